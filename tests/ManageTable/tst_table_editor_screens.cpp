@@ -19,6 +19,7 @@
 #include "shared/app_bars/custom_mobile_app_bar.h"
 #include "support/guarded_test_main.h"
 #include "support/screenshot.h"
+#include "support/ui_lookups.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -60,15 +61,6 @@ void tap(QWidget *target)
     const QPointF point = target->mapTo(target->window(), QPoint(5, 5));
     sendMouse(target, QEvent::MouseButtonPress, point, Qt::LeftButton);
     sendMouse(target, QEvent::MouseButtonRelease, point, Qt::NoButton);
-}
-
-template<typename T>
-T *openDialog()
-{
-    for (QWidget *widget : QApplication::topLevelWidgets())
-        if (auto *dialog = qobject_cast<T *>(widget); dialog && dialog->isVisible())
-            return dialog;
-    return nullptr;
 }
 
 QList<shop::OfflineFloorModel> twoFloors()
@@ -223,8 +215,8 @@ private slots:
         m_window->show();
         select({"11", "12", "13"});
         auto deleting = wrapper->handleDelete();
-        QTRY_VERIFY(openDialog<DeleteDialog>());
-        DeleteDialog *dialog = openDialog<DeleteDialog>();
+        QTRY_VERIFY(testsupport::openDialog<DeleteDialog>());
+        DeleteDialog *dialog = testsupport::openDialog<DeleteDialog>();
         QVERIFY(dialog->findChild<QLabel *>(QStringLiteral("deleteText"))->text().endsWith(QStringLiteral(" Tables?")));
         // Answered from inside the event loop, as a user's click is.
         QTimer::singleShot(0, dialog, [dialog, confirm] {
@@ -255,8 +247,9 @@ private slots:
         m_window->show();
         select({"11", "21", "22"});
         auto deleting = wrapper->handleDelete();
-        QTRY_VERIFY(openDialog<DeleteDialog>());
-        QTimer::singleShot(0, openDialog<DeleteDialog>(), [] { openDialog<DeleteDialog>()->yesButton()->click(); });
+        QTRY_VERIFY(testsupport::openDialog<DeleteDialog>());
+        QTimer::singleShot(0, testsupport::openDialog<DeleteDialog>(),
+                           [] { testsupport::openDialog<DeleteDialog>()->yesButton()->click(); });
         QCoro::waitFor(std::move(deleting));
         const auto deletes = m_world->world.requestsTo("DeleteChildServiceInBulk");
         QCOMPARE(deletes.size(), 1);
@@ -273,8 +266,8 @@ private slots:
         m_window->show();
         select({"11"});
         auto deleting = wrapper->handleDelete();
-        QTRY_VERIFY(openDialog<DeleteDialog>());
-        openDialog<DeleteDialog>()->yesButton()->click();
+        QTRY_VERIFY(testsupport::openDialog<DeleteDialog>());
+        testsupport::openDialog<DeleteDialog>()->yesButton()->click();
         QCoro::waitFor(std::move(deleting));
         QCOMPARE(m_world->editor->selectedTableIds(), QStringList{QStringLiteral("11")});
         QCOMPARE(hall().tables.size(), 4);
@@ -301,14 +294,14 @@ private slots:
         auto *wrapper = new ServiceWrapper(m_world->context(), hall(), QStringLiteral("1"), window(1000));
         select({"12"});
         auto editing = wrapper->handleEdit();
-        QTRY_VERIFY(openDialog<FloatingModal>());
+        QTRY_VERIFY(testsupport::openDialog<FloatingModal>());
         QCOMPARE(m_world->addState->tableNo(), QStringLiteral("2"));
         QCOMPARE(m_world->addState->persons(), persons);
         // The dialog's preparation takes the service's last table's shape; an
         // edit never changes the edited table's own.
         QCOMPARE(m_world->addState->designType(), service.tables.last().shape);
         // The edit ends when its dialog closes.
-        FloatingModal *modal = openDialog<FloatingModal>();
+        FloatingModal *modal = testsupport::openDialog<FloatingModal>();
         QTimer::singleShot(0, modal, [modal] { modal->closeButton()->click(); });
         QCoro::waitFor(std::move(editing));
     }
@@ -334,7 +327,7 @@ private slots:
         auto *bar = m_window->findChild<QLabel *>(QStringLiteral("messageBar"));
         QVERIFY(bar);
         QCOMPARE(bar->text(), message);
-        QVERIFY(!openDialog<MoveFloorDialog>());
+        QVERIFY(!testsupport::openDialog<MoveFloorDialog>());
     }
 
     // The move dialog moves the selection of both services and closes;

@@ -22,6 +22,7 @@
 #include "shared/toast/custom_toast.h"
 #include "support/fake_http_server.h"
 #include "support/stand_in.h"
+#include "support/ui_lookups.h"
 
 #include <QComboBox>
 #include <QCoro/QCoroTask>
@@ -68,15 +69,6 @@ CannedReply requestsReply(const QList<int> &ids)
                         {"TR_Reservation_Time", "07:30 PM"},
                         {"TR_Accept", 0}});
     return CannedReply::json(QByteArray::fromStdString(Json{{"result", rows}}.dump()));
-}
-
-QStringList toastsOf(CustomToast::Kind kind)
-{
-    QStringList found;
-    for (const CustomToast::Shown &toast : CustomToast::shown())
-        if (toast.kind == kind)
-            found.append(toast.message);
-    return found;
 }
 
 }   // namespace
@@ -139,7 +131,7 @@ private slots:
         clickAccept(0, false);
         QTRY_COMPARE(idsOf(m_screen->model()->records()), (QList<int>{102, 107}));
         QTRY_VERIFY(!m_provider->isChangingReservationStatus(101));
-        QCOMPARE(toastsOf(CustomToast::Kind::Success),
+        QCOMPARE(testsupport::toastTexts(CustomToast::Kind::Success),
                  QStringList{l10n::tr("online_order_reservation_status_changed")});
         QCOMPARE(m_desk->desk->orderCount().tableRequestCount, 2);
 
@@ -289,8 +281,8 @@ private slots:
 
         m_api.releaseHeld();
         QTRY_VERIFY(!m_provider->isChangingReservationStatus(42));
-        QCOMPARE(toastsOf(CustomToast::Kind::Failure), QStringList{QStringLiteral("Table is full")});
-        QVERIFY(toastsOf(CustomToast::Kind::Success).isEmpty());
+        QCOMPARE(testsupport::toastTexts(CustomToast::Kind::Failure), QStringList{QStringLiteral("Table is full")});
+        QVERIFY(testsupport::toastTexts(CustomToast::Kind::Success).isEmpty());
         QCOMPARE(idsOf(m_screen->model()->records()), (QList<int>{42, 43}));
         QVERIFY(m_api.requestsTo(kRequestsPath).isEmpty());
         QCOMPARE(m_refreshes, 0);
@@ -343,7 +335,7 @@ private slots:
         filter->setCurrentIndex(filter->findData(QStringLiteral("Pending")));
         emit filter->activated(filter->currentIndex());
         QTest::mouseClick(m_screen->printButton(), Qt::LeftButton);
-        QCOMPARE(toastsOf(CustomToast::Kind::Failure),
+        QCOMPARE(testsupport::toastTexts(CustomToast::Kind::Failure),
                  QStringList{l10n::tr("online_order_no_accepted_reservations_to_print")});
         QCOMPARE(printer.pages.size(), qsizetype(1));
         QCoro::waitFor(AppPref::setPrinterList({}));

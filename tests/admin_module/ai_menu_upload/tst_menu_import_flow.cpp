@@ -24,6 +24,7 @@
 #include "shared/toast/custom_toast.h"
 #include "support/screenshot.h"
 #include "support/stand_in.h"
+#include "support/ui_lookups.h"
 
 #include <QApplication>
 #include <QCoro/QCoroTask>
@@ -65,15 +66,6 @@ QWidget *named(const QString &name)
     auto *screen = new QWidget;
     screen->setObjectName(name);
     return screen;
-}
-
-template<typename Dialog>
-Dialog *shownDialog()
-{
-    for (QWidget *widget : QApplication::topLevelWidgets())
-        if (auto *dialog = qobject_cast<Dialog *>(widget); dialog && dialog->isVisible())
-            return dialog;
-    return nullptr;
 }
 
 QWidget *itemRowNamed(AiMenuExpansionTileWidget *tile, const QString &name, int *position)
@@ -157,7 +149,7 @@ void TestMenuImportFlow::droppedPhotosReviewedAndImported()
 
     QTest::mouseClick(upload->scanButton(), Qt::LeftButton);
     UploadProcessDialog *progress = nullptr;
-    QTRY_VERIFY((progress = shownDialog<UploadProcessDialog>()));
+    QTRY_VERIFY((progress = testsupport::openDialog<UploadProcessDialog>()));
     QTRY_COMPARE_WITH_TIMEOUT(progress->view(), UploadProcessDialog::View::success, 10000);
     if (testshot::wanted())
         QTest::qWait(400);   // past the fade-in, for the picture only
@@ -196,10 +188,10 @@ void TestMenuImportFlow::droppedPhotosReviewedAndImported()
     QWidget *burger = itemRowNamed(mains, QStringLiteral("Beef Burger"), &position);
     QVERIFY(burger);
     QTest::mouseClick(burger->findChild<QAbstractButton *>(QStringLiteral("aiItemDelete")), Qt::LeftButton);
-    AiMenuDeleteDialog *question = shownDialog<AiMenuDeleteDialog>();
+    AiMenuDeleteDialog *question = testsupport::openDialog<AiMenuDeleteDialog>();
     QVERIFY(question);
     QTest::mouseClick(question->confirmButton(), Qt::LeftButton);
-    QTRY_VERIFY(!shownDialog<AiMenuDeleteDialog>());
+    QTRY_VERIFY(!testsupport::openDialog<AiMenuDeleteDialog>());
     QVERIFY(!itemRowNamed(mains, QStringLiteral("Beef Burger"), &position));
     // The dialog's shade goes with the next turn of the loop.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -14,6 +14,7 @@
 #include "shared/theme/app_style.h"
 #include "shared/toast/custom_toast.h"
 #include "support/screenshot.h"
+#include "support/ui_lookups.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -81,11 +82,7 @@ inline QStackedWidget *hostScreensIn(QWidget &window)
     return host;
 }
 
-inline QString newestToast()
-{
-    const QList<CustomToast::Shown> shown = CustomToast::shown();
-    return shown.isEmpty() ? QString() : shown.first().message;
-}
+using testsupport::newestToast;
 
 // Saves the window `widget` is in as <TABLORIX_SCREENSHOT_PREFIX><name>.png when that is set.
 inline void shoot(QWidget *widget, const QString &name)

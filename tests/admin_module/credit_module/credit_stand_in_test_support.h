@@ -6,6 +6,7 @@
 #include "admin_module/reports_module/view/service/exported_file_dialog.h"
 #include "support/stand_in.h"
 #include "core/network/api_client.h"
+#include "support/ui_lookups.h"
 
 #include <QApplication>
 #include <QPdfDocument>
@@ -32,11 +33,7 @@ inline void startStandIn(std::unique_ptr<BackendStub> &stub, QString &baseUrl)
 // The exported-file dialog on screen; null when none shows.
 inline reports::ExportedFileDialog *openExportDialog()
 {
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (auto *dialog = qobject_cast<reports::ExportedFileDialog *>(widget); dialog && dialog->isVisible())
-            return dialog;
-    }
-    return nullptr;
+    return testsupport::openDialog<reports::ExportedFileDialog>();
 }
 
 // Every page's text as a person reads it; empty when the file does not load.

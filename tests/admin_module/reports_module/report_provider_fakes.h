@@ -20,6 +20,7 @@
 #include "shared/theme/app_style.h"
 #include "shared/toast/custom_toast.h"
 #include "support/screenshot.h"
+#include "support/ui_lookups.h"
 
 #include <QApplication>
 #include <QCoro/QCoroSignal>
@@ -46,11 +47,7 @@ inline const QDate kToday(2026, 3, 5);
 inline const QSize kWide(1280, 800);
 inline const QSize kPhone(400, 800);
 
-inline QString newestToast()
-{
-    const QList<CustomToast::Shown> shown = CustomToast::shown();
-    return shown.isEmpty() ? QString() : shown.first().message;
-}
+using testsupport::newestToast;
 
 // The preferences stored in `folder` for shop "1001", the program's assets
 // and its English texts. From initTestCase: a failed step fails it.

@@ -17,6 +17,7 @@
 #include "print_module/service/print_page.h"
 #include "shared/toast/custom_toast.h"
 #include "support/screenshot.h"
+#include "support/ui_lookups.h"
 
 #include <QCoro/QCoroTask>
 #include <QDate>
@@ -102,12 +103,6 @@ QCoro::Task<QString> failureOf(QCoro::Task<std::optional<QString>> task)
         error = QString::fromUtf8(e.what());
     }
     co_return error;
-}
-
-QString newestToast()
-{
-    const QList<CustomToast::Shown> shown = CustomToast::shown();
-    return shown.isEmpty() ? QString() : shown.first().message;
 }
 
 // The spreadsheet as openpyxl reads it: its sheets, the first sheet's size,
@@ -633,7 +628,7 @@ void TestReportExport::nothingToExportWritesNothing()
     else
         path = awaited(ReportExportHelper::exportMultipleTablesToExcel({{kHeaders, {}}, {kHeaders, {}}}));
     QVERIFY(!path);
-    QCOMPARE(newestToast(), QStringLiteral("No data available to export"));
+    QCOMPARE(testsupport::newestToast(), QStringLiteral("No data available to export"));
     QCOMPARE(CustomToast::shown().first().kind, CustomToast::Kind::Failure);
     QVERIFY(savedFiles().isEmpty());
 }

@@ -6,6 +6,7 @@
 #include "core/utils/app_clock.h"
 #include "lifecycle_fixture.h"
 #include "support/screenshot.h"
+#include "support/ui_lookups.h"
 
 #include "core/utils/app_utils.h"
 #include "core/utils/currency_formatter.h"
@@ -80,15 +81,6 @@ ordering::PastOrderActionServices actionsOf(ordering::OrderProvider &orders)
     ordering::PastOrderActionServices services;
     services.orders = &orders;
     return services;
-}
-
-template<typename T>
-T *topLevel()
-{
-    for (QWidget *widget : QApplication::topLevelWidgets())
-        if (auto *found = qobject_cast<T *>(widget); found && found->isVisible())
-            return found;
-    return nullptr;
 }
 
 }   // namespace
@@ -365,7 +357,7 @@ void TestPastBoard::paymentChange()
     auto changing = ordering::changePastOrderPaymentMethod(m_f->orders, order, false, &m_window);
     ordering::ChangePaymentMethodDialog *shown = nullptr;
     if (dialog) {
-        QTRY_VERIFY((shown = topLevel<ordering::ChangePaymentMethodDialog>()));
+        QTRY_VERIFY((shown = testsupport::openDialog<ordering::ChangePaymentMethodDialog>()));
         // The same method chosen again is still sent.
         QTRY_COMPARE(m_f->orders.selectedPaymentMethod()->paymentMethodName, QStringLiteral("Cash"));
         shown->findChild<QPushButton *>(QStringLiteral("updateButton"))->click();
@@ -405,7 +397,7 @@ void TestPastBoard::inactiveMethodsNeverChosen()
     const orders::PastOrderModel order = pastOrder(QStringLiteral("I-1"), m_f->store.now);
     auto changing = ordering::changePastOrderPaymentMethod(m_f->orders, order, false, &m_window);
     ordering::ChangePaymentMethodDialog *shown = nullptr;
-    QTRY_VERIFY((shown = topLevel<ordering::ChangePaymentMethodDialog>()));
+    QTRY_VERIFY((shown = testsupport::openDialog<ordering::ChangePaymentMethodDialog>()));
     QTRY_VERIFY(!m_f->orders.paymentMethods().isEmpty());
     QApplication::processEvents();
     const auto chosen = m_f->orders.selectedPaymentMethod();
