@@ -21,6 +21,7 @@
 #include "support/log_capture.h"
 #include "support/manual_timers.h"
 #include "support/stand_in.h"
+#include "support/ui_lookups.h"
 
 #include <QCoro/QCoroTask>
 #include <QFile>
@@ -64,12 +65,6 @@ QString writeText(const QString &path, const QByteArray &text)
     file.open(QIODevice::WriteOnly);
     file.write(text);
     return path;
-}
-
-QString newestToast()
-{
-    const QList<CustomToast::Shown> shown = CustomToast::shown();
-    return shown.isEmpty() ? QString() : shown.first().message;
 }
 
 // Answers a request with a reply head that promises a body it never sends.
@@ -172,7 +167,7 @@ void TestMenuImportAgainstStub::init()
     standin::start(m_stub, port);
     if (QTest::currentTestFailed())
         return;
-    m_stubUrl = QStringLiteral("http://127.0.0.1:%1").arg(port);
+    m_stubUrl = standin::urlOf(port);
     m_client = std::make_unique<ApiClient>(settingsFor(m_stubUrl));
     QCoro::waitFor(AppPref::setShopId(QStringLiteral("1001")));
     CustomToast::closeAll();
@@ -199,7 +194,7 @@ void TestMenuImportAgainstStub::pickingFiltersByName()
                                                          {QStringLiteral("/m/scan.JPEG"), QStringLiteral("scan.JPEG")},
                                                          {QStringLiteral("/m/pdf"), QStringLiteral("pdf")}}));
     QCOMPARE(CustomToast::shown().size(), 1);
-    QCOMPARE(newestToast(), QStringLiteral("Only JPG, PNG and PDF files are supported."));
+    QCOMPARE(testsupport::newestToast(), QStringLiteral("Only JPG, PNG and PDF files are supported."));
 
     // Known paths, once more and twice in one batch, add nothing and notify no one.
     const int before = int(changes.size());
@@ -325,7 +320,7 @@ void TestMenuImportAgainstStub::failedScanLeavesTheReview()
 
     QCOMPARE(int(provider.scanStatus()), status);
     QVERIFY(!provider.isScanning());
-    QCOMPARE(newestToast(), toast);
+    QCOMPARE(testsupport::newestToast(), toast);
     QCOMPARE(provider.categories(), review);
     QVERIFY(provider.scanResponse());
     QCOMPARE(*provider.scanResponse(), result);
@@ -346,13 +341,13 @@ void TestMenuImportAgainstStub::reviewEditsKeepTheResultInStep()
     // A rejected save leaves the edit open and changes nothing.
     provider.startItemEditing(0, 1);
     provider.updateItem(0, 1, QStringLiteral("  "), QString());
-    QCOMPARE(newestToast(), QStringLiteral("Please enter item name"));
+    QCOMPARE(testsupport::newestToast(), QStringLiteral("Please enter item name"));
     QCOMPARE(CustomToast::shown().size(), 1);
     provider.updateItem(0, 1, QStringLiteral("Soup"), QStringLiteral(" "));
-    QCOMPARE(newestToast(), QStringLiteral("Please enter valid price"));
+    QCOMPARE(testsupport::newestToast(), QStringLiteral("Please enter valid price"));
     QCOMPARE(provider.editingItemIndex(), std::optional<int>(1));
     provider.updateCategoryName(0, QStringLiteral("   "));
-    QCOMPARE(newestToast(), QStringLiteral("Please enter category name"));
+    QCOMPARE(testsupport::newestToast(), QStringLiteral("Please enter category name"));
 
     provider.updateItem(0, 1, QStringLiteral(" Soup of the day "), QStringLiteral("1,250.50"));
     QCOMPARE(provider.categories()[0].items[1].name, QStringLiteral("Soup of the day"));
@@ -381,14 +376,15 @@ void TestMenuImportAgainstStub::importForAnotherShopIsRefused()
     AiMenuRepository repository(*m_client);
     AIMenuProvider provider(repository);
     QVERIFY(!QCoro::waitFor(provider.addMenu()));
-    QCOMPARE(newestToast(), QStringLiteral("No scanned menu data found"));
+    QCOMPARE(testsupport::newestToast(), QStringLiteral("No scanned menu data found"));
 
     scanAPng(provider);
     provider.updateCategoryName(0, QStringLiteral("Only In The Other Shop"));
     QCoro::waitFor(AppPref::setShopId(QStringLiteral("2002")));
     const nlohmann::ordered_json menuBefore = m_stub->counterMenu();
     QVERIFY(!QCoro::waitFor(provider.addMenu()));
-    QCOMPARE(newestToast(), QStringLiteral("This scan was made for another shop; scan the menu again to import it"));
+    QCOMPARE(testsupport::newestToast(),
+             QStringLiteral("This scan was made for another shop; scan the menu again to import it"));
     QVERIFY(!provider.isAddingMenu());
     QVERIFY(m_stub->counterMenu() == menuBefore);
     QCOMPARE(provider.categories()[0].category, QStringLiteral("Only In The Other Shop"));
@@ -407,7 +403,7 @@ void TestMenuImportAgainstStub::importReplacesTheCounterMenu()
     QVERIFY(provider.isAddingMenu());
     QVERIFY(QCoro::waitFor(std::move(adding)));
     QVERIFY(!provider.isAddingMenu());
-    QCOMPARE(newestToast(), QStringLiteral("Menu added successfully"));
+    QCOMPARE(testsupport::newestToast(), QStringLiteral("Menu added successfully"));
 
     // The counter's menu is the import and nothing else: the seeded pizzas
     // and the seeded dishes of "Mains" are gone, and so are the deals made

@@ -22,7 +22,9 @@
 #include "shared/navigation/navigator.h"
 #include "shared/theme/app_style.h"
 #include "shared/toast/custom_toast.h"
+#include "support/screenshot.h"
 #include "support/stand_in.h"
+#include "support/ui_lookups.h"
 
 #include <QApplication>
 #include <QCoro/QCoroTask>
@@ -44,12 +46,11 @@ namespace {
 
 void shoot(QWidget *widget, const QString &name)
 {
-    const QString prefix = qEnvironmentVariable("TABLORIX_SCREENSHOT_PREFIX");
-    if (prefix.isEmpty())
+    if (!testshot::wanted())
         return;
     // A removed row's space is given back over a few turns of the loop.
     QTest::qWait(100);
-    widget->window()->grab().save(prefix + name + QStringLiteral(".png"));
+    testshot::shoot(widget, name, {.window = true});
 }
 
 QString writePhoto(const QString &path, const QColor &colour)
@@ -65,15 +66,6 @@ QWidget *named(const QString &name)
     auto *screen = new QWidget;
     screen->setObjectName(name);
     return screen;
-}
-
-template<typename Dialog>
-Dialog *shownDialog()
-{
-    for (QWidget *widget : QApplication::topLevelWidgets())
-        if (auto *dialog = qobject_cast<Dialog *>(widget); dialog && dialog->isVisible())
-            return dialog;
-    return nullptr;
 }
 
 QWidget *itemRowNamed(AiMenuExpansionTileWidget *tile, const QString &name, int *position)
@@ -157,9 +149,9 @@ void TestMenuImportFlow::droppedPhotosReviewedAndImported()
 
     QTest::mouseClick(upload->scanButton(), Qt::LeftButton);
     UploadProcessDialog *progress = nullptr;
-    QTRY_VERIFY((progress = shownDialog<UploadProcessDialog>()));
+    QTRY_VERIFY((progress = testsupport::openDialog<UploadProcessDialog>()));
     QTRY_COMPARE_WITH_TIMEOUT(progress->view(), UploadProcessDialog::View::success, 10000);
-    if (!qEnvironmentVariableIsEmpty("TABLORIX_SCREENSHOT_PREFIX"))
+    if (testshot::wanted())
         QTest::qWait(400);   // past the fade-in, for the picture only
     shoot(progress, QStringLiteral("flow-2-scanned"));
     QTest::mouseClick(progress->findChild<QPushButton *>(QStringLiteral("scanViewMenu")), Qt::LeftButton);
@@ -196,10 +188,10 @@ void TestMenuImportFlow::droppedPhotosReviewedAndImported()
     QWidget *burger = itemRowNamed(mains, QStringLiteral("Beef Burger"), &position);
     QVERIFY(burger);
     QTest::mouseClick(burger->findChild<QAbstractButton *>(QStringLiteral("aiItemDelete")), Qt::LeftButton);
-    AiMenuDeleteDialog *question = shownDialog<AiMenuDeleteDialog>();
+    AiMenuDeleteDialog *question = testsupport::openDialog<AiMenuDeleteDialog>();
     QVERIFY(question);
     QTest::mouseClick(question->confirmButton(), Qt::LeftButton);
-    QTRY_VERIFY(!shownDialog<AiMenuDeleteDialog>());
+    QTRY_VERIFY(!testsupport::openDialog<AiMenuDeleteDialog>());
     QVERIFY(!itemRowNamed(mains, QStringLiteral("Beef Burger"), &position));
     // The dialog's shade goes with the next turn of the loop.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

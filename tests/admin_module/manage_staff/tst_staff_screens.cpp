@@ -18,6 +18,7 @@
 #include "shared/theme/app_style.h"
 #include "shared/toast/custom_toast.h"
 #include "support/fake_http_server.h"
+#include "support/screenshot.h"
 #include "support/stand_in.h"
 #include "support/ui_lookups.h"
 
@@ -64,9 +65,7 @@ QJsonObject bodyOf(const testsupport::RecordedRequest &request)
 // Pictures of what was shown, for a person to look at, where asked for.
 void shoot(QWidget *widget, const QString &name)
 {
-    const QString prefix = qEnvironmentVariable("TABLORIX_SCREENSHOT_PREFIX");
-    if (!prefix.isEmpty())
-        widget->grab().save(prefix + QStringLiteral("staff-") + name + QStringLiteral(".png"));
+    testshot::shoot(widget, QStringLiteral("staff-") + name);
 }
 
 QString trKey(const QString &key)
@@ -541,8 +540,9 @@ void TestStaffScreens::seededAccountSavesAsItIs_data()
 {
     QTest::addColumn<int>("accountId");
     nlohmann::ordered_json seed;
-    QString error;
-    QVERIFY2(BackendStub::loadSeed(BackendStub::defaultSeedPath(), &seed, &error), qPrintable(error));
+    standin::loadSeed(seed);
+    if (QTest::currentTestFailed())
+        return;
     const nlohmann::ordered_json &users = seed["login"]["users"];
     QVERIFY(!users.empty());
     for (const nlohmann::ordered_json &user : users)
@@ -555,13 +555,10 @@ void TestStaffScreens::seededAccountSavesAsItIs_data()
 void TestStaffScreens::seededAccountSavesAsItIs()
 {
     QFETCH(int, accountId);
-    std::unique_ptr<BackendStub> stub;
-    quint16 port = 0;
-    standin::start(stub, port);
-    if (QTest::currentTestFailed())
-        return;
+    const standin::Local standIn;
+    QVERIFY2(standIn.started(), qPrintable(standIn.error));
     QCoro::waitFor(AppPref::setShopCountryCode(QStringLiteral("US")));   // as the seeded shop's "+1" leaves it
-    ApiClient client(standin::settingsFor(port));
+    ApiClient client(standIn.settings());
     ManageStaffProvider provider(client, *m_store);
     QCoro::waitFor(provider.getAllPOSUser());
     QCoro::waitFor(provider.getUserType());

@@ -1,7 +1,6 @@
 // The desktop update check against a fake admin endpoint: the version
 // comparison, the reply shapes, which dialog a check opens, the installer
 // download and its hand-over to the success dialog.
-#include "backend_stub.h"
 #include "core/di/service_registry.h"
 #include "shared/update_dialogs/update_dialog_presenter.h"
 #include "core/network/api_client.h"
@@ -16,7 +15,9 @@
 #include "core/update_checker/version_compare.h"
 #include "localization/asset_loader.h"
 #include "shared/toast/custom_toast.h"
+#include "support/api_at.h"
 #include "support/fake_http_server.h"
+#include "support/stand_in.h"
 
 #include <QCoro/QCoroTask>
 #include <QDir>
@@ -48,14 +49,6 @@ QByteArray versionReply(const char *version, int updateType)
     const QByteArray entries = QByteArray("[{\\\"w_desktop_version\\\":\\\"") + version
                                + "\\\",\\\"update_type\\\":" + QByteArray::number(updateType) + "}]";
     return QByteArray("{\"success\":true,\"data\":\"") + entries + "\"}";
-}
-
-ApiSettings settingsFor(const QString &base)
-{
-    ApiSettings settings;
-    for (ApiEndpoint endpoint : {ApiEndpoint::Main, ApiEndpoint::Admin, ApiEndpoint::Web})
-        settings.setBaseUrl(endpoint, QUrl(base));
-    return settings;
 }
 
 quint16 closedPort()
@@ -140,7 +133,7 @@ private slots:
     void backendStubOffersNoUpdate();
 
 private:
-    void useAdmin(const QString &base) { m_client->setSettings(settingsFor(base)); }
+    void useAdmin(const QString &base) { m_client->setSettings(testsupport::settingsAt(base)); }
     QList<UpdateOfferDialog *> offerDialogs() const;
     UpdateSuccessDialog *successDialog() const;
 
@@ -182,7 +175,7 @@ void TestUpdateChecker::init()
     m_downloads = m_dir->filePath(QStringLiteral("Documents"));
     QVERIFY(QDir().mkpath(m_downloads));
     m_server.clearRequests();
-    m_client = std::make_unique<ApiClient>(settingsFor(m_server.baseUrl()));
+    m_client = std::make_unique<ApiClient>(testsupport::settingsAt(m_server.baseUrl()));
     m_repository = std::make_unique<UpdateRepository>(*m_client);
     m_provider = std::make_unique<UpdateProvider>(*m_repository);
     m_provider->setDownloadFolder(m_downloads);
@@ -572,13 +565,9 @@ void TestUpdateChecker::finishedDownloadOpensTheSuccessDialog()
 
 void TestUpdateChecker::backendStubOffersNoUpdate()
 {
-    nlohmann::ordered_json seed;
-    QString error;
-    QVERIFY2(BackendStub::loadSeed(BackendStub::defaultSeedPath(), &seed, &error), qPrintable(error));
-    BackendStub stub(seed);
-    const quint16 port = stub.listen(0);
-    QVERIFY(port != 0);
-    useAdmin(QStringLiteral("http://127.0.0.1:%1").arg(port));
+    const standin::Local standIn;
+    QVERIFY2(standIn.started(), qPrintable(standIn.error));
+    useAdmin(standIn.url());
 
     QCoro::waitFor(m_provider->checkForWindowsUpdate(&m_window));
     QCOMPARE(m_provider->latestVersion(), AppPref::programVersion());

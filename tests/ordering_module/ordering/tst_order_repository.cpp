@@ -5,14 +5,13 @@
 
 #include "core/utils/app_clock.h"
 #include "order_store_fixture.h"
+#include "support/stand_in.h"
 
 #include "admin_module/customer_details/data_source/customer_local_data_source.h"
 #include "core/network/api_client.h"
 #include "core/prefs/app_pref.h"
 #include "ordering_module/ordering/repository/order_repository.h"
 #include "support/fake_http_server.h"
-
-#include "backend_stub.h"
 
 #include <QCoro/QCoroTask>
 #include <QRegularExpression>
@@ -406,17 +405,10 @@ void TestOrderRepository::lostConnection()
 
 void TestOrderRepository::againstTheStandIn()
 {
-    nlohmann::ordered_json seed;
-    QString error;
-    QVERIFY2(BackendStub::loadSeed(BackendStub::defaultSeedPath(), &seed, &error), qPrintable(error));
-    BackendStub stub(seed);
-    const quint16 port = stub.listen(0);
-    QVERIFY(port);
-    ApiSettings settings;
-    for (ApiEndpoint endpoint : {ApiEndpoint::Main, ApiEndpoint::Admin})
-        settings.setBaseUrl(endpoint, QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port)));
-    settings.setService(QString::fromLatin1(OrderRepository::kKdsService),
-                        {QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port)), QString()});
+    const standin::Local standIn;
+    QVERIFY2(standIn.started(), qPrintable(standIn.error));
+    ApiSettings settings = standIn.settings();
+    settings.setService(QString::fromLatin1(OrderRepository::kKdsService), {QUrl(standIn.url()), QString()});
     ApiClient client(settings);
     OrderRepository repository(&client, &m_store->orders(), m_customers.get(),
                                m_store->box<shop::OfflinePaymentMethodDataModel>(shop::kPaymentMethodBox));

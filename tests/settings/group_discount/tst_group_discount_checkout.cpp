@@ -46,15 +46,12 @@ class TestGroupDiscountCheckout : public QObject {
 private slots:
     void excludedCategoryIsNotDiscounted()
     {
-        std::unique_ptr<BackendStub> stub;
-        quint16 port = 0;
-        standin::start(stub, port);
-        if (QTest::currentTestFailed())
-            return;
+        standin::Local standIn;
+        QVERIFY2(standIn.started(), qPrintable(standIn.error));
         const std::unique_ptr<QTemporaryDir> prefs = settlementPrefs();
         QCoro::waitFor(AppPref::setShopId(QStringLiteral("1001")));
         QCoro::waitFor(AppPref::setIsDiscountGroupMenuSync(true));   // as a login leaves it
-        CheckoutFixture f(QStringLiteral("http://127.0.0.1:%1").arg(port));
+        CheckoutFixture f(standIn.url());
         f.life.store.store().openBox(QString::fromLatin1(shop::kShopCategoryBox));
 
         // The owner saves a new salad and moves the cheese burger into Salads
@@ -122,7 +119,7 @@ private slots:
         QCOMPARE(f.checkout.order()->orderDetails.totalAmount, order.orderDetails.totalAmount - 2.35);
 
         // Offline, a menu change later: the stored exclusions still hold.
-        stub.reset();
+        standIn.stub.reset();
         QCoro::waitFor(AppPref::setIsDiscountGroupMenuSync(true));
         QCoro::waitFor(exclusions.getNoDiscountGroup());
         f.checkout.initOrder(order);

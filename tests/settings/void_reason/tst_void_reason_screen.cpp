@@ -23,6 +23,7 @@
 #include "shared/toast/custom_toast.h"
 #include "support/stand_in.h"
 #include "support/fake_http_server.h"
+#include "support/ui_lookups.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -37,16 +38,6 @@
 using Reason = shop::OfflineShopVoidReasonDataModel;
 
 namespace {
-
-QStringList toastsOf(CustomToast::Kind kind)
-{
-    QStringList messages;
-    for (const CustomToast::Shown &shown : CustomToast::shown()) {
-        if (shown.kind == kind)
-            messages.append(shown.message);
-    }
-    return messages;
-}
 
 QStringList texts(const QList<Reason> &reasons)
 {
@@ -124,7 +115,7 @@ private slots:
         selectType(form, QStringLiteral("Kitchen"));
         QTest::mouseClick(form->submitButton(), Qt::LeftButton);
 
-        QTRY_COMPARE(toastsOf(CustomToast::Kind::Information),
+        QTRY_COMPARE(testsupport::toastTexts(CustomToast::Kind::Information),
                      QStringList{QStringLiteral("Reason added successfully")});
         const QStringList expected = {QStringLiteral("Customer changed their mind"), QStringLiteral("Dish burnt"),
                                       QStringLiteral("Spilled drink")};
@@ -171,7 +162,7 @@ private slots:
         if (!type.isEmpty())
             selectType(form, type);
         QTest::mouseClick(form->submitButton(), Qt::LeftButton);
-        QTRY_COMPARE(toastsOf(CustomToast::Kind::Failure), QStringList{toast});
+        QTRY_COMPARE(testsupport::toastTexts(CustomToast::Kind::Failure), QStringList{toast});
         QCOMPARE(CustomToast::shown().size(), 1);
         QCOMPARE(m_reasons->shopVoidReasons().size(), 2);
         QCOMPARE(form->reasonField()->text(), text);
@@ -224,7 +215,8 @@ private slots:
         selectType(page->form(), QStringLiteral("Customer"));
         QTest::mouseClick(page->form()->submitButton(), Qt::LeftButton);
         QTRY_COMPARE(navigatorKey().current(), m_screen);
-        QCOMPARE(toastsOf(CustomToast::Kind::Information), QStringList{QStringLiteral("Reason added successfully")});
+        QCOMPARE(testsupport::toastTexts(CustomToast::Kind::Information),
+                 QStringList{QStringLiteral("Reason added successfully")});
         QCOMPARE(m_reasons->shopVoidReasons().size(), 3);
     }
 
