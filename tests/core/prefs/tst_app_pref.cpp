@@ -38,13 +38,16 @@ QVariant localOffsetMinutes()
 
 // One key: its getter (null when it has none), a setter call with a sample
 // value, the getter's default (invalid: no value) and the JSON the store
-// file then holds under the key (null: not compared, e.g. salted hashes).
+// file then holds under the key (null: not compared, e.g. salted hashes; for
+// a credential, the JSON of what the protected storage holds). A salted hash
+// has a check that it verifies the sample value.
 struct KeyCase {
     const char *key;
     std::function<QVariant()> get;
     std::function<QCoro::Task<bool>()> set;
     QVariant fallback;
     const char *stored;
+    std::function<QCoro::Task<bool>()> check = nullptr;
 };
 
 const std::vector<KeyCase> &keyCases()
@@ -445,10 +448,62 @@ const std::vector<KeyCase> &keyCases()
          [] { return AppPref::setSoftwareUpdate(); }, QVariant(), R"("true")"},
         {"isWindowsUpdateDialog", [] { return var(AppPref::getIsWindowsUpdateDialog()); },
          [] { return AppPref::setIsWindowsUpdateDialog(); }, QVariant(false), R"(true)"},
-        {"userPassword", nullptr, [] { return AppPref::setUserPassword(QStringLiteral("pw")); }, QVariant(), nullptr},
-        {"emailOTP", nullptr, [] { return AppPref::setEmailOTP(QStringLiteral("493817")); }, QVariant(), nullptr},
+        {"userPassword", nullptr, [] { return AppPref::setUserPassword(QStringLiteral("pw")); }, QVariant(), nullptr,
+         [] { return AppPref::verifyUserPassword(QStringLiteral("pw")); }},
+        {"emailOTP", nullptr, [] { return AppPref::setEmailOTP(QStringLiteral("493817")); }, QVariant(), nullptr,
+         [] { return AppPref::verifyEmailOTP(QStringLiteral("493817")); }},
+        {"PesapalConsumerKey", nullptr,
+         [] { return AppPref::setPesapalConsumerKey(QStringLiteral("v-PesapalConsumerKey")); }, QVariant(),
+         R"("v-PesapalConsumerKey")"},
+        {"PesapalConsumerSecret", nullptr,
+         [] { return AppPref::setPesapalConsumerSecret(QStringLiteral("v-PesapalConsumerSecret")); }, QVariant(),
+         R"("v-PesapalConsumerSecret")"},
     };
     return cases;
+}
+
+const KeyCase *caseOf(QLatin1StringView key)
+{
+    for (const KeyCase &c : keyCases()) {
+        if (key == QLatin1StringView(c.key))
+            return &c;
+    }
+    return nullptr;
+}
+
+// One row per key of the table that has a case and passes `wanted`.
+void addKeyRows(const std::function<bool(const PrefKeyInfo &, const KeyCase &)> &wanted)
+{
+    QTest::addColumn<int>("key");
+    const auto keys = allPrefKeys();
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const KeyCase *c = caseOf(keys[i].key);
+        if (c && wanted(keys[i], *c))
+            QTest::newRow(c->key) << int(i);
+    }
+}
+
+const PrefKeyInfo &fetchedKey()
+{
+    QFETCH(int, key);
+    return allPrefKeys()[std::size_t(key)];
+}
+
+QByteArray dumped(const QString &text)
+{
+    return QByteArray::fromStdString(json(text.toStdString()).dump());
+}
+
+// A copy of the store file this version writes, with every key set by its case.
+QString copyOfStoredFile(const QString &folder)
+{
+    const QString path = folder + QStringLiteral("/preferences.json");
+    QDir().mkpath(folder);
+    QFile::remove(path);
+    if (!QFile::copy(QStringLiteral(TABLORIX_PREFS_FIXTURES "/preferences.json"), path))
+        return QString();
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return path;
 }
 
 json readJsonFile(const QString &path)
@@ -519,35 +574,28 @@ private slots:
 
     void freshStoreGivesDefaultsAndWritesNothing_data()
     {
-        QTest::addColumn<int>("index");
-        for (std::size_t i = 0; i < keyCases().size(); ++i) {
-            if (keyCases()[i].get)
-                QTest::newRow(keyCases()[i].key) << int(i);
-        }
+        addKeyRows([](const PrefKeyInfo &, const KeyCase &c) { return bool(c.get); });
     }
 
     void freshStoreGivesDefaultsAndWritesNothing()
     {
-        QFETCH(int, index);
-        const KeyCase &c = keyCases()[std::size_t(index)];
+        const KeyCase &c = *caseOf(fetchedKey().key);
         const QString path = openFreshStore();
         QCOMPARE(c.get(), c.fallback);
         QCOMPARE(c.get(), c.fallback);   // reading twice stores nothing either
-        QTest::qWait(20);                // a save would be under way by now
+        QVERIFY(QCoro::waitFor(AppPref::flush()));
         QVERIFY(!QFileInfo::exists(QFileInfo(path).absolutePath()));
     }
 
     void settersAreVisibleAtOnceAndReachTheFile_data()
     {
-        QTest::addColumn<int>("index");
-        for (std::size_t i = 0; i < keyCases().size(); ++i)
-            QTest::newRow(keyCases()[i].key) << int(i);
+        addKeyRows([](const PrefKeyInfo &, const KeyCase &) { return true; });
     }
 
     void settersAreVisibleAtOnceAndReachTheFile()
     {
-        QFETCH(int, index);
-        const KeyCase &c = keyCases()[std::size_t(index)];
+        const PrefKeyInfo &info = fetchedKey();
+        const KeyCase &c = *caseOf(info.key);
         const QString path = openFreshStore();
 
         auto saving = c.set();   // not awaited yet
@@ -555,17 +603,72 @@ private slots:
             QVERIFY(c.get() != c.fallback);
         const QVariant written = c.get ? c.get() : QVariant();
         QVERIFY(QCoro::waitFor(std::move(saving)));
+        QVERIFY(QCoro::waitFor(AppPref::flush()));
 
+        if (info.storage == PrefStorage::Secret) {
+            QCOMPARE(dumped(m_secrets->values.value(QString(info.key))), QByteArray(c.stored));
+            QVERIFY(!QFileInfo::exists(path));
+            return;
+        }
         const json file = readJsonFile(path);
         QVERIFY(file.is_object());
         QVERIFY2(file.contains(c.key), c.key);
         if (c.stored)
             QCOMPARE(QByteArray::fromStdString(file[c.key].dump()), QByteArray(c.stored));
+        if (info.storage == PrefStorage::Hashed) {
+            QVERIFY(file[c.key].is_string());
+            QVERIFY(file[c.key].get<std::string>().starts_with("pbkdf2-sha256$"));
+            QVERIFY(QCoro::waitFor(c.check()));
+        }
 
         // And back from the file, with the same type.
         reopen(path);
         if (c.get)
             QCOMPARE(c.get(), written);
+        if (c.check)
+            QVERIFY(QCoro::waitFor(c.check()));
+    }
+
+    // A store file as this version writes it, every key set (the fixture),
+    // reads back as each setter wrote it.
+    void readsTheStoredFile_data()
+    {
+        addKeyRows([](const PrefKeyInfo &info, const KeyCase &) { return info.storage != PrefStorage::Secret; });
+    }
+
+    void readsTheStoredFile()
+    {
+        const KeyCase &c = *caseOf(fetchedKey().key);
+        QVariant expected;
+        if (c.get) {
+            openFreshStore();
+            QVERIFY(QCoro::waitFor(c.set()));
+            expected = c.get();
+        }
+        const QString path = copyOfStoredFile(m_dir.filePath(QStringLiteral("stored%1").arg(++m_storeCount)));
+        QVERIFY(!path.isEmpty());
+        AppPref::setStoreFile(path);
+        QCoro::waitFor(AppPref::init());
+        if (c.get)
+            QCOMPARE(c.get(), expected);
+        if (c.check)
+            QVERIFY(QCoro::waitFor(c.check()));
+    }
+
+    void rewritesTheStoredFileAsItWasRead()
+    {
+        const QString path = copyOfStoredFile(m_dir.filePath(QStringLiteral("rewritten")));
+        QVERIFY(!path.isEmpty());
+        AppPref::setStoreFile(path);
+        QCoro::waitFor(AppPref::init());
+        QVERIFY(QCoro::waitFor(AppPref::setKotCount(5)));
+
+        // Compared as sorted objects, so that only keys, kinds and values count.
+        nlohmann::json expected = readJsonFile(QStringLiteral(TABLORIX_PREFS_FIXTURES "/preferences.json"));
+        QVERIFY(expected.is_object());
+        expected["kotCount"] = 5;
+        const nlohmann::json written = readJsonFile(path);
+        QCOMPARE(QByteArray::fromStdString(written.dump(1)), QByteArray::fromStdString(expected.dump(1)));
     }
 
     void readsHandWrittenStoreFile()
