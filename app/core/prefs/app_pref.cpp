@@ -4,10 +4,10 @@
 #include "core/prefs/pref_keys.h"
 #include "core/prefs/pref_store.h"
 #include "core/prefs/secret_store.h"
+#include "core/utils/app_clock.h"
 
 #include <QCoreApplication>
 #include <QCoro/QCoroFuture>
-#include <QDateTime>
 #include <QDebug>
 #include <QStandardPaths>
 #include <QtConcurrent/QtConcurrentRun>
@@ -326,8 +326,9 @@ qint64 AppPref::getShopTimezoneOffsetMinutes()
 {
     if (const qint64 *offset = stored<PrefType::Int>(PrefKeyId::shopTimezoneOffsetMinutes))
         return *offset;
+    // The offset of the program's clock, which business times are read from.
     // Seconds divide into whole minutes the same way microseconds do, truncated toward zero.
-    return QDateTime::currentDateTime().offsetFromUtc() / 60;
+    return appclock::now().offsetFromUtc() / 60;
 }
 
 QCoro::Task<bool> AppPref::setShopTimezoneOffsetMinutes(qint64 value)

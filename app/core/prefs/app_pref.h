@@ -90,8 +90,8 @@ public:
     // Keep only a salted hash; see verifyUserPassword() / verifyEmailOTP().
     static QCoro::Task<bool> setUserPassword(const QString &value);
     static QCoro::Task<bool> setEmailOTP(const QString &value);
-    // The stored offset; without one, the machine's current UTC offset in
-    // whole minutes (truncated toward zero).
+    // The stored offset; without one, the local UTC offset of the program's
+    // clock (appclock::now()) in whole minutes (truncated toward zero).
     static qint64 getShopTimezoneOffsetMinutes();
     static QCoro::Task<bool> setShopTimezoneOffsetMinutes(qint64 value);
     // Kept in the protected credential storage, never in the store file.

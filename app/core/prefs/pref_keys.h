@@ -83,7 +83,7 @@ enum class PrefStorage { File, Hashed, Secret };
     /* Decimal places as text: "1", "2" or "3". */                                                                     \
     VALUE(decimalType, "decimalType", Text, u"2", getDecimalType, setDecimalType)                                      \
     VALUE(shopDateFormat, "shopDateFormat", Text, u"DD/MM/YYYY", getShopDateFormat, setShopDateFormat)                 \
-    /* Without one, the machine's current UTC offset in whole minutes (truncated toward zero). */                      \
+    /* Without one, the UTC offset of the program's clock in whole minutes (truncated toward zero). */                 \
     OWN(shopTimezoneOffsetMinutes, "shopTimezoneOffsetMinutes", Int, File, kNoDefault)                                 \
     VALUE(isRoundOff, "isRoundOff", Bool, false, getIsRoundOff, setIsRoundOff)                                         \
     VALUE(roundOffType, "roundOffType", Int, 0, getRoundOffType, setRoundOffType)                                      \

@@ -1,6 +1,7 @@
 #include "core/prefs/app_pref.h"
 #include "core/prefs/pref_keys.h"
 #include "core/prefs/pref_store.h"
+#include "core/utils/app_clock.h"
 #include "fake_secret_store.h"
 
 #include <QCoro/QCoroTask>
@@ -33,7 +34,7 @@ QVariant var(const T &value)
 
 QVariant localOffsetMinutes()
 {
-    return QVariant::fromValue(qint64(QDateTime::currentDateTime().offsetFromUtc() / 60));
+    return QVariant::fromValue(qint64(appclock::now().offsetFromUtc() / 60));
 }
 
 // One key: its getter (null when it has none), a setter call with a sample
@@ -796,22 +797,31 @@ private slots:
         QCOMPARE(QByteArray::fromStdString(readJsonFile(path)["kotCount"].dump()), QByteArray("2"));
     }
 
+    // The offset of the program's clock: where it was moved to another day,
+    // the offset of that day (summer time or not), not of the system's today.
     void timezoneFallsBackToTheMachineOffset_data()
     {
         QTest::addColumn<QByteArray>("tz");
+        QTest::addColumn<QString>("clockStart");   // empty: the test's own
         QTest::addColumn<qint64>("minutes");
-        QTest::newRow("UTC+05:30") << QByteArray("IST-5:30") << qint64(330);
-        QTest::newRow("UTC-09:30") << QByteArray("MART9:30") << qint64(-570);
-        QTest::newRow("UTC") << QByteArray("UTC0") << qint64(0);
+        const QByteArray centralEurope("CET-1CEST,M3.5.0,M10.5.0/3");
+        QTest::newRow("UTC+05:30") << QByteArray("IST-5:30") << QString() << qint64(330);
+        QTest::newRow("UTC-09:30") << QByteArray("MART9:30") << QString() << qint64(-570);
+        QTest::newRow("UTC") << QByteArray("UTC0") << QString() << qint64(0);
+        QTest::newRow("summer time") << centralEurope << QStringLiteral("2026-07-01T12:00:00") << qint64(120);
+        QTest::newRow("winter time") << centralEurope << QStringLiteral("2026-01-15T12:00:00") << qint64(60);
     }
 
     void timezoneFallsBackToTheMachineOffset()
     {
         QFETCH(QByteArray, tz);
+        QFETCH(QString, clockStart);
         QFETCH(qint64, minutes);
         const QByteArray saved = qgetenv("TZ");
         qputenv("TZ", tz);
         tzset();
+        if (!clockStart.isEmpty())
+            appclock::startAt(appclock::parseStart(clockStart));
         openFreshStore();
         const qint64 offset = AppPref::getShopTimezoneOffsetMinutes();
         QVERIFY(QCoro::waitFor(AppPref::setShopTimezoneOffsetMinutes(60)));
@@ -821,6 +831,7 @@ private slots:
         else
             qputenv("TZ", saved);
         tzset();
+        appclock::startAt(appclock::parseStart(qEnvironmentVariable("TABLORIX_CLOCK_START")));
         QCOMPARE(offset, minutes);
         QCOMPARE(stored, qint64(60));
     }
