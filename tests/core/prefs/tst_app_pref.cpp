@@ -663,6 +663,10 @@ private slots:
         AppPref::setStoreFile(path);
         QCoro::waitFor(AppPref::init());
         QVERIFY(QCoro::waitFor(AppPref::setKotCount(5)));
+        // Credentials written meanwhile stay out of it.
+        QVERIFY(QCoro::waitFor(AppPref::setPesapalConsumerKey(QStringLiteral("ck-123"))));
+        QVERIFY(QCoro::waitFor(AppPref::setPesapalConsumerSecret(QStringLiteral("cs-456"))));
+        QVERIFY(QCoro::waitFor(AppPref::flush()));
 
         // Compared as sorted objects, so that only keys, kinds and values count.
         nlohmann::json expected = readJsonFile(QStringLiteral(TABLORIX_PREFS_FIXTURES "/preferences.json"));
