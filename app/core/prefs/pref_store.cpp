@@ -22,8 +22,11 @@ const QHash<QString, PrefKeyId> &keyIndex()
     static const QHash<QString, PrefKeyId> index = [] {
         QHash<QString, PrefKeyId> result;
         const auto keys = allPrefKeys();
-        for (std::size_t i = 0; i < keys.size(); ++i)
-            result.insert(QString(keys[i].key), static_cast<PrefKeyId>(i));
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            // A credential is never read from the file: a key of that name there stays as found.
+            if (keys[i].storage != PrefStorage::Secret)
+                result.insert(QString(keys[i].key), static_cast<PrefKeyId>(i));
+        }
         return result;
     }();
     return index;
@@ -162,6 +165,7 @@ const PrefValue *PrefStore::find(PrefKeyId id) const
 QCoro::Task<bool> PrefStore::put(PrefKeyId id, PrefValue value)
 {
     Q_ASSERT(value.index() == static_cast<std::size_t>(prefKeyInfo(id).type));
+    Q_ASSERT(prefKeyInfo(id).storage != PrefStorage::Secret);
     m_values[static_cast<std::size_t>(id)] = std::move(value);
     const quint64 generation = ++m_changeGeneration;
     scheduleSave();

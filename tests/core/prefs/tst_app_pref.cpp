@@ -1,6 +1,7 @@
 #include "core/prefs/app_pref.h"
 #include "core/prefs/pref_keys.h"
 #include "core/prefs/pref_store.h"
+#include "core/utils/app_clock.h"
 #include "fake_secret_store.h"
 
 #include <QCoro/QCoroTask>
@@ -33,18 +34,21 @@ QVariant var(const T &value)
 
 QVariant localOffsetMinutes()
 {
-    return QVariant::fromValue(qint64(QDateTime::currentDateTime().offsetFromUtc() / 60));
+    return QVariant::fromValue(qint64(appclock::now().offsetFromUtc() / 60));
 }
 
 // One key: its getter (null when it has none), a setter call with a sample
 // value, the getter's default (invalid: no value) and the JSON the store
-// file then holds under the key (null: not compared, e.g. salted hashes).
+// file then holds under the key (null: not compared, e.g. salted hashes; for
+// a credential, the JSON of what the protected storage holds). A salted hash
+// has a check that it verifies the sample value.
 struct KeyCase {
     const char *key;
     std::function<QVariant()> get;
     std::function<QCoro::Task<bool>()> set;
     QVariant fallback;
     const char *stored;
+    std::function<QCoro::Task<bool>()> check = nullptr;
 };
 
 const std::vector<KeyCase> &keyCases()
@@ -445,10 +449,62 @@ const std::vector<KeyCase> &keyCases()
          [] { return AppPref::setSoftwareUpdate(); }, QVariant(), R"("true")"},
         {"isWindowsUpdateDialog", [] { return var(AppPref::getIsWindowsUpdateDialog()); },
          [] { return AppPref::setIsWindowsUpdateDialog(); }, QVariant(false), R"(true)"},
-        {"userPassword", nullptr, [] { return AppPref::setUserPassword(QStringLiteral("pw")); }, QVariant(), nullptr},
-        {"emailOTP", nullptr, [] { return AppPref::setEmailOTP(QStringLiteral("493817")); }, QVariant(), nullptr},
+        {"userPassword", nullptr, [] { return AppPref::setUserPassword(QStringLiteral("pw")); }, QVariant(), nullptr,
+         [] { return AppPref::verifyUserPassword(QStringLiteral("pw")); }},
+        {"emailOTP", nullptr, [] { return AppPref::setEmailOTP(QStringLiteral("493817")); }, QVariant(), nullptr,
+         [] { return AppPref::verifyEmailOTP(QStringLiteral("493817")); }},
+        {"PesapalConsumerKey", nullptr,
+         [] { return AppPref::setPesapalConsumerKey(QStringLiteral("v-PesapalConsumerKey")); }, QVariant(),
+         R"("v-PesapalConsumerKey")"},
+        {"PesapalConsumerSecret", nullptr,
+         [] { return AppPref::setPesapalConsumerSecret(QStringLiteral("v-PesapalConsumerSecret")); }, QVariant(),
+         R"("v-PesapalConsumerSecret")"},
     };
     return cases;
+}
+
+const KeyCase *caseOf(QLatin1StringView key)
+{
+    for (const KeyCase &c : keyCases()) {
+        if (key == QLatin1StringView(c.key))
+            return &c;
+    }
+    return nullptr;
+}
+
+// One row per key of the table that has a case and passes `wanted`.
+void addKeyRows(const std::function<bool(const PrefKeyInfo &, const KeyCase &)> &wanted)
+{
+    QTest::addColumn<int>("key");
+    const auto keys = allPrefKeys();
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const KeyCase *c = caseOf(keys[i].key);
+        if (c && wanted(keys[i], *c))
+            QTest::newRow(c->key) << int(i);
+    }
+}
+
+const PrefKeyInfo &fetchedKey()
+{
+    QFETCH(int, key);
+    return allPrefKeys()[std::size_t(key)];
+}
+
+QByteArray dumped(const QString &text)
+{
+    return QByteArray::fromStdString(json(text.toStdString()).dump());
+}
+
+// A copy of the store file this version writes, with every key set by its case.
+QString copyOfStoredFile(const QString &folder)
+{
+    const QString path = folder + QStringLiteral("/preferences.json");
+    QDir().mkpath(folder);
+    QFile::remove(path);
+    if (!QFile::copy(QStringLiteral(TABLORIX_PREFS_FIXTURES "/preferences.json"), path))
+        return QString();
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return path;
 }
 
 json readJsonFile(const QString &path)
@@ -519,35 +575,28 @@ private slots:
 
     void freshStoreGivesDefaultsAndWritesNothing_data()
     {
-        QTest::addColumn<int>("index");
-        for (std::size_t i = 0; i < keyCases().size(); ++i) {
-            if (keyCases()[i].get)
-                QTest::newRow(keyCases()[i].key) << int(i);
-        }
+        addKeyRows([](const PrefKeyInfo &, const KeyCase &c) { return bool(c.get); });
     }
 
     void freshStoreGivesDefaultsAndWritesNothing()
     {
-        QFETCH(int, index);
-        const KeyCase &c = keyCases()[std::size_t(index)];
+        const KeyCase &c = *caseOf(fetchedKey().key);
         const QString path = openFreshStore();
         QCOMPARE(c.get(), c.fallback);
         QCOMPARE(c.get(), c.fallback);   // reading twice stores nothing either
-        QTest::qWait(20);                // a save would be under way by now
+        QVERIFY(QCoro::waitFor(AppPref::flush()));
         QVERIFY(!QFileInfo::exists(QFileInfo(path).absolutePath()));
     }
 
     void settersAreVisibleAtOnceAndReachTheFile_data()
     {
-        QTest::addColumn<int>("index");
-        for (std::size_t i = 0; i < keyCases().size(); ++i)
-            QTest::newRow(keyCases()[i].key) << int(i);
+        addKeyRows([](const PrefKeyInfo &, const KeyCase &) { return true; });
     }
 
     void settersAreVisibleAtOnceAndReachTheFile()
     {
-        QFETCH(int, index);
-        const KeyCase &c = keyCases()[std::size_t(index)];
+        const PrefKeyInfo &info = fetchedKey();
+        const KeyCase &c = *caseOf(info.key);
         const QString path = openFreshStore();
 
         auto saving = c.set();   // not awaited yet
@@ -555,17 +604,76 @@ private slots:
             QVERIFY(c.get() != c.fallback);
         const QVariant written = c.get ? c.get() : QVariant();
         QVERIFY(QCoro::waitFor(std::move(saving)));
+        QVERIFY(QCoro::waitFor(AppPref::flush()));
 
+        if (info.storage == PrefStorage::Secret) {
+            QCOMPARE(dumped(m_secrets->values.value(QString(info.key))), QByteArray(c.stored));
+            QVERIFY(!QFileInfo::exists(path));
+            return;
+        }
         const json file = readJsonFile(path);
         QVERIFY(file.is_object());
         QVERIFY2(file.contains(c.key), c.key);
         if (c.stored)
             QCOMPARE(QByteArray::fromStdString(file[c.key].dump()), QByteArray(c.stored));
+        if (info.storage == PrefStorage::Hashed) {
+            QVERIFY(file[c.key].is_string());
+            QVERIFY(file[c.key].get<std::string>().starts_with("pbkdf2-sha256$"));
+            QVERIFY(QCoro::waitFor(c.check()));
+        }
 
         // And back from the file, with the same type.
         reopen(path);
         if (c.get)
             QCOMPARE(c.get(), written);
+        if (c.check)
+            QVERIFY(QCoro::waitFor(c.check()));
+    }
+
+    // A store file as this version writes it, every key set (the fixture),
+    // reads back as each setter wrote it.
+    void readsTheStoredFile_data()
+    {
+        addKeyRows([](const PrefKeyInfo &info, const KeyCase &) { return info.storage != PrefStorage::Secret; });
+    }
+
+    void readsTheStoredFile()
+    {
+        const KeyCase &c = *caseOf(fetchedKey().key);
+        QVariant expected;
+        if (c.get) {
+            openFreshStore();
+            QVERIFY(QCoro::waitFor(c.set()));
+            expected = c.get();
+        }
+        const QString path = copyOfStoredFile(m_dir.filePath(QStringLiteral("stored%1").arg(++m_storeCount)));
+        QVERIFY(!path.isEmpty());
+        AppPref::setStoreFile(path);
+        QCoro::waitFor(AppPref::init());
+        if (c.get)
+            QCOMPARE(c.get(), expected);
+        if (c.check)
+            QVERIFY(QCoro::waitFor(c.check()));
+    }
+
+    void rewritesTheStoredFileAsItWasRead()
+    {
+        const QString path = copyOfStoredFile(m_dir.filePath(QStringLiteral("rewritten")));
+        QVERIFY(!path.isEmpty());
+        AppPref::setStoreFile(path);
+        QCoro::waitFor(AppPref::init());
+        QVERIFY(QCoro::waitFor(AppPref::setKotCount(5)));
+        // Credentials written meanwhile stay out of it.
+        QVERIFY(QCoro::waitFor(AppPref::setPesapalConsumerKey(QStringLiteral("ck-123"))));
+        QVERIFY(QCoro::waitFor(AppPref::setPesapalConsumerSecret(QStringLiteral("cs-456"))));
+        QVERIFY(QCoro::waitFor(AppPref::flush()));
+
+        // Compared as sorted objects, so that only keys, kinds and values count.
+        nlohmann::json expected = readJsonFile(QStringLiteral(TABLORIX_PREFS_FIXTURES "/preferences.json"));
+        QVERIFY(expected.is_object());
+        expected["kotCount"] = 5;
+        const nlohmann::json written = readJsonFile(path);
+        QCOMPARE(QByteArray::fromStdString(written.dump(1)), QByteArray::fromStdString(expected.dump(1)));
     }
 
     void readsHandWrittenStoreFile()
@@ -693,22 +801,31 @@ private slots:
         QCOMPARE(QByteArray::fromStdString(readJsonFile(path)["kotCount"].dump()), QByteArray("2"));
     }
 
+    // The offset of the program's clock: where it was moved to another day,
+    // the offset of that day (summer time or not), not of the system's today.
     void timezoneFallsBackToTheMachineOffset_data()
     {
         QTest::addColumn<QByteArray>("tz");
+        QTest::addColumn<QString>("clockStart");   // empty: the test's own
         QTest::addColumn<qint64>("minutes");
-        QTest::newRow("UTC+05:30") << QByteArray("IST-5:30") << qint64(330);
-        QTest::newRow("UTC-09:30") << QByteArray("MART9:30") << qint64(-570);
-        QTest::newRow("UTC") << QByteArray("UTC0") << qint64(0);
+        const QByteArray centralEurope("CET-1CEST,M3.5.0,M10.5.0/3");
+        QTest::newRow("UTC+05:30") << QByteArray("IST-5:30") << QString() << qint64(330);
+        QTest::newRow("UTC-09:30") << QByteArray("MART9:30") << QString() << qint64(-570);
+        QTest::newRow("UTC") << QByteArray("UTC0") << QString() << qint64(0);
+        QTest::newRow("summer time") << centralEurope << QStringLiteral("2026-07-01T12:00:00") << qint64(120);
+        QTest::newRow("winter time") << centralEurope << QStringLiteral("2026-01-15T12:00:00") << qint64(60);
     }
 
     void timezoneFallsBackToTheMachineOffset()
     {
         QFETCH(QByteArray, tz);
+        QFETCH(QString, clockStart);
         QFETCH(qint64, minutes);
         const QByteArray saved = qgetenv("TZ");
         qputenv("TZ", tz);
         tzset();
+        if (!clockStart.isEmpty())
+            appclock::startAt(appclock::parseStart(clockStart));
         openFreshStore();
         const qint64 offset = AppPref::getShopTimezoneOffsetMinutes();
         QVERIFY(QCoro::waitFor(AppPref::setShopTimezoneOffsetMinutes(60)));
@@ -718,6 +835,7 @@ private slots:
         else
             qputenv("TZ", saved);
         tzset();
+        appclock::startAt(appclock::parseStart(qEnvironmentVariable("TABLORIX_CLOCK_START")));
         QCOMPARE(offset, minutes);
         QCOMPARE(stored, qint64(60));
     }
