@@ -6,6 +6,7 @@
 #include "print_module/helper/print_logger.h"
 #include "print_test_support.h"
 #include "shared/toast/custom_toast.h"
+#include "support/english_texts.h"
 
 #include <QCoro/QCoroTask>
 #include <QTemporaryDir>
@@ -88,6 +89,7 @@ class TestPrintQueue : public QObject {
 private slots:
     void initTestCase()
     {
+        QVERIFY(tablorix_test::loadEnglishTexts());
         QCoro::waitFor(AppPref::init());
         PrintLogger::setFolderForTesting(m_logs.path());
         CustomToast::setHost(&m_window);
@@ -326,7 +328,7 @@ private slots:
         MarlowenPrinter::setInstance(std::move(fake));
         FakeTransportProvider provider;
         QVERIFY(!QCoro::waitFor(provider.dispatchToHardware(m_page, printer("Marlowen Printer", "Bluetooth", 2), {})));
-        QCOMPARE(lastToast(), QStringLiteral("printer_setting_printer_connection_timed_out"));
+        QCOMPARE(lastToast(), QStringLiteral("Printer connection timed out"));
         QVERIFY(printed.isEmpty());
         marlowen->connects = true;
         QVERIFY(QCoro::waitFor(provider.dispatchToHardware(m_page, printer("Marlowen Printer", "Bluetooth", 2), {})));

@@ -1,6 +1,7 @@
 #include "settings/user_permission/user_permission_provider.h"
 
 #include "core/prefs/app_pref.h"
+#include "localization/app_localizations.h"
 #include "settings/user_permission/user_permission_repository.h"
 #include "shared/operation/run_operation.h"
 #include "shared/toast/custom_toast.h"
@@ -174,7 +175,7 @@ QCoro::Task<bool> UserPermissionProvider::savePermissions()
         failure = std::current_exception();
     }
     if (!failure) {
-        CustomToast::showCustomToast(message.isEmpty() ? QStringLiteral("Permissions saved successfully") : message);
+        CustomToast::showCustomToast(message.isEmpty() ? l10n::tr("setting_permissions_saved_successfully") : message);
     } else {
         switch (outcomeOf(failure)) {
         case OperationOutcome::TimedOut:
@@ -186,7 +187,7 @@ QCoro::Task<bool> UserPermissionProvider::savePermissions()
         default:
             qDebug().noquote() << QStringLiteral("Error in UserPermissionProvider savePermissions: ")
                                       + describeFailure(failure);
-            CustomToast::showFailedCustomToast(QStringLiteral("Unable to save permissions"));
+            CustomToast::showFailedCustomToast(l10n::tr("setting_unable_to_save_permissions"));
             break;
         }
     }

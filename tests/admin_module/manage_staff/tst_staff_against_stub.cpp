@@ -21,6 +21,7 @@
 #include "settings/user_permission/user_permission_local_data_source.h"
 #include "settings/user_permission/user_permission_repository.h"
 #include "shared/toast/custom_toast.h"
+#include "support/english_texts.h"
 
 #include <QCoro/QCoroTask>
 #include <QTemporaryDir>
@@ -64,6 +65,7 @@ private:
 
 void TestStaffAgainstStub::initTestCase()
 {
+    QVERIFY(tablorix_test::loadEnglishTexts());
     nlohmann::ordered_json seed;
     QString error;
     QVERIFY2(BackendStub::loadSeed(BackendStub::defaultSeedPath(), &seed, &error), qPrintable(error));

@@ -29,6 +29,7 @@
 #include "report_provider_fakes.h"
 #include "report_screen_fixture.h"
 #include "shared/controls/custom_pagination.h"
+#include "support/english_texts.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -186,6 +187,7 @@ private:
 
 void TestClosingEndDayFiscalScreens::initTestCase()
 {
+    QVERIFY(tablorix_test::loadEnglishTexts());
     m_reports.start();
     PrintLogger::setFolderForTesting(m_reports.home.filePath(QStringLiteral("logs")));
     QCoro::waitFor(AppPref::setPrinterList({}));

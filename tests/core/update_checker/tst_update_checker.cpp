@@ -14,6 +14,7 @@
 #include "core/update_checker/version_compare.h"
 #include "localization/asset_loader.h"
 #include "shared/toast/custom_toast.h"
+#include "support/english_texts.h"
 #include "support/fake_http_server.h"
 
 #include <QCoro/QCoroTask>
@@ -156,6 +157,7 @@ private:
 
 void TestUpdateChecker::initTestCase()
 {
+    QVERIFY(tablorix_test::loadEnglishTexts());
     QVERIFY(m_server.start());
     assets::setRoot(QStringLiteral(TABLORIX_SOURCE_DIR "/assets"));
     m_window.resize(1000, 700);

@@ -321,7 +321,7 @@ QCoro::Task<> MainPageProvider::syncWithAPI()
         }
         if (failure) {
             qWarning().noquote() << "Error in syncWithAPI: " + failureText(failure);
-            CustomToast::showFailedCustomToast(QStringLiteral("Sync failed - using cached data"));
+            CustomToast::showFailedCustomToast(l10n::tr("manage_table_sync_failed_using_cached_data"));
             std::rethrow_exception(failure);
         }
     });

@@ -264,7 +264,7 @@ QCoro::Task<> OrderActionButtons::handlePrintBill(bool isKOT)
         // No stack trace reaches a C++ exception; the failure says what failed.
         qDebug().noquote() << QStringLiteral("ERROR IN PRINT BILL ::: ") + QString::fromUtf8(error.what())
                                   + QStringLiteral(" ::: ");
-        CustomToast::showFailedCustomToast(QStringLiteral("Error printing bill"));
+        CustomToast::showFailedCustomToast(l10n::tr("online_order_error_printing_bill"));
     }
 }
 
