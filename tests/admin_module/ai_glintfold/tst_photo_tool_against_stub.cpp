@@ -9,6 +9,7 @@
 #include "backend_stub.h"
 #include "core/network/api_client.h"
 #include "core/prefs/app_pref.h"
+#include "support/english_texts.h"
 #include "support/fake_http_server.h"
 #include "support/manual_timers.h"
 
@@ -103,6 +104,7 @@ ApiSettings TestPhotoToolAgainstStub::settings(const QString &main, const QStrin
 
 void TestPhotoToolAgainstStub::initTestCase()
 {
+    QVERIFY(tablorix_test::loadEnglishTexts());
     nlohmann::ordered_json seed;
     QString error;
     QVERIFY2(BackendStub::loadSeed(BackendStub::defaultSeedPath(), &seed, &error), qPrintable(error));
