@@ -7,6 +7,7 @@
 #include "shared/controls/busy_button.h"
 #include "shared/operation/run_operation.h"
 #include "shared/toast/custom_toast.h"
+#include "support/english_texts.h"
 #include "support/guarded_test_main.h"
 #include "support/ui_lookups.h"
 #include "table_test_world.h"
@@ -79,6 +80,7 @@ class TstFloorDialogs : public QObject {
     }
 
 private slots:
+    void initTestCase() { QVERIFY(tablorix_test::loadEnglishTexts()); }
     void init()
     {
         m_world = std::make_unique<TableWorld>();

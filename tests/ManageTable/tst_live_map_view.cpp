@@ -5,6 +5,7 @@
 #include "ManageTable/live_map/table_shape_widget.h"
 #include "ManageTable/live_map/table_tap.h"
 #include "recording_table_tap.h"
+#include "support/english_texts.h"
 #include "support/program_looks.h"
 #include "support/screenshot.h"
 
@@ -70,6 +71,7 @@ class TestLiveMapView : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { QVERIFY(tablorix_test::loadEnglishTexts()); }
     void keypad_data()
     {
         QTest::addColumn<QStringList>("keys");
@@ -155,8 +157,8 @@ private slots:
         QTest::newRow("cooking without an order sets nothing")
             << false << false << tile("9", tablestatus::cooking) << std::optional<int>(4) << QStringList{} << true;
         QTest::newRow("settled stays") << false << false << tile("9", tablestatus::served, settled)
-                                       << std::optional<int>(4)
-                                       << QStringList{"toast: manage_table_order_is_already_settled"} << false;
+                                       << std::optional<int>(4) << QStringList{"toast: Order is already settled"}
+                                       << false;
         QTest::newRow("merge mode only toggles") << false << true << tile("5", tablestatus::available)
                                                  << std::optional<int>(4) << QStringList{"toggle 5"} << false;
         QTest::newRow("seat-wise six seats")

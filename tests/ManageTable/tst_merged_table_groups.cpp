@@ -4,6 +4,7 @@
 #include "ordering_module/network_sync/pos_network_event.h"
 #include "ordering_module/network_sync/pos_network_provider.h"
 #include "shared/toast/custom_toast.h"
+#include "support/english_texts.h"
 #include "table_test_world.h"
 
 #include <QSignalSpy>
@@ -74,6 +75,7 @@ private:
 
 void TstMergedTableGroups::initTestCase()
 {
+    QVERIFY(tablorix_test::loadEnglishTexts());
     m_window.resize(800, 600);
     m_window.show();
     CustomToast::setHost(&m_window);

@@ -3,6 +3,7 @@
 // the geometry it sends.
 #include "ManageTable/service_management/controllers/main_page_provider.h"
 #include "shared/toast/custom_toast.h"
+#include "support/english_texts.h"
 #include "table_test_world.h"
 
 #include <QSignalSpy>
@@ -92,6 +93,7 @@ private:
 
 void TstTableEditorState::initTestCase()
 {
+    QVERIFY(tablorix_test::loadEnglishTexts());
     m_window.resize(800, 600);
     m_window.show();
     CustomToast::setHost(&m_window);

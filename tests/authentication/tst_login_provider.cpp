@@ -2,6 +2,7 @@
 // shows and downloads, that every path clears its busy flag and closes the
 // loading card, and that no typed or received password or PIN reaches a
 // file or a log line.
+#include "support/english_texts.h"
 #include "support/fixed_machine_id.h"
 #include "authentication/data/login_repository.h"
 #include "authentication/provider/login_provider.h"
@@ -127,6 +128,7 @@ private:
 
 void TestLoginProvider::initTestCase()
 {
+    QVERIFY(tablorix_test::loadEnglishTexts());
     QVERIFY(m_server.start());
     for (ApiEndpoint endpoint : {ApiEndpoint::Main, ApiEndpoint::Admin})
         m_settings.setBaseUrl(endpoint, QUrl(m_server.baseUrl()));
@@ -367,7 +369,7 @@ void TestLoginProvider::restaurantLoginWithoutAShopWritesNothing()
     QVERIFY(!AppPref::getIsSignUpDone());
     QCOMPARE(m_events, (QStringList{"show", "close"}));
     QVERIFY(m_server.requestsTo(kDeviceId).isEmpty());
-    QVERIFY(toastShown(QStringLiteral("something_went_wrong_please_try_again")));
+    QVERIFY(toastShown(QStringLiteral("Something went wrong! Please try again.")));
     QCOMPARE(m_provider->adminDataList().size(), 0);
     QTRY_COMPARE_WITH_TIMEOUT(m_server.requestsTo(kReport).size(), 1, 10000);
 }
@@ -378,7 +380,7 @@ void TestLoginProvider::restaurantLoginWithoutNetwork()
     QVERIFY(!QCoro::waitFor(m_provider->restaurantLogin(QStringLiteral("owner@x.test"), kRestaurantPassword)));
     QCOMPARE(m_events, (QStringList{"show", "close"}));
     QCOMPARE(CustomToast::shown().size(), 1);
-    QVERIFY(toastShown(QStringLiteral("please_check_your_internet_connection")));
+    QVERIFY(toastShown(QStringLiteral("Please check your internet connection.")));
     QVERIFY(!AppPref::getShopId());
 }
 
@@ -482,7 +484,7 @@ void TestLoginProvider::userLoginBadReplyWritesNothing_data()
 {
     QTest::addColumn<QByteArray>("reply");
     QTest::addColumn<QString>("toast");
-    const QString failed = QStringLiteral("something_went_wrong_please_try_again");
+    const QString failed = QStringLiteral("Something went wrong! Please try again.");
     const auto user = [](const char *fields) {
         return QByteArray("{\"message\":\"Success\",\"data\":[{\"user_name\":\"kim\",\"user_type\":3,\"status\":1")
                + fields + "}]}";
@@ -572,14 +574,14 @@ void TestLoginProvider::userLoginTimeOutOrOffline()
     m_server.reply("POST", kUserLogin, never);
     m_provider->setUserLoginTimeout(300ms);
     QVERIFY(!QCoro::waitFor(m_provider->adminStaffLogin(kAdminPassword)));
-    QVERIFY(toastShown(QStringLiteral("please_check_your_internet_connection")));
+    QVERIFY(toastShown(QStringLiteral("Please check your internet connection.")));
     QVERIFY(m_events.isEmpty());
 
     CustomToast::closeAll();
     useOfflineClient();
     QVERIFY(!QCoro::waitFor(m_provider->adminStaffLogin(kPin)));
     QCOMPARE(CustomToast::shown().size(), 1);
-    QVERIFY(toastShown(QStringLiteral("please_check_your_internet_connection")));
+    QVERIFY(toastShown(QStringLiteral("Please check your internet connection.")));
     QVERIFY(!AppPref::getIsAdminLogin());
 }
 
@@ -598,7 +600,7 @@ void TestLoginProvider::failedDownloadFailsTheLoginAndReconnects()
                                 0, true));
     QVERIFY(!QCoro::waitFor(m_provider->adminStaffLogin(kAdminPassword)));
     QCOMPARE(m_events, (QStringList{"disconnect", "reconnect"}));
-    QVERIFY(toastShown(QStringLiteral("something_went_wrong_please_try_again")));
+    QVERIFY(toastShown(QStringLiteral("Something went wrong! Please try again.")));
     QTRY_COMPARE_WITH_TIMEOUT(m_server.requestsTo(kReport).size(), 1, 10000);
     const json report = json::parse(m_server.requestsTo(kReport).first().body.toStdString());
     QCOMPARE(QString::fromStdString((report["function_name"]).dump()),
@@ -654,7 +656,7 @@ void TestLoginProvider::staffListKeepsNoPin()
 
     m_server.reply("GET", kStaff, CannedReply::json("{}", 500));
     QCOMPARE(QCoro::waitFor(m_provider->getAllPOSUser()).size(), std::size_t(0));
-    QVERIFY(toastShown(QStringLiteral("something_went_wrong_please_try_again")));
+    QVERIFY(toastShown(QStringLiteral("Something went wrong! Please try again.")));
 }
 
 // ---- device login status ----
@@ -727,17 +729,17 @@ void TestLoginProvider::demoLogin_data()
     QTest::newRow("no users") << false << QByteArray("{\"message\":\"Success\",\"data\":[]}")
                               << "Invalid response: missing user data";
     QTest::newRow("refused") << false << QByteArray("{\"message\":\"Nope\"}")
-                             << "something_went_wrong_please_try_again";
-    QTest::newRow("unreadable") << false << QByteArray("<html>") << "something_went_wrong_please_try_again";
+                             << "Something went wrong! Please try again.";
+    QTest::newRow("unreadable") << false << QByteArray("<html>") << "Something went wrong! Please try again.";
     QTest::newRow("no shop id")
         << false << QByteArray("{\"message\":\"Success\",\"data\":[{\"user_name\":\"admin\",\"status\":1,\"id\":5}]}")
-        << "something_went_wrong_please_try_again";
+        << "Something went wrong! Please try again.";
     QTest::newRow("user type with markup")
         << false
         << QByteArray("{\"message\":\"Success\",\"data\":[{\"user_name\":\"admin\",\"user_type\":\"3<script>\","
                       "\"status\":1,\"id\":5,\"shop_id\":42}]}")
-        << "something_went_wrong_please_try_again";
-    QTest::newRow("no network") << true << QByteArray() << "please_check_your_internet_connection";
+        << "Something went wrong! Please try again.";
+    QTest::newRow("no network") << true << QByteArray() << "Please check your internet connection.";
 }
 
 void TestLoginProvider::demoLogin()

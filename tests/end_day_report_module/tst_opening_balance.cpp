@@ -7,6 +7,7 @@
 #include "core/network/api_client.h"
 #include "core/prefs/app_pref.h"
 #include "shared/status/holder_status.h"
+#include "support/english_texts.h"
 #include "support/fake_http_server.h"
 #include "support/ui_lookups.h"
 
@@ -51,6 +52,7 @@ private:
 
 void TestOpeningBalance::initTestCase()
 {
+    QVERIFY(tablorix_test::loadEnglishTexts());
     QVERIFY(m_dir.isValid());
     AppPref::setStoreFile(m_dir.filePath(QStringLiteral("prefs.json")));
     QCoro::waitFor(AppPref::init());

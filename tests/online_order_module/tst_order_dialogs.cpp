@@ -19,6 +19,7 @@
 #include "print_module/controller/printer_provider.h"
 #include "shared/controls/busy_button.h"
 #include "shared/toast/custom_toast.h"
+#include "support/english_texts.h"
 #include "support/fake_http_server.h"
 #include "support/manual_timers.h"
 #include "support/ui_lookups.h"
@@ -152,6 +153,7 @@ class TestOrderDialogs : public QObject {
 private slots:
     void initTestCase()
     {
+        QVERIFY(tablorix_test::loadEnglishTexts());
         QVERIFY(m_api.start());
         m_window.resize(800, 600);
         m_window.show();

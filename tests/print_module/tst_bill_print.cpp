@@ -12,6 +12,7 @@
 #include "print_test_support.h"
 #include "printer_stub.h"
 #include "shared/toast/custom_toast.h"
+#include "support/english_texts.h"
 
 #include <QCoro/QCoroTask>
 #include <QPdfDocument>
@@ -104,7 +105,11 @@ class TestBillPrint : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { startPrintTests(m_dir, m_window); }
+    void initTestCase()
+    {
+        QVERIFY(tablorix_test::loadEnglishTexts());
+        startPrintTests(m_dir, m_window);
+    }
     void init()
     {
         CustomToast::closeAll();

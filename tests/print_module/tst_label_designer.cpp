@@ -9,6 +9,7 @@
 #include "printer_stub.h"
 #include "shared/theme/app_style.h"
 #include "shared/toast/custom_toast.h"
+#include "support/english_texts.h"
 #include "support/guarded_test_main.h"
 
 #include <QApplication>
@@ -30,6 +31,7 @@ class TestLabelDesigner : public QObject {
 private slots:
     void initTestCase()
     {
+        QVERIFY(tablorix_test::loadEnglishTexts());
         QCoro::waitFor(AppPref::init());
         // The cards are sized by the shared style sheet.
         qApp->setStyleSheet(AppStyle::styleSheet());

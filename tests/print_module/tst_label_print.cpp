@@ -8,6 +8,7 @@
 #include "print_module/controller/label_layout.h"
 #include "print_module/helper/print_logger.h"
 #include "shared/toast/custom_toast.h"
+#include "support/english_texts.h"
 
 #include <QCoro/QCoroTask>
 #include <QTemporaryDir>
@@ -74,7 +75,11 @@ class TestLabelPrint : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { startPrintTests(m_dir, m_window); }
+    void initTestCase()
+    {
+        QVERIFY(tablorix_test::loadEnglishTexts());
+        startPrintTests(m_dir, m_window);
+    }
     void init()
     {
         CustomToast::closeAll();

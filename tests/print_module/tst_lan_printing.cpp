@@ -11,6 +11,7 @@
 #include "print_test_support.h"
 #include "printer_stub.h"
 #include "shared/toast/custom_toast.h"
+#include "support/english_texts.h"
 #include "support/program_process.h"
 
 #include <QCoro/QCoroTask>
@@ -122,6 +123,7 @@ class TestLanPrinting : public QObject {
 private slots:
     void initTestCase()
     {
+        QVERIFY(tablorix_test::loadEnglishTexts());
         QCoro::waitFor(AppPref::init());
         QCoro::waitFor(AppPref::setIsBeepSound(true));
         PrintLogger::setFolderForTesting(m_dir.filePath(QStringLiteral("logs")));

@@ -7,6 +7,7 @@
 #include "print_module/service/font_service.h"
 #include "print_module/view/print_fonts/print_font_screens.h"
 #include "shared/toast/custom_toast.h"
+#include "support/english_texts.h"
 #include "support/fake_http_server.h"
 #include "support/guarded_test_main.h"
 
@@ -74,6 +75,7 @@ class TestPrintFontScreens : public QObject {
 private slots:
     void initTestCase()
     {
+        QVERIFY(tablorix_test::loadEnglishTexts());
         QCoro::waitFor(AppPref::init());
         QVERIFY(m_server.start());
         ApiSettings settings;
@@ -135,7 +137,7 @@ private slots:
         screen.findChild<QWidget *>(QStringLiteral("dualCard"))
             ->findChild<QPushButton *>(QStringLiteral("save"))
             ->click();
-        QCOMPARE(toast(), QStringLiteral("printer_setting_primary_and_secondary_must_differ"));
+        QCOMPARE(toast(), QStringLiteral("Primary and secondary languages must differ"));
         QVERIFY(!AppPref::getDualLanguagePrint());
 
         // Pick arabic as the primary through the font dialog, searching in capitals.
@@ -154,7 +156,7 @@ private slots:
         screen.findChild<QWidget *>(QStringLiteral("dualCard"))
             ->findChild<QPushButton *>(QStringLiteral("save"))
             ->click();
-        QCOMPARE(toast(), QStringLiteral("printer_setting_saved"));
+        QCOMPARE(toast(), QStringLiteral("Saved"));
         QCOMPARE(AppPref::getPrimaryPrintScript(), QStringLiteral("arabic"));
         QCOMPARE(AppPref::getSecondaryPrintScript(), std::optional<QString>(QStringLiteral("latin")));
         QVERIFY(AppPref::getDualLanguagePrint());
@@ -194,7 +196,7 @@ private slots:
         QVERIFY(
             !screen.findChild<QWidget *>(QStringLiteral("latin"))->findChild<QPushButton *>(QStringLiteral("remove")));
         screen.handleDelete(printers->availableFonts().at(0));
-        QCOMPARE(toast(), QStringLiteral("printer_setting_latin_font_cannot_be_removed"));
+        QCOMPARE(toast(), QStringLiteral("The Latin font cannot be removed"));
 
         screen.findChild<QWidget *>(QStringLiteral("arabic"))
             ->findChild<QPushButton *>(QStringLiteral("download"))
@@ -210,7 +212,7 @@ private slots:
         remove->click();
         auto *box = screen.findChild<QMessageBox *>(QStringLiteral("removeFontDialog"));
         QVERIFY(box);
-        QCOMPARE(box->text(), QStringLiteral("printer_setting_remove_font_confirm"));
+        QCOMPARE(box->text(), QStringLiteral("Remove the font Arabic?"));
         for (QAbstractButton *button : box->buttons())
             if (button->objectName() != QLatin1String("confirmRemove"))
                 button->click();   // cancel

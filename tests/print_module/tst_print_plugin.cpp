@@ -8,6 +8,7 @@
 #include "print_module/service/print_plugin.h"
 #include "print_module/service/qr_image.h"
 #include "print_test_support.h"
+#include "support/english_texts.h"
 #include "support/plugin_rows.h"
 
 #include <QDir>
@@ -23,6 +24,7 @@ class TestPrintPlugin : public QObject {
 private slots:
     void initTestCase()
     {
+        QVERIFY(tablorix_test::loadEnglishTexts());
         // Before anything asks for the plug-in: the program's own file is
         // only read by the rows below, which load it uncached.
         print::printPlugin().setFile(QStringLiteral("/nonexistent/printing.so"));

@@ -7,6 +7,7 @@
 #include "print_test_support.h"
 #include "shared/toast/custom_toast.h"
 #include "support/ui_lookups.h"
+#include "support/english_texts.h"
 
 #include <QCoro/QCoroTask>
 #include <QTemporaryDir>
@@ -84,6 +85,7 @@ class TestPrintQueue : public QObject {
 private slots:
     void initTestCase()
     {
+        QVERIFY(tablorix_test::loadEnglishTexts());
         QCoro::waitFor(AppPref::init());
         PrintLogger::setFolderForTesting(m_logs.path());
         CustomToast::setHost(&m_window);
@@ -322,7 +324,7 @@ private slots:
         MarlowenPrinter::setInstance(std::move(fake));
         FakeTransportProvider provider;
         QVERIFY(!QCoro::waitFor(provider.dispatchToHardware(m_page, printer("Marlowen Printer", "Bluetooth", 2), {})));
-        QCOMPARE(testsupport::newestToast(), QStringLiteral("printer_setting_printer_connection_timed_out"));
+        QCOMPARE(testsupport::newestToast(), QStringLiteral("Printer connection timed out"));
         QVERIFY(printed.isEmpty());
         marlowen->connects = true;
         QVERIFY(QCoro::waitFor(provider.dispatchToHardware(m_page, printer("Marlowen Printer", "Bluetooth", 2), {})));

@@ -13,6 +13,7 @@
 #include "printer_fakes.h"
 #include "printer_stub.h"
 #include "shared/toast/custom_toast.h"
+#include "support/english_texts.h"
 
 #include <QCoro/QCoroTimer>
 #include <QDateTime>
@@ -30,7 +31,11 @@ class TestPrinterDiscovery : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { startPrintTests(m_dir, m_window); }
+    void initTestCase()
+    {
+        QVERIFY(tablorix_test::loadEnglishTexts());
+        startPrintTests(m_dir, m_window);
+    }
     void init() { CustomToast::closeAll(); }
 
     void sweepFindsAStandInOnLoopback()

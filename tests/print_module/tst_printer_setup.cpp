@@ -13,6 +13,7 @@
 #include "printer_fakes.h"
 #include "printer_stub.h"
 #include "shared/toast/custom_toast.h"
+#include "support/english_texts.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -50,7 +51,11 @@ class TestPrinterSetup : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { startPrintTests(m_dir, m_window); }
+    void initTestCase()
+    {
+        QVERIFY(tablorix_test::loadEnglishTexts());
+        startPrintTests(m_dir, m_window);
+    }
     void init() { CustomToast::closeAll(); }
     void cleanup() { MarlowenPrinter::setInstance(nullptr); }
 

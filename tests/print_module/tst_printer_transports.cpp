@@ -12,6 +12,7 @@
 #include "printer_fakes.h"
 #include "printer_stub.h"
 #include "shared/toast/custom_toast.h"
+#include "support/english_texts.h"
 
 #include <QFile>
 #include <QScopeGuard>
@@ -59,7 +60,11 @@ class TestPrinterTransports : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { startPrintTests(m_dir, m_window); }
+    void initTestCase()
+    {
+        QVERIFY(tablorix_test::loadEnglishTexts());
+        startPrintTests(m_dir, m_window);
+    }
     void init()
     {
         CustomToast::closeAll();

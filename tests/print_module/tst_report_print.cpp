@@ -13,6 +13,7 @@
 #include "print_module/helper/print_logger.h"
 #include "print_module/labels/print_labels.h"
 #include "shared/toast/custom_toast.h"
+#include "support/english_texts.h"
 
 #include <QCoro/QCoroTask>
 #include <QTemporaryDir>
@@ -104,7 +105,11 @@ class TestReportPrint : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { startPrintTests(m_dir, m_window); }
+    void initTestCase()
+    {
+        QVERIFY(tablorix_test::loadEnglishTexts());
+        startPrintTests(m_dir, m_window);
+    }
     void init()
     {
         CustomToast::closeAll();

@@ -13,6 +13,7 @@
 #include "shared/controls/blinking_new_order_icon.h"
 #include "shared/theme/app_theme.h"
 #include "shared/toast/custom_toast.h"
+#include "support/english_texts.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -71,6 +72,7 @@ private:
 
 void TestAppBars::initTestCase()
 {
+    QVERIFY(tablorix_test::loadEnglishTexts());
     installQuietTranslations();
     assets::setRoot(QStringLiteral(TABLORIX_SOURCE_DIR "/assets"));
 }
@@ -147,8 +149,7 @@ void TestAppBars::orderingBarRules()
         QVERIFY2(shown(&bar, name), name);
     QVERIFY(!shown(&bar, "signupButton"));
     const QString tooltip = bar.findChild<QWidget *>(QStringLiteral("internetStatusCard"))->toolTip();
-    QCOMPARE(tooltip.contains(QLatin1String("order_detail_internet_not_connected_you_will_not_be_able_to_print")),
-             !online);
+    QCOMPARE(tooltip.contains(QLatin1String("Internet not connected. You will not be able to print")), !online);
 }
 
 void TestAppBars::orderingBarHidesWhatIsNotOffered()
@@ -217,11 +218,11 @@ void TestAppBars::orderingBarShowsThePushChannelOff()
     m_chrome->onlineOrders->setPushChannelOff(true);
     QVERIFY(bar.showsOnline());
     QVERIFY(bar.showsPushChannelOff());
-    QVERIFY(tooltip().contains(QLatin1String("order_detail_online_order_channel_off")));
+    QVERIFY(tooltip().contains(QLatin1String("Online orders are not arriving: the connection is down")));
     // Offline says more than the channel: the internet's tooltip wins.
     m_chrome->goOffline();
     QVERIFY(!bar.showsPushChannelOff());
-    QVERIFY(tooltip().contains(QLatin1String("order_detail_internet_not_connected_you_will_not_be_able_to_print")));
+    QVERIFY(tooltip().contains(QLatin1String("Internet not connected. You will not be able to print")));
     m_chrome->onlineOrders->setPushChannelOff(false);
     QVERIFY(!bar.showsOnline());
 }
@@ -466,13 +467,13 @@ void TestAppBars::homeScreenBar_data()
     QTest::addColumn<QString>("userType");   // "unset": none stored
     QTest::addColumn<QString>("role");
     QTest::newRow("cashier") << "1"
-                             << "order_detail_cashier";
+                             << "Cashier";
     QTest::newRow("waiter") << "2"
-                            << "order_detail_waiter";
+                            << "Waiter";
     QTest::newRow("other") << "3"
-                           << "order_detail_admin";
+                           << "Admin";
     QTest::newRow("unset") << "unset"
-                           << "order_detail_admin";
+                           << "Admin";
 }
 
 void TestAppBars::homeScreenBar()

@@ -7,6 +7,7 @@
 #include "shared/phone_field/country_picker_dialog.h"
 #include "shared/phone_field/phone_field_provider.h"
 #include "shared/phone_field/phone_validator_service.h"
+#include "support/english_texts.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -33,6 +34,7 @@ class TestPhoneField : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { QVERIFY(tablorix_test::loadEnglishTexts()); }
     void validatorMessages_data();
     void validatorMessages();
     void search_data();

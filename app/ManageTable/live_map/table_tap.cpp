@@ -9,7 +9,6 @@ namespace managetable {
 namespace {
 
 constexpr int kDineIn = 2;
-const QString kHoldMessage = QStringLiteral("Please Recall Your Order From Hold Order");
 
 }   // namespace
 
@@ -19,7 +18,7 @@ QCoro::Task<TapOutcome> handleTableTap(TableTileData tile, bool mergeMode, std::
     const QString number = tile.table.tableNumber;
     if (tap.seatWise()) {
         if (tile.status == tablestatus::hold) {
-            tap.failureToast(kHoldMessage);
+            tap.failureToast(l10n::tr("manage_table_recall_order_from_hold"));
             co_return TapOutcome::StayOnMap;
         }
         if (!co_await tap.mayOpenTable(number))
@@ -51,7 +50,7 @@ QCoro::Task<TapOutcome> handleTableTap(TableTileData tile, bool mergeMode, std::
         co_return TapOutcome::StayOnMap;
     }
     if (tile.status == tablestatus::hold) {
-        tap.failureToast(kHoldMessage);
+        tap.failureToast(l10n::tr("manage_table_recall_order_from_hold"));
         co_return TapOutcome::StayOnMap;
     }
     if (tile.status == tablestatus::available) {

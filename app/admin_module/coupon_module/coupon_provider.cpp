@@ -2,6 +2,7 @@
 
 #include "admin_module/coupon_module/repository/coupon_repository.h"
 #include "core/utils/failure_text.h"
+#include "localization/app_localizations.h"
 #include "shared/toast/custom_toast.h"
 
 #include <QDebug>
@@ -30,7 +31,7 @@ QCoro::Task<> CouponProvider::getCouponsByShopId()
         co_return;
     if (failure) {
         qDebug().noquote() << "Error fetching coupons: " + failureText(failure);
-        CustomToast::showCustomToast(QStringLiteral("Something Went Wrong Please Try Again!"));
+        CustomToast::showCustomToast(l10n::tr("coupon_code_something_went_wrong_please_try_again"));
     } else {
         m_coupons = coupons;
     }

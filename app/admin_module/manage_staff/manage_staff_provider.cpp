@@ -6,6 +6,7 @@
 #include "core/prefs/app_pref.h"
 #include "core/utils/text_form.h"
 #include "local_database_source/models/shop/people_models.h"
+#include "localization/app_localizations.h"
 #include "shared/toast/custom_toast.h"
 
 #include <QDebug>
@@ -243,8 +244,8 @@ QCoro::Task<> ManageStaffProvider::insertStaff(StaffUserModel account)
     if (!self)
         co_return;   // a request outlived its holder
     if (result) {
-        CustomToast::showCustomToast(isUpdate ? QString::fromLatin1("Staff updated successfully")
-                                              : QString::fromLatin1("Staff added successfully"));
+        CustomToast::showCustomToast(isUpdate ? l10n::tr("manage_staff_staff_updated_successfully")
+                                              : l10n::tr("manage_staff_staff_added_successfully"));
     } else {
         // A refusal says why (a user name taken, a missing field), whatever its status.
         const ApiError &error = result.error();
@@ -252,7 +253,7 @@ QCoro::Task<> ManageStaffProvider::insertStaff(StaffUserModel account)
         if (!answered)
             qDebug().noquote() << QString::fromLatin1("Error inserting staff: ") + error.message;
         const QString reason = answered ? error.replyMessage() : QString();
-        CustomToast::showFailedCustomToast(reason.isEmpty() ? QString::fromLatin1("Something went wrong") : reason);
+        CustomToast::showFailedCustomToast(reason.isEmpty() ? l10n::tr("manage_staff_something_went_wrong") : reason);
     }
     setIsInsertingStaff(false);
 }
@@ -271,16 +272,16 @@ QCoro::Task<> ManageStaffProvider::updateStaffStatus(QString id, int status)
     if (!self)
         co_return;   // a request outlived its holder
     if (result) {
-        CustomToast::showCustomToast(QString::fromLatin1("Staff status updated successfully"));
+        CustomToast::showCustomToast(l10n::tr("manage_staff_staff_status_updated_successfully"));
     } else if (const ApiError *refused = result.refusal()) {
         const QString reason = refused->replyMessage();
-        CustomToast::showFailedCustomToast(reason.isEmpty() ? QString::fromLatin1("Error updating staff status")
+        CustomToast::showFailedCustomToast(reason.isEmpty() ? l10n::tr("manage_staff_error_updating_staff_status")
                                                             : reason);
     } else if (result.error().kind == ApiErrorKind::ServerError) {
-        CustomToast::showFailedCustomToast(QString::fromLatin1("Server error"));
+        CustomToast::showFailedCustomToast(l10n::tr("manage_staff_server_error"));
     } else {
         qDebug().noquote() << QString::fromLatin1("Error updating staff status: ") + result.error().message;
-        CustomToast::showFailedCustomToast(QString::fromLatin1("Error updating staff status"));
+        CustomToast::showFailedCustomToast(l10n::tr("manage_staff_error_updating_staff_status"));
     }
     setIsUpdatingStaffStatus(false);
 }

@@ -550,15 +550,15 @@ QCoro::Task<bool> LoginProvider::adminStaffLoginSteps(QString password, AdminSta
         if (!reply)
             co_return;
         if (reply->message == QLatin1String("User Account is Disabled")) {
-            CustomToast::showFailedCustomToast(QString::fromLatin1("Your Account is Disable..!!"));
+            CustomToast::showFailedCustomToast(l10n::tr("auth_your_account_is_disable"));
             co_return;
         }
         if (reply->message != QLatin1String("Success")) {
-            CustomToast::showFailedCustomToast(QString::fromLatin1("Invalid Password...!"));
+            CustomToast::showFailedCustomToast(l10n::tr("auth_invalid_password"));
             co_return;
         }
         if (!reply->userData) {
-            CustomToast::showFailedCustomToast(QString::fromLatin1("Invalid response: missing user data"));
+            CustomToast::showFailedCustomToast(l10n::tr("auth_invalid_response_missing_user_data"));
             co_return;
         }
 
@@ -575,7 +575,7 @@ QCoro::Task<bool> LoginProvider::adminStaffLoginSteps(QString password, AdminSta
         const QString userName = displayedUserName(user.userName);
         const QString userCode = userCodeFor(user.firstName, user.lastName, user.userName);
         if (!user.isActive()) {
-            CustomToast::showFailedCustomToast(QString::fromLatin1("Your Account is Disable..!!"));
+            CustomToast::showFailedCustomToast(l10n::tr("auth_your_account_is_disable"));
             reconnect();
             co_return;
         }
@@ -854,7 +854,7 @@ QCoro::Task<> LoginProvider::demoLogin()
         }
         if (!reply.userData) {
             closeLoading();
-            CustomToast::showFailedCustomToast(QString::fromLatin1("Invalid response: missing user data"));
+            CustomToast::showFailedCustomToast(l10n::tr("auth_invalid_response_missing_user_data"));
             co_return;
         }
         const PosUserData &user = *reply.userData;

@@ -24,8 +24,8 @@ namespace {
 
 using jsonutil::Json;
 
-constexpr char kFailureText[] = "Something Went Wrong! Please Try Again";
-constexpr char kNoDataText[] = "No Data Found! Please Try Again";
+constexpr char kFailureText[] = "end_day_something_went_wrong_please_try_again";
+constexpr char kNoDataText[] = "end_day_no_data_found_please_try_again";
 const QByteArray kJsonUtf8 = QByteArrayLiteral("application/json; charset=UTF-8");
 
 // A reply or a stored value the operation cannot use.
@@ -182,7 +182,7 @@ QCoro::Task<> EndDayReportProvider::getOpeningBalance(QPointer<QWidget> context)
     auto sending = m_client->send(std::move(request));
     const ApiResult result = co_await std::move(sending);
     if (!result.answered()) {
-        fail(QStringLiteral("GetOpeningBalance"), result.error().message, QString::fromLatin1(kFailureText));
+        fail(QStringLiteral("GetOpeningBalance"), result.error().message, l10n::tr(kFailureText));
         setFlag(m_openingBalanceLoading, false);
         co_return;
     }
@@ -211,7 +211,7 @@ QCoro::Task<> EndDayReportProvider::storeSession(const QString &dataText)
     const std::optional<Json> decodedData = jsonutil::parse(dataText, &error);
     if (!decodedData || !decodedData->is_array() || decodedData->empty() || !decodedData->front().is_object()) {
         fail(QStringLiteral("GetOpeningBalance"), QStringLiteral("the opening balance reply holds no session ") + error,
-             QString::fromLatin1(kFailureText));
+             l10n::tr(kFailureText));
         co_return;
     }
     const Json &session = decodedData->front();
@@ -259,7 +259,7 @@ QCoro::Task<> EndDayReportProvider::updateOpeningBalance(QString amount, QPointe
 QCoro::Task<> EndDayReportProvider::afterOpeningBalanceSaved(ApiResult result, QString tag, QPointer<QWidget> context)
 {
     if (!result) {
-        fail(tag, result.error().message, QString::fromLatin1(kFailureText));
+        fail(tag, result.error().message, l10n::tr(kFailureText));
         co_return;
     }
     // The reply says nothing more: the session is read back.
@@ -310,7 +310,7 @@ QCoro::Task<std::optional<QString>> EndDayReportProvider::summaryData(QString pa
                               + logtext::bounded(result.answerRaw());
     const QString data = dataText(result.answerBody());
     if (data == QLatin1String("[]") || data == QLatin1String("null")) {
-        CustomToast::showFailedCustomToast(QString::fromLatin1(kNoDataText));
+        CustomToast::showFailedCustomToast(l10n::tr(kNoDataText));
         co_return std::nullopt;
     }
     co_return data;
@@ -319,7 +319,7 @@ QCoro::Task<std::optional<QString>> EndDayReportProvider::summaryData(QString pa
 QString EndDayReportProvider::failLoad(const QString &label, const QString &tag, const std::exception &e)
 {
     qDebug().noquote() << QStringLiteral("End Day %1 Report Error ::: ").arg(label) + failureMessage(e);
-    fail(tag, failureMessage(e), QString::fromLatin1(kFailureText));
+    fail(tag, failureMessage(e), l10n::tr(kFailureText));
     return QStringLiteral("The day's figures could not be loaded: ") + failureMessage(e);
 }
 

@@ -4,6 +4,7 @@
 #include "core/prefs/app_pref.h"
 #include "core/utils/text_form.h"
 #include "end_day_report_module/print/end_day_layout.h"
+#include "localization/app_keys.h"
 #include "print_module/controller/document_printer.h"
 #include "print_module/helper/print_logger.h"
 #include "shared/toast/custom_toast.h"
@@ -57,8 +58,8 @@ QCoro::Task<> EndDaySummaryPrinter::printEndDaySummary(QString difference, QList
         // A summary that cannot be laid out must not vanish unnoticed at the close of the day.
         print::debugPrintFailure(e);
         PrintLogger::logError(QStringLiteral("PrinterProvider.printEndDaySummary"), QString::fromUtf8(e.what()));
-        CustomToast::showFailedCustomToast(QStringLiteral("End of day summary not printed: ")
-                                           + QString::fromUtf8(e.what()));
+        CustomToast::showFailedCustomToast(l10n::fillTokens(l10n::tr("end_day_end_of_day_summary_not_printed"),
+                                                            {{"{reason}", QString::fromUtf8(e.what())}}));
     }
     setEndDayPrinting(false);
 }

@@ -28,11 +28,11 @@ void toastMenuFailure(const std::exception_ptr &failure, const char *name,
     switch (outcomeOf(failure)) {
     case OperationOutcome::NoConnection:
         qWarning().noquote() << QString::fromLatin1(name) << "no connection:" << detail;
-        CustomToast::showFailedCustomToast(QStringLiteral("No Internet Connection. Please check your network."));
+        CustomToast::showFailedCustomToast(l10n::tr("menu_screen_no_internet_connection_please_check_your_network"));
         break;
     case OperationOutcome::TimedOut:
         qWarning().noquote() << QString::fromLatin1(name) << "timed out:" << detail;
-        CustomToast::showFailedCustomToast(QStringLiteral("Request Timed Out. Please try again later."));
+        CustomToast::showFailedCustomToast(l10n::tr("menu_screen_request_timed_out_please_try_again_later"));
         break;
     case OperationOutcome::Failed:
     case OperationOutcome::Succeeded:

@@ -6,6 +6,7 @@
 #include "core/network/api_client.h"
 #include "core/prefs/app_pref.h"
 #include "core/utils/app_utils.h"
+#include "localization/app_localizations.h"
 #include "print_module/controller/bill_layout.h"
 #include "print_module/controller/document_printer.h"
 #include "print_module/controller/print_queue.h"
@@ -157,7 +158,7 @@ QCoro::Task<> BillPrinter::runBillJob(QString orderId, PrintingObj printData, bo
 QCoro::Task<> BillPrinter::printToAllPrinters(std::shared_ptr<const BillJob> job, PrintQueue::Turn turn)
 {
     if (!m_printers.hasAvailablePrinters()) {
-        CustomToast::showFailedCustomToast(QStringLiteral("No available printers found"));
+        CustomToast::showFailedCustomToast(l10n::tr("printer_setting_no_available_printers_found"));
         co_return;
     }
     // Every bill takes its place in its printer's line before any is waited

@@ -5,6 +5,7 @@
 
 #include "core/prefs/app_pref.h"
 #include "core/utils/app_utils.h"
+#include "localization/app_keys.h"
 #include "print_module/controller/document_printer.h"
 #include "print_module/controller/label_layout.h"
 #include "print_module/controller/print_queue.h"
@@ -108,7 +109,7 @@ QCoro::Task<> LabelPrinter::runBarcodeJob(QList<BarcodeRequest> requests)
 {
     const QList<PrinterConfig> printers = m_saved.labelPrinters();
     if (printers.isEmpty()) {
-        CustomToast::showFailedCustomToast(QStringLiteral("Configure a printer for label printing first"));
+        CustomToast::showFailedCustomToast(l10n::tr("managemenu_configure_a_printer_for_label_printing_first"));
         co_return;
     }
     labelJobStarted();
@@ -124,7 +125,7 @@ QCoro::Task<> LabelPrinter::runBarcodeJob(QList<BarcodeRequest> requests)
                 contents.append(sticker);
         }
         if (contents.isEmpty()) {
-            CustomToast::showFailedCustomToast(QStringLiteral("No barcodes selected to print"));
+            CustomToast::showFailedCustomToast(l10n::tr("printer_setting_no_barcodes_selected_to_print"));
         } else {
             co_await printLabelSheet(printers, buildLabelPdf(m_design, contents, m_printers.buildPrintTheme()));
         }
@@ -145,7 +146,7 @@ QCoro::Task<> LabelPrinter::runLabelTestJob()
 {
     const std::optional<PrinterConfig> printer = firstLabelPrinter();
     if (!printer) {
-        CustomToast::showFailedCustomToast(QStringLiteral("Configure a printer for label printing first"));
+        CustomToast::showFailedCustomToast(l10n::tr("managemenu_configure_a_printer_for_label_printing_first"));
         co_return;
     }
     labelJobStarted();
@@ -162,11 +163,13 @@ QCoro::Task<> LabelPrinter::runLabelTestJob()
         const QList<PrinterConfig> one{*printer};
         const PageBuilder build = [sheet](const PrinterConfig &) { return sheet; };
         if (co_await m_printers.printOnEvery(one, build, options))
-            CustomToast::showCustomToast(QStringLiteral("Test label sent to ") + printer->lable);
+            CustomToast::showCustomToast(
+                l10n::fillTokens(l10n::tr("printer_setting_test_label_sent_to"), {{"{printer}", printer->lable}}));
     } catch (const std::exception &e) {
         const QString error = QString::fromUtf8(e.what());
         PrintLogger::logError(QStringLiteral("PrinterProvider.printLabelTest"), error);
-        CustomToast::showFailedCustomToast(QStringLiteral("Error printing test label: ") + error);
+        CustomToast::showFailedCustomToast(
+            l10n::fillTokens(l10n::tr("printer_setting_error_printing_test_label"), {{"{reason}", error}}));
     }
     labelJobEnded();
 }

@@ -2,7 +2,7 @@
 
 #include "core/prefs/app_pref.h"
 #include "core/utils/failure_text.h"
-#include "localization/app_localizations.h"
+#include "localization/app_keys.h"
 #include "marlowen_printer/marlowen_printer.h"
 #include "print_module/helper/print_logger.h"
 #include "print_module/service/pdf_rasterizer.h"
@@ -207,11 +207,11 @@ QCoro::Task<> PrinterProvider::saveLabelDesignSettingsToPref()
 {
     const bool stored = co_await AppPref::setCustomizeLableSetting(m_labelDesign.toJson());
     if (stored) {
-        CustomToast::showCustomToast(QStringLiteral("Label Printer Design saved successfully"));
+        CustomToast::showCustomToast(l10n::tr("printer_setting_label_printer_design_saved_successfully"));
     } else {
         PrintLogger::logError(QStringLiteral("PrinterProvider.saveLabelDesignSettingsToPref"),
                               QStringLiteral("the preference store did not take the label design"));
-        CustomToast::showFailedCustomToast(QStringLiteral("Failed to save settings"));
+        CustomToast::showFailedCustomToast(l10n::tr("credit_customer_failed_to_save_settings"));
     }
 }
 
@@ -320,7 +320,8 @@ QCoro::Task<bool> PrinterProvider::dispatchLocked(printpage::Document page, Prin
     const QString error = failureText(failure);
     PrintLogger::logError(QStringLiteral("PrinterProvider._dispatchToHardware"), error);
     qDebug().noquote() << "Hardware dispatch failed for " + printer.lable + ": " + error;
-    CustomToast::showFailedCustomToast(QStringLiteral("Print hardware error: ") + error);
+    CustomToast::showFailedCustomToast(
+        l10n::fillTokens(l10n::tr("printer_setting_print_hardware_error"), {{"{reason}", error}}));
     co_return false;
 }
 

@@ -1,7 +1,7 @@
 // PrinterProvider: what the printer setup screens ask of the printers.
 #include "core/utils/failure_text.h"
 #include "core/utils/text_form.h"
-#include "localization/app_localizations.h"
+#include "localization/app_keys.h"
 #include "marlowen_printer/marlowen_printer.h"
 #include "print_module/controller/printer_provider.h"
 #include "print_module/controller/star_printer_helper.h"
@@ -66,10 +66,10 @@ QCoro::Task<bool> PrinterProvider::testPrint(jsonutil::Json record)
     } catch (...) {
         const QString error = failureText(std::current_exception());
         if (error.toLower().contains(QLatin1String("bluetooth is turned off")))
-            CustomToast::showFailedCustomToast(
-                QStringLiteral("Bluetooth is turned off. Please turn it on and try again."));
+            CustomToast::showFailedCustomToast(l10n::tr("printer_setting_bluetooth_is_turned_off_please_turn_it"));
         else
-            CustomToast::showFailedCustomToast(QStringLiteral("Error printing test receipt: ") + error);
+            CustomToast::showFailedCustomToast(
+                l10n::fillTokens(l10n::tr("printer_setting_error_printing_test_receipt"), {{"{reason}", error}}));
         printed = false;
     }
     co_return printed;

@@ -2,7 +2,7 @@
 // printer discovery.
 #include "core/prefs/app_pref.h"
 #include "core/utils/failure_text.h"
-#include "localization/app_localizations.h"
+#include "localization/app_keys.h"
 #include "marlowen_printer/marlowen_printer.h"
 #include "print_module/controller/printer_provider.h"
 #include "print_module/controller/star_printer_helper.h"
@@ -45,7 +45,7 @@ QCoro::Task<bool> PrinterProvider::sendPdfToStarPrinter(PrinterConfig printer, Q
         const bool connected = co_await helper.connectToDevice(buildStarDevice(printer));
         PrintLogger::log(prefix + QStringLiteral(": Connection status = ") + PrintLogger::flag(connected));
         if (!connected) {
-            CustomToast::showFailedCustomToast(QStringLiteral("Could not connect to Star printer"));
+            CustomToast::showFailedCustomToast(l10n::tr("printer_setting_could_not_connect_to_star_printer"));
             co_return false;
         }
         const int width = is58mm ? 384 : 576;
@@ -53,7 +53,7 @@ QCoro::Task<bool> PrinterProvider::sendPdfToStarPrinter(PrinterConfig printer, Q
         const bool printed = co_await bounded(starSdk().printPdf(pdfBytes, width), "Star print");
         PrintLogger::log(prefix + QStringLiteral(": SDK printPdf result = ") + PrintLogger::flag(printed));
         if (!printed)
-            CustomToast::showFailedCustomToast(QStringLiteral("Star printer: print command failed"));
+            CustomToast::showFailedCustomToast(l10n::tr("printer_setting_star_printer_print_command_failed"));
         co_return printed;
     } catch (...) {
         failure = std::current_exception();
@@ -61,7 +61,8 @@ QCoro::Task<bool> PrinterProvider::sendPdfToStarPrinter(PrinterConfig printer, Q
     const QString error = failureText(failure);
     PrintLogger::logError(QStringLiteral("PrinterProvider.sendPdfToStarPrinter"), error);
     qDebug().noquote() << "Error sending PDF to Star printer: " + error;
-    CustomToast::showFailedCustomToast(QStringLiteral("Error printing on Star printer: ") + error);
+    CustomToast::showFailedCustomToast(
+        l10n::fillTokens(l10n::tr("printer_setting_error_printing_on_star_printer"), {{"{reason}", error}}));
     co_return false;
 }
 
@@ -75,7 +76,8 @@ QCoro::Task<> PrinterProvider::drawerOpen()
     try {
         printers = readSavedPrinters();
     } catch (const std::exception &e) {
-        CustomToast::showFailedCustomToast(QStringLiteral("Drawer open failed: ") + QString::fromUtf8(e.what()));
+        CustomToast::showFailedCustomToast(l10n::fillTokens(l10n::tr("printer_setting_drawer_open_failed"),
+                                                            {{"{reason}", QString::fromUtf8(e.what())}}));
         co_return;
     }
     for (const PrinterConfig &printer : std::as_const(printers))
@@ -93,7 +95,7 @@ QCoro::Task<> PrinterProvider::kickDrawer(PrinterConfig printer)
             if (co_await helper.connectToDevice(buildStarDevice(printer)))
                 co_await bounded(starSdk().openCashDrawer(), "cash drawer");
             else
-                CustomToast::showFailedCustomToast(QStringLiteral("Could not connect to Star printer for drawer"));
+                CustomToast::showFailedCustomToast(l10n::tr("printer_setting_could_not_connect_to_star_printer_for"));
         } else if (print::isMarlowenPrinter(printer.brand) && printer.type == QLatin1String("Bluetooth")) {
             if (co_await bounded(MarlowenPrinter::connect(printer.port), "connection"))
                 co_await bounded(MarlowenPrinter::printRawBytes(drawerKickCommand()), "print");
@@ -109,10 +111,12 @@ QCoro::Task<> PrinterProvider::kickDrawer(PrinterConfig printer)
     const QString error = failureText(failure);
     if (star) {
         qDebug().noquote() << "Error: " + error;
-        CustomToast::showFailedCustomToast(QStringLiteral("Error Printing Drawer (Star): ") + error);
+        CustomToast::showFailedCustomToast(
+            l10n::fillTokens(l10n::tr("printer_setting_error_printing_drawer_star"), {{"{reason}", error}}));
     } else {
         qDebug().noquote() << "drawerOpen failed for " + printer.lable + ": " + error;
-        CustomToast::showFailedCustomToast(QStringLiteral("Drawer open failed: ") + error);
+        CustomToast::showFailedCustomToast(
+            l10n::fillTokens(l10n::tr("printer_setting_drawer_open_failed"), {{"{reason}", error}}));
     }
 }
 

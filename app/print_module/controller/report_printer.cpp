@@ -4,6 +4,7 @@
 
 #include "print_module/controller/report_printer.h"
 
+#include "localization/app_keys.h"
 #include "print_module/controller/document_printer.h"
 
 #include "core/prefs/app_pref.h"
@@ -71,7 +72,8 @@ QCoro::Task<bool> ReportPrinter::printEst(PrintLines lines)
         // The caller only logs it: the user hears of it here.
         const QString error = failureText(failure);
         PrintLogger::logError(QStringLiteral("PrinterProvider.printEst"), error);
-        CustomToast::showFailedCustomToast(QStringLiteral("Estimate not printed: ") + error);
+        CustomToast::showFailedCustomToast(
+            l10n::fillTokens(l10n::tr("printer_setting_estimate_not_printed"), {{"{reason}", error}}));
         std::rethrow_exception(failure);
     }
     co_return printed;

@@ -2,6 +2,7 @@
 #include "core/utils/app_clock.h"
 
 #include "core/utils/failure_text.h"
+#include "localization/app_keys.h"
 #include "print_module/controller/printer_provider.h"
 #include "print_module/helper/print_logger.h"
 #include "print_module/service/print_page.h"
@@ -97,14 +98,16 @@ QCoro::Task<> StarPrinterHelper::startScan()
         }
         if (provider)
             provider->setIsScanning(false);
-        CustomToast::showFailedCustomToast(QStringLiteral("Discovery error: ")
-                                           + (sdkError->message().isEmpty() ? sdkError->code() : sdkError->message()));
+        CustomToast::showFailedCustomToast(
+            l10n::fillTokens(l10n::tr("printer_setting_discovery_error"),
+                             {{"{reason}", (sdkError->message().isEmpty() ? sdkError->code() : sdkError->message())}}));
         co_return;
     }
     PrintLogger::logError(QStringLiteral("StarPrinterHelper.startScan"), failureText(other));
     if (provider)
         provider->setIsScanning(false);
-    CustomToast::showFailedCustomToast(QStringLiteral("Error starting scan: ") + failureText(other));
+    CustomToast::showFailedCustomToast(
+        l10n::fillTokens(l10n::tr("printer_setting_error_starting_scan"), {{"{reason}", failureText(other)}}));
 }
 
 QCoro::Task<> StarPrinterHelper::fallbackUsbDiscovery()
@@ -114,7 +117,8 @@ QCoro::Task<> StarPrinterHelper::fallbackUsbDiscovery()
     try {
         const QList<StarInterface> usbOnly{StarInterface::Usb};
         co_await m_sdk.startDiscovery(usbOnly, 8000);
-        CustomToast::showFailedCustomToast(QString::fromLatin1("Bluetooth unavailable. Running USB discovery only."));
+        CustomToast::showFailedCustomToast(
+            l10n::tr("printer_setting_bluetooth_unavailable_running_usb_discovery_only"));
         co_return;
     } catch (...) {
         failure = std::current_exception();
@@ -137,7 +141,8 @@ QCoro::Task<> StarPrinterHelper::stopScan()
     }
     if (failure) {
         PrintLogger::logError(QStringLiteral("StarPrinterHelper.stopScan"), failureText(failure));
-        CustomToast::showFailedCustomToast(QStringLiteral("Error stopping scan: ") + failureText(failure));
+        CustomToast::showFailedCustomToast(
+            l10n::fillTokens(l10n::tr("printer_setting_error_stopping_scan"), {{"{reason}", failureText(failure)}}));
     }
     if (provider)
         provider->setIsScanning(false);
@@ -171,7 +176,8 @@ QCoro::Task<bool> StarPrinterHelper::connectToDevice(StarDevice device)
         failure = std::current_exception();
     }
     PrintLogger::logError(QStringLiteral("StarPrinterHelper.connectToDevice"), failureText(failure));
-    CustomToast::showFailedCustomToast(QStringLiteral("Connection failed: ") + failureText(failure));
+    CustomToast::showFailedCustomToast(
+        l10n::fillTokens(l10n::tr("printer_setting_connection_failed"), {{"{reason}", failureText(failure)}}));
     co_return false;
 }
 
@@ -192,7 +198,8 @@ QCoro::Task<> StarPrinterHelper::disconnect()
         failure = std::current_exception();
     }
     PrintLogger::logError(QStringLiteral("StarPrinterHelper.disconnect"), failureText(failure));
-    CustomToast::showFailedCustomToast(QStringLiteral("Error disconnecting printer: ") + failureText(failure));
+    CustomToast::showFailedCustomToast(l10n::fillTokens(l10n::tr("printer_setting_error_disconnecting_printer"),
+                                                        {{"{reason}", failureText(failure)}}));
 }
 
 void StarPrinterHelper::selectPrinter(const StarDevice &device)
@@ -262,7 +269,7 @@ QCoro::Task<bool> StarPrinterHelper::printTestReceipt(StarDevice device, bool is
             co_await provider->pause()(std::chrono::seconds(1));
         if (!co_await connectToDevice(device)) {
             PrintLogger::log(QStringLiteral("StarPrinterHelper.printTestReceipt(): Connection failed."));
-            CustomToast::showFailedCustomToast(QStringLiteral("Could not connect to Star printer"));
+            CustomToast::showFailedCustomToast(l10n::tr("printer_setting_could_not_connect_to_star_printer"));
             co_return false;
         }
         PrintLogger::log(QStringLiteral("StarPrinterHelper.printTestReceipt(): Generating test receipt PDF..."));
@@ -275,13 +282,14 @@ QCoro::Task<bool> StarPrinterHelper::printTestReceipt(StarDevice device, bool is
         PrintLogger::log(QStringLiteral("StarPrinterHelper.printTestReceipt(): Print PDF command execution status = ")
                          + PrintLogger::flag(printed));
         if (!printed)
-            CustomToast::showFailedCustomToast(QStringLiteral("Star printer: print command failed"));
+            CustomToast::showFailedCustomToast(l10n::tr("printer_setting_star_printer_print_command_failed"));
         co_return printed;
     } catch (...) {
         failure = std::current_exception();
     }
     PrintLogger::logError(QStringLiteral("StarPrinterHelper.printTestReceipt"), failureText(failure));
-    CustomToast::showFailedCustomToast(QStringLiteral("Error printing test receipt: ") + failureText(failure));
+    CustomToast::showFailedCustomToast(l10n::fillTokens(l10n::tr("printer_setting_error_printing_test_receipt"),
+                                                        {{"{reason}", failureText(failure)}}));
     co_return false;
 }
 

@@ -2,6 +2,7 @@
 #include "print_module/controller/star_printer_state.h"
 
 #include "core/utils/failure_text.h"
+#include "localization/app_localizations.h"
 #include "print_module/controller/printer_transports.h"
 #include "print_module/helper/print_logger.h"
 #include "shared/toast/custom_toast.h"
@@ -40,11 +41,11 @@ void StarPrinterState::wireStatusMonitoring()
         self->m_starStatus = status;
         if (self->m_lastStarOnline && !status.online) {
             PrintLogger::log(prefix + QStringLiteral("Star printer went offline."));
-            CustomToast::showFailedCustomToast(QStringLiteral("Star printer went offline"));
+            CustomToast::showFailedCustomToast(l10n::tr("printer_setting_star_printer_went_offline"));
         }
         if (!self->m_lastStarPaperEmpty && status.paperEmpty) {
             PrintLogger::log(prefix + QStringLiteral("Star printer is out of paper."));
-            CustomToast::showFailedCustomToast(QStringLiteral("Star printer is out of paper"));
+            CustomToast::showFailedCustomToast(l10n::tr("printer_setting_star_printer_is_out_of_paper"));
         }
         self->m_lastStarOnline = status.online;
         self->m_lastStarPaperEmpty = status.paperEmpty;
@@ -58,7 +59,7 @@ void StarPrinterState::wireStatusMonitoring()
         if (success)
             return;
         PrintLogger::log(prefix + QStringLiteral("Star printer connection lost."));
-        CustomToast::showFailedCustomToast(QStringLiteral("Star printer connection lost"));
+        CustomToast::showFailedCustomToast(l10n::tr("printer_setting_star_printer_connection_lost"));
         self->m_connectedStarIdentifier.reset();
         self->m_starStatus.reset();
         emit self->changed();

@@ -7,6 +7,7 @@
 #include "core/network/api_client.h"
 #include "core/prefs/app_pref.h"
 #include "core/utils/app_utils.h"
+#include "localization/app_localizations.h"
 #include "print_module/controller/document_printer.h"
 #include "print_module/controller/label_printer.h"
 #include "print_module/controller/print_content_settings.h"
@@ -120,7 +121,7 @@ QCoro::Task<> TicketPrinter::fetchMenuSections()
     if (!result) {
         const ApiError &error = result.error();
         if (error.kind == ApiErrorKind::ServerError)
-            CustomToast::showFailedCustomToast(QStringLiteral("Something Went Wrong!"));
+            CustomToast::showFailedCustomToast(l10n::tr("printer_setting_something_went_wrong"));
         else
             PrintLogger::logError(QStringLiteral("PrinterProvider.fetchMenuSections"),
                                   error.message + QStringLiteral("; printing with the stored sections"));

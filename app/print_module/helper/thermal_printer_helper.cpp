@@ -1,5 +1,6 @@
 #include "print_module/helper/thermal_printer_helper.h"
 
+#include "localization/app_keys.h"
 #include "print_module/controller/printer_provider.h"
 #include "print_module/helper/scan_network_printer_helper.h"
 #include "shared/toast/custom_toast.h"
@@ -18,7 +19,7 @@ bool mentionsBluetoothOff(const QString &error)
 
 void showBluetoothOff()
 {
-    CustomToast::showFailedCustomToast(QStringLiteral("Bluetooth is turned off. Please turn it on and try again."));
+    CustomToast::showFailedCustomToast(l10n::tr("printer_setting_bluetooth_is_turned_off_please_turn_it"));
 }
 
 }   // namespace
@@ -70,7 +71,8 @@ QCoro::Task<> ThermalPrinterHelper::startScan()
     if (mentionsBluetoothOff(error))
         showBluetoothOff();
     else
-        CustomToast::showFailedCustomToast(QStringLiteral("Error starting scan: ") + error);
+        CustomToast::showFailedCustomToast(
+            l10n::fillTokens(l10n::tr("printer_setting_error_starting_scan"), {{"{reason}", error}}));
 }
 
 void ThermalPrinterHelper::startPluginDiscovery(print::ThermalPrinterPlugin::Kind kind)
@@ -146,7 +148,8 @@ QCoro::Task<> ThermalPrinterHelper::startBleDiscovery()
         co_return;
     completeScan();
     if (error.toLower().contains(QLatin1String("bluetooth")))
-        CustomToast::showFailedCustomToast(QStringLiteral("Bluetooth error: ") + error);
+        CustomToast::showFailedCustomToast(
+            l10n::fillTokens(l10n::tr("printer_setting_bluetooth_error"), {{"{reason}", error}}));
 }
 
 void ThermalPrinterHelper::takeBleBatch(const QList<print::BleScanResult> &batch)
@@ -206,7 +209,8 @@ QCoro::Task<> ThermalPrinterHelper::stopScan()
         m_network->stopScan();
     } catch (const std::exception &e) {
         qDebug().noquote() << "ThermalPrinterHelper.stopScan failed: " + QString::fromUtf8(e.what());
-        CustomToast::showFailedCustomToast(QStringLiteral("Error stopping scan: ") + QString::fromUtf8(e.what()));
+        CustomToast::showFailedCustomToast(l10n::fillTokens(l10n::tr("printer_setting_error_stopping_scan"),
+                                                            {{"{reason}", QString::fromUtf8(e.what())}}));
     }
     m_provider.setIsScanning(false);
     co_return;

@@ -2,7 +2,7 @@
 
 #include "core/di/service_registry.h"
 #include "core/prefs/app_pref.h"
-#include "localization/app_localizations.h"
+#include "localization/app_keys.h"
 #include "settings/item_code/item_code_provider.h"
 #include "shared/app_bars/chrome_context.h"
 #include "shared/app_bars/custom_admin_appbar.h"
@@ -54,7 +54,7 @@ QCoro::Task<> changeCodeType(ItemCodeProvider &provider, QString shopId, QString
 {
     auto changing = provider.updateItemCodeTypeSetting(shopId, type);
     if (co_await std::move(changing))
-        CustomToast::showCustomToast(QStringLiteral("Code type updated to ") + type);
+        CustomToast::showCustomToast(l10n::fillTokens(l10n::tr("setting_code_type_updated_to"), {{"{type}", type}}));
     else
         CustomToast::showFailedCustomToast(l10n::tr("setting_failed_to_update_code_type"));
 }

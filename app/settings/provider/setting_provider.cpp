@@ -367,7 +367,7 @@ QCoro::Task<> SettingProvider::updatePosMode(int mode)
         auto sending = m_client.send(std::move(request));
         const ApiResult result = co_await std::move(sending);
         requireOk(result);
-        CustomToast::showCustomToast(QStringLiteral("Pos mode updated successfully"));
+        CustomToast::showCustomToast(l10n::tr("setting_pos_mode_updated_successfully"));
         m_mods = mode;
         emit changed();
         auto storing = AppPref::setPosMode(mode);
@@ -543,7 +543,7 @@ QCoro::Task<bool> SettingProvider::sendChargeChange(ApiRequest request, QString 
         const json &body = replyObject(result);
         if (namesMayClash && textform::text(body, "message") == QLatin1String("name already exist")) {
             CustomToast::showDetailedFailedCustomToast(
-                QStringLiteral("Service Charge Name Already Exist, Please Change The Service Charge Name"));
+                l10n::tr("setting_service_charge_name_already_exist_please_change"));
             toldWhy = true;
         } else {
             accepted = chargeCodeAccepted(body);

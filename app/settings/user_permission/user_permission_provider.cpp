@@ -1,6 +1,7 @@
 #include "settings/user_permission/user_permission_provider.h"
 
 #include "core/prefs/app_pref.h"
+#include "localization/app_localizations.h"
 #include "settings/user_permission/user_permission_repository.h"
 #include "shared/operation/run_operation.h"
 #include "shared/toast/custom_toast.h"
@@ -12,8 +13,8 @@ namespace settings {
 
 namespace {
 
-const char kTimedOut[] = "Time Out Please Retry Again or Check Your Internet Connection";
-const char kNoInternet[] = "No Internet Available";
+const char kTimedOut[] = "setting_time_out_please_retry_again_or_check";
+const char kNoInternet[] = "setting_no_internet_available";
 
 // One report row under the two linked rules.
 PermissionItemModel withView(const PermissionItemModel &row, bool view)
@@ -68,13 +69,13 @@ QCoro::Task<> UserPermissionProvider::fetchPermissions(int userId)
     if (failure) {
         switch (outcomeOf(failure)) {
         case OperationOutcome::TimedOut:
-            m_errorMessage = QString::fromLatin1(kTimedOut);
+            m_errorMessage = l10n::tr(kTimedOut);
             break;
         case OperationOutcome::NoConnection:
-            m_errorMessage = QString::fromLatin1(kNoInternet);
+            m_errorMessage = l10n::tr(kNoInternet);
             break;
         default:
-            m_errorMessage = QStringLiteral("Unable to load permissions");
+            m_errorMessage = l10n::tr("setting_unable_to_load_permissions");
             qDebug().noquote() << QStringLiteral("Error in UserPermissionProvider fetchPermissions: ")
                                       + describeFailure(failure);
             break;
@@ -174,19 +175,19 @@ QCoro::Task<bool> UserPermissionProvider::savePermissions()
         failure = std::current_exception();
     }
     if (!failure) {
-        CustomToast::showCustomToast(message.isEmpty() ? QStringLiteral("Permissions saved successfully") : message);
+        CustomToast::showCustomToast(message.isEmpty() ? l10n::tr("setting_permissions_saved_successfully") : message);
     } else {
         switch (outcomeOf(failure)) {
         case OperationOutcome::TimedOut:
-            CustomToast::showFailedCustomToast(QString::fromLatin1(kTimedOut));
+            CustomToast::showFailedCustomToast(l10n::tr(kTimedOut));
             break;
         case OperationOutcome::NoConnection:
-            CustomToast::showFailedCustomToast(QString::fromLatin1(kNoInternet));
+            CustomToast::showFailedCustomToast(l10n::tr(kNoInternet));
             break;
         default:
             qDebug().noquote() << QStringLiteral("Error in UserPermissionProvider savePermissions: ")
                                       + describeFailure(failure);
-            CustomToast::showFailedCustomToast(QStringLiteral("Unable to save permissions"));
+            CustomToast::showFailedCustomToast(l10n::tr("setting_unable_to_save_permissions"));
             break;
         }
     }

@@ -228,7 +228,7 @@ void GroupDiscountScreen::rebuildList()
         CategoryRow row{categoryId, box, body, arrow, {}};
         const QList<shop::ShopItemModel> listed = category.items.value_or(QList<shop::ShopItemModel>{});
         if (listed.isEmpty()) {
-            auto *none = new QLabel(QStringLiteral("No items in this category"), body);
+            auto *none = new QLabel(l10n::tr("setting_no_items_in_this_category"), body);
             none->setAlignment(Qt::AlignCenter);
             items->addWidget(none);
         }

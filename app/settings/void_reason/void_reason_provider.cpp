@@ -6,6 +6,7 @@
 #include "core/network/connectivity_provider.h"
 #include "core/prefs/app_pref.h"
 #include "core/utils/text_form.h"
+#include "localization/app_localizations.h"
 #include "shared/operation/run_operation.h"
 #include "shared/toast/custom_toast.h"
 
@@ -259,7 +260,7 @@ QCoro::Task<std::optional<bool>> VoidReasonProvider::insertShopVoidReason(QStrin
     if (!isOnline())
         co_return false;
     if (isReasonDuplicate(reason, reasonId)) {
-        CustomToast::showFailedCustomToast(QStringLiteral("This reason with the same type already exists!"));
+        CustomToast::showFailedCustomToast(l10n::tr("setting_this_reason_with_the_same_type_already"));
         co_return std::nullopt;
     }
     auto sending = sendChange(QStringLiteral("/api/MasterReason/InsertShopVoidReason"),
@@ -276,7 +277,7 @@ QCoro::Task<std::optional<bool>> VoidReasonProvider::updateShopVoidReason(QStrin
     if (!isOnline())
         co_return false;
     if (isReasonDuplicate(reason, reasonId, id)) {
-        CustomToast::showFailedCustomToast(QStringLiteral("This reason with the same type already exists!"));
+        CustomToast::showFailedCustomToast(l10n::tr("setting_this_reason_with_the_same_type_already"));
         co_return std::nullopt;
     }
     auto sending = sendChange(QStringLiteral("/api/MasterReason/UpdateShopVoidReason"),

@@ -1,6 +1,7 @@
 #include "shared/app_bars/chrome_pictures.h"
 
 #include "core/sound/sound_player.h"
+#include "localization/app_localizations.h"
 #include "shared/status/holder_status.h"
 #include "shared/controls/blinking_new_order_icon.h"
 #include "shared/navigation/navigator.h"
@@ -60,7 +61,7 @@ QWidget *newOrderEntry(OnlineOrderStatus *orders, int size, BlinkingNewOrderIcon
 {
     auto *entry = new QWidget(parent);
     entry->setObjectName(QStringLiteral("newOrderButton"));
-    entry->setToolTip(QStringLiteral("New Order"));
+    entry->setToolTip(l10n::tr("order_detail_new_order"));
     auto *layout = new QHBoxLayout(entry);
     layout->setContentsMargins(0, 0, 0, 0);
     icon = new BlinkingNewOrderIcon(

@@ -2,6 +2,7 @@
 
 #include "core/network/connectivity_provider.h"
 #include "core/sound/sound_player.h"
+#include "localization/app_localizations.h"
 #include "shared/app_bars/action_card.h"
 #include "shared/app_bars/chrome_pictures.h"
 #include "shared/controls/blinking_new_order_icon.h"
@@ -68,7 +69,7 @@ CustomAdminAppbar::CustomAdminAppbar(int backMode, const QString &title, const C
 
     auto *mute = new ActionCard(true, this);
     mute->setObjectName(QStringLiteral("muteButton"));
-    mute->setToolTip(QStringLiteral("Mute"));
+    mute->setToolTip(l10n::tr("order_detail_mute"));
     mute->contentLayout()->addWidget(chrome::pictureLabel(QStringLiteral("mute"), kPictureSize, black, mute));
     // Silences the sound only; the alert keeps blinking until the icon is tapped.
     connect(mute, &QAbstractButton::clicked, this, [] { SoundManager::stopAllSounds(); });
@@ -77,7 +78,7 @@ CustomAdminAppbar::CustomAdminAppbar(int backMode, const QString &title, const C
     if (nav::registry().offers(nav::Id::LandingPage)) {
         auto *back = new ActionCard(true, this);
         back->setObjectName(QStringLiteral("backButton"));
-        back->setToolTip(QStringLiteral("Back"));
+        back->setToolTip(l10n::tr("back"));
         back->contentLayout()->addWidget(chrome::pictureLabel(QStringLiteral("back"), kPictureSize, black, back));
         connect(back, &QAbstractButton::clicked, this, [] { chrome::openAlone<nav::Id::LandingPage>(); });
         row->addWidget(back);
@@ -85,7 +86,7 @@ CustomAdminAppbar::CustomAdminAppbar(int backMode, const QString &title, const C
 
     auto *internet = new ActionCard(true, this);
     internet->setObjectName(QStringLiteral("internetButton"));
-    internet->setToolTip(QStringLiteral("Internet"));
+    internet->setToolTip(l10n::tr("order_detail_internet"));
     m_internetIcon = chrome::pictureLabel(QStringLiteral("on_server"), kPictureSize, std::nullopt, internet);
     internet->contentLayout()->addWidget(m_internetIcon);
     connect(internet, &QAbstractButton::clicked, this, [connectivity = m_context.connectivity] {

@@ -249,7 +249,7 @@ CommonDrawer::CommonDrawer(bool reduced, const ChromeContext &context, QWidget *
         addItem(QStringLiteral("order_detail_need_help"), l10n::tr("order_detail_need_help"),
                 QStringLiteral("need_help"), [this] { closeThenOpen(nav::registry().get<nav::Id::SupportTicket>()); });
     if (m_context.language)
-        addItem(QStringLiteral("Languages"), QStringLiteral("Languages"), QStringLiteral("language"), [this] {
+        addItem(QStringLiteral("Languages"), l10n::tr("languages"), QStringLiteral("language"), [this] {
             const ChromeContext context = m_context;
             closeThenOpen([context] { return new LanguageSelectionScreen(false, context); });
         });

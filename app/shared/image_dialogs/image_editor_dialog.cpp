@@ -29,7 +29,7 @@ ImageEditorDialog::ImageEditorDialog(AppImageProvider &provider, ImagePickerServ
                                      AppImageConfig config, QWidget *parent)
     : QDialog(parent), m_provider(provider), m_service(service), m_config(config)
 {
-    setWindowTitle(QStringLiteral("Adjust Image"));
+    setWindowTitle(l10n::tr("adjust_image"));
     setModal(true);
     const QScreen *screen = parent && parent->screen() ? parent->screen() : QGuiApplication::primaryScreen();
     const int screenWidth = screen ? screen->availableGeometry().width() : 800;
@@ -38,7 +38,7 @@ ImageEditorDialog::ImageEditorDialog(AppImageProvider &provider, ImagePickerServ
     auto *layout = new QVBoxLayout(this);
     layout->setSpacing(12);
     auto *titleRow = new QHBoxLayout;
-    auto *title = new QLabel(QStringLiteral("Adjust Image"), this);
+    auto *title = new QLabel(l10n::tr("adjust_image"), this);
     AppTextStyles::semiBold(18).applyTo(title);
     titleRow->addWidget(title, 1);
     m_close = dialogparts::circleCloseButton(this);
@@ -65,7 +65,7 @@ ImageEditorDialog::ImageEditorDialog(AppImageProvider &provider, ImagePickerServ
         refresh();
     });
 
-    auto *hint = new QLabel(QStringLiteral("Pinch or scroll to zoom, drag to move. Use the corners to resize."), this);
+    auto *hint = new QLabel(l10n::tr("pinch_or_scroll_to_zoom_drag_to"), this);
     hint->setWordWrap(true);
     hint->setProperty("role", "hint");
     layout->addWidget(hint);

@@ -68,11 +68,11 @@ SearchImageDialog::SearchImageDialog(AppImageProvider &provider, ImagePickerServ
                                      QWidget *parent)
     : QDialog(parent), m_provider(provider), m_service(service), m_config(config)
 {
-    setWindowTitle(QStringLiteral("Search Images"));
+    setWindowTitle(l10n::tr("managemenu_search_images"));
     auto *layout = new QVBoxLayout(this);
     layout->setSpacing(12);
     auto *titleRow = new QHBoxLayout;
-    auto *title = new QLabel(QStringLiteral("Search Images"), this);
+    auto *title = new QLabel(l10n::tr("managemenu_search_images"), this);
     AppTextStyles::semiBold(18).applyTo(title);
     titleRow->addWidget(title, 1);
     m_close = dialogparts::circleCloseButton(this);

@@ -1,6 +1,7 @@
 #include "shared/image_dialogs/upload_icon_crop_dialog.h"
 
 #include "core/image/image_picker_service.h"
+#include "localization/app_localizations.h"
 #include "shared/dialogs/dialog_parts.h"
 #include "shared/dialogs/dialog_waiter.h"
 #include "shared/image_dialogs/image_editor_dialog.h"
@@ -157,7 +158,7 @@ UploadIconCropDialog::UploadIconCropDialog(ImagePickerService &service, QByteArr
     m_ratioRow->setVisible(!m_circleOnly);
     layout->addWidget(m_ratioRow);
 
-    m_done = new QPushButton(QStringLiteral("Done"), this);
+    m_done = new QPushButton(l10n::tr("manage_staff_done"), this);
     m_done->setObjectName(QStringLiteral("doneButton"));
     m_done->setProperty("variant", "primary");
     m_done->setFixedHeight(44);
@@ -212,7 +213,7 @@ void UploadIconCropDialog::refresh()
                                      : QStringLiteral("QToolButton { color: black; }"));
     }
     m_done->setEnabled(!m_isProcessing);
-    m_done->setText(m_isProcessing ? QString() : QStringLiteral("Done"));
+    m_done->setText(m_isProcessing ? QString() : l10n::tr("manage_staff_done"));
     m_doneSpinner->setVisible(m_isProcessing);
 }
 
@@ -240,7 +241,7 @@ void UploadIconCropDialog::done()
         }
     } catch (const std::exception &e) {
         qDebug().noquote() << "Error cropping image:" << QString::fromUtf8(e.what());
-        CustomToast::showFailedCustomToast(QStringLiteral("Failed to crop image"));
+        CustomToast::showFailedCustomToast(l10n::tr("failed_to_crop_image"));
     }
     m_isProcessing = false;
     refresh();

@@ -1,5 +1,6 @@
 #include "shared/language/language_picker_button.h"
 
+#include "localization/app_localizations.h"
 #include "localization/language_provider.h"
 #include "shared/app_bars/chrome_pictures.h"
 #include "shared/controls/custom_search_field.h"
@@ -207,7 +208,7 @@ LanguagePickerPanel::LanguagePickerPanel(LanguageProvider *language, std::functi
         column->addWidget(handle, 0, Qt::AlignHCenter);
     }
     auto *header = new QHBoxLayout;
-    auto *title = new QLabel(QStringLiteral("Choose your language"), this);
+    auto *title = new QLabel(l10n::tr("choose_your_language"), this);
     AppTextStyles::semiBold(18, theme::color(theme::kBlack)).applyTo(title);
     header->addWidget(title, 1);
     QToolButton *close = dialogparts::circleCloseButton(this);
@@ -217,7 +218,7 @@ LanguagePickerPanel::LanguagePickerPanel(LanguageProvider *language, std::functi
     column->addLayout(header);
 
     m_search = new CustomSearchField(
-        QStringLiteral("Search languages"), [this](const QString &) { rebuildRows(); }, this);
+        l10n::tr("search_languages"), [this](const QString &) { rebuildRows(); }, this);
     column->addWidget(m_search);
 
     auto *scroll = new QScrollArea(this);
@@ -229,7 +230,7 @@ LanguagePickerPanel::LanguagePickerPanel(LanguageProvider *language, std::functi
     m_rows = new QVBoxLayout(list);
     m_rows->setContentsMargins(0, 0, 4, 0);
     m_rows->setSpacing(6);
-    m_empty = new QLabel(QStringLiteral("No language found"), list);
+    m_empty = new QLabel(l10n::tr("no_language_found"), list);
     m_empty->setAlignment(Qt::AlignCenter);
     AppTextStyles::body(15, theme::color(theme::kGrey500)).applyTo(m_empty);
     m_rows->addWidget(m_empty);

@@ -65,10 +65,10 @@ LanguageSelectionScreen::LanguageSelectionScreen(bool isInitialSetup, const Chro
     m_root->addWidget(m_body, 1);
 
     if (m_initialSetup) {
-        m_heading = new QLabel(QStringLiteral("Select Your Language"), m_body);
+        m_heading = new QLabel(l10n::tr("select_your_language"), m_body);
         m_heading->setAlignment(Qt::AlignCenter);
         body->addWidget(m_heading);
-        auto *line = new QLabel(QStringLiteral("Choose your preferred language to get started"), m_body);
+        auto *line = new QLabel(l10n::tr("choose_your_preferred_language_to_get_started"), m_body);
         line->setAlignment(Qt::AlignCenter);
         line->setWordWrap(true);
         AppTextStyles::light(15, theme::color(theme::kGrey500)).applyTo(line);
@@ -87,7 +87,7 @@ LanguageSelectionScreen::LanguageSelectionScreen(bool isInitialSetup, const Chro
     }
 
     m_search = new CustomSearchField(
-        QStringLiteral("Search Languages"),
+        l10n::tr("language_selection_search_languages"),
         [this](const QString &text) {
             if (m_context.language)
                 m_context.language->setSearchQuery(text);
@@ -104,7 +104,7 @@ LanguageSelectionScreen::LanguageSelectionScreen(bool isInitialSetup, const Chro
     selectedRow->addWidget(chrome::pictureLabel(QStringLiteral("check_circle"), 26, std::nullopt, selectedBox));
     auto *selectedText = new QVBoxLayout;
     selectedText->setSpacing(2);
-    auto *caption = new QLabel(QStringLiteral("Selected Language"), selectedBox);
+    auto *caption = new QLabel(l10n::tr("selected_language"), selectedBox);
     AppTextStyles::body(13, theme::color(theme::kGrey500)).applyTo(caption);
     selectedText->addWidget(caption);
     m_selected = new AutoSizeText(QString(), AppTextStyles::semiBold(18).font, 12, 1, selectedBox);
@@ -134,13 +134,13 @@ LanguageSelectionScreen::LanguageSelectionScreen(bool isInitialSetup, const Chro
         });
         m_cards.append(card);
     }
-    m_empty = new QLabel(QStringLiteral("No language found"), m_grid);
+    m_empty = new QLabel(l10n::tr("no_language_found"), m_grid);
     m_empty->setObjectName(QStringLiteral("noLanguageFound"));
     m_empty->setAlignment(Qt::AlignCenter);
     AppTextStyles::body(16, theme::color(theme::kGrey500)).applyTo(m_empty);
 
     if (m_initialSetup && nav::registry().offers(nav::Id::LandingPage)) {
-        m_continue = new QPushButton(QStringLiteral("Continue"), m_body);
+        m_continue = new QPushButton(l10n::tr("manage_table_continue"), m_body);
         m_continue->setObjectName(QStringLiteral("continueButton"));
         m_continue->setFixedHeight(theme::kFullWidthButtonHeight);
         AppTextStyles::semiBold(16, theme::color(theme::kWhite)).applyTo(m_continue);
@@ -217,7 +217,7 @@ void LanguageSelectionScreen::refresh()
     }
     m_empty->setHidden(!filtered.isEmpty());
     const QString title = provider ? provider->selectedLanguage().title : QString();
-    m_selected->setText(title.isEmpty() ? QStringLiteral("Not Found") : title);
+    m_selected->setText(title.isEmpty() ? l10n::tr("not_found") : title);
     if (m_location) {
         const bool phone = m_phone.value_or(false);
         const QString lead =
@@ -260,7 +260,7 @@ void LanguageSelectionScreen::rebuildHeader(bool phone)
         options.helpVideoKey = QStringLiteral("Languages");
         m_header = new CustomMobileAppBar(options, nav::registry().get<nav::Id::VideoHelp>(), this);
     } else {
-        m_header = new CustomAdminAppbar(CustomAdminAppbar::CloseScreen, QStringLiteral("Languages"), m_context, this);
+        m_header = new CustomAdminAppbar(CustomAdminAppbar::CloseScreen, l10n::tr("languages"), m_context, this);
     }
     m_root->insertWidget(0, m_header);
 }

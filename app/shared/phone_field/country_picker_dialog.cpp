@@ -1,5 +1,6 @@
 #include "shared/phone_field/country_picker_dialog.h"
 
+#include "localization/app_localizations.h"
 #include "shared/icons.h"
 #include "shared/phone_field/country_flag.h"
 #include "shared/phone_field/phone_field_provider.h"
@@ -44,26 +45,26 @@ CountryPickerDialog::CountryPickerDialog(PhoneFieldProvider &provider,
                                          std::function<void(const CountryModel &)> onSelect, QWidget *parent)
     : QDialog(parent), m_provider(provider), m_onSelect(std::move(onSelect))
 {
-    setWindowTitle(QStringLiteral("Select Country"));
+    setWindowTitle(l10n::tr("select_country"));
     setMaximumSize(theme::kCountryPickerMaxWidth, theme::kCountryPickerMaxHeight);
     resize(theme::kCountryPickerMaxWidth, theme::kCountryPickerMaxHeight);
     auto *layout = new QVBoxLayout(this);
 
     auto *titleRow = new QHBoxLayout;
-    auto *title = new QLabel(QStringLiteral("Select Country"), this);
+    auto *title = new QLabel(l10n::tr("select_country"), this);
     AppTextStyles::header(16).applyTo(title);
     titleRow->addWidget(title, 1);
     auto *close = new QToolButton(this);
     close->setObjectName(QStringLiteral("closeButton"));
     close->setText(QStringLiteral("✕"));
-    close->setToolTip(QStringLiteral("Close"));
+    close->setToolTip(l10n::tr("online_order_close"));
     close->setAutoRaise(true);
     connect(close, &QToolButton::clicked, this, &QDialog::reject);
     titleRow->addWidget(close);
     layout->addLayout(titleRow);
 
     m_search = new QLineEdit(this);
-    m_search->setPlaceholderText(QStringLiteral("Search country"));
+    m_search->setPlaceholderText(l10n::tr("search_country"));
     m_search->setClearButtonEnabled(true);
     m_search->addAction(searchIcon(theme::color(theme::kGrey500)), QLineEdit::LeadingPosition);
     connect(m_search, &QLineEdit::textChanged, this, [this](const QString &text) { m_provider.onSearchChanged(text); });
@@ -83,7 +84,7 @@ CountryPickerDialog::CountryPickerDialog(PhoneFieldProvider &provider,
         if (row >= 0 && row < countries.size())
             selectCountry(countries.at(row));
     });
-    m_empty = new QLabel(QStringLiteral("No countries found"), this);
+    m_empty = new QLabel(l10n::tr("no_countries_found"), this);
     m_empty->setAlignment(Qt::AlignCenter);
     m_stack->addWidget(m_list);
     m_stack->addWidget(m_empty);

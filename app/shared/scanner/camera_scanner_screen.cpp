@@ -1,6 +1,7 @@
 #include "shared/scanner/camera_scanner_screen.h"
 
 #include "shared/scanner/qt_camera_scanner_controller.h"
+#include "localization/app_localizations.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -70,7 +71,7 @@ QIcon torchIcon(CameraScannerController::TorchState state)
 CameraScannerScreen::CameraScannerScreen(std::unique_ptr<CameraScannerController> controller, QWidget *parent)
     : QWidget(parent), m_controller(controller ? std::move(controller) : std::make_unique<QtCameraScannerController>())
 {
-    setWindowTitle(QStringLiteral("Scan Barcode"));
+    setWindowTitle(l10n::tr("scan_barcode"));
 
     auto *appBar = new QWidget(this);
     appBar->setObjectName(QStringLiteral("scannerAppBar"));
@@ -85,7 +86,7 @@ CameraScannerScreen::CameraScannerScreen(std::unique_ptr<CameraScannerController
     back->setArrowType(Qt::LeftArrow);
     back->setAutoRaise(true);
     connect(back, &QToolButton::clicked, this, &CameraScannerScreen::leave);
-    auto *title = new QLabel(QStringLiteral("Scan Barcode"), appBar);
+    auto *title = new QLabel(l10n::tr("scan_barcode"), appBar);
     QFont titleFont = title->font();
     titleFont.setPixelSize(18);
     titleFont.setWeight(QFont::DemiBold);

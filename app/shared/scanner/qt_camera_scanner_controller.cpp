@@ -1,6 +1,7 @@
 #include "shared/scanner/qt_camera_scanner_controller.h"
 
 #include "core/media/media_plugin.h"
+#include "localization/app_localizations.h"
 
 #include <QLabel>
 
@@ -82,7 +83,7 @@ QWidget *QtCameraScannerController::createPreview(QWidget *parent)
 {
     if (m_camera)
         return m_camera->createPreview(parent);
-    auto *label = new QLabel(QStringLiteral("The camera is not available"), parent);
+    auto *label = new QLabel(l10n::tr("the_camera_is_not_available"), parent);
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
     return label;

@@ -52,7 +52,7 @@ void UpdateOfferDialog::addActions(QWidget *buttons, const QString &note)
     auto *progress = new QWidget(this);
     auto *progressColumn = new QVBoxLayout(progress);
     progressColumn->setContentsMargins(0, 0, 0, 0);
-    auto *downloading = new QLabel(QStringLiteral("Downloading update..."), progress);
+    auto *downloading = new QLabel(l10n::tr("downloading_update"), progress);
     AppTextStyles::semiBold(14).applyTo(downloading);
     progressColumn->addWidget(downloading);
     auto *bar = new QProgressBar(progress);

@@ -1,6 +1,6 @@
 #include "shared/update_dialogs/update_success_dialog.h"
 
-#include "localization/app_localizations.h"
+#include "localization/app_keys.h"
 #include "shared/dialogs/dialog_parts.h"
 #include "shared/svg_picture.h"
 #include "shared/theme/app_text_styles.h"
@@ -120,7 +120,7 @@ void UpdateSuccessDialog::openFile()
     const QString path = *m_file;
     if (QFileInfo(path).isFile() && openFileUrl(QUrl::fromLocalFile(path)))
         return;
-    CustomToast::showFailedCustomToast(QStringLiteral("Could not open file at ") + path);
+    CustomToast::showFailedCustomToast(l10n::fillTokens(l10n::tr("could_not_open_file_at"), {{"{path}", path}}));
 }
 
 void UpdateSuccessDialog::setFileOpener(FileOpener opener)

@@ -28,6 +28,7 @@
 #include "shared/navigation/navigator.h"
 #include "shared/toast/custom_toast.h"
 #include "support/ui_lookups.h"
+#include "support/english_texts.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -133,6 +134,7 @@ private:
 
 void TestAdminDashboard::initTestCase()
 {
+    QVERIFY(tablorix_test::loadEnglishTexts());
     assets::setRoot(QStringLiteral(TABLORIX_SOURCE_DIR "/assets"));
     m_channels.setPlatformHandler(QString::fromLatin1(engine::channels::kUrlLauncher),
                                   [this](const engine::MethodCall &call, engine::ReplyCallback reply) {
@@ -385,7 +387,7 @@ void TestAdminDashboard::backRequestAsksBeforeExiting()
     QTest::keyClick(screen, Qt::Key_Escape);
     QPointer<ExitConfirmationDialog> dialog = screen->exitDialog();
     QVERIFY(dialog && dialog->isVisible());
-    QCOMPARE(dialog->noButton()->text(), QStringLiteral("no"));
+    QCOMPARE(dialog->noButton()->text(), QStringLiteral("No"));
     QTest::mouseClick(dialog->noButton(), Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(!dialog || !dialog->isVisible(), 5000);
     QCOMPARE(screen->exitAnswer(), std::optional<bool>(false));
@@ -503,7 +505,7 @@ void TestAdminDashboard::onlineOnlyCardsNeedTheConnection()
     QTRY_VERIFY_WITH_TIMEOUT(!m_connectivity->isOnline(), 5000);
     options->card(QStringLiteral("settings"))->tap();
     QCOMPARE(navigatorKey().depth(), 1);
-    QCOMPARE(testsupport::toastTexts(), QStringList{"please_check_your_internet_connection"});
+    QCOMPARE(testsupport::toastTexts(), QStringList{"Please check your internet connection."});
     // An ordinary card opens without a check.
     options->card(QStringLiteral("coupon_codes"))->tap();
     QCOMPARE(navigatorKey().current()->objectName(), QStringLiteral("coupons"));
@@ -614,9 +616,9 @@ void TestAdminDashboard::linkPanelParts_data()
     QTest::addColumn<bool>("linkPage");
     QTest::addColumn<bool>("adminButton");
     QTest::addColumn<QString>("label");
-    QTest::newRow("desktop ordering") << false << false << true << "share_your_restaurant_link";
+    QTest::newRow("desktop ordering") << false << false << true << "Share your restaurant link";
     QTest::newRow("desktop link page") << false << true << false << "Your link in bio";
-    QTest::newRow("phone ordering") << true << false << false << "share_your_restaurant_link";
+    QTest::newRow("phone ordering") << true << false << false << "Share your restaurant link";
     QTest::newRow("phone link page") << true << true << false << "Your link in bio";
 }
 
@@ -635,7 +637,7 @@ void TestAdminDashboard::linkPanelParts()
     // The view button: an eye icon on phones, a text button on the desktop.
     QCOMPARE(qobject_cast<QPushButton *>(panel.viewPageButton()) != nullptr, !phone);
     if (!phone)
-        QCOMPARE(panel.viewPageButton()->text(), QStringLiteral("view_page"));
+        QCOMPARE(panel.viewPageButton()->text(), QStringLiteral("View Page"));
     if (adminButton) {
         QTest::mouseClick(panel.adminPanelButton(), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(m_launched.size(), 1, 5000);

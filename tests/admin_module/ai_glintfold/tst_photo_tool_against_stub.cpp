@@ -8,6 +8,7 @@
 #include "admin_module/ai_glintfold/repository/ai_glintfold_repository.h"
 #include "core/network/api_client.h"
 #include "core/prefs/app_pref.h"
+#include "support/english_texts.h"
 #include "support/fake_http_server.h"
 #include "support/manual_timers.h"
 #include "support/stand_in.h"
@@ -103,6 +104,7 @@ ApiSettings TestPhotoToolAgainstStub::settings(const QString &main, const QStrin
 
 void TestPhotoToolAgainstStub::initTestCase()
 {
+    QVERIFY(tablorix_test::loadEnglishTexts());
     quint16 port = 0;
     standin::start(m_stub, port);
     if (QTest::currentTestFailed())

@@ -29,6 +29,7 @@
 #include "shared/navigation/navigator.h"
 #include "shared/theme/app_style.h"
 #include "shared/toast/custom_toast.h"
+#include "support/english_texts.h"
 #include "support/fake_http_server.h"
 #include "support/screenshot.h"
 #include "support/stand_in.h"
@@ -158,6 +159,7 @@ private:
 
 void TestPhotoToolScreens::initTestCase()
 {
+    QVERIFY(tablorix_test::loadEnglishTexts());
     AppStyle::apply(*static_cast<QApplication *>(QCoreApplication::instance()));
     assets::setRoot(QStringLiteral(TABLORIX_SOURCE_DIR "/assets"));
     AppPref::setStoreFile(m_dir.filePath(QStringLiteral("prefs.json")));

@@ -17,6 +17,7 @@
 #include "core/prefs/app_pref.h"
 #include "ordering_module/menu/repository/menu_repository.h"
 #include "shared/toast/custom_toast.h"
+#include "support/english_texts.h"
 #include "support/fake_http_server.h"
 #include "support/log_capture.h"
 #include "support/manual_timers.h"
@@ -151,6 +152,7 @@ ApiSettings TestMenuImportAgainstStub::settingsFor(const QString &url) const
 
 void TestMenuImportAgainstStub::initTestCase()
 {
+    QVERIFY(tablorix_test::loadEnglishTexts());
     AppPref::setStoreFile(m_dir.filePath(QStringLiteral("prefs.json")));
     QCoro::waitFor(AppPref::init());
     m_window.resize(800, 600);

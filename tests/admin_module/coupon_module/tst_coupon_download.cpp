@@ -8,6 +8,7 @@
 #include "core/network/api_client.h"
 #include "core/prefs/app_pref.h"
 #include "shared/toast/custom_toast.h"
+#include "support/english_texts.h"
 #include "support/fake_http_server.h"
 
 #include <QCoro/QCoroTask>
@@ -86,6 +87,7 @@ private:
 
 void TestCouponDownload::initTestCase()
 {
+    QVERIFY(tablorix_test::loadEnglishTexts());
     AppPref::setStoreFile(m_dir.filePath(QStringLiteral("prefs.json")));
     QCoro::waitFor(AppPref::init());
     QCoro::waitFor(AppPref::setShopId(QStringLiteral("1001")));

@@ -24,6 +24,7 @@
 #include "shared/phone_field/country_phone_field.h"
 #include "shared/theme/app_style.h"
 #include "shared/toast/custom_toast.h"
+#include "support/english_texts.h"
 #include "support/fake_http_server.h"
 
 #include <QApplication>
@@ -175,6 +176,7 @@ private:
 
 void TestCreditCustomerForm::initTestCase()
 {
+    QVERIFY(tablorix_test::loadEnglishTexts());
     assets::setRoot(QStringLiteral(TABLORIX_SOURCE_DIR "/assets"));
     AppStyle::apply(*qApp);
     QVERIFY(QCoro::waitFor(l10n::AppLocalizationsDelegate::load(l10n::Locale{QStringLiteral("en"), QString()})));

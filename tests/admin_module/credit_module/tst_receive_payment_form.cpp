@@ -21,6 +21,7 @@
 #include "shared/controls/busy_button.h"
 #include "shared/theme/app_style.h"
 #include "shared/toast/custom_toast.h"
+#include "support/english_texts.h"
 #include "support/fake_http_server.h"
 
 #include <QApplication>
@@ -98,6 +99,7 @@ private:
 
 void TestReceivePaymentForm::initTestCase()
 {
+    QVERIFY(tablorix_test::loadEnglishTexts());
     creditformtest::startProgram(m_dir);
     if (QTest::currentTestFailed())
         return;

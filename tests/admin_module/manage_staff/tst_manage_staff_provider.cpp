@@ -7,6 +7,7 @@
 #include "core/prefs/app_pref.h"
 #include "local_database_source/models/shop/people_models.h"
 #include "shared/toast/custom_toast.h"
+#include "support/english_texts.h"
 #include "support/fake_http_server.h"
 
 #include <QCoro/QCoroTask>
@@ -94,6 +95,7 @@ private:
 
 void TestManageStaffProvider::initTestCase()
 {
+    QVERIFY(tablorix_test::loadEnglishTexts());
     AppPref::setStoreFile(m_dir.filePath(QStringLiteral("prefs.json")));
     QCoro::waitFor(AppPref::init());
     QCoro::waitFor(AppPref::setShopId(QStringLiteral("1001")));

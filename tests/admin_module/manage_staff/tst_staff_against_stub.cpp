@@ -21,6 +21,7 @@
 #include "settings/user_permission/user_permission_repository.h"
 #include "shared/toast/custom_toast.h"
 #include "support/stand_in.h"
+#include "support/english_texts.h"
 
 #include <QCoro/QCoroTask>
 #include <QTemporaryDir>
@@ -64,6 +65,7 @@ private:
 
 void TestStaffAgainstStub::initTestCase()
 {
+    QVERIFY(tablorix_test::loadEnglishTexts());
     quint16 port = 0;
     standin::start(m_stub, port);
     if (QTest::currentTestFailed())

@@ -30,6 +30,7 @@
 #include "report_screen_fixture.h"
 #include "shared/controls/custom_pagination.h"
 #include "support/screenshot.h"
+#include "support/english_texts.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -187,6 +188,7 @@ private:
 
 void TestClosingEndDayFiscalScreens::initTestCase()
 {
+    QVERIFY(tablorix_test::loadEnglishTexts());
     m_reports.start();
     PrintLogger::setFolderForTesting(m_reports.home.filePath(QStringLiteral("logs")));
     QCoro::waitFor(AppPref::setPrinterList({}));

@@ -18,6 +18,7 @@
 #include "settings/user_permission/user_permission_local_data_source.h"
 #include "settings/user_permission/user_permission_repository.h"
 #include "shared/toast/custom_toast.h"
+#include "support/english_texts.h"
 #include "support/log_capture.h"
 #include "support/pdf_text.h"
 #include "support/program_looks.h"
@@ -108,6 +109,7 @@ private:
 
 void TestReportExportService::initTestCase()
 {
+    QVERIFY(tablorix_test::loadEnglishTexts());
     QVERIFY(m_home.isValid());
     qputenv("HOME", m_home.path().toLocal8Bit());
     qunsetenv("XDG_CONFIG_HOME");

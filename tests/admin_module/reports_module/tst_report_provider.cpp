@@ -11,6 +11,7 @@
 #include "localization/app_localizations.h"
 #include "report_provider_fakes.h"
 #include "shared/toast/custom_toast.h"
+#include "support/english_texts.h"
 #include "support/log_capture.h"
 
 #include <QCoro/QCoroTask>
@@ -201,6 +202,7 @@ private:
 
 void TestReportProvider::initTestCase()
 {
+    QVERIFY(tablorix_test::loadEnglishTexts());
     AppPref::setStoreFile(m_dir.filePath(QStringLiteral("prefs.json")));
     QCoro::waitFor(AppPref::init());
     m_client = std::make_unique<ApiClient>(ApiSettings());

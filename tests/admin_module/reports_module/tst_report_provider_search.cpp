@@ -7,6 +7,7 @@
 #include "report_provider_fakes.h"
 #include "report_test_support.h"
 #include "shared/toast/custom_toast.h"
+#include "support/english_texts.h"
 #include "support/log_capture.h"
 
 #include <QCoro/QCoroTask>
@@ -77,6 +78,7 @@ private:
 
 void TestReportProviderSearch::initTestCase()
 {
+    QVERIFY(tablorix_test::loadEnglishTexts());
     QVERIFY(m_fixture.start());
     m_window.resize(800, 600);
     m_window.show();

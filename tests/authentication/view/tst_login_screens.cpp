@@ -9,6 +9,7 @@
 #include "authentication/view/login/session_dialogs.h"
 #include "authentication/view/login/staff_login_screens.h"
 #include "authentication/view/shared/login_widgets.h"
+#include "support/english_texts.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -45,7 +46,11 @@ class TestLoginScreens : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { m_fixture.start(); }
+    void initTestCase()
+    {
+        QVERIFY(tablorix_test::loadEnglishTexts());
+        m_fixture.start();
+    }
     void init() { m_fixture.reset(); }
     void cleanup() { m_fixture.cleanup(); }
 
@@ -237,7 +242,7 @@ void TestLoginScreens::modeToggle()
     QVERIFY(form->emailField()->text().isEmpty());
     QVERIFY(form->passwordField()->text().isEmpty());
     QVERIFY(!form->rememberMe()->isVisible());
-    QCOMPARE(form->title()->text(), QStringLiteral("partner_login"));
+    QCOMPARE(form->title()->text(), QStringLiteral("Partner Login"));
 
     QSignalSpy notified(m_fixture.provider, &LoginProvider::changed);
     QTest::mouseClick(form->modeToggle()->partnerSegment(), Qt::LeftButton);
@@ -253,7 +258,7 @@ void TestLoginScreens::partnerModeOnlyWhenWired()
 {
     RestaurantLoginForm *form = showRestaurantForm();
     QVERIFY(!form->modeToggle()->isVisible());
-    QCOMPARE(form->title()->text(), QStringLiteral("restaurant_login"));
+    QCOMPARE(form->title()->text(), QStringLiteral("Restaurant Login"));
 }
 
 void TestLoginScreens::forgotPassword_data()
@@ -269,7 +274,7 @@ void TestLoginScreens::forgotPassword_data()
         << false;
     QTest::newRow("refused without a message") << 200 << QByteArray("{\"response_code\":0}")
                                                << "Unable to send email. Please check the email address." << false;
-    QTest::newRow("server error") << 500 << QByteArray("{}") << "something_went_wrong_please_try_again" << false;
+    QTest::newRow("server error") << 500 << QByteArray("{}") << "Something went wrong! Please try again." << false;
 }
 
 void TestLoginScreens::forgotPassword()
@@ -311,7 +316,7 @@ void TestLoginScreens::forgotPasswordSendsAsTyped()
     ForgotPasswordDialog dialog(&m_fixture.window, m_fixture.repository.get());
     dialog.open();
     QTest::mouseClick(dialog.sendButton(), Qt::LeftButton);
-    QCOMPARE(dialog.emailField()->error(), QStringLiteral("enter_email_address"));
+    QCOMPARE(dialog.emailField()->error(), QStringLiteral("Enter email address"));
     QTest::keyClicks(dialog.emailField()->edit(), QStringLiteral("owner@shop"));
     QTest::mouseClick(dialog.sendButton(), Qt::LeftButton);
     QCOMPARE(dialog.emailField()->error(), QStringLiteral("Please enter a valid email"));
@@ -558,7 +563,7 @@ void TestLoginScreens::cashierOfflineAtOpening()
     CashierLoginForm *form = showCashierForm();
     QVERIFY(Fixture::toastShown(QStringLiteral("No internet connection")));
     QVERIFY(!form->dropdown()->combo()->isEnabled());
-    QCOMPARE(form->dropdown()->combo()->placeholderText(), QStringLiteral("no_cashier_available"));
+    QCOMPARE(form->dropdown()->combo()->placeholderText(), QStringLiteral("No cashier available"));
     QCOMPARE(m_fixture.requestsTo(kStaff), 0);
 }
 
@@ -699,7 +704,7 @@ void TestLoginScreens::logOutRefusedWithOpenOrders()
     dialog.open();
     QVERIFY(dialog.refuses());
     QCOMPARE(asked, QStringList{QStringLiteral("42/5")});
-    QCOMPARE(dialog.title()->text(), QStringLiteral("cannot_logout"));
+    QCOMPARE(dialog.title()->text(), QStringLiteral("Cannot log out"));
     QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
     QVERIFY(!dialog.isVisible());
     QVERIFY(m_fixture.events.isEmpty());

@@ -16,6 +16,7 @@
 #include "localization/asset_loader.h"
 #include "shared/toast/custom_toast.h"
 #include "support/api_at.h"
+#include "support/english_texts.h"
 #include "support/fake_http_server.h"
 #include "support/stand_in.h"
 
@@ -151,6 +152,7 @@ private:
 
 void TestUpdateChecker::initTestCase()
 {
+    QVERIFY(tablorix_test::loadEnglishTexts());
     QVERIFY(m_server.start());
     assets::setRoot(QStringLiteral(TABLORIX_SOURCE_DIR "/assets"));
     m_window.resize(1000, 700);

@@ -15,6 +15,7 @@
 #include "core/prefs/app_pref.h"
 #include "localization/app_localizations.h"
 #include "shared/navigation/app_registry.h"
+#include "support/english_texts.h"
 
 #include <QCoro/QCoroTask>
 #include <QApplication>
@@ -103,6 +104,7 @@ class TestCartActions : public QObject {
 private slots:
     void initTestCase()
     {
+        QVERIFY(tablorix_test::loadEnglishTexts());
         QVERIFY(m_dir.isValid());
         AppPref::setStoreFile(m_dir.filePath(QStringLiteral("prefs.json")));
         QCoro::waitFor(AppPref::init());

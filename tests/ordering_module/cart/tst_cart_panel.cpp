@@ -12,6 +12,7 @@
 #include "shared/navigation/app_registry.h"
 #include "shared/navigation/navigator.h"
 #include "localization/app_localizations.h"
+#include "support/english_texts.h"
 
 #include <QCoro/QCoroTask>
 #include <QHBoxLayout>
@@ -84,6 +85,7 @@ private:
 
 void TestCartPanel::initTestCase()
 {
+    QVERIFY(tablorix_test::loadEnglishTexts());
     QVERIFY(m_dir.isValid());
     AppPref::setStoreFile(m_dir.filePath(QStringLiteral("prefs.json")));
     QCoro::waitFor(AppPref::init());

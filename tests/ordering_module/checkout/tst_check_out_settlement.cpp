@@ -7,6 +7,7 @@
 
 #include "core/prefs/app_pref.h"
 #include "shared/toast/custom_toast.h"
+#include "support/english_texts.h"
 #include "support/fake_http_server.h"
 
 #include <QCoro/QCoroTask>
@@ -80,6 +81,7 @@ private:
 
 void TestCheckOutSettlement::initTestCase()
 {
+    QVERIFY(tablorix_test::loadEnglishTexts());
     QVERIFY(m_server.start());
     m_window.show();
     CustomToast::setHost(&m_window);

@@ -9,6 +9,7 @@
 #include "ordering_module/checkout/helper/discount_rules.h"
 #include "ordering_module/checkout/repository/check_out_repository.h"
 #include "shared/toast/custom_toast.h"
+#include "support/english_texts.h"
 
 #include <QCoro/QCoroTask>
 #include <QTemporaryDir>
@@ -72,6 +73,7 @@ private:
 
 void TestCheckoutDiscounts::initTestCase()
 {
+    QVERIFY(tablorix_test::loadEnglishTexts());
     m_window.show();
     CustomToast::setHost(&m_window);
 }

@@ -16,6 +16,7 @@
 #include "ordering_module/checkout/view/widgets/split_payment_widget.h"
 #include "shared/navigation/navigator.h"
 #include "shared/toast/custom_toast.h"
+#include "support/english_texts.h"
 #include "support/fake_http_server.h"
 
 #include <QCoro/QCoroTask>
@@ -67,6 +68,7 @@ private:
 
 void TestCheckoutPanels::initTestCase()
 {
+    QVERIFY(tablorix_test::loadEnglishTexts());
     QVERIFY(m_server.start());
     m_window.resize(1000, 700);
     m_window.show();
@@ -188,7 +190,7 @@ void TestCheckoutPanels::discountPermission()
     f.checkout.initOrder(draft({line(1, 100, 1, 3)}, 100.0));
     f.checkout.setDiscount(10);
     QTest::mouseClick(buttonNamed(&button, "removeDiscountButton"), Qt::LeftButton);
-    QVERIFY(testsupport::toastTextsInOrder().contains(QStringLiteral("menu_screen_you_do_not_have_access")));
+    QVERIFY(testsupport::toastTextsInOrder().contains(QStringLiteral("You do not have access")));
     QCOMPARE(f.checkout.order()->orderDetails.discountedAmount, 10.0);
 
     // Nothing to discount: the screen does not open.
@@ -227,10 +229,10 @@ void TestCheckoutPanels::deliveryChargeDialog()
     }
     QCOMPARE(f.checkout.order()->orderDetails.totalAmount, 145.5);
     DeliveryChargeButton button(f.checkout);
-    QCOMPARE(button.text(), QStringLiteral("order_detail_remove_delivery_charge"));
+    QCOMPARE(button.text(), QStringLiteral("Remove Delivery Charge"));
     QTest::mouseClick(&button, Qt::LeftButton);
     QCOMPARE(f.checkout.order()->orderDetails.totalAmount, 100.0);
-    QCOMPARE(button.text(), QStringLiteral("order_detail_apply_delivery_charge"));
+    QCOMPARE(button.text(), QStringLiteral("Apply Delivery Charge"));
 }
 
 void TestCheckoutPanels::splitRowsByTyping()

@@ -8,6 +8,7 @@
 #include "ordering_module/checkout/controller/settle_flow.h"
 #include "ordering_module/split_bill/controller/split_bill_provider.h"
 #include "shared/toast/custom_toast.h"
+#include "support/english_texts.h"
 #include "support/fake_http_server.h"
 
 #include <QCoro/QCoroTask>
@@ -107,6 +108,7 @@ private:
 
 void TestSettleFlow::initTestCase()
 {
+    QVERIFY(tablorix_test::loadEnglishTexts());
     QVERIFY(m_server.start());
     m_window.show();
     CustomToast::setHost(&m_window);

@@ -29,6 +29,7 @@
 #include "shared/navigation/navigator.h"
 #include "shared/phone_field/country_phone_field.h"
 #include "shared/toast/custom_toast.h"
+#include "support/english_texts.h"
 #include "support/fake_http_server.h"
 
 #include <QCoro/QCoroTask>
@@ -130,6 +131,7 @@ private:
 
 void TestSettleScreens::initTestCase()
 {
+    QVERIFY(tablorix_test::loadEnglishTexts());
     QVERIFY(m_server.start());
     m_window.resize(1200, 800);
     m_window.show();
@@ -265,15 +267,12 @@ void TestSettleScreens::footerLines_data()
     QTest::addColumn<QList<double>>("expected");
 
     QTest::newRow("round-off up") << true << 99.97 << 0.0
-                                  << QStringList{"Settle_print_sub_total", "VAT", "Settle_print_total",
-                                                 "customization_settings_round_off", "end_day_reports_grand_total "}
+                                  << QStringList{"Sub Total", "VAT", "Total", "Round Off", "Grand Total "}
                                   << QList<double>{90.0, 3.0, 99.97, 0.03, 100.0};
     QTest::newRow("round-off off: grand total only, discount shown")
-        << false << 99.97 << 5.0
-        << QStringList{"Settle_print_sub_total", "VAT", "Settle_print_discount", "end_day_reports_grand_total "}
+        << false << 99.97 << 5.0 << QStringList{"Sub Total", "VAT", "Discount", "Grand Total "}
         << QList<double>{90.0, 3.0, 5.0, 99.97};
-    QTest::newRow("nothing due") << false << 0.0 << 0.0 << QStringList{"Settle_print_sub_total", "VAT"}
-                                 << QList<double>{90.0, 3.0};
+    QTest::newRow("nothing due") << false << 0.0 << 0.0 << QStringList{"Sub Total", "VAT"} << QList<double>{90.0, 3.0};
 }
 
 void TestSettleScreens::footerLines()

@@ -7,6 +7,7 @@
 #include "ordering_module/menu/view/screens/menu_add_on_screen.h"
 #include "ordering_module/menu/view/widgets/menu_item_grid.h"
 #include "shared/toast/custom_toast.h"
+#include "support/english_texts.h"
 
 #include <QCoro/QCoroTask>
 #include <QLabel>
@@ -69,6 +70,7 @@ private:
 
 void TestDealBuilder::initTestCase()
 {
+    QVERIFY(tablorix_test::loadEnglishTexts());
     AppPref::setStoreFile(m_dir.filePath(QStringLiteral("prefs.json")));
     QCoro::waitFor(AppPref::init());
     m_window.resize(800, 600);

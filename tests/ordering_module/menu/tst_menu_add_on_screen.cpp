@@ -14,6 +14,7 @@
 #include "shared/navigation/navigator.h"
 #include "shared/theme/app_theme.h"
 #include "shared/toast/custom_toast.h"
+#include "support/english_texts.h"
 #include "support/program_looks.h"
 #include "support/ui_lookups.h"
 
@@ -125,6 +126,7 @@ private:
 
 void TestMenuAddOnScreen::initTestCase()
 {
+    QVERIFY(tablorix_test::loadEnglishTexts());
     AppPref::setStoreFile(m_dir.filePath(QStringLiteral("prefs.json")));
     QCoro::waitFor(AppPref::init());
     QCoro::waitFor(AppPref::setShopCurrency(QStringLiteral("$")));

@@ -17,6 +17,7 @@
 #include "localization/app_localizations.h"
 #include "shared/operation/run_operation.h"
 #include "shared/toast/custom_toast.h"
+#include "support/english_texts.h"
 #include "support/fake_http_server.h"
 
 #include <QCoro/QCoroTask>
@@ -109,6 +110,7 @@ class TestMenuCache : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { QVERIFY(tablorix_test::loadEnglishTexts()); }
     void init();
     void cleanup();
 

@@ -6,6 +6,7 @@
 #include "core/prefs/app_pref.h"
 #include "ordering_module/cart/cart_deal_model.h"
 #include "ordering_module/ordering/service/order_service.h"
+#include "support/english_texts.h"
 #include "support/fake_http_server.h"
 
 #include <QCoro/QCoroTask>
@@ -76,6 +77,7 @@ private:
 
 void TestHoldOrders::initTestCase()
 {
+    QVERIFY(tablorix_test::loadEnglishTexts());
     m_window.show();
     CustomToast::setHost(&m_window);
 }

@@ -10,6 +10,7 @@
 #include "ordering_module/ordering/view/widgets/order_actions/transfer_captain_dialog.h"
 #include "print_module/controller/printer_provider.h"
 #include "shared/controls/busy_button.h"
+#include "support/english_texts.h"
 #include "support/fake_http_server.h"
 
 #include <QLabel>
@@ -110,6 +111,7 @@ class TestOrderActions : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { QVERIFY(tablorix_test::loadEnglishTexts()); }
     void init();
     void titles_data();
     void titles();

@@ -9,6 +9,7 @@
 #include "local_database_source/models/menu/menu_models.h"
 #include "ordering_module/ordering/service/order_service.h"
 #include "shared/toast/custom_toast.h"
+#include "support/english_texts.h"
 #include "support/fake_http_server.h"
 
 #include <QCoro/QCoroTask>
@@ -84,6 +85,7 @@ private:
 
 void TestOrderLifecycle::initTestCase()
 {
+    QVERIFY(tablorix_test::loadEnglishTexts());
     QVERIFY(m_server.start());
     m_window.show();
     CustomToast::setHost(&m_window);
@@ -455,7 +457,8 @@ void TestOrderLifecycle::deletions()
     f.allowed = true;
     CustomToast::closeAll();
     QVERIFY(!QCoro::waitFor(f.orders.deleteKot(order->kotList[0].kotId, id)));
-    QCOMPARE(toastTexts(), (QStringList{"order_detail_permissions_not_checked", "You do not have access"}));
+    QCOMPARE(toastTexts(),
+             (QStringList{"Permissions cannot be checked, so this is not allowed", "You do not have access"}));
     QCOMPARE(f.store.orders().getActiveOrder(id)->kotList.size(), qsizetype(2));
 
     f.orders.setGuard(std::make_unique<ordertest::FlagGuard>(f.allowed));

@@ -9,6 +9,7 @@
 #include "ordering_module/ordering/controller/order_provider.h"
 #include "ordering_module/ordering/repository/order_repository.h"
 #include "shared/toast/custom_toast.h"
+#include "support/english_texts.h"
 #include "support/fake_http_server.h"
 
 #include <QCoro/QCoroTask>
@@ -76,6 +77,7 @@ private:
 
 void TestOrderProvider::initTestCase()
 {
+    QVERIFY(tablorix_test::loadEnglishTexts());
     QVERIFY(m_server.start());
     ApiSettings settings;
     settings.setBaseUrl(ApiEndpoint::Admin, QUrl(m_server.baseUrl()));
@@ -277,7 +279,8 @@ void TestOrderProvider::guard_data()
     QTest::addColumn<bool>("provided");
     QTest::addColumn<bool>("allowed");
     QTest::addColumn<QStringList>("toasts");
-    QTest::newRow("none provided") << false << true << QStringList{"order_detail_permissions_not_checked"};
+    QTest::newRow("none provided") << false << true
+                                   << QStringList{"Permissions cannot be checked, so this is not allowed"};
     QTest::newRow("allows") << true << true << QStringList{};
     QTest::newRow("refuses") << true << false << QStringList{};
 }

@@ -22,6 +22,7 @@
 #include "ordering_module/ordering/view/widgets/payment/change_payment_method_dialog.h"
 #include "ordering_module/ordering/view/widgets/payment/past_order_payment.h"
 #include "shared/controls/busy_button.h"
+#include "support/english_texts.h"
 #include "support/fake_http_server.h"
 
 #include <QCalendarWidget>
@@ -142,6 +143,7 @@ private:
 
 void TestPastBoard::initTestCase()
 {
+    QVERIFY(tablorix_test::loadEnglishTexts());
     QVERIFY(m_server.start());
     // No day from the server: the stored day stays as it is.
     m_server.reply("GET", kPastRoute, CannedReply::json(R"({"success":true})"));

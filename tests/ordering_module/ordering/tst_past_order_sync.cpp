@@ -8,6 +8,7 @@
 
 #include "core/prefs/app_pref.h"
 #include "ordering_module/ordering/service/order_service.h"
+#include "support/english_texts.h"
 #include "support/fake_http_server.h"
 
 #include <QCoro/QCoroTask>
@@ -141,6 +142,7 @@ private:
 
 void TestPastOrderSync::initTestCase()
 {
+    QVERIFY(tablorix_test::loadEnglishTexts());
     QVERIFY(m_server.start());
     m_window.show();
     CustomToast::setHost(&m_window);

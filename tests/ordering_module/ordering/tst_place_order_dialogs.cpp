@@ -11,6 +11,7 @@
 #include "ordering_module/ordering/service/customer_display_feed.h"
 #include "print_module/controller/printer_provider.h"
 #include "shared/controls/busy_button.h"
+#include "support/english_texts.h"
 #include "support/fake_http_server.h"
 
 #include <QLabel>
@@ -78,6 +79,7 @@ class TestPlaceOrderDialogs : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { QVERIFY(tablorix_test::loadEnglishTexts()); }
     void init();
     void cleanup();
     void opensAsGuestWithTheShopCountry();

@@ -11,6 +11,7 @@
 #include "settings/view/order_setting_screen.h"
 #include "shared/controls/toggle_switch.h"
 #include "shared/toast/custom_toast.h"
+#include "support/english_texts.h"
 #include "support/fake_http_server.h"
 #include "support/ui_lookups.h"
 
@@ -36,7 +37,7 @@ const QString kAddPath = QStringLiteral("/api/tablorixwd/addServiceCharge");
 const QString kUpdatePath = QStringLiteral("/api/tablorixwd/updateServiceCharge");
 const QString kDeletePath = QStringLiteral("/api/tablorixwd/deleteServiceCharge");
 const char *const kPrefixes[] = {"takeAway", "dineIn", "homeDelivery"};
-const QString kGenericFailure = QStringLiteral("something_went_wrong_please_try_again");
+const QString kGenericFailure = QStringLiteral("Something went wrong! Please try again.");
 const QString kDuplicateName =
     QStringLiteral("Service Charge Name Already Exist, Please Change The Service Charge Name");
 
@@ -87,6 +88,7 @@ class TestOrderSettingScreen : public QObject {
 private slots:
     void initTestCase()
     {
+        QVERIFY(tablorix_test::loadEnglishTexts());
         assets::setRoot(QStringLiteral(TABLORIX_SOURCE_DIR "/assets"));
         QVERIFY(m_server.start());
         ApiSettings api;
@@ -319,7 +321,7 @@ private slots:
             return;
         }
         QTRY_COMPARE(testsupport::toastTexts(CustomToast::Kind::Failure),
-                     QStringList{"setting_enter_a_percentage_from_0_to_100"});
+                     QStringList{"Enter a percentage from 0 to 100"});
         QCoreApplication::processEvents();
         QCOMPARE(m_server.requestsTo(path).size(), 0);
         QCOMPARE(field->text(), percentage);
@@ -459,7 +461,7 @@ private slots:
         QTest::keyClicks(part<QLineEdit>(screen, 0, "Percentage"), QStringLiteral("5"));
         QTest::mouseClick(part<QPushButton>(screen, 0, "Add"), Qt::LeftButton);
         QTRY_COMPARE(testsupport::toastTexts(CustomToast::Kind::Success),
-                     QStringList{"setting_charges_added_successfully"});
+                     QStringList{"Charges added successfully"});
         QTRY_COMPARE(shownButtons(screen, 0), (QStringList{"Edit", "Delete"}));
         QTRY_VERIFY(!m_provider->isServiceChargeLoading());
         QCOMPARE(part<QLineEdit>(screen, 0, "Name")->text(), QStringLiteral("Packing"));
@@ -486,7 +488,7 @@ private slots:
         part<QLineEdit>(screen, 1, "Percentage")->setText(QStringLiteral("12"));
         QTest::mouseClick(part<QPushButton>(screen, 1, "Update"), Qt::LeftButton);
         QTRY_COMPARE(testsupport::toastTexts(CustomToast::Kind::Success),
-                     QStringList{"setting_charges_updated_successfully"});
+                     QStringList{"Charges updated successfully"});
         QTRY_VERIFY(!m_provider->isServiceChargeLoading());
         QVERIFY(!m_provider->isDineInChargeEdit());
         QCOMPARE(shownButtons(screen, 1), (QStringList{"Edit", "Delete"}));
@@ -506,7 +508,7 @@ private slots:
         QCOMPARE(part<QLineEdit>(screen, 2, "Name")->text(), QStringLiteral("Delivery"));
         QTest::mouseClick(part<QPushButton>(screen, 2, "Delete"), Qt::LeftButton);
         QTRY_COMPARE(testsupport::toastTexts(CustomToast::Kind::Success),
-                     QStringList{"setting_charges_deleted_successfully"});
+                     QStringList{"Charges deleted successfully"});
         QTRY_VERIFY(!m_provider->isServiceChargeLoading());
         QCOMPARE(shownButtons(screen, 2), QStringList{"Add"});
         QCOMPARE(part<QLineEdit>(screen, 2, "Name")->text(), QString());

@@ -11,6 +11,7 @@
 #include "shared/navigation/app_registry.h"
 #include "shared/navigation/phase_steps.h"
 #include "shared/toast/custom_toast.h"
+#include "support/english_texts.h"
 
 #include <QCoro/QCoroTask>
 #include <QSignalSpy>
@@ -33,8 +34,8 @@ const QString kCharges = QStringLiteral("/api/tablorixwd/getServiceCharge");
 const QString kChargeAdd = QStringLiteral("/api/tablorixwd/addServiceCharge");
 const QString kChargeUpdate = QStringLiteral("/api/tablorixwd/updateServiceCharge");
 const QString kChargeDelete = QStringLiteral("/api/tablorixwd/deleteServiceCharge");
-const QString kGeneric = QStringLiteral("something_went_wrong_please_try_again");
-const QString kOffline = QStringLiteral("please_check_your_internet_connection");
+const QString kGeneric = QStringLiteral("Something went wrong! Please try again.");
+const QString kOffline = QStringLiteral("Please check your internet connection.");
 const QString kDuplicate = QStringLiteral("Service Charge Name Already Exist, Please Change The Service Charge Name");
 
 // A charge download whose "data" is the JSON text of `rows`.
@@ -70,7 +71,11 @@ class TestStoreSettings : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QVERIFY(m_backend.start()); }
+    void initTestCase()
+    {
+        QVERIFY(tablorix_test::loadEnglishTexts());
+        QVERIFY(m_backend.start());
+    }
 
     void init()
     {
@@ -419,8 +424,8 @@ private slots:
         // Every other refusal says so; the duplicate name only once.
         QStringList failures;
         if (!accepted && detailed.isEmpty())
-            failures << QString::fromLatin1(reachable ? "something_went_wrong_please_try_again"
-                                                      : "please_check_your_internet_connection");
+            failures << QString::fromLatin1(reachable ? "Something went wrong! Please try again."
+                                                      : "Please check your internet connection.");
         QCOMPARE(toastTexts(CustomToast::Kind::Failure), failures);
         // Only an accepted change downloads the charges again.
         QCOMPARE(m_backend.server.requestsTo(kCharges).size(), accepted ? 1 : 0);

@@ -10,6 +10,7 @@
 #include "settings/payment_method/payment_method_local_data_source.h"
 #include "settings/provider/setting_provider.h"
 #include "shared/toast/custom_toast.h"
+#include "support/english_texts.h"
 #include "support/stand_in.h"
 
 #include <QCoro/QCoroTask>
@@ -53,7 +54,11 @@ class TestStoreSettingsAgainstStub : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QVERIFY(m_backend.start()); }
+    void initTestCase()
+    {
+        QVERIFY(tablorix_test::loadEnglishTexts());
+        QVERIFY(m_backend.start());
+    }
 
     void init()
     {
@@ -155,7 +160,7 @@ private slots:
         QVERIFY(!QCoro::waitFor(
             provider.addPaymentMethod({{"shop_id", "1001"}, {"payment_method_name", " "}, {"status", "1"}})));
         QCOMPARE(provider.paymentMethods().size(), 5);
-        QCOMPARE(toastTexts(CustomToast::Kind::Failure), QStringList{"something_went_wrong_please_try_again"});
+        QCOMPARE(toastTexts(CustomToast::Kind::Failure), QStringList{"Something went wrong! Please try again."});
     }
 
 private:

@@ -10,6 +10,7 @@
 #include "settings/user_permission/user_permission_repository.h"
 #include "settings/user_permission/user_permission_staff_provider.h"
 #include "shared/toast/custom_toast.h"
+#include "support/english_texts.h"
 #include "support/fake_http_server.h"
 #include "support/ui_lookups.h"
 
@@ -121,6 +122,7 @@ private:
 
 void TestUserPermissionEditor::initTestCase()
 {
+    QVERIFY(tablorix_test::loadEnglishTexts());
     QVERIFY(m_server.start());
     m_online.setBaseUrl(ApiEndpoint::Main, QUrl(m_server.baseUrl()));
     m_client = std::make_unique<ApiClient>(m_online);

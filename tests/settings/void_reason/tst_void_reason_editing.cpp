@@ -10,6 +10,7 @@
 #include "local_database_source/models/shop/reference_models.h"
 #include "settings/void_reason/void_reason_provider.h"
 #include "shared/toast/custom_toast.h"
+#include "support/english_texts.h"
 #include "support/fake_http_server.h"
 
 #include <QCoro/QCoroTask>
@@ -78,6 +79,7 @@ class TestVoidReasonEditing : public QObject {
 private slots:
     void initTestCase()
     {
+        QVERIFY(tablorix_test::loadEnglishTexts());
         QVERIFY(m_server.start());
         ApiSettings settings;
         for (ApiEndpoint endpoint : {ApiEndpoint::Main, ApiEndpoint::Admin, ApiEndpoint::Web})

@@ -5,7 +5,7 @@
 #include "core/local_db/local_store.h"
 #include "core/utils/failure_text.h"
 #include "core/utils/text_form.h"
-#include "localization/app_localizations.h"
+#include "localization/app_keys.h"
 #include "shared/operation/run_operation.h"
 #include "shared/toast/custom_toast.h"
 
@@ -321,7 +321,7 @@ QCoro::Task<> MainPageProvider::syncWithAPI()
         }
         if (failure) {
             qWarning().noquote() << "Error in syncWithAPI: " + failureText(failure);
-            CustomToast::showFailedCustomToast(QStringLiteral("Sync failed - using cached data"));
+            CustomToast::showFailedCustomToast(l10n::tr("manage_table_sync_failed_using_cached_data"));
             std::rethrow_exception(failure);
         }
     });
@@ -423,7 +423,7 @@ QCoro::Task<std::optional<QString>> MainPageProvider::addNewFloor()
     notify();
     const QString name = m_floorName.trimmed();
     if (name.isEmpty()) {
-        m_errorText = QStringLiteral("Name can't be empty");
+        m_errorText = l10n::tr("manage_table_floor_name_empty");
         notify();
         co_return std::nullopt;
     }
@@ -448,7 +448,8 @@ QCoro::Task<std::optional<QString>> MainPageProvider::addNewFloor()
         failure = std::current_exception();
     }
     if (failure) {
-        m_errorText = QStringLiteral("Failed to create floor: ") + floorFailureText(failure);
+        m_errorText =
+            l10n::fillTokens(l10n::tr("manage_table_floor_create_failed"), {{"{reason}", floorFailureText(failure)}});
         notify();
     }
     co_return created;
@@ -469,7 +470,7 @@ QCoro::Task<QString> MainPageProvider::createNewFloor(QString name)
 QCoro::Task<bool> MainPageProvider::saveFloor(QString floorId, QString name)
 {
     if (name.trimmed().isEmpty()) {
-        m_errorText = QStringLiteral("Name can't be empty");
+        m_errorText = l10n::tr("manage_table_floor_name_empty");
         m_editingFloorId.reset();
         notify();
         co_return false;
@@ -478,12 +479,12 @@ QCoro::Task<bool> MainPageProvider::saveFloor(QString floorId, QString name)
         return QString::number(floor.floorId) != floorId && floor.floorName.compare(name, Qt::CaseInsensitive) == 0;
     });
     if (taken != m_floors.cend()) {
-        m_errorText = QStringLiteral("Name already exists");
+        m_errorText = l10n::tr("manage_table_floor_name_exists");
         notify();
         co_return false;
     }
     if (floorPosition(m_floors, floorId) == m_floors.size()) {
-        m_errorText = QStringLiteral("Floor not found");
+        m_errorText = l10n::tr("manage_table_floor_not_found");
         notify();
         co_return false;
     }
@@ -530,13 +531,14 @@ QCoro::Task<bool> MainPageProvider::saveFloor(QString floorId, QString name)
     if (!self)
         co_return false;
     if (refusal) {
-        m_errorText = QStringLiteral("Failed to save floor: Exception: ") + *refusal;
+        m_errorText = l10n::fillTokens(l10n::tr("manage_table_floor_save_refused"), {{"{reason}", *refusal}});
         CustomToast::showFailedCustomToast(*m_errorText);
         notify();
     } else if (outcome != OperationOutcome::Succeeded) {
         // The helper toasted the failure; the row says the same, never the
         // server's address.
-        m_errorText = QStringLiteral("Failed to save floor: ") + readableFailure(outcome);
+        m_errorText =
+            l10n::fillTokens(l10n::tr("manage_table_floor_save_failed"), {{"{reason}", readableFailure(outcome)}});
         notify();
     }
     co_return saved;

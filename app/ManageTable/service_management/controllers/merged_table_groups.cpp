@@ -7,6 +7,7 @@
 #include "core/prefs/app_pref.h"
 #include "core/utils/json_utils.h"
 #include "core/utils/text_form.h"
+#include "localization/app_keys.h"
 #include "ordering_module/network_sync/pos_network_event.h"
 #include "ordering_module/network_sync/pos_network_provider.h"
 #include "shared/toast/custom_toast.h"
@@ -211,9 +212,8 @@ void MainPageProvider::toggleReadonlyTableSelection(const QString &tableNumber)
 {
     if (const std::optional<QStringList> merged = getMergedGroupForTable(tableNumber)) {
         CustomToast::showDetailedFailedCustomToast(
-            QStringLiteral("You can't merge table ") + tableNumber
-            + QStringLiteral(" as it is already part of a merged group: ") + merged->join(QStringLiteral(", "))
-            + QStringLiteral(".To merge this table, please split the existing group first and then merge the tables."));
+            l10n::fillTokens(l10n::tr("manage_table_already_in_merged_group"),
+                             {{"{table}", tableNumber}, {"{group}", merged->join(QStringLiteral(", "))}}));
         return;
     }
     const std::optional<shop::ServiceModel> own = serviceOfNumber(m_store, tableNumber);
@@ -231,11 +231,9 @@ void MainPageProvider::toggleReadonlyTableSelection(const QString &tableNumber)
                 break;
         }
         if (other && sectionKey(*other) != sectionKey(*own)) {
-            CustomToast::showDetailedFailedCustomToast(
-                QStringLiteral("Cannot merge tables from different sections. Table ") + tableNumber
-                + QStringLiteral(" is from \"") + own->boxKey()
-                + QStringLiteral("\" but you have already selected tables from \"") + other->boxKey()
-                + QStringLiteral("\"."));
+            CustomToast::showDetailedFailedCustomToast(l10n::fillTokens(
+                l10n::tr("manage_table_merge_across_sections"),
+                {{"{table}", tableNumber}, {"{section}", own->boxKey()}, {"{other}", other->boxKey()}}));
             return;
         }
     }

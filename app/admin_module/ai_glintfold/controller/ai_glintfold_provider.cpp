@@ -7,6 +7,7 @@
 #include "core/utils/text_form.h"
 #include "core/utils/time_bound.h"
 #include "engine/channel_names.h"
+#include "localization/app_localizations.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -20,12 +21,12 @@ namespace aiglintfold {
 
 namespace {
 
-const char *const kTimedOut = "Request timed out. Please check your internet and try again.";
-const char *const kProcessFailed = "Failed to process image.";
-const char *const kNotAnImage = "The picked file is not an image.";
-const char *const kUpdateFailed = "Failed to update image";
-const char *const kSaveFailed = "Error saving image";
-const char *const kNoShop = "No shop is signed in";
+const char *const kTimedOut = "managemenu_request_timed_out_please_check_your_internet";
+const char *const kProcessFailed = "managemenu_failed_to_process_image";
+const char *const kNotAnImage = "managemenu_the_picked_file_is_not_an_image";
+const char *const kUpdateFailed = "managemenu_failed_to_update_image";
+const char *const kSaveFailed = "managemenu_error_saving_image";
+const char *const kNoShop = "managemenu_no_shop_is_signed_in";
 
 QString nowText()
 {
@@ -217,13 +218,13 @@ void AiGlintfoldProvider::_setLoadingState()
 
 void AiGlintfoldProvider::_handleProcessingError(const std::exception_ptr &failure)
 {
-    QString message = QString::fromUtf8(kProcessFailed);
+    QString message = l10n::tr(kProcessFailed);
     try {
         std::rethrow_exception(failure);
     } catch (const asyncutil::TimeoutError &) {
-        message = QString::fromUtf8(kTimedOut);
+        message = l10n::tr(kTimedOut);
     } catch (const NotAnImageError &) {
-        message = QString::fromUtf8(kNotAnImage);
+        message = l10n::tr(kNotAnImage);
     } catch (const std::exception &error) {
         qDebug().noquote() << "Error processing image:" << error.what();
     } catch (...) {
@@ -272,15 +273,15 @@ QCoro::Task<bool> AiGlintfoldProvider::updateItemImage(QString imagePath, QStrin
     QByteArray bytes;
     QString refusal;
     if (!shop) {
-        refusal = QString::fromUtf8(kNoShop);
+        refusal = l10n::tr(kNoShop);
     } else if (item.isEmpty() || item == QLatin1String("null")) {
-        refusal = QString::fromUtf8(kSaveFailed);
+        refusal = l10n::tr(kSaveFailed);
     } else {
         QFile file(imagePath);
         if (file.open(QIODevice::ReadOnly))
             bytes = file.readAll();
         if (bytes.isEmpty())
-            refusal = QString::fromUtf8(kSaveFailed);
+            refusal = l10n::tr(kSaveFailed);
     }
     if (!refusal.isEmpty()) {
         qDebug().noquote() << "item image not saved:" << refusal;
@@ -305,7 +306,7 @@ QCoro::Task<bool> AiGlintfoldProvider::updateItemImage(QString imagePath, QStrin
         auto reloading = fetchItemData(*shop);
         Q_UNUSED(reloading);
     } else {
-        m_errorMessage = QString::fromUtf8(kUpdateFailed);
+        m_errorMessage = l10n::tr(kUpdateFailed);
         m_state = GlintfoldState::error;
     }
     emit changed();

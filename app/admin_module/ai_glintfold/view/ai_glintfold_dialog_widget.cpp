@@ -2,6 +2,7 @@
 
 #include "admin_module/ai_glintfold/view/ai_glintfold_process_widget.h"
 #include "admin_module/ai_glintfold/view/glintfold_picture.h"
+#include "localization/app_localizations.h"
 #include "shared/svg_picture.h"
 #include "shared/theme/app_text_styles.h"
 #include "shared/theme/app_theme.h"
@@ -28,7 +29,7 @@ public:
         setCursor(Qt::PointingHandCursor);
         setFixedHeight(kEnhanceHeight);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        setText(QStringLiteral("Remove Background with Tablorix.Ai"));
+        setText(l10n::tr("managemenu_remove_background_with_tablorix_ai"));
         setAccessibleDescription(QStringLiteral("Improve lighting, colors & make food look more appealing"));
     }
 

@@ -2,6 +2,7 @@
 
 #include "admin_module/ai_glintfold/controller/ai_glintfold_provider.h"
 #include "core/utils/text_form.h"
+#include "localization/app_localizations.h"
 #include "shared/icons.h"
 #include "shared/theme/app_text_styles.h"
 #include "shared/theme/app_theme.h"
@@ -44,7 +45,7 @@ AiGlintfoldHeaderWidget::AiGlintfoldHeaderWidget(AiGlintfoldProvider &tool, QWid
     m_search = new QLineEdit(this);
     m_search->setObjectName(QStringLiteral("searchItemWidget"));
     m_search->setProperty("variant", "search");
-    m_search->setPlaceholderText(QStringLiteral("Search Item Name"));
+    m_search->setPlaceholderText(l10n::tr("managemenu_search_item_name"));
     m_search->setFixedHeight(kFieldHeight);
     m_search->setTextMargins(8, 0, 0, 0);
     m_search->addAction(searchIcon(theme::color(theme::kBrandTeal)), QLineEdit::TrailingPosition);

@@ -2,6 +2,7 @@
 
 #include "admin_module/ai_glintfold/controller/ai_glintfold_provider.h"
 #include "admin_module/ai_glintfold/view/ai_glintfold_result_widget.h"
+#include "localization/app_localizations.h"
 #include "shared/loader/common_loader.h"
 #include "shared/theme/app_text_styles.h"
 #include "shared/theme/app_theme.h"
@@ -30,7 +31,7 @@ AiGlintfoldProcessWidget::AiGlintfoldProcessWidget(GlintfoldServices services, G
     // No animation player here: the drawn spinner stands in for the
     // enhancer's animation.
     column->addWidget(new ProgressSpinner(kLoaderSize, theme::color(theme::kBrandTeal), this), 0, Qt::AlignHCenter);
-    auto *note = new QLabel(QStringLiteral("Enhancing your image please wait..."), this);
+    auto *note = new QLabel(l10n::tr("managemenu_enhancing_your_image_please_wait"), this);
     note->setObjectName(QStringLiteral("aiGlintfoldProcessNote"));
     note->setAlignment(Qt::AlignCenter);
     note->setWordWrap(true);

@@ -5,6 +5,7 @@
 #include "admin_module/ai_glintfold/view/glintfold_picture.h"
 #include "admin_module/manage_menu/core/sync/menu_sync_provider.h"
 #include "admin_module/manage_menu/shared/manage_menu_controls.h"
+#include "localization/app_localizations.h"
 #include "shared/dialogs/dialog_parts.h"
 #include "shared/svg_picture.h"
 #include "shared/theme/app_text_styles.h"
@@ -125,7 +126,7 @@ AiGlintfoldResultWidget::AiGlintfoldResultWidget(GlintfoldServices services, Gli
         m_preview->showFile(m_photo.path);
     column->addWidget(m_preview);
 
-    auto *caption = new QLabel(QStringLiteral("Customize Background"), this);
+    auto *caption = new QLabel(l10n::tr("managemenu_customize_background"), this);
     caption->setObjectName(QStringLiteral("aiGlintfoldBackgroundCaption"));
     AppTextStyles::semiBold(15, theme::color(theme::kTextPrimary)).applyTo(caption);
     column->addWidget(caption);
@@ -281,7 +282,7 @@ QCoro::Task<> AiGlintfoldResultWidget::save(QPointer<AiGlintfoldResultWidget> vi
     co_await std::move(announcing);
     if (!views::isShown(view))
         co_return;
-    CustomToast::showCustomToast(QStringLiteral("Image enhanced successfully"));
+    CustomToast::showCustomToast(l10n::tr("managemenu_image_enhanced_successfully"));
     views::closeView(view);
 }
 

@@ -5,6 +5,7 @@
 #include "admin_module/ai_glintfold/view/ai_glintfold_item_list.h"
 #include "core/di/service_registry.h"
 #include "core/prefs/app_pref.h"
+#include "localization/app_localizations.h"
 #include "shared/app_bars/chrome_context.h"
 #include "shared/app_bars/custom_admin_appbar.h"
 #include "shared/app_bars/custom_mobile_app_bar.h"
@@ -56,7 +57,7 @@ AiGlintfoldScreen::AiGlintfoldScreen(GlintfoldServices services, QWidget *parent
     m_pages = new QStackedLayout(area);
     m_loader = commonLoader(area);
     m_pages->addWidget(m_loader);
-    m_empty = new QLabel(QStringLiteral("No items found"), area);
+    m_empty = new QLabel(l10n::tr("no_items_found"), area);
     m_empty->setObjectName(QStringLiteral("aiGlintfoldNoItems"));
     m_empty->setAlignment(Qt::AlignCenter);
     AppTextStyles::body(16, theme::color(theme::kGrey500)).applyTo(m_empty);

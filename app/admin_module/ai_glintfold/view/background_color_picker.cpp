@@ -1,5 +1,6 @@
 #include "admin_module/ai_glintfold/view/background_color_picker.h"
 
+#include "localization/app_localizations.h"
 #include "shared/dialogs/dialog_parts.h"
 #include "shared/theme/app_text_styles.h"
 #include "shared/theme/app_theme.h"
@@ -92,7 +93,7 @@ private:
 BackgroundColorPicker::BackgroundColorPicker(const QColor &start, QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("pickBackgroundColor"));
-    setWindowTitle(QStringLiteral("Pick Background Color"));
+    setWindowTitle(l10n::tr("managemenu_pick_background_color"));
     const QColor hsv = (start.isValid() ? start : QColor(Qt::white)).toHsv();
     m_hue = qBound<qreal>(0, hsv.hsvHueF(), kLastHue);
     m_saturation = hsv.hsvSaturationF();
@@ -102,7 +103,7 @@ BackgroundColorPicker::BackgroundColorPicker(const QColor &start, QWidget *paren
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(20, 20, 20, 20);
     column->setSpacing(12);
-    auto *title = new QLabel(QStringLiteral("Pick Background Color"), this);
+    auto *title = new QLabel(l10n::tr("managemenu_pick_background_color"), this);
     title->setObjectName(QStringLiteral("pickBackgroundColorTitle"));
     AppTextStyles::semiBold(18).applyTo(title);
     column->addWidget(title);
@@ -181,7 +182,7 @@ BackgroundColorPicker::BackgroundColorPicker(const QColor &start, QWidget *paren
     m_hsv->setObjectName(QStringLiteral("pickerHsv"));
     m_hsl->setObjectName(QStringLiteral("pickerHsl"));
 
-    dialogparts::addAnswerButtons(this, column, QStringLiteral("Cancel"), QStringLiteral("Select"),
+    dialogparts::addAnswerButtons(this, column, l10n::tr("managemenu_cancel"), l10n::tr("manage_table_select"),
                                   QStringLiteral("selectButton"), "filled");
     changed();
 }

@@ -1,5 +1,6 @@
 #include "admin_module/ai_glintfold/view/glintfold_views.h"
 
+#include "localization/app_localizations.h"
 #include "shared/app_bars/custom_mobile_app_bar.h"
 #include "shared/dialogs/dialog_parts.h"
 #include "shared/navigation/navigator.h"
@@ -71,7 +72,7 @@ QDialog *showAsDialog(QWidget *view, QWidget *context, int width, Outside outsid
     QWidget *window = context ? context->window() : nullptr;
     auto *dialog = new QDialog(window);
     dialog->setObjectName(QStringLiteral("aiGlintfoldDialog"));
-    dialog->setWindowTitle(QStringLiteral("Item Glintfold"));
+    dialog->setWindowTitle(l10n::tr("managemenu_item_glintfold"));
     auto *column = new QVBoxLayout(dialog);
     column->setContentsMargins(kDialogMargin, kDialogMargin, kDialogMargin, kDialogMargin);
     column->addWidget(view);
@@ -120,7 +121,7 @@ QWidget *hostWindow(const QWidget *view)
 void addTitleRow(QWidget *view, QVBoxLayout *layout)
 {
     auto *row = new QHBoxLayout;
-    auto *heading = new QLabel(QStringLiteral("Item Glintfold"), view);
+    auto *heading = new QLabel(l10n::tr("managemenu_item_glintfold"), view);
     heading->setObjectName(QStringLiteral("aiGlintfoldTitle"));
     AppTextStyles::semiBold(18).applyTo(heading);
     row->addWidget(heading, 1);

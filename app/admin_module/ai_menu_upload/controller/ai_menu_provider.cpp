@@ -6,6 +6,7 @@
 #include "core/prefs/app_pref.h"
 #include "core/utils/text_form.h"
 #include "engine/channel_names.h"
+#include "localization/app_localizations.h"
 #include "shared/toast/custom_toast.h"
 
 #include <QDebug>
@@ -16,19 +17,19 @@ namespace aimenu {
 
 namespace {
 
-const char *const kUnsupportedFiles = "Only JPG, PNG and PDF files are supported.";
-const char *const kNoInternet = "No internet connection";
-const char *const kScanTimedOut = "Menu scan timed out, please try again";
-const char *const kScanFailed = "Failed to get scan result";
-const char *const kNoShop = "No shop is signed in; sign in to scan or import a menu";
-const char *const kOtherShop = "This scan was made for another shop; scan the menu again to import it";
-const char *const kNoScan = "No scanned menu data found";
-const char *const kMenuAdded = "Menu added successfully";
-const char *const kAddFailed = "Failed to add menu";
+const char *const kUnsupportedFiles = "managemenu_only_jpg_png_pdf_supported";
+const char *const kNoInternet = "managemenu_no_internet_connection";
+const char *const kScanTimedOut = "managemenu_menu_scan_timed_out_please_try_again";
+const char *const kScanFailed = "managemenu_failed_to_get_scan_result";
+const char *const kNoShop = "managemenu_no_shop_signed_in_to_scan";
+const char *const kOtherShop = "managemenu_this_scan_was_made_for_another_shop";
+const char *const kNoScan = "managemenu_no_scanned_menu_data_found";
+const char *const kMenuAdded = "managemenu_menu_added_successfully";
+const char *const kAddFailed = "managemenu_failed_to_add_menu";
 
-void failureToast(const char *text)
+void failureToast(const char *key)
 {
-    CustomToast::showFailedCustomToast(QString::fromUtf8(text));
+    CustomToast::showFailedCustomToast(l10n::tr(key));
 }
 
 // The platform's picker, any kind of file, several at once.
@@ -171,24 +172,24 @@ QCoro::Task<> AIMenuProvider::getScannedMenu()
             switch (failure.kind()) {
             case ScanFailure::Kind::NoConnection:
                 failedAs = AiScanStatus::noInternet;
-                failureText = QString::fromUtf8(kNoInternet);
+                failureText = l10n::tr(kNoInternet);
                 break;
             case ScanFailure::Kind::TimedOut:
-                failureText = QString::fromUtf8(kScanTimedOut);
+                failureText = l10n::tr(kScanTimedOut);
                 break;
             case ScanFailure::Kind::UnusableFile:
                 failureText = failure.message();
                 break;
             case ScanFailure::Kind::Failed:
-                failureText = QString::fromUtf8(kScanFailed);
+                failureText = l10n::tr(kScanFailed);
                 break;
             }
         } catch (const std::exception &error) {
             qDebug().noquote() << QStringLiteral("Error getting scan result: ") + QString::fromUtf8(error.what());
-            failureText = QString::fromUtf8(kScanFailed);
+            failureText = l10n::tr(kScanFailed);
         }
     } else {
-        failureText = QString::fromUtf8(kNoShop);
+        failureText = l10n::tr(kNoShop);
     }
     // Reset while the scan ran: its outcome belongs to nothing on screen.
     if (!self || !m_scans.isCurrent(scan))
@@ -228,7 +229,7 @@ void AIMenuProvider::updateCategoryName(int index, const QString &name)
 {
     const QString trimmed = name.trimmed();
     if (trimmed.isEmpty()) {
-        failureToast("Please enter category name");
+        failureToast("managemenu_scan_enter_category_name");
         return;
     }
     if (!inside(index, m_categories.size()))
@@ -253,14 +254,14 @@ void AIMenuProvider::updateItem(int categoryIndex, int itemIndex, const QString 
 {
     const QString trimmed = name.trimmed();
     if (trimmed.isEmpty()) {
-        failureToast("Please enter item name");
+        failureToast("managemenu_scan_enter_item_name");
         return;
     }
     QString digits = priceText.trimmed();
     digits.remove(QLatin1Char(','));
     const std::optional<double> price = textform::decimalOfText(digits);
     if (!price) {
-        failureToast("Please enter valid price");
+        failureToast("managemenu_scan_enter_valid_price");
         return;
     }
     if (!inside(categoryIndex, m_categories.size()) || !inside(itemIndex, m_categories[categoryIndex].items.size()))
@@ -337,7 +338,7 @@ QCoro::Task<bool> AIMenuProvider::addMenu()
         if (!self)
             co_return added;
         if (added)
-            CustomToast::showCustomToast(QString::fromUtf8(kMenuAdded));
+            CustomToast::showCustomToast(l10n::tr(kMenuAdded));
         else
             failureToast(kAddFailed);
     }

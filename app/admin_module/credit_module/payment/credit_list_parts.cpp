@@ -43,7 +43,7 @@ QWidget *loadErrorView(QWidget *parent, QLabel **text, QPushButton **retry)
     (*text)->setWordWrap(true);
     AppTextStyles::body(15, theme::color(theme::kGrey500)).applyTo(*text);
     column->addWidget(*text);
-    *retry = new QPushButton(QStringLiteral("Retry"), view);
+    *retry = new QPushButton(l10n::tr("questions_retry"), view);
     (*retry)->setProperty("variant", "link");
     (*retry)->setIcon(view->style()->standardIcon(QStyle::SP_BrowserReload));
     column->addWidget(*retry, 0, Qt::AlignHCenter);

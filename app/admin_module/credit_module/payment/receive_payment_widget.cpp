@@ -5,7 +5,7 @@
 #include "core/prefs/app_pref.h"
 #include "core/utils/app_utils.h"
 #include "core/utils/currency_formatter.h"
-#include "localization/app_localizations.h"
+#include "localization/app_keys.h"
 #include "shared/app_bars/custom_mobile_app_bar.h"
 #include "shared/controls/busy_button.h"
 #include "shared/controls/wrap_layout.h"
@@ -292,7 +292,7 @@ QWidget *ReceivePaymentWidget::buildFormView(bool showHeader)
     column->addSpacing(6);
     m_notes = new QLineEdit(form);
     m_notes->setObjectName(QStringLiteral("receivePaymentNotes"));
-    m_notes->setPlaceholderText(QStringLiteral("Enter Notes"));
+    m_notes->setPlaceholderText(l10n::tr("credit_customer_enter_notes"));
     m_notes->setMinimumHeight(44);
     column->addWidget(m_notes);
     column->addSpacing(gap);
@@ -397,9 +397,11 @@ void ReceivePaymentWidget::showOutstanding()
     const double owed = m_payment.outstandingAmount;
     const int decimals = AppUtils::decimalPoint();
     m_amount->setPlaceholderText(AppUtils::formatPrice(owed, decimals));
-    m_full->setText(QStringLiteral("Full: ") + CurrencyFormatter::toCurrency(owed));
-    m_half->setText(QStringLiteral("Half: ")
-                    + CurrencyFormatter::toCurrency(quickAmountText(owed, 0.5, decimals).toDouble()));
+    m_full->setText(
+        l10n::fillTokens(l10n::tr("credit_customer_full_amount"), {{"{amount}", CurrencyFormatter::toCurrency(owed)}}));
+    m_half->setText(l10n::fillTokens(
+        l10n::tr("credit_customer_half_amount"),
+        {{"{amount}", CurrencyFormatter::toCurrency(quickAmountText(owed, 0.5, decimals).toDouble())}}));
     m_beforeValue->setText(CurrencyFormatter::toCurrency(owed));
     showSummary();
 }
@@ -511,8 +513,9 @@ QCoro::Task<> ReceivePaymentWidget::submit()
         co_return;
     }
     if (amount > m_payment.outstandingAmount) {
-        CustomToast::showDetailedFailedCustomToast(QStringLiteral("Amount cannot exceed the outstanding balance of ")
-                                                   + CurrencyFormatter::toCurrency(m_payment.outstandingAmount));
+        CustomToast::showDetailedFailedCustomToast(
+            l10n::fillTokens(l10n::tr("credit_customer_amount_exceeds_outstanding"),
+                             {{"{amount}", CurrencyFormatter::toCurrency(m_payment.outstandingAmount)}}));
         co_return;
     }
     const std::optional<shop::OfflinePaymentMethodDataModel> method = m_provider.selectedPaymentMethod();

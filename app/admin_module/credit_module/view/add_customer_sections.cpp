@@ -4,7 +4,7 @@
 #include "admin_module/credit_module/view/add_customer_screen.h"
 #include "admin_module/credit_module/view/credit_widgets.h"
 #include "core/prefs/app_pref.h"
-#include "localization/app_localizations.h"
+#include "localization/app_keys.h"
 #include "shared/controls/busy_button.h"
 #include "shared/controls/wrap_layout.h"
 #include "shared/country/country_data.h"
@@ -385,7 +385,8 @@ void AddCustomerScreen::rebuildAddressFields()
     m_addressBoxes.clear();
     for (const auto &[id, label] : fields) {
         QLineEdit *box = formBox(QStringLiteral("addressField%1").arg(id), m_addressFieldsHost);
-        box->setPlaceholderText(QStringLiteral("Enter ") + label.toLower());
+        box->setPlaceholderText(
+            l10n::fillTokens(l10n::tr("credit_customer_enter_field"), {{"{field}", label.toLower()}}));
         connect(box, &QLineEdit::textEdited, this, [this, box, id = id](const QString &typed) {
             QString text = typed;
             if (text.contains(QLatin1Char(','))) {
@@ -479,13 +480,12 @@ void AddCustomerScreen::showTaxInvoicing()
     const QString label = CountryData::taxIdLabelForIso(iso);
     m_taxTick->setTicked(m_form.isClaimingTax());
     // Shown as they stand: the country's names are not translated.
-    m_taxExplanation->setText(m_mobile ? QStringLiteral("Tick to report these credit sales for ") + taxName
-                                             + QStringLiteral(".")
-                                       : QStringLiteral("Tick this if you'll report these credit sales for ") + taxName
-                                             + QStringLiteral(". We'll then ask for the ") + label
-                                             + QStringLiteral(" needed to generate a compliant invoice."));
+    m_taxExplanation->setText(
+        m_mobile ? l10n::fillTokens(l10n::tr("credit_customer_tick_to_report_tax_short"), {{"{tax}", taxName}})
+                 : l10n::fillTokens(l10n::tr("credit_customer_tick_to_report_tax"),
+                                    {{"{tax}", taxName}, {"{field}", label}}));
     m_taxIdLabel->setText(label + QStringLiteral(" *"));
-    m_taxId->setPlaceholderText(QStringLiteral("Enter ") + label);
+    m_taxId->setPlaceholderText(l10n::fillTokens(l10n::tr("credit_customer_enter_field"), {{"{field}", label}}));
     m_taxIdCell->setVisible(m_form.isClaimingTax());
     if (m_mobile) {
         m_taxIdCell->setMinimumWidth(0);

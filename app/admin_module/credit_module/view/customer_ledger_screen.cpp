@@ -98,7 +98,7 @@ CreditCustomerLedgerScreen::CreditCustomerLedgerScreen(CreditLedgerProvider &led
     m_errorText->setWordWrap(true);
     AppTextStyles::body(14, theme::color(theme::kGrey500)).applyTo(m_errorText);
     errorColumn->addWidget(m_errorText);
-    auto *retry = new QPushButton(QStringLiteral("⟳  Retry"), m_errorPanel);
+    auto *retry = new QPushButton(QStringLiteral("⟳  ") + l10n::tr("retry"), m_errorPanel);
     retry->setObjectName(QStringLiteral("ledgerRetry"));
     retry->setFlat(true);
     retry->setCursor(Qt::PointingHandCursor);

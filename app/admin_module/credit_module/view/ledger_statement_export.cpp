@@ -4,6 +4,7 @@
 #include "admin_module/reports_module/helper/report_export_helper.h"
 #include "admin_module/reports_module/view/service/exported_file_dialog.h"
 #include "core/utils/failure_text.h"
+#include "localization/app_keys.h"
 #include "shared/toast/custom_toast.h"
 
 #include <QDebug>
@@ -18,7 +19,7 @@ QCoro::Task<> CreditLedgerExportService::exportPdf(QWidget *context, CustomerLed
 {
     const QPointer<QWidget> screen(context);
     if (ledger.ledger.isEmpty()) {
-        CustomToast::showFailedCustomToast(QStringLiteral("No ledger data to export."));
+        CustomToast::showFailedCustomToast(l10n::tr("credit_customer_no_ledger_data_to_export"));
         co_return;
     }
     std::exception_ptr failure;
@@ -35,7 +36,8 @@ QCoro::Task<> CreditLedgerExportService::exportPdf(QWidget *context, CustomerLed
     if (failure) {
         const QString reason = failureText(failure);
         qWarning().noquote() << QStringLiteral("CreditLedgerExportService.exportPdf: ") + reason;
-        CustomToast::showFailedCustomToast(QStringLiteral("Export failed: ") + reason);
+        CustomToast::showFailedCustomToast(
+            l10n::fillTokens(l10n::tr("credit_customer_export_failed"), {{"{reason}", reason}}));
     }
 }
 

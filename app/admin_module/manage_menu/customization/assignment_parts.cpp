@@ -3,7 +3,7 @@
 #include "admin_module/manage_menu/core/sync/menu_sync_provider.h"
 #include "admin_module/manage_menu/items/repository/manage_item_repository.h"
 #include "core/utils/time_bound.h"
-#include "localization/app_localizations.h"
+#include "localization/app_keys.h"
 #include "shared/controls/elided_label.h"
 #include "shared/loader/common_loader.h"
 #include "shared/operation/run_operation.h"
@@ -109,8 +109,8 @@ QCoro::Task<std::optional<QList<int>>> assignInTurn(QObject *holder, QStringList
         auto notice = run.menuSync.updateMenuChange();
         co_await std::move(notice);
         if (!failed.isEmpty())
-            CustomToast::showDetailedFailedCustomToast(QStringLiteral("Could not assign: ")
-                                                       + failed.join(QStringLiteral(", ")));
+            CustomToast::showDetailedFailedCustomToast(l10n::fillTokens(
+                l10n::tr("managemenu_could_not_assign"), {{"{names}", failed.join(QStringLiteral(", "))}}));
         else
             CustomToast::showCustomToast(l10n::tr(run.succeededKey));
         outcome = succeeded;

@@ -20,7 +20,7 @@ std::optional<qint64> numericShopId()
     bool ok = false;
     const qint64 id = stored ? stored->toLongLong(&ok) : 0;
     if (!ok) {
-        CustomToast::showFailedCustomToast(QStringLiteral("Shop ID not found"));
+        CustomToast::showFailedCustomToast(l10n::tr("report_shop_id_not_found"));
         return std::nullopt;
     }
     return id;

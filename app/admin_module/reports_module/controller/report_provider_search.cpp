@@ -4,6 +4,7 @@
 #include "admin_module/reports_module/controller/report_provider_fetch.h"
 #include "core/utils/json_utils.h"
 #include "core/utils/text_form.h"
+#include "localization/app_localizations.h"
 #include "shared/toast/custom_toast.h"
 
 #include <QDebug>
@@ -160,9 +161,9 @@ QCoro::Task<bool> ReportProvider::verifyAdminRefundPassword(QString password, QS
             qWarning().noquote() << QLatin1String("verifyAdminPassword: ") + describeFailure(failure);
     } else if (accepted) {
         m_refundGrant = orderId;
-        CustomToast::showCustomToast(QStringLiteral("Admin password verified successfully"));
+        CustomToast::showCustomToast(l10n::tr("report_admin_password_verified_successfully"));
     } else {
-        CustomToast::showFailedCustomToast(QStringLiteral("Invalid admin password"));
+        CustomToast::showFailedCustomToast(l10n::tr("report_invalid_admin_password"));
     }
     m_isCheckingPassword = false;
     emit changed();
@@ -176,7 +177,7 @@ QCoro::Task<> ReportProvider::refundRazorpayOrder(QString orderId)
     m_refundGrant.reset();
     if (!granted) {
         qWarning().noquote() << "refundRazorpayOrder: refused without an admin password check for" << orderId;
-        CustomToast::showFailedCustomToast(QStringLiteral("Admin password required to refund"));
+        CustomToast::showFailedCustomToast(l10n::tr("report_admin_password_required_to_refund"));
         co_return;
     }
     const int number = m_refundRequests.start();
@@ -202,10 +203,10 @@ QCoro::Task<> ReportProvider::refundRazorpayOrder(QString orderId)
         if (message.startsWith(kErrorPrefix))
             message.remove(0, kErrorPrefix.size());
         if (answer.first) {
-            CustomToast::showCustomToast(message.isEmpty() ? QStringLiteral("Refunded successfully") : message);
+            CustomToast::showCustomToast(message.isEmpty() ? l10n::tr("report_refunded_successfully") : message);
             localRefundUpdate(orderId);
         } else {
-            CustomToast::showFailedCustomToast(message.isEmpty() ? QStringLiteral("Failed to refund") : message);
+            CustomToast::showFailedCustomToast(message.isEmpty() ? l10n::tr("report_failed_to_refund") : message);
         }
     }
     if (m_refundRequests.isCurrent(number)) {
@@ -234,7 +235,7 @@ QCoro::Task<QList<Json>> ReportProvider::syncPaymentStatus()
             const QList<Json> orders = updatedOrdersOf(reply);
             if (orders.isEmpty()) {
                 const QString message = textform::text(reply, "message");
-                CustomToast::showCustomToast(message.isEmpty() ? QStringLiteral("Sync complete") : message);
+                CustomToast::showCustomToast(message.isEmpty() ? l10n::tr("report_sync_complete") : message);
             } else if (!provider->m_searchCustomerQuery.isEmpty()) {
                 // The shown rows should carry the new statuses.
                 auto searching = provider->fetchSearchCustomerReport();

@@ -96,7 +96,7 @@ QCoro::Task<> DeleteTaxDialog::confirm()
     if (!deletable) {
         if (self)
             self->setBusy(false);
-        CustomToast::showFailedCustomToast(QStringLiteral("This tax is applied to some items and cannot be deleted."));
+        CustomToast::showFailedCustomToast(l10n::tr("tax_this_tax_is_applied_to_some_items"));
         co_return;
     }
     auto deleting = provider->deleteTax(taxId);

@@ -40,7 +40,7 @@ QCoro::Task<bool> ForgotPasswordRequest::forgetPassword(QString email)
         if (!answer) {
             CustomToast::showFailedCustomToast(l10n::tr("something_went_wrong_please_try_again"));
         } else if (answer->responseCode == QString::fromLatin1("1")) {
-            CustomToast::showCustomToast(QString::fromLatin1("Email Sent Successfully!"));
+            CustomToast::showCustomToast(l10n::tr("auth_email_sent_successfully"));
             sent = true;
         } else {
             CustomToast::showToast(

@@ -351,7 +351,7 @@ QCoro::Task<> RestaurantLoginForm::submitLogin()
 std::optional<RestaurantLoginForm::Credentials> RestaurantLoginForm::beginSubmit()
 {
     if (!validate()) {
-        CustomToast::showFailedCustomToast(QString::fromLatin1("Please fill all the fields"));
+        CustomToast::showFailedCustomToast(l10n::tr("auth_please_fill_all_the_fields"));
         return std::nullopt;
     }
     m_submitting = true;

@@ -482,7 +482,7 @@ QCoro::Task<> CashierLoginForm::start()
     LoginProvider &provider = loginview::loginProvider();
     provider.clearPin();
     if (!loginview::isOnline()) {
-        CustomToast::showFailedCustomToast(QString::fromLatin1("No internet connection"));
+        CustomToast::showFailedCustomToast(l10n::tr("online_order_no_internet_connection"));
         m_startDone = true;
         co_return;
     }
@@ -502,11 +502,11 @@ QCoro::Task<> CashierLoginForm::login()
     const QString pin = provider.getPinValue();
     const std::optional<QString> cashier = provider.selectedStaff();
     if (!cashier) {
-        CustomToast::showFailedCustomToast(QString::fromLatin1("Please select a cashier"));
+        CustomToast::showFailedCustomToast(l10n::tr("auth_please_select_a_cashier"));
         co_return;
     }
     if (pin.size() != kPinLength) {
-        CustomToast::showFailedCustomToast(QString::fromLatin1("Please enter 4-digit PIN"));
+        CustomToast::showFailedCustomToast(l10n::tr("auth_please_enter_4_digit_pin"));
         co_return;
     }
     QPointer<CashierLoginForm> self(this);

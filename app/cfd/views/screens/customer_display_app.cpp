@@ -28,7 +28,7 @@ CustomerDisplayApp::CustomerDisplayApp(const CustomerDisplayProvider &display, C
                                        IntervalTimerFactory timers, QWidget *parent)
     : QWidget(parent)
 {
-    setWindowTitle(QStringLiteral("Customer Display"));
+    setWindowTitle(l10n::tr("cfd_customer_display"));
     setFont(cfdFont(16));
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, Qt::white);

@@ -175,7 +175,7 @@ QWidget *EndDayScreen::buildLoadError(QWidget *parent, const QString &reason)
     m_errorText->setWordWrap(true);
     AppTextStyles::body(15, theme::color(theme::kTextPrimary)).applyTo(m_errorText);
     column->addWidget(m_errorText);
-    m_retry = new QPushButton(QStringLiteral("Retry"), view);
+    m_retry = new QPushButton(l10n::tr("questions_retry"), view);
     m_retry->setObjectName(QStringLiteral("endDayRetryButton"));
     AppStyle::setLook(m_retry, "variant", QStringLiteral("retry"));
     connect(m_retry, &QPushButton::clicked, this, &EndDayScreen::loadFigures);

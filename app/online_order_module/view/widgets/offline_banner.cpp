@@ -64,9 +64,9 @@ void OfflineBanner::follow()
                          shown == Shown::offline ? QColor::fromRgba(kBannerRed) : theme::color(theme::kBrandOrange));
         colours.setColor(QPalette::WindowText, Qt::white);
         setPalette(colours);
-        m_text->setText(shown == Shown::offline ? QStringLiteral(
-                            "No internet connection. Order actions are disabled until the connection is restored.")
-                                                : l10n::tr("order_detail_online_order_channel_off"));
+        m_text->setText(shown == Shown::offline
+                            ? l10n::tr("online_order_no_internet_connection_order_actions_are_disabled")
+                            : l10n::tr("order_detail_online_order_channel_off"));
     }
     setVisible(shown != Shown::nothing);
 }

@@ -145,7 +145,7 @@ QWidget *OrderListPane::buildLoadErrorView()
     m_errorText = paneText(QString(), false, theme::color(theme::kTextPrimary), view);
     m_errorText->setObjectName(QStringLiteral("loadErrorText"));
     column->addWidget(m_errorText);
-    m_retry = new QPushButton(QStringLiteral("Retry"), view);
+    m_retry = new QPushButton(l10n::tr("online_order_retry"), view);
     m_retry->setObjectName(QStringLiteral("retryButton"));
     m_retry->setIcon(QIcon(svgPixmap(QStringLiteral("assets/chrome/sync.svg"), QSize(18, 18), QColor(Qt::white))));
     AppStyle::setLook(m_retry, "variant", QStringLiteral("retry"));

@@ -3,6 +3,7 @@
 #include "core/prefs/app_pref.h"
 #include "core/utils/app_utils.h"
 #include "core/utils/text_form.h"
+#include "localization/app_keys.h"
 #include "shared/toast/custom_toast.h"
 
 #include <algorithm>
@@ -134,16 +135,19 @@ bool CheckOutPaymentProvider::validateSplitPayments(double total)
         const QString field = QString::number(i + 1);
         const QString text = m_splitTexts.value(i).trimmed();
         if (text.isEmpty()) {
-            CustomToast::showFailedCustomToast(QStringLiteral("Amount cannot be blank for field ") + field);
+            CustomToast::showFailedCustomToast(
+                l10n::fillTokens(l10n::tr("order_detail_amount_cannot_be_blank_for_field"), {{"{field}", field}}));
             return false;
         }
         const double value = amountOf(text);
         if (value <= 0) {
-            CustomToast::showFailedCustomToast(QStringLiteral("Amount must be greater than 0 for field ") + field);
+            CustomToast::showFailedCustomToast(
+                l10n::fillTokens(l10n::tr("order_detail_amount_must_be_greater_than_0_for"), {{"{field}", field}}));
             return false;
         }
         if (m_splitPayments.at(i).paymentId == 0) {
-            CustomToast::showFailedCustomToast(QStringLiteral("Please select a payment method for field ") + field);
+            CustomToast::showFailedCustomToast(l10n::fillTokens(
+                l10n::tr("order_detail_please_select_a_payment_method_for_field"), {{"{field}", field}}));
             return false;
         }
         m_splitPayments[i] = m_splitPayments.at(i).copyWith(value);
@@ -154,8 +158,8 @@ bool CheckOutPaymentProvider::validateSplitPayments(double total)
     if (sumText == totalText)
         return true;
     const QString currency = AppPref::getShopCurrency().value_or(QString());
-    CustomToast::showFailedCustomToast(QStringLiteral("Total split amount (") + currency + QLatin1Char(' ') + sumText
-                                       + QStringLiteral(") must match order total (") + currency + QLatin1Char(' ')
-                                       + totalText + QLatin1Char(')'));
+    CustomToast::showFailedCustomToast(
+        l10n::fillTokens(l10n::tr("order_detail_split_total_mismatch"),
+                         {{"{currency}", currency}, {"{sum}", sumText}, {"{total}", totalText}}));
     return false;
 }

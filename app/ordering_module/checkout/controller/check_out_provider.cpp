@@ -5,6 +5,7 @@
 #include "core/utils/app_utils.h"
 #include "core/utils/date_text.h"
 #include "core/utils/failure_text.h"
+#include "localization/app_localizations.h"
 #include "ordering_module/cart/cart_provider.h"
 #include "ordering_module/checkout/controller/check_out_customer_provider.h"
 #include "ordering_module/checkout/controller/check_out_delivery_provider.h"
@@ -282,7 +283,7 @@ bool CheckOutProvider::applyCoupon()
 {
     const std::optional<shop::CouponModel> &coupon = m_discount->selectedCoupon();
     if (!coupon) {
-        CustomToast::showFailedCustomToast(QStringLiteral("Please select a coupon first"));
+        CustomToast::showFailedCustomToast(l10n::tr("order_detail_please_select_a_coupon_first"));
         return false;
     }
     setDiscount(coupon->discountFor(m_eligibleGroupDiscountTotal));
@@ -385,7 +386,7 @@ QCoro::Task<bool> CheckOutProvider::processSettlement(CartProvider &cart, bool i
             co_await orders.loadAllActiveOrders();
         else
             orders.setSelectedTableNumber(QString());
-        CustomToast::showCustomToast(QStringLiteral("Order settled successfully."));
+        CustomToast::showCustomToast(l10n::tr("order_detail_order_settled_successfully"));
         persistCustomerFromOrder();
         // The stored credit is charged at once; the back end hears of it on its own time.
         auto pushing = pushCreditHistoryIfActive();
@@ -393,7 +394,7 @@ QCoro::Task<bool> CheckOutProvider::processSettlement(CartProvider &cart, bool i
         settled = true;
     } catch (...) {
         qWarning().noquote() << "processSettlement ERROR ::: " + failureText(std::current_exception());
-        CustomToast::showFailedCustomToast(QStringLiteral("Failed to settle order. Please try again."));
+        CustomToast::showFailedCustomToast(l10n::tr("order_detail_failed_to_settle_order_please_try_again"));
     }
     m_isSettling = false;
     orders.setLoading(false);

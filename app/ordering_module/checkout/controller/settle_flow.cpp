@@ -1,6 +1,7 @@
 #include "ordering_module/checkout/controller/settle_flow.h"
 
 #include "core/utils/app_utils.h"
+#include "localization/app_localizations.h"
 #include "ordering_module/cart/cart_provider.h"
 #include "ordering_module/checkout/controller/check_out_delivery_provider.h"
 #include "ordering_module/checkout/controller/check_out_payment_provider.h"
@@ -99,7 +100,7 @@ QCoro::Task<bool> settleOrderAndPrint(CheckOutProvider &checkout, CartProvider &
                                       std::optional<shop::OfflinePaymentMethodDataModel> method, double amount)
 {
     if (!method && !checkout.payment().isSplitPayment()) {
-        CustomToast::showFailedCustomToast(kSelectPaymentMethod);
+        CustomToast::showFailedCustomToast(l10n::tr("online_order_please_select_a_payment_method"));
         co_return false;
     }
     const QString tableNo = checkout.order() ? checkout.order()->orderDetails.tableNo : QString();
@@ -116,7 +117,7 @@ QCoro::Task<bool> settleSplitByPersons(CheckOutProvider &checkout, CartProvider 
 {
     const std::optional<shop::OfflinePaymentMethodDataModel> method = orders.selectedPaymentMethod();
     if (!method) {
-        CustomToast::showFailedCustomToast(kSelectPaymentMethod);
+        CustomToast::showFailedCustomToast(l10n::tr("online_order_please_select_a_payment_method"));
         co_return false;
     }
     if (!checkout.order())

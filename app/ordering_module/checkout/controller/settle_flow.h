@@ -20,8 +20,6 @@ class OrderProvider;
 
 namespace settle {
 
-inline const QString kSelectPaymentMethod = QStringLiteral("Please select a payment method");
-
 // The credit account card's figures for this bill: the outstanding rows are
 // the credit already used, before and after the bill.
 struct CreditSummaryRows {

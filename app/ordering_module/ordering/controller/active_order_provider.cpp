@@ -9,6 +9,7 @@
 #include "core/utils/tax_calculator.h"
 #include "core/utils/text_form.h"
 #include "local_database_source/models/order_method.h"
+#include "localization/app_localizations.h"
 #include "ordering_module/ordering/helper/online_order_converter.h"
 #include "ordering_module/ordering/models/table_order_matcher.h"
 #include "ordering_module/ordering/repository/order_repository.h"
@@ -144,7 +145,7 @@ void OrderProvider::reloadActiveOrders()
     } catch (...) {
         m_activeInIdOrder = false;
         qWarning().noquote() << "Error in loadAllActiveOrders: " + failureText(std::current_exception());
-        CustomToast::showFailedCustomToast(QStringLiteral("Failed to load active orders."));
+        CustomToast::showFailedCustomToast(l10n::tr("order_detail_failed_to_load_active_orders"));
     }
 }
 
@@ -443,7 +444,7 @@ bool OrderProvider::beginDeleting(settings::OrderPermission permission)
     emit changed();
     if (allows(permission))
         return true;
-    CustomToast::showFailedCustomToast(QStringLiteral("You do not have access"));
+    CustomToast::showFailedCustomToast(l10n::tr("you_do_not_have_access"));
     finishDeleting();
     return false;
 }

@@ -188,7 +188,7 @@ void OrderProvider::setSelectPersonDialogGuestCount(int count)
 bool OrderProvider::checkTableSelection(bool isDineIn) const
 {
     if (isDineIn && m_selectedTableNumber.isEmpty()) {
-        CustomToast::showFailedCustomToast(QStringLiteral("Please select a table"));
+        CustomToast::showFailedCustomToast(l10n::tr("order_detail_please_select_a_table"));
         return false;
     }
     return true;

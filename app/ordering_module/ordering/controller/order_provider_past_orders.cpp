@@ -6,6 +6,7 @@
 #include "core/network/error_logger.h"
 #include "core/prefs/app_pref.h"
 #include "core/utils/failure_text.h"
+#include "localization/app_keys.h"
 #include "ordering_module/ordering/helper/pos_order_matcher.h"
 #include "ordering_module/ordering/repository/order_repository.h"
 #include "shared/toast/custom_toast.h"
@@ -75,7 +76,7 @@ void OrderProvider::loadPastOrdersByDate(const QDateTime &date)
         applyPastFilter();
     } catch (...) {
         qWarning().noquote() << "Error in loadPastOrdersByDate: " + failureText(std::current_exception());
-        CustomToast::showFailedCustomToast(QStringLiteral("Failed to load past orders."));
+        CustomToast::showFailedCustomToast(l10n::tr("order_detail_failed_to_load_past_orders"));
     }
     emit changed();
 }
@@ -224,7 +225,7 @@ QCoro::Task<> OrderProvider::uploadWithToasts(orders::PastOrderModel pastOrder)
         if (!self)
             co_return;
         if (uploaded) {
-            CustomToast::showCustomToast(QStringLiteral("Order synced successfully!"));
+            CustomToast::showCustomToast(l10n::tr("order_detail_order_synced_successfully"));
             loadPastOrdersByDate(m_selectedDate);
         }
     } catch (const OrderFailure &failure) {
@@ -241,7 +242,7 @@ QCoro::Task<> OrderProvider::syncAllUnsyncedOrders()
         co_return;
     const QList<orders::PastOrderModel> unsynced = m_repository->local().getUnsyncedPastOrders();
     if (unsynced.isEmpty()) {
-        CustomToast::showCustomToast(QStringLiteral("No unsynced orders to sync."));
+        CustomToast::showCustomToast(l10n::tr("order_detail_no_unsynced_orders_to_sync"));
         co_return;
     }
     const int total = int(unsynced.size());
@@ -338,25 +339,24 @@ QCoro::Task<> OrderProvider::syncAllUnsyncedOrders()
         co_await std::move(task);
 
     const QString synced = QString::number(run->synced);
-    const QString of = QStringLiteral(" of ") + QString::number(total) + QLatin1Char('.');
+    const auto counted = [&](const char *key) {
+        return l10n::fillTokens(l10n::tr(key), {{"{synced}", synced},
+                                                {"{total}", QString::number(total)},
+                                                {"{differing}", QString::number(run->differing)},
+                                                {"{failed}", QString::number(run->failed)}});
+    };
     if (run->noConnection)
-        CustomToast::showFailedCustomToast(QStringLiteral("No Internet Connection. Synced ") + synced + of);
+        CustomToast::showFailedCustomToast(counted("order_detail_sync_all_no_connection"));
     else if (run->verifyFailed)
-        CustomToast::showFailedCustomToast(QStringLiteral("Could not verify orders with server. Synced ") + synced
-                                           + of);
+        CustomToast::showFailedCustomToast(counted("order_detail_sync_all_not_verified"));
     else if (run->differing > 0)
-        CustomToast::showDetailedFailedCustomToast(synced + QStringLiteral(" synced, ")
-                                                   + QString::number(run->differing)
-                                                   + QStringLiteral(" differ from server copy (not synced), ")
-                                                   + QString::number(run->failed) + QStringLiteral(" failed."));
+        CustomToast::showDetailedFailedCustomToast(counted("order_detail_sync_all_differing"));
     else if (run->failed == 0)
-        CustomToast::showCustomToast(QStringLiteral("All ") + synced + QStringLiteral(" orders synced successfully!"));
+        CustomToast::showCustomToast(counted("order_detail_sync_all_done"));
     else if (run->synced == 0)
-        CustomToast::showDetailedFailedCustomToast(QStringLiteral("Failed to sync ") + QString::number(run->failed)
-                                                   + QStringLiteral(" order(s)."));
+        CustomToast::showDetailedFailedCustomToast(counted("order_detail_sync_all_failed"));
     else
-        CustomToast::showCustomToast(synced + QStringLiteral(" synced, ") + QString::number(run->failed)
-                                     + QStringLiteral(" failed."));
+        CustomToast::showCustomToast(counted("order_detail_sync_all_partly"));
 
     m_isSyncingAll = false;
     emit changed();
@@ -370,7 +370,7 @@ QCoro::Task<> OrderProvider::refundPastOrder(QString orderId, QString posOrderId
     auto refunding = m_repository->refundPastOrder(orderId, posOrderId, reason);
     const OrderResult<Done> result = co_await std::move(refunding);
     if (result)
-        CustomToast::showCustomToast(QStringLiteral("Order refunded successfully."));
+        CustomToast::showCustomToast(l10n::tr("order_detail_order_refunded_successfully"));
     else
         showPastActionFailure(result.failure(), QStringLiteral("Error refunding past order: "));
     m_isRefunding = false;
@@ -384,7 +384,7 @@ QCoro::Task<> OrderProvider::voidPastOrder(QString orderId, QString posOrderId)
     auto voiding = m_repository->voidPastOrder(orderId, posOrderId);
     const OrderResult<Done> result = co_await std::move(voiding);
     if (result)
-        CustomToast::showCustomToast(QStringLiteral("Order voided successfully."));
+        CustomToast::showCustomToast(l10n::tr("order_detail_order_voided_successfully"));
     else
         showPastActionFailure(result.failure(), QStringLiteral("Error voiding past order: "));
     m_isVoiding = false;
@@ -399,7 +399,7 @@ QCoro::Task<> OrderProvider::updatePaymentMethod(orders::PastOrderModel pastOrde
     auto updating = m_repository->updatePaymentMethod(orderId, posOrderId, methodName, methodId, pastOrder);
     const OrderResult<Done> result = co_await std::move(updating);
     if (result)
-        CustomToast::showCustomToast(QStringLiteral("Payment method updated."));
+        CustomToast::showCustomToast(l10n::tr("order_detail_payment_method_updated"));
     else
         showPastActionFailure(result.failure(), QStringLiteral("Error updating payment method: "),
                               QStringLiteral("Failed to update payment method."));

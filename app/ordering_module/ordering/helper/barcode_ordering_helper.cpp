@@ -2,7 +2,7 @@
 
 #include "core/di/service_registry.h"
 #include "core/scanner/barcode_scanner_service.h"
-#include "localization/app_localizations.h"
+#include "localization/app_keys.h"
 #include "ordering_module/cart/cart_provider.h"
 #include "ordering_module/menu/controller/menu_provider.h"
 #include "ordering_module/menu/view/widgets/menu_item_grid.h"
@@ -45,7 +45,8 @@ BarcodeOutcome BarcodeOrderingHelper::addBarcodeToCart(const QString &rawCode, m
         return BarcodeOutcome::ignored;
     const std::optional<menu::MenuBarcodeMatch> match = menu.findByBarcode(code);
     if (!match) {
-        CustomToast::showFailedCustomToast(QStringLiteral("Item not found for barcode: ") + code);
+        CustomToast::showFailedCustomToast(
+            l10n::fillTokens(l10n::tr("order_detail_item_not_found_for_barcode"), {{"{code}", code}}));
         return BarcodeOutcome::notFound;
     }
     const menu::MenuItemModel &item = match->item;
@@ -56,7 +57,7 @@ BarcodeOutcome BarcodeOrderingHelper::addBarcodeToCart(const QString &rawCode, m
     QString shownName;
     if (!match->size) {
         if (item.isSizeAvailable.value_or(0) == 1) {
-            CustomToast::showFailedCustomToast(QStringLiteral("Please scan a specific variant barcode for this item"));
+            CustomToast::showFailedCustomToast(l10n::tr("order_detail_please_scan_a_specific_variant_barcode_for"));
             return BarcodeOutcome::variantRequired;
         }
         // Weight and open price are asked as on a tap; a list price would be wrong.
@@ -81,7 +82,7 @@ BarcodeOutcome BarcodeOrderingHelper::addBarcodeToCart(const QString &rawCode, m
         if (shownName.isEmpty())
             shownName = item.itemName.value_or(QString());
     }
-    CustomToast::showCustomToast(shownName + QStringLiteral(" added to cart"));
+    CustomToast::showCustomToast(l10n::fillTokens(l10n::tr("order_detail_added_to_cart"), {{"{name}", shownName}}));
     return BarcodeOutcome::added;
 }
 

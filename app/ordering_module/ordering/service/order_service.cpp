@@ -9,6 +9,7 @@
 #include "core/utils/tax_calculator.h"
 #include "local_database_source/models/order_method.h"
 #include "local_database_source/models/past_order_model.h"
+#include "localization/app_localizations.h"
 #include "ordering_module/cart/cart_deal_model.h"
 #include "ordering_module/cart/cart_provider.h"
 #include "ordering_module/network_sync/pos_network_provider.h"
@@ -184,13 +185,13 @@ QCoro::Task<std::optional<ActiveOrderModel>> OrderService::placeAndSettleOrder(C
         broadcastUpsert(order, network);
         if (options.isSettled) {
             co_await moveActiveToPastOrder(order, network, orders);
-            CustomToast::showCustomToast(QStringLiteral("Order settled successfully."));
+            CustomToast::showCustomToast(l10n::tr("order_detail_order_settled_successfully"));
             showSuccessOnCustomerDisplay(order);
         } else {
             if (isDineIn(cart))
                 orders.updateTablesOfText(orders.selectedTableNumber(), TableStatus::cooking, order.orderId);
-            CustomToast::showCustomToast(options.existingOrder ? QStringLiteral("Order updated successfully!")
-                                                               : QStringLiteral("Order placed successfully!"));
+            CustomToast::showCustomToast(options.existingOrder ? l10n::tr("order_detail_order_updated_successfully")
+                                                               : l10n::tr("order_detail_order_placed_successfully"));
             // The order is stored: the kitchen display hears of it on its own time.
             orders.sendNewKotToKdsInBackground(order, QStringLiteral("place order"));
         }
@@ -211,8 +212,8 @@ QCoro::Task<std::optional<ActiveOrderModel>> OrderService::placeAndSettleOrder(C
     if (failure) {
         qWarning().noquote() << "ERROR IN placeAndSettleOrder: " + failureText(failure);
         CustomToast::showFailedCustomToast(options.isSettled
-                                               ? QStringLiteral("Failed to settle order. Please try again.")
-                                               : QStringLiteral("Failed to place order. Please try again."));
+                                               ? l10n::tr("order_detail_failed_to_settle_order_please_try_again")
+                                               : l10n::tr("order_detail_failed_to_place_order_please_try_again"));
     }
     orders.setLoading(false);
     co_return placed;
@@ -362,7 +363,7 @@ bool OrderService::checkSomethingToHold(const CartProvider &cart)
 {
     if (!cart.isCartItemsEmpty())
         return true;
-    CustomToast::showFailedCustomToast(QStringLiteral("There is nothing to hold: the cart is empty."));
+    CustomToast::showFailedCustomToast(l10n::tr("order_detail_there_is_nothing_to_hold_the_cart"));
     return false;
 }
 
@@ -394,11 +395,11 @@ QCoro::Task<bool> OrderService::holdOrder(CartProvider &cart, orders::OrderCusto
         orders.setSelectedTableNumber(QString());
         orders.resetMobileIsoCode();
         orders.resetWhatsappIsoCode();
-        CustomToast::showCustomToast(QStringLiteral("Order held successfully!"));
+        CustomToast::showCustomToast(l10n::tr("order_detail_order_held_successfully"));
         held = true;
     } catch (...) {
         qWarning().noquote() << "Error in holdOrder: " + failureText(std::current_exception());
-        CustomToast::showFailedCustomToast(QStringLiteral("Failed to hold order. Please try again."));
+        CustomToast::showFailedCustomToast(l10n::tr("order_detail_failed_to_hold_order_please_try_again"));
     }
     orders.setLoading(false);
     co_return held;
@@ -481,7 +482,7 @@ QCoro::Task<> OrderService::recallOrder(CartProvider &cart, orders::HoldOrderMod
     }
     co_await cart.recallOrderToCart(holdOrder.customerDetails, deals, lines, method, holdOrder.orderNotes);
     orders.deleteHoldOrder(filteredIndex);
-    CustomToast::showCustomToast(QStringLiteral("Order recalled successfully to cart"));
+    CustomToast::showCustomToast(l10n::tr("order_detail_order_recalled_successfully_to_cart"));
     if (nav::registry().offers(nav::Id::OrderingScreen))
         navigatorKey().pushReplacement(nav::registry().call<nav::Id::OrderingScreen>());
 }
@@ -502,7 +503,7 @@ QCoro::Task<> OrderService::deleteHoldOrder(OrderProvider &orders, int filteredI
     if (row < 0)
         co_return;
     alive->deleteHoldOrder(row);
-    CustomToast::showCustomToast(QStringLiteral("Hold order deleted successfully"));
+    CustomToast::showCustomToast(l10n::tr("order_detail_hold_order_deleted_successfully"));
 }
 
 orders::OrderDealModel OrderService::mapCartDealToOrderDeal(const CartDealModel &deal)

@@ -1,5 +1,6 @@
 #include "print_module/view/label_printer/label_preview.h"
 
+#include "localization/app_localizations.h"
 #include "print_module/controller/label_layout.h"
 #include "print_module/controller/printer_provider.h"
 #include "print_module/model/label_design_settings.h"
@@ -278,7 +279,7 @@ LabelPreviewSection::LabelPreviewSection(PrinterProvider &provider, QWidget *par
     setObjectName(QStringLiteral("LabelPreviewSection"));
     setAttribute(Qt::WA_StyledBackground);
     auto *column = new QVBoxLayout(this);
-    auto *heading = new QLabel(QStringLiteral("Label Preview"), this);
+    auto *heading = new QLabel(l10n::tr("printer_setting_label_preview"), this);
     heading->setProperty("role", "previewHeading");
     column->addWidget(heading);
     m_row = new PreviewStickersRow(provider, this);

@@ -1,6 +1,7 @@
 #include "print_module/view/label_printer/label_printer_design_screen.h"
 
 #include "core/di/service_registry.h"
+#include "localization/app_localizations.h"
 #include "print_module/controller/printer_provider.h"
 #include "print_module/model/label_design_settings.h"
 #include "print_module/view/label_printer/label_preview.h"
@@ -105,8 +106,8 @@ LabelPrinterDesignScreen::LabelPrinterDesignScreen(PrinterProvider &provider, QW
     ChromeContext chrome;
     if (getIt().isRegistered<ChromeContext>())
         chrome = getIt().get<ChromeContext>();
-    outer->addWidget(
-        new CustomAdminAppbar(CustomAdminAppbar::CloseScreen, QStringLiteral("Label Printer Design"), chrome, this));
+    outer->addWidget(new CustomAdminAppbar(CustomAdminAppbar::CloseScreen,
+                                           l10n::tr("printer_setting_label_printer_design"), chrome, this));
 
     auto *scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
@@ -121,15 +122,16 @@ LabelPrinterDesignScreen::LabelPrinterDesignScreen(PrinterProvider &provider, QW
     auto *column = new QVBoxLayout(settings);
     column->setContentsMargins(0, 0, 0, 0);
 
-    auto *phonePreview = new QPushButton(QStringLiteral("👁  Preview Label Design"), settings);
+    auto *phonePreview =
+        new QPushButton(QStringLiteral("👁  ") + l10n::tr("printer_setting_preview_label_design"), settings);
     phonePreview->setObjectName(QStringLiteral("MobilePreviewButton"));
     connect(phonePreview, &QPushButton::clicked, this, [this] {
         auto *dialog = new QDialog(this);
         dialog->setAttribute(Qt::WA_DeleteOnClose);
-        dialog->setWindowTitle(QStringLiteral("Label Preview"));
+        dialog->setWindowTitle(l10n::tr("printer_setting_label_preview"));
         auto *layout = new QVBoxLayout(dialog);
         auto *head = new QHBoxLayout;
-        head->addWidget(new QLabel(QStringLiteral("Label Preview"), dialog), 1);
+        head->addWidget(new QLabel(l10n::tr("printer_setting_label_preview"), dialog), 1);
         auto *close = new QPushButton(QStringLiteral("✕"), dialog);
         connect(close, &QPushButton::clicked, dialog, &QDialog::reject);
         head->addWidget(close);
@@ -167,7 +169,7 @@ LabelPrinterDesignScreen::LabelPrinterDesignScreen(PrinterProvider &provider, QW
 
     // Labels per row: the one roll width there is, and the feed after each label.
     column->addWidget(designHeading(QStringLiteral("Labels Per Row"), settings));
-    auto *perRow = new QPushButton(QStringLiteral("▮\n1-up"), settings);
+    auto *perRow = new QPushButton(QStringLiteral("▮\n") + l10n::tr("printer_setting_1_up"), settings);
     perRow->setObjectName(QStringLiteral("perRow0"));
     perRow->setCheckable(true);
     perRow->setChecked(true);
@@ -198,14 +200,12 @@ LabelPrinterDesignScreen::LabelPrinterDesignScreen(PrinterProvider &provider, QW
     }
     column->addWidget(m_fieldGrid);
 
-    auto *separate = new QCheckBox(QStringLiteral("Print a separate label per quantity unit"), settings);
+    auto *separate = new QCheckBox(l10n::tr("printer_setting_print_a_separate_label_per_quantity_unit"), settings);
     separate->setObjectName(QStringLiteral("separateQty"));
     connect(separate, &QCheckBox::clicked, this, [this](bool on) { m_provider.setPrintSeparateLabelPerQty(on); });
     column->addWidget(separate);
     // A check box does not wrap its text: the explanation does, so a phone needs no sideways scroll.
-    auto *separateNote = new QLabel(
-        QStringLiteral("When on, an item with qty 3 prints three labels (each “1x”); off prints one label (“3x”)."),
-        settings);
+    auto *separateNote = new QLabel(l10n::tr("printer_setting_when_on_an_item_with_qty_3"), settings);
     separateNote->setWordWrap(true);
     column->addWidget(separateNote);
 
@@ -241,9 +241,9 @@ LabelPrinterDesignScreen::LabelPrinterDesignScreen(PrinterProvider &provider, QW
     bar->setObjectName(QStringLiteral("StickyLabelBottomBar"));
     bar->setAttribute(Qt::WA_StyledBackground);
     m_buttons = new QHBoxLayout(bar);
-    auto *test = new QPushButton(QStringLiteral("🖨  Test Print"), bar);
+    auto *test = new QPushButton(QStringLiteral("🖨  ") + l10n::tr("printer_setting_test_print"), bar);
     test->setObjectName(QStringLiteral("testPrint"));
-    auto *save = new QPushButton(QStringLiteral("Save"), bar);
+    auto *save = new QPushButton(l10n::tr("printer_setting_save"), bar);
     save->setObjectName(QStringLiteral("save"));
     save->setProperty("variant", "labelSave");
     connect(save, &QPushButton::clicked, this, [this] { m_provider.saveLabelDesignSettingsToPref(); });

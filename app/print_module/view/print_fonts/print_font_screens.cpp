@@ -1,7 +1,7 @@
 #include "print_module/view/print_fonts/print_font_screens.h"
 
 #include "core/di/service_registry.h"
-#include "localization/app_localizations.h"
+#include "localization/app_keys.h"
 #include "print_module/controller/printer_provider.h"
 #include "shared/app_bars/chrome_context.h"
 #include "shared/app_bars/custom_admin_appbar.h"
@@ -90,7 +90,7 @@ QLineEdit *fontSearchField(QWidget *parent)
 {
     auto *field = new QLineEdit(parent);
     field->setObjectName(QStringLiteral("FontSearchField"));
-    field->setPlaceholderText(QStringLiteral("Search Language"));
+    field->setPlaceholderText(l10n::tr("printer_setting_search_language"));
     return field;
 }
 
@@ -115,10 +115,12 @@ QCoro::Task<> runDownload(PrinterProvider &provider, print::FontOption option)
 {
     try {
         co_await provider.downloadFont(option);
-        CustomToast::showCustomToast(option.displayName + QStringLiteral(" downloaded"));
+        CustomToast::showCustomToast(
+            l10n::fillTokens(l10n::tr("printer_setting_font_downloaded"), {{"{name}", option.displayName}}));
     } catch (const std::exception &error) {
         qDebug() << "font download failed:" << error.what();
-        CustomToast::showFailedCustomToast(QStringLiteral("Download failed: ") + QString::fromUtf8(error.what()));
+        CustomToast::showFailedCustomToast(l10n::fillTokens(l10n::tr("printer_setting_download_failed"),
+                                                            {{"{reason}", QString::fromUtf8(error.what())}}));
     }
 }
 

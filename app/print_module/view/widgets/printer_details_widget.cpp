@@ -75,7 +75,7 @@ PrinterDetailsCard::PrinterDetailsCard(int position, PrinterProvider &provider, 
     m_summary->setWordWrap(true);
     left->addWidget(m_summary);
     body->addLayout(left, 1);
-    body->addWidget(new QLabel(QStringLiteral("No of print:"), this));
+    body->addWidget(new QLabel(l10n::tr("printer_setting_no_of_print"), this));
     m_minus = new QToolButton(this);
     m_minus->setText(QStringLiteral("−"));
     m_minus->setObjectName(QStringLiteral("minus"));

@@ -130,7 +130,7 @@ QCoro::Task<> AddReasonWidget::submit()
     const std::optional<int> reasonId = m_reasons.selectedReasonId();
     if (text.isEmpty() || !reasonId) {
         // A refusal, so the failure toast.
-        CustomToast::showFailedCustomToast(QStringLiteral("Please fill all fields"));
+        CustomToast::showFailedCustomToast(l10n::tr("manage_staff_please_fill_all_fields"));
         co_return;
     }
     const bool isEditing = m_reasons.isEditing() && m_reasons.editingId().has_value();
@@ -142,11 +142,11 @@ QCoro::Task<> AddReasonWidget::submit()
     if (*saved) {
         if (self && self->m_closePage)
             self->m_closePage();
-        CustomToast::showToast(isEditing ? QStringLiteral("Reason updated successfully")
-                                         : QStringLiteral("Reason added successfully"));
+        CustomToast::showToast(isEditing ? l10n::tr("setting_reason_updated_successfully")
+                                         : l10n::tr("setting_reason_added_successfully"));
     } else {
-        CustomToast::showFailedCustomToast(isEditing ? QStringLiteral("Failed to update reason")
-                                                     : QStringLiteral("Failed to add reason"));
+        CustomToast::showFailedCustomToast(isEditing ? l10n::tr("setting_failed_to_update_reason")
+                                                     : l10n::tr("setting_failed_to_add_reason"));
     }
 }
 

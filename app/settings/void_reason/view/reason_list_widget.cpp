@@ -165,7 +165,7 @@ ReasonListWidget::ReasonListWidget(VoidReasonProvider &reasons, QWidget *parent)
     auto *narrowRow = new QHBoxLayout(m_narrowCaption);
     narrowRow->setContentsMargins(12, 10, 12, 10);
     narrowRow->addWidget(caption(QStringLiteral("Reason List"), Qt::AlignLeft | Qt::AlignVCenter, m_narrowCaption), 1);
-    auto *add = new QPushButton(QStringLiteral("Add"), m_narrowCaption);
+    auto *add = new QPushButton(l10n::tr("setting_add"), m_narrowCaption);
     add->setObjectName(QStringLiteral("addReasonButton"));
     add->setProperty("variant", "primary");
     add->setIcon(svgPixmap(QStringLiteral("assets/void_reason/add_reason.svg"), QSize(16, 16), QColor(Qt::white),
@@ -203,7 +203,7 @@ ReasonListWidget::ReasonListWidget(VoidReasonProvider &reasons, QWidget *parent)
                                  devicePixelRatioF()));
     picture->setAlignment(Qt::AlignCenter);
     emptyColumn->addWidget(picture);
-    auto *none = new QLabel(QStringLiteral("No Reason Added!"), empty);
+    auto *none = new QLabel(l10n::tr("setting_no_reason_added"), empty);
     none->setAlignment(Qt::AlignCenter);
     AppTextStyles::semiBold(15).applyTo(none);
     emptyColumn->addWidget(none);

@@ -7,6 +7,7 @@
 #include "category_fakes.h"
 #include "core/prefs/app_pref.h"
 #include "shared/toast/custom_toast.h"
+#include "support/english_texts.h"
 #include "support/manual_timers.h"
 
 #include <QCoro/QCoroTask>
@@ -92,6 +93,7 @@ private:
 
 void TestCategoryState::initTestCase()
 {
+    QVERIFY(tablorix_test::loadEnglishTexts());
     menutest::hostToasts(m_window, QSize(800, 600));
     menutest::openPrefs(m_dir, QStringLiteral("1001"));
 }
@@ -183,9 +185,8 @@ void TestCategoryState::loadFailures_data()
     QTest::addColumn<QString>("toast");
     QTest::addColumn<bool>("kept");
 
-    QTest::newRow("lost connection keeps the list")
-        << Reply::NoConnection << "fail:managemenu_no_internet_connection" << true;
-    QTest::newRow("other failure empties it") << Reply::Fail << "fail:managemenu_failed_to_get_categories" << false;
+    QTest::newRow("lost connection keeps the list") << Reply::NoConnection << "fail:No internet connection" << true;
+    QTest::newRow("other failure empties it") << Reply::Fail << "fail:Failed to get categories" << false;
 }
 
 void TestCategoryState::loadFailures()
@@ -243,19 +244,19 @@ void TestCategoryState::changes_data()
     row("add sub-category", addSub, Reply::Accept, "ok:Subcategory added successfully", 1);
     row("add, name taken", add, Reply::Taken, "", 0);
     row("add refused", add, Reply::Refuse, "detail:Server says no", 0);
-    row("add failed", add, Reply::Fail, "fail:managemenu_failed_to_add_category_1", 0);
-    row("add offline", add, Reply::NoConnection, "fail:managemenu_failed_to_add_category_1", 0);
-    row("update", update, Reply::Accept, "ok:managemenu_category_updated_successfully", 1);
-    row("update, name taken", update, Reply::Taken, "fail:managemenu_failed_to_update_category", 0);
+    row("add failed", add, Reply::Fail, "fail:Failed to add category", 0);
+    row("add offline", add, Reply::NoConnection, "fail:Failed to add category", 0);
+    row("update", update, Reply::Accept, "ok:Category updated successfully", 1);
+    row("update, name taken", update, Reply::Taken, "fail:Failed to update category", 0);
     row("update refused", update, Reply::Refuse, "detail:Server says no", 0);
-    row("delete", remove, Reply::Accept, "ok:managemenu_category_deleted_successfully", 1, true);
+    row("delete", remove, Reply::Accept, "ok:Category deleted successfully", 1, true);
     row("delete refused", remove, Reply::Refuse, "detail:Server says no", 0);
-    row("delete failed", remove, Reply::Fail, "fail:managemenu_failed_to_delete_category", 0);
-    row("status", status, Reply::Accept, "ok:managemenu_status_updated_successfully", 1, true);
+    row("delete failed", remove, Reply::Fail, "fail:Failed to delete category", 0);
+    row("status", status, Reply::Accept, "ok:Status updated successfully", 1, true);
     row("status refused", status, Reply::Refuse, "detail:Server says no", 0);
-    row("status failed", status, Reply::Fail, "fail:managemenu_failed_to_update_status_of_category", 0);
-    row("image", image, Reply::Accept, "ok:managemenu_category_image_uploaded_successfully", 0);
-    row("image failed", image, Reply::Fail, "fail:managemenu_failed_to_upload_category_image", 0);
+    row("status failed", status, Reply::Fail, "fail:Failed to update status of category", 0);
+    row("image", image, Reply::Accept, "ok:Category image uploaded successfully", 0);
+    row("image failed", image, Reply::Fail, "fail:Failed to upload category image", 0);
 }
 
 void TestCategoryState::changes()
@@ -327,8 +328,8 @@ void TestCategoryState::timeOutStopsWaitingOnly()
     m_timers.advance(std::chrono::seconds(1));
     QCoro::waitFor(std::move(loading));
     QCoro::waitFor(std::move(deleting));
-    QCOMPARE(toasts(), QStringLiteral("fail:managemenu_timeout__please_check_your_internet_connection|"
-                                      "fail:managemenu_timeout__please_check_your_internet_connection"));
+    QCOMPARE(toasts(), QStringLiteral("fail:Timeout! Please check your internet connection|"
+                                      "fail:Timeout! Please check your internet connection"));
     QVERIFY(!m_state->isLoading() && !m_state->isDeletingId(6));
     QCOMPARE(m_state->categories().size(), 3);
     QCOMPARE(m_notices->sent, 0);

@@ -19,6 +19,7 @@
 #include "shared/navigation/navigator.h"
 #include "shared/theme/app_style.h"
 #include "shared/toast/custom_toast.h"
+#include "support/english_texts.h"
 #include "support/manual_timers.h"
 #include "support/screenshot.h"
 
@@ -114,6 +115,7 @@ private:
 
 void TestChoiceAssignment::initTestCase()
 {
+    QVERIFY(tablorix_test::loadEnglishTexts());
     QVERIFY(menutest::loadLooks());
     QVERIFY(menutest::openPrefs(m_dir, QStringLiteral("77")));
     menutest::hostScreens(m_host);

@@ -34,6 +34,7 @@
 #include "shared/operation/run_operation.h"
 #include "shared/theme/app_style.h"
 #include "shared/toast/custom_toast.h"
+#include "support/english_texts.h"
 #include "support/manual_timers.h"
 #include "support/screenshot.h"
 
@@ -191,6 +192,7 @@ private:
 
 void TestVariantAssignment::initTestCase()
 {
+    QVERIFY(tablorix_test::loadEnglishTexts());
     QVERIFY(menutest::loadLooks());
     QVERIFY(menutest::openPrefs(m_dir, QStringLiteral("77")));
     menutest::hostScreens(m_host);   // what lies below the screens

@@ -11,6 +11,7 @@
 #include "localization/app_localizations.h"
 #include "shared/operation/run_operation.h"
 #include "shared/toast/custom_toast.h"
+#include "support/english_texts.h"
 #include "support/manual_timers.h"
 
 #include <QCoro/QCoroTask>
@@ -105,6 +106,7 @@ private:
 
 void TestManageItemController::initTestCase()
 {
+    QVERIFY(tablorix_test::loadEnglishTexts());
     openBench();
 }
 

@@ -6,6 +6,7 @@
 #include "ordering_module/menu/controller/menu_provider.h"
 #include "shared/navigation/app_registry.h"
 #include "shared/toast/custom_toast.h"
+#include "support/english_texts.h"
 
 #include <QCoro/QCoroTask>
 #include <QTemporaryDir>
@@ -52,6 +53,7 @@ private:
 
 void TestBarcodeOrdering::initTestCase()
 {
+    QVERIFY(tablorix_test::loadEnglishTexts());
     AppPref::setStoreFile(m_dir.filePath(QStringLiteral("prefs.json")));
     QCoro::waitFor(AppPref::init());
     m_window.resize(800, 600);

@@ -63,7 +63,7 @@ TableLayoutMobile::TableLayoutMobile(EditorContext context, QList<shop::TableChi
     m_selectionRow->setObjectName(QStringLiteral("selectionRow"));
     auto *row = new QHBoxLayout(m_selectionRow);
     row->setContentsMargins(16, 0, 16, 0);
-    m_selectAll = new QCheckBox(QStringLiteral("Select All"), m_selectionRow);
+    m_selectAll = new QCheckBox(l10n::tr("manage_table_select_all"), m_selectionRow);
     m_selectAll->setObjectName(QStringLiteral("selectAll"));
     connect(m_selectAll, &QCheckBox::clicked, this,
             [this](bool ticked) { editoractions::selectAll(m_context.editor, m_tables, ticked); });

@@ -151,7 +151,7 @@ QWidget *EditFloorDialog::controls(const QString &floorId, const QString &name, 
     // A rename or deletion may wait up to the call's time-out: the row says so.
     const bool busy = m_editor.isSavingFloor() || m_deletingFloorId == floorId;
     if (editing) {
-        auto *saveButton = new BusyButton(m_phone ? QStringLiteral("Save") : l10n::tr("save"), QString(), box);
+        auto *saveButton = new BusyButton(m_phone ? l10n::tr("manage_table_save") : l10n::tr("save"), QString(), box);
         FButtonTheme::lightElevatedButtonTheme(saveButton);
         saveButton->setBusy(m_editor.isSavingFloor());
         first = saveButton;

@@ -153,8 +153,8 @@ RestaurantSubdomainWidget::RestaurantSubdomainWidget(const QString &linkText, bo
 
     auto *texts = new QVBoxLayout;
     texts->setSpacing(0);
-    auto *label =
-        new QLabel(isLinkPage ? QStringLiteral("Your link in bio") : l10n::tr("share_your_restaurant_link"), field);
+    auto *label = new QLabel(
+        isLinkPage ? l10n::tr("admin_dashboard_your_link_in_bio") : l10n::tr("share_your_restaurant_link"), field);
     label->setObjectName(QStringLiteral("linkLabel"));
     AppTextStyles::body(12, theme::color(theme::kGrey500)).applyTo(label);
     texts->addWidget(label);
@@ -171,13 +171,13 @@ RestaurantSubdomainWidget::RestaurantSubdomainWidget(const QString &linkText, bo
     buttonRow->setSpacing(6);
 
     m_copy = actionButton(QStringLiteral("copyButton"), copyIcon(this), buttons);
-    m_copy->setToolTip(QStringLiteral("Copy"));
+    m_copy->setToolTip(l10n::tr("admin_dashboard_copy"));
     connect(m_copy, &QAbstractButton::clicked, this, &RestaurantSubdomainWidget::copyLink);
     buttonRow->addWidget(m_copy);
 
     m_share =
         actionButton(QStringLiteral("shareButton"), svgIcon(QStringLiteral("assets/ShareRestaurantIcon.svg")), buttons);
-    m_share->setToolTip(QStringLiteral("Share"));
+    m_share->setToolTip(l10n::tr("admin_dashboard_share"));
     connect(m_share, &QAbstractButton::clicked, this, [address = fullAddress()] { shareRestaurantLink(address); });
     buttonRow->addWidget(m_share);
 
@@ -225,8 +225,8 @@ void RestaurantSubdomainWidget::copyLink()
     QGuiApplication::clipboard()->setText(m_linkText);
     // Which link it is comes from the panel, not from the text: the store
     // domain may well lie under the public web host.
-    CustomToast::showCustomToast(m_isLinkPage ? QStringLiteral("Restaurant Bio Link copied to clipboard")
-                                              : QStringLiteral("Restaurant link copied to clipboard"));
+    CustomToast::showCustomToast(m_isLinkPage ? l10n::tr("admin_dashboard_restaurant_bio_link_copied_to_clipboard")
+                                              : l10n::tr("admin_dashboard_restaurant_link_copied_to_clipboard"));
 }
 
 QCoro::Task<> RestaurantSubdomainWidget::launchUrl(QString address)

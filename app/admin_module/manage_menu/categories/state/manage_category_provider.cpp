@@ -162,8 +162,8 @@ QCoro::Task<qint64> ManageCategoryProvider::addCategory(ManageCategoryItemModel 
         auto adding = bounded(m_repository.addCategory(std::move(category), isSubCategory, outletId()));
         id = co_await std::move(adding);
         if (self && id != 0) {
-            CustomToast::showCustomToast(isSubCategory ? QStringLiteral("Subcategory added successfully")
-                                                       : QStringLiteral("Category added successfully"));
+            CustomToast::showCustomToast(isSubCategory ? l10n::tr("managemenu_subcategory_added_successfully")
+                                                       : l10n::tr("managemenu_category_added_successfully"));
             auto notice = updateMenuChange();
             co_await std::move(notice);
         }

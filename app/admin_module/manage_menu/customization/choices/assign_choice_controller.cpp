@@ -4,7 +4,7 @@
 #include "admin_module/manage_menu/core/sync/menu_sync_provider.h"
 #include "admin_module/manage_menu/customization/assignment_parts.h"
 #include "admin_module/manage_menu/items/repository/manage_item_repository.h"
-#include "localization/app_localizations.h"
+#include "localization/app_keys.h"
 #include "shared/toast/custom_toast.h"
 
 #include <QPointer>
@@ -138,8 +138,8 @@ QCoro::Task<std::optional<QList<AssignedChoiceModel>>> AssignChoiceController::s
     QList<AssignedChoiceModel> chosen;
     for (const managechoice::ManageChoiceModel *group : std::as_const(taken)) {
         if (group->options.isEmpty()) {
-            CustomToast::showFailedCustomToast(QStringLiteral("'") + group->choiceName
-                                               + QStringLiteral("' has no options yet"));
+            CustomToast::showFailedCustomToast(
+                l10n::fillTokens(l10n::tr("managemenu_choice_has_no_options"), {{"{name}", group->choiceName}}));
             co_return std::nullopt;
         }
         const int id = group->choiceId;

@@ -5,7 +5,7 @@
 #include "admin_module/manage_menu/extras/repository/manage_extra_repository.h"
 #include "admin_module/manage_menu/items/form/form_text.h"
 #include "admin_module/manage_menu/items/repository/manage_item_repository.h"
-#include "localization/app_localizations.h"
+#include "localization/app_keys.h"
 #include "shared/toast/custom_toast.h"
 
 #include <QPointer>
@@ -308,21 +308,21 @@ std::optional<QList<AssignedExtraModel>> AssignExtraController::validated()
             minimum = wholeOf(minControllerFor(id));
             maximum = wholeOf(maxControllerFor(id));
             if (minimum < 1) {
-                CustomToast::showFailedCustomToast(QStringLiteral("Minimum selection for ") + category.customCatName
-                                                   + QStringLiteral(" must be at least 1"));
+                CustomToast::showFailedCustomToast(l10n::fillTokens(
+                    l10n::tr("managemenu_minimum_selection_at_least_one"), {{"{name}", category.customCatName}}));
                 return std::nullopt;
             }
             // A customer could never pick more extras than are offered.
             if (minimum > itemIds.size()) {
-                CustomToast::showFailedCustomToast(QStringLiteral("Minimum selection for ") + category.customCatName
-                                                   + QStringLiteral(" cannot be more than ")
-                                                   + QString::number(itemIds.size()));
+                CustomToast::showFailedCustomToast(l10n::fillTokens(
+                    l10n::tr("managemenu_minimum_selection_too_high"),
+                    {{"{name}", category.customCatName}, {"{count}", QString::number(itemIds.size())}}));
                 return std::nullopt;
             }
             if (maximum < minimum) {
-                CustomToast::showFailedCustomToast(QStringLiteral("Maximum selection for ") + category.customCatName
-                                                   + QStringLiteral(" cannot be less than ")
-                                                   + QString::number(minimum));
+                CustomToast::showFailedCustomToast(
+                    l10n::fillTokens(l10n::tr("managemenu_maximum_selection_too_low"),
+                                     {{"{name}", category.customCatName}, {"{count}", QString::number(minimum)}}));
                 return std::nullopt;
             }
         }

@@ -236,7 +236,8 @@ std::optional<QList<AssignedVariantModel>> AssignVariantController::collectChose
         const QString price = textOf(m_priceTexts);
         const std::optional<double> priceValue = decimalOf(price);
         if (!priceValue || *priceValue <= 0) {
-            CustomToast::showFailedCustomToast(QStringLiteral("Please enter a valid price for ") + master.sizeName);
+            CustomToast::showFailedCustomToast(
+                l10n::fillTokens(l10n::tr("managemenu_enter_valid_price_for"), {{"{name}", master.sizeName}}));
             return std::nullopt;
         }
         const QString originalPrice = m_options.showOriginalPrice ? textOf(m_originalPriceTexts) : QString();

@@ -158,7 +158,7 @@ VariantSelectionRow::VariantSelectionRow(AssignVariantController &controller,
     m_generate = new QToolButton(m_barcode);
     m_generate->setObjectName(QStringLiteral("generateBarcode"));
     m_generate->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
-    m_generate->setToolTip(QStringLiteral("Generate Barcode"));
+    m_generate->setToolTip(l10n::tr("managemenu_generate_barcode"));
     m_generate->setAutoRaise(true);
     m_barcode->setTrailing(m_generate);
     connect(m_generate, &QToolButton::clicked, this, [this] {

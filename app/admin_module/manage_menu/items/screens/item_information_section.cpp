@@ -196,7 +196,7 @@ ItemInformationSection::ItemInformationSection(ItemFormController &form, AppImag
     soldByColumn->addWidget(m_unitRow);
 
     m_barcode = new MenuTextField(form.barcodeText(), l10n::tr("managemenu_barcode__optional"), FieldKind::line, body);
-    m_generate = new QPushButton(QStringLiteral("\u21BB Generate"), body);
+    m_generate = new QPushButton(QStringLiteral("↻ ") + l10n::tr("managemenu_generate"), body);
     m_generate->setProperty("variant", "link");
     connect(m_generate, &QPushButton::clicked, this,
             [this] { m_form.barcodeText().setText(BarcodeGeneratorService::generateUniqueBarcode()); });

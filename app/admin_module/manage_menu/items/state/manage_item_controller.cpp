@@ -139,11 +139,11 @@ QCoro::Task<> ManageItemController::runSwitch(ManageItemModel item, Switch which
         }
         if (soldOutSwitch) {
             updateEntry(id, value, std::nullopt);
-            CustomToast::showCustomToast(value == 0 ? QStringLiteral("Item marked as Available")
+            CustomToast::showCustomToast(value == 0 ? l10n::tr("managemenu_item_marked_as_available")
                                                     : l10n::tr("managemenu_item_marked_as_sold_out"));
         } else {
             updateEntry(id, std::nullopt, value);
-            CustomToast::showCustomToast(value == 0 ? QStringLiteral("Item status disabled")
+            CustomToast::showCustomToast(value == 0 ? l10n::tr("managemenu_item_status_disabled")
                                                     : l10n::tr("managemenu_item_status_enabled"));
         }
         applySearch();

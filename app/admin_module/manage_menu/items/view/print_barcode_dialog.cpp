@@ -1,6 +1,7 @@
 #include "admin_module/manage_menu/items/view/print_barcode_dialog.h"
 
 #include "core/di/service_registry.h"
+#include "localization/app_localizations.h"
 #include "print_module/controller/printer_provider.h"
 #include "shared/dialogs/dialog_parts.h"
 #include "shared/dialogs/dialog_waiter.h"
@@ -68,7 +69,7 @@ PrintBarcodes labelPrinterDispatch()
     return [](const QString &barcode, int count) {
         PrinterProvider *printer = getIt().find<PrinterProvider>();
         if (!printer) {
-            CustomToast::showFailedCustomToast(QStringLiteral("Configure a printer for label printing first"));
+            CustomToast::showFailedCustomToast(l10n::tr("managemenu_configure_a_printer_for_label_printing_first"));
             return;
         }
         // Queued: the dialog does not wait for the printers.
@@ -94,7 +95,7 @@ BarcodePrintLine::BarcodePrintLine(QString name, QString barcode, PrintBarcodes 
     AppTextStyles::body(14, theme::color(theme::kTextPrimary)).applyTo(m_shown);
     m_shown->setFont(bold);
     m_plus = counterBox(QStringLiteral("+"), QStringLiteral("barcodePlus"), this);
-    m_print = new QPushButton(QStringLiteral("Print"), this);
+    m_print = new QPushButton(l10n::tr("print"), this);
     m_print->setObjectName(QStringLiteral("barcodePrint"));
     m_print->setProperty("variant", "filledStrong");
     m_print->setFixedHeight(38);
@@ -191,8 +192,9 @@ PrintBarcodeDialog::PrintBarcodeDialog(ManageItemModel item, PrintBarcodes print
 
     auto *header = new QHBoxLayout;
     header->setContentsMargins(16, 12, 12, 12);
-    m_title = new QLabel(
-        item.hasVariants() ? QStringLiteral("Print Barcode (Variants)") : QStringLiteral("Print Barcode"), this);
+    m_title = new QLabel(item.hasVariants() ? l10n::tr("managemenu_print_barcode_variants")
+                                            : l10n::tr("managemenu_print_barcode"),
+                         this);
     m_title->setObjectName(QStringLiteral("printBarcodeTitle"));
     AppTextStyles::body(16, theme::color(theme::kTextPrimary)).applyTo(m_title);
     QFont bold = m_title->font();

@@ -227,7 +227,7 @@ QList<QLabel *> ReportsScreen::shownHeaders() const
 void ReportsScreen::handleReportTap(const ReportHubEntry &entry)
 {
     if (!mayOpenReport(entry)) {
-        CustomToast::showFailedCustomToast(QStringLiteral("You do not have access"));
+        CustomToast::showFailedCustomToast(l10n::tr("you_do_not_have_access"));
         return;
     }
     // The tile is gone once its screen is; a tap that beat the refresh opens nothing.

@@ -264,12 +264,12 @@ void DailyClosingReportScreen::refreshReport()
     m_ordersTable->setVisible(!phone && !noOrders);
     m_ordersCards->setVisible(phone && !noOrders);
     m_ordersEmpty->setVisible(noOrders);
-    m_ordersEmpty->setText(phone ? QStringLiteral("No Order Records") : l10n::tr("no_order_records"));
+    m_ordersEmpty->setText(phone ? l10n::tr("no_order_records") : l10n::tr("no_order_records"));
     m_paymentsHeading->setVisible(phone && !noPayments);
     m_paymentsTable->setVisible(!phone && !noPayments);
     m_paymentsCards->setVisible(phone && !noPayments);
     m_paymentsEmpty->setVisible(noPayments);
-    m_paymentsEmpty->setText(phone ? QStringLiteral("No Payment Records") : l10n::tr("no_payment_records"));
+    m_paymentsEmpty->setText(phone ? l10n::tr("no_payment_records") : l10n::tr("no_payment_records"));
 }
 
 void DailyClosingReportScreen::fillCards()

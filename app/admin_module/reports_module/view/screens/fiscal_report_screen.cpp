@@ -8,6 +8,7 @@
 #include "admin_module/reports_module/view/widgets/report_filter_row.h"
 #include "admin_module/reports_module/view/widgets/report_state_builder.h"
 #include "core/utils/app_utils.h"
+#include "localization/app_keys.h"
 #include "print_module/controller/document_printer.h"
 #include "shared/app_bars/chrome_pictures.h"
 #include "shared/loader/common_loader.h"
@@ -280,16 +281,16 @@ FiscalReportScreen::Actions FiscalReportScreen::makeActions(QWidget *parent, boo
     spinner->setAttribute(Qt::WA_TransparentForMouseEvents);
     spinner->hide();
     inside->addWidget(spinner);
-    auto *text = new QLabel(QStringLiteral("Print"), made.print);
+    auto *text = new QLabel(l10n::tr("print"), made.print);
     text->setObjectName(QStringLiteral("fiscalPrintText"));
     text->setAttribute(Qt::WA_TransparentForMouseEvents);
     AppTextStyles::semiBold(14, theme::color(theme::kBrandTeal)).applyTo(text);
     inside->addWidget(text);
     inside->addStretch(1);
     // Wide enough for the longer "Printing...", so the button keeps its width.
-    text->setText(QStringLiteral("Printing..."));
+    text->setText(l10n::tr("report_printing"));
     made.print->setMinimumWidth(inside->sizeHint().width());
-    text->setText(QStringLiteral("Print"));
+    text->setText(l10n::tr("print"));
     connect(made.print, &QPushButton::clicked, this, [this] {
         auto printing = printReport();   // runs on by itself; the button shows it
         Q_UNUSED(printing);
@@ -313,7 +314,7 @@ void FiscalReportScreen::refreshPrinting()
         actions.print->findChild<QLabel *>(QStringLiteral("fiscalPrintIcon"))->setVisible(!printing);
         actions.print->findChild<ProgressSpinner *>(QStringLiteral("fiscalPrintSpinner"))->setVisible(printing);
         actions.print->findChild<QLabel *>(QStringLiteral("fiscalPrintText"))
-            ->setText(printing ? QStringLiteral("Printing...") : QStringLiteral("Print"));
+            ->setText(printing ? l10n::tr("report_printing") : l10n::tr("print"));
     }
 }
 
@@ -541,7 +542,8 @@ void FiscalReportScreen::refreshDaily()
     const QString shown = reports.isEmpty() ? QString() : reports.first().referenceCurrency;
     m_dailyGross->setText(fiscal_parts::bracketed(QStringLiteral("Gross Sales"), shown) + QStringLiteral(" = ")
                           + AppUtils::formatPrice(fiscal_parts::grossOf(reports)));
-    m_dailyCount->setText(QStringLiteral("Total Fiscal Reports = ") + QString::number(reports.size()));
+    m_dailyCount->setText(
+        l10n::fillTokens(l10n::tr("report_total_fiscal_reports"), {{"{count}", QString::number(reports.size())}}));
     const QStringList labels = taxLabels(reports);
     const QStringList captions = fiscal_parts::dailyHeaders(labels, shown, true);
     // Other labels or another currency make other columns.

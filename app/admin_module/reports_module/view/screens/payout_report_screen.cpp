@@ -214,7 +214,7 @@ QCoro::Task<> RazorpayPayoutReportScreen::exportRazorpayPayout(bool excel)
     // The hub keeps a staff login from opening the report; the export asks
     // again, as the screen may have been opened under another login.
     if (!mayUsePayoutReport()) {
-        CustomToast::showFailedCustomToast(QStringLiteral("You do not have access"));
+        CustomToast::showFailedCustomToast(l10n::tr("you_do_not_have_access"));
         co_return;
     }
     ReportProvider &holder = provider();

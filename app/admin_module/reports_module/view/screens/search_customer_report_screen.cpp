@@ -194,7 +194,7 @@ SearchCustomerReport::SearchCustomerReport(ReportProvider &provider, QWidget *pa
     m_pleaseWait.setSingleShot(true);
     m_pleaseWait.setInterval(kPleaseWaitMs);
     connect(&m_pleaseWait, &QTimer::timeout, this,
-            [] { CustomToast::showCustomToast(QStringLiteral("This may take a few more seconds. Please wait...")); });
+            [] { CustomToast::showCustomToast(l10n::tr("report_this_may_take_a_few_more_seconds")); });
 
     // The search line under the filter panel.
     auto *searchLine = new QWidget;

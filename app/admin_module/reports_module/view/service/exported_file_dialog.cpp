@@ -1,6 +1,6 @@
 #include "admin_module/reports_module/view/service/exported_file_dialog.h"
 
-#include "localization/app_localizations.h"
+#include "localization/app_keys.h"
 #include "shared/dialogs/dialog_parts.h"
 #include "shared/responsive.h"
 #include "shared/svg_picture.h"
@@ -39,18 +39,22 @@ QString &openerProgram()
     return program;
 }
 
-const QString kCouldNotOpen = QStringLiteral("Could not open file: ");
+QString couldNotOpen(const QString &reason)
+{
+    return l10n::fillTokens(l10n::tr("report_could_not_open_file"), {{"{reason}", reason}});
+}
 
 // What a non-zero exit of xdg-open means, by its documented codes.
 QString openerExitReason(const QString &program, int code)
 {
     switch (code) {
     case 2:
-        return QStringLiteral("the file is no longer there");
+        return l10n::tr("report_file_no_longer_there");
     case 3:
-        return QStringLiteral("no application is set up to open this kind of file");
+        return l10n::tr("report_no_application_for_file");
     default:
-        return program + QStringLiteral(" failed (exit code ") + QString::number(code) + QLatin1Char(')');
+        return l10n::fillTokens(l10n::tr("report_opener_exit_code"),
+                                {{"{program}", program}, {"{code}", QString::number(code)}});
     }
 }
 
@@ -224,7 +228,7 @@ ExportedFileDialog *ExportedFileDialog::show(QWidget *context, const QString &pa
 void ExportedFileDialog::openFile()
 {
     if (!QFileInfo(m_path).isFile()) {
-        CustomToast::showFailedCustomToast(kCouldNotOpen + QStringLiteral("the file is no longer there"));
+        CustomToast::showFailedCustomToast(couldNotOpen(l10n::tr("report_file_no_longer_there")));
         return;
     }
     const FileOpener &opener = fileOpener();
@@ -236,8 +240,7 @@ void ExportedFileDialog::openFile()
     }
 #endif
     if (!(opener ? opener(url) : QDesktopServices::openUrl(url))) {
-        CustomToast::showFailedCustomToast(kCouldNotOpen
-                                           + QStringLiteral("no application is set up to open this kind of file"));
+        CustomToast::showFailedCustomToast(couldNotOpen(l10n::tr("report_no_application_for_file")));
         return;
     }
     accept();
@@ -248,8 +251,8 @@ void ExportedFileDialog::openWithProgram()
     const QString name = openerProgram().isEmpty() ? QStringLiteral("xdg-open") : openerProgram();
     const QString program = QFileInfo(name).isAbsolute() ? name : QStandardPaths::findExecutable(name);
     if (program.isEmpty() || !QFileInfo(program).isExecutable()) {
-        CustomToast::showFailedCustomToast(kCouldNotOpen + QStringLiteral("no program to open files (") + name
-                                           + QStringLiteral(") was found"));
+        CustomToast::showFailedCustomToast(
+            couldNotOpen(l10n::fillTokens(l10n::tr("report_no_program_to_open_files"), {{"{program}", name}})));
         return;
     }
     // Not the dialog's child: closing the dialog must not end the opener
@@ -268,8 +271,8 @@ void ExportedFileDialog::openWithProgram()
     connect(process, &QProcess::errorOccurred, process, [process, name, done](QProcess::ProcessError error) {
         if (error != QProcess::FailedToStart)
             return;   // a crash ends in finished() too
-        CustomToast::showFailedCustomToast(kCouldNotOpen + name + QStringLiteral(" could not be started: ")
-                                           + process->errorString());
+        CustomToast::showFailedCustomToast(couldNotOpen(l10n::fillTokens(
+            l10n::tr("report_opener_not_started"), {{"{program}", name}, {"{reason}", process->errorString()}})));
         done();
         process->deleteLater();
     });
@@ -282,10 +285,10 @@ void ExportedFileDialog::openWithProgram()
                         dialog->accept();
                     return;
                 }
-                CustomToast::showFailedCustomToast(kCouldNotOpen
-                                                   + (status == QProcess::CrashExit
-                                                          ? name + QStringLiteral(" stopped unexpectedly")
-                                                          : openerExitReason(name, code)));
+                CustomToast::showFailedCustomToast(
+                    couldNotOpen(status == QProcess::CrashExit
+                                     ? l10n::fillTokens(l10n::tr("report_opener_crashed"), {{"{program}", name}})
+                                     : openerExitReason(name, code)));
             });
     process->start();
 }

@@ -3,7 +3,7 @@
 #include "admin_module/reports_module/view/service/report_export_service.h"
 
 #include "core/utils/failure_text.h"
-#include "localization/app_localizations.h"
+#include "localization/app_keys.h"
 #include "shared/toast/custom_toast.h"
 #include "shared/loader/common_loader.h"
 #include "shared/theme/app_text_styles.h"
@@ -54,7 +54,9 @@ public:
         layout->addWidget(m_pages, 0, Qt::AlignCenter);
         if (progressOf)
             connect(progressOf, &ReportProvider::exportPageGathered, this, [this](int page, int total) {
-                m_pages->setText(QStringLiteral("Page %1 of %2").arg(page).arg(total));
+                m_pages->setText(
+                    l10n::fillTokens(l10n::tr("report_export_page_of"),
+                                     {{"{page}", QString::number(page)}, {"{total}", QString::number(total)}}));
                 m_pages->show();
             });
         if (cancel) {
@@ -145,7 +147,7 @@ QCoro::Task<bool> ReportExportService::whileExportLoaderShown(QWidget *context, 
         // Nothing is written: a part of the period is no file of it.
         const QString reason = failureText(failure);
         qWarning().noquote() << QStringLiteral("ReportExportService.fetchReportData failed: ") + reason;
-        CustomToast::showFailedCustomToast(QStringLiteral("Export failed: ") + reason);
+        CustomToast::showFailedCustomToast(l10n::fillTokens(l10n::tr("report_export_failed"), {{"{reason}", reason}}));
         co_return false;
     }
     co_return !cancelled;

@@ -91,7 +91,7 @@ QCoro::Task<> runExport(QPointer<QWidget> screen, std::optional<settings::Report
     if (failure) {
         const QString reason = failureText(failure);
         qWarning().noquote() << failedLog + reason;
-        CustomToast::showFailedCustomToast(QStringLiteral("Export failed: ") + reason);
+        CustomToast::showFailedCustomToast(l10n::fillTokens(l10n::tr("report_export_failed"), {{"{reason}", reason}}));
     }
 }
 

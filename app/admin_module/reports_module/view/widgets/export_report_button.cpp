@@ -1,6 +1,7 @@
 #include "admin_module/reports_module/view/widgets/export_report_button.h"
 
 #include "admin_module/reports_module/view/widgets/report_icons.h"
+#include "localization/app_localizations.h"
 #include "shared/theme/app_text_styles.h"
 #include "shared/theme/app_theme.h"
 
@@ -85,7 +86,7 @@ ExportReportButton::ExportReportButton(Action onExcel, Action onPdf, int minimum
     line->setSpacing(8);
     line->addStretch(1);
     line->addWidget(picture(icons::exportIcon(white), 20, this));
-    auto *text = new QLabel(QStringLiteral("Export"), this);
+    auto *text = new QLabel(l10n::tr("setting_export"), this);
     text->setObjectName(QStringLiteral("exportText"));
     text->setAttribute(Qt::WA_TransparentForMouseEvents);
     AppTextStyles::semiBold(14, white).applyTo(text);

@@ -3,6 +3,7 @@
 #include "admin_module/reports_module/controller/report_provider.h"
 #include "admin_module/reports_module/view/widgets/admin_password_dialog.h"
 #include "admin_module/reports_module/view/widgets/refund_dialog.h"
+#include "localization/app_localizations.h"
 #include "shared/controls/busy_button.h"
 #include "shared/theme/app_text_styles.h"
 #include "shared/theme/app_theme.h"
@@ -33,7 +34,7 @@ OnlineRefundButton::OnlineRefundButton(ReportProvider &provider, QWidget *screen
     AppTextStyles::body(14, theme::color(theme::kTextPrimary)).applyTo(m_dash);
     line->addWidget(m_dash);
     // Both labels fit, so the button keeps its width when the label changes.
-    m_button = new BusyButton(QStringLiteral("Refunded"), QStringLiteral("primary"), this);
+    m_button = new BusyButton(l10n::tr("report_refunded"), QStringLiteral("primary"), this);
     m_button->setMinimumHeight(30);
     m_button->setMinimumWidth(m_button->sizeHint().width());
     connect(m_button, &QPushButton::clicked, this,

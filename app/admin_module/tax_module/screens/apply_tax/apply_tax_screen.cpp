@@ -167,7 +167,7 @@ ApplyTaxScreen::ApplyTaxScreen(TaxProvider &provider, menusync::MenuSyncProvider
     m_tabRow = new QHBoxLayout;
     m_itemsTab = tabButton(QStringLiteral("applyOnItemsTab"), m_body);
     m_dealsTab = tabButton(QStringLiteral("applyOnDealsTab"), m_body);
-    m_dealsTab->setText(QStringLiteral("Apply on Deals"));
+    m_dealsTab->setText(l10n::tr("tax_apply_on_deals"));
     connect(m_itemsTab, &QPushButton::clicked, this, [this] { selectTab(0); });
     connect(m_dealsTab, &QPushButton::clicked, this, [this] { selectTab(1); });
     m_tabRow->addWidget(m_itemsTab);
@@ -179,7 +179,7 @@ ApplyTaxScreen::ApplyTaxScreen(TaxProvider &provider, menusync::MenuSyncProvider
     m_actionRow = new QBoxLayout(QBoxLayout::LeftToRight);
     m_actionRow->setSpacing(10);
     m_search = new CustomSearchField(
-        QStringLiteral("Search Item Name"), [this](const QString &text) { onSearchChanged(text); }, m_body);
+        l10n::tr("managemenu_search_item_name"), [this](const QString &text) { onSearchChanged(text); }, m_body);
     m_search->setObjectName(QStringLiteral("applyTaxSearch"));
     m_search->setFixedHeight(kSearchHeight);
     m_clearAction = new QAction(QIcon(svgPixmap(QStringLiteral("assets/chrome/close.svg"), QSize(18, 18),
@@ -334,7 +334,7 @@ void ApplyTaxScreen::refreshEmptyState(bool deals)
         m_emptyLine->setText(QLatin1Char('"') + typed + QLatin1Char('"'));
     } else {
         m_emptyIcon->setPixmap(emptyPicture(QStringLiteral("assets/tax/empty_box.svg"), devicePixelRatioF()));
-        m_emptyLine->setText(deals ? QStringLiteral("No deals found")
+        m_emptyLine->setText(deals ? l10n::tr("tax_no_deals_found")
                                    : l10n::tr("no_items_configured_for_this_tax_setting"));
     }
 }
@@ -394,7 +394,7 @@ void ApplyTaxScreen::relayout()
     auto *content = static_cast<QVBoxLayout *>(m_body->layout());
     content->setContentsMargins(narrow ? QMargins(12, 10, 12, 10) : QMargins(20, 16, 20, 20));
 
-    m_itemsTab->setText(narrow ? QStringLiteral("Apply on Item") : QStringLiteral("Apply on Items"));
+    m_itemsTab->setText(narrow ? l10n::tr("tax_apply_on_item") : l10n::tr("tax_apply_on_items"));
     m_tabRow->setSpacing(narrow ? 0 : 10);
     for (QPushButton *tab : {m_itemsTab, m_dealsTab}) {
         tab->setMinimumWidth(narrow ? 0 : kTabWidth);

@@ -31,7 +31,6 @@ namespace onlineorder {
 namespace {
 
 constexpr int kActionButtonHeight = 45;
-const QString kNoInternet = QStringLiteral("No internet connection");
 
 }   // namespace
 
@@ -162,7 +161,7 @@ void OrderActionButtons::update()
             return;
         button->setBusy(inFlight);
         button->setEnabled(!inFlight && !offline);
-        button->setToolTip(offline ? kNoInternet : QString());
+        button->setToolTip(offline ? l10n::tr("online_order_no_internet_connection") : QString());
     };
     serverAction(m_accept, false);
     serverAction(m_decline, false);
@@ -264,7 +263,7 @@ QCoro::Task<> OrderActionButtons::handlePrintBill(bool isKOT)
         // No stack trace reaches a C++ exception; the failure says what failed.
         qDebug().noquote() << QStringLiteral("ERROR IN PRINT BILL ::: ") + QString::fromUtf8(error.what())
                                   + QStringLiteral(" ::: ");
-        CustomToast::showFailedCustomToast(QStringLiteral("Error printing bill"));
+        CustomToast::showFailedCustomToast(l10n::tr("online_order_error_printing_bill"));
     }
 }
 

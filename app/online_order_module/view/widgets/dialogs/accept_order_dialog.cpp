@@ -71,8 +71,7 @@ QCoro::Task<bool> moveToInProgress(QPointer<AcceptOrderDialog> dialog, OrderDial
         co_return false;
     if (dialog)
         dialog->closeWith(AcceptOrderDialog::Outcome::movedToInProgress, encoded);
-    CustomToast::showCustomToast(
-        QStringLiteral("Order accepted successfully. Please check the 'In Progress Orders' tab for further updates."));
+    CustomToast::showCustomToast(l10n::tr("online_order_order_accepted_successfully_please_check_the_in"));
     co_return true;
 }
 

@@ -235,7 +235,7 @@ QCoro::Task<> AcceptSettleOrderDialog::handleAcceptSettleOrder()
         auto settling = desk->acceptSettleOrder(orderId, encodedReadyTime(readyTime), AppPref::getPaymentMethodName());
         if (!co_await std::move(settling))
             co_return;
-        CustomToast::showCustomToast(QStringLiteral("Order accepted successfully!"));
+        CustomToast::showCustomToast(l10n::tr("online_order_order_accepted_successfully"));
         if (self)
             self->closeSettled();
         // The counter has just taken the payment: the bill shows it paid.

@@ -1,9 +1,9 @@
 #include "ordering_module/cart/view/widgets/active_order_kot_list.h"
 
+#include "localization/app_keys.h"
 #include "ordering_module/cart/view/widgets/cart_line_dialogs.h"
 #include "ordering_module/cart/view/widgets/cart_row_widgets.h"
 #include "core/utils/currency_formatter.h"
-#include "localization/app_localizations.h"
 #include "shared/theme/app_theme.h"
 
 #include <QHBoxLayout>
@@ -66,7 +66,7 @@ void ActiveOrderKotList::setOrder(const std::optional<orders::ActiveOrderModel> 
     const QColor red = theme::color(theme::kFailureRed);
     QList<QWidget *> children;
     for (const orders::OrderKotModel &kot : order->kotList) {
-        auto *kotCaption = new QLabel(QStringLiteral("#KOT: ") + kot.kotId);
+        auto *kotCaption = new QLabel(l10n::fillTokens(l10n::tr("order_detail_kot"), {{"{id}", kot.kotId}}));
         kotCaption->setProperty("role", "kotCaption");
         children << kotCaption;
         m_texts << kotCaption->text();
@@ -113,9 +113,10 @@ void ActiveOrderKotList::setOrder(const std::optional<orders::ActiveOrderModel> 
             left->addLayout(nameRow);
             const qsizetype n = deal.items.size();
             if (n > 0) {
-                auto *count = new QLabel(QString::number(n) + QStringLiteral(" item")
-                                             + (n >= 2 ? QStringLiteral("s") : QString()) + QStringLiteral(" in deal"),
-                                         tile);
+                auto *count = new QLabel(
+                    l10n::fillTokens(l10n::tr(n >= 2 ? "order_detail_items_in_deal" : "order_detail_item_in_deal"),
+                                     {{"{count}", QString::number(n)}}),
+                    tile);
                 count->setProperty("role", "dealCount");
                 left->addWidget(count);
             }

@@ -53,7 +53,7 @@ PrintingObj billDataOf(const ActiveOrderModel &order)
 
 void refuseAccess()
 {
-    CustomToast::showFailedCustomToast(QStringLiteral("You do not have access"));
+    CustomToast::showFailedCustomToast(l10n::tr("you_do_not_have_access"));
 }
 
 }   // namespace

@@ -8,7 +8,7 @@
 #include "ordering_module/cart/view/widgets/virtual_column.h"
 #include "core/prefs/app_pref.h"
 #include "core/utils/currency_formatter.h"
-#include "localization/app_localizations.h"
+#include "localization/app_keys.h"
 #include "shared/svg_picture.h"
 #include "shared/theme/app_theme.h"
 #include "shared/theme/custom_colors.h"
@@ -229,8 +229,9 @@ public:
         m_section->setCheckable(true);
         m_section->setAutoRaise(true);
         m_section->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        m_section->setText(QString::number(n) + QStringLiteral(" item") + (n >= 2 ? QStringLiteral("s") : QString())
-                           + QStringLiteral(" selected"));
+        m_section->setText(
+            l10n::fillTokens(l10n::tr(n >= 2 ? "order_detail_items_selected" : "order_detail_item_selected"),
+                             {{"{count}", QString::number(n)}}));
         auto *body = new QWidget(this);
         m_body = body;
         auto *bodyColumn = new QVBoxLayout(body);

@@ -76,12 +76,12 @@ ItemNoteDialog::ItemNoteDialog(const QString &note, std::function<void(const QSt
     : QDialog(parent), m_field(new QPlainTextEdit(this)), m_onSave(std::move(onSave))
 {
     setObjectName(QStringLiteral("itemNoteDialog"));
-    setWindowTitle(QStringLiteral("Add Item Note"));
+    setWindowTitle(l10n::tr("order_detail_add_item_note"));
     auto *column = new QVBoxLayout(this);
-    auto *title = new QLabel(QStringLiteral("Add Item Note"), this);
+    auto *title = new QLabel(l10n::tr("order_detail_add_item_note"), this);
     title->setProperty("role", "dialogTitle");
     column->addWidget(title);
-    m_field->setPlaceholderText(QStringLiteral("Enter special instructions for this item..."));
+    m_field->setPlaceholderText(l10n::tr("order_detail_enter_special_instructions_for_this_item"));
     m_field->setPlainText(note);
     m_field->setObjectName(QStringLiteral("itemNoteField"));
     m_field->setFixedHeight(m_field->fontMetrics().lineSpacing() * 4 + 16);
@@ -89,7 +89,7 @@ ItemNoteDialog::ItemNoteDialog(const QString &note, std::function<void(const QSt
     column->addWidget(m_field);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    auto *cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    auto *cancel = new QPushButton(l10n::tr("order_detail_cancel"), this);
     cancel->setFlat(true);
     auto *save = tealButton(QStringLiteral("Save Note"), this);
     save->setObjectName(QStringLiteral("saveNoteButton"));

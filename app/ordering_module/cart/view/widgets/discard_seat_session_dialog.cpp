@@ -1,6 +1,7 @@
 #include "ordering_module/cart/view/widgets/discard_seat_session_dialog.h"
 
 #include "core/prefs/app_pref.h"
+#include "localization/app_keys.h"
 #include "ordering_module/cart/cart_provider.h"
 #include "shared/theme/app_theme.h"
 
@@ -43,16 +44,19 @@ DiscardSeatSessionDialog::DiscardSeatSessionDialog(const QString &currentTable, 
         m_lines << line;
         column->addWidget(new QLabel(line, this));
     }
-    auto *note = new QLabel(QStringLiteral("Opening Table ") + newTable + QStringLiteral(" will discard them."), this);
+    auto *note =
+        new QLabel(l10n::fillTokens(l10n::tr("order_detail_opening_table_discards"), {{"{table}", newTable}}), this);
     note->setProperty("role", "hint");
     column->addWidget(note);
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    m_stay = new QPushButton(QStringLiteral("Stay on Table ") + currentTable, this);
+    m_stay =
+        new QPushButton(l10n::fillTokens(l10n::tr("order_detail_stay_on_table"), {{"{table}", currentTable}}), this);
     m_stay->setObjectName(QStringLiteral("stayButton"));
     m_stay->setProperty("variant", "link");
-    m_discard = new QPushButton(QStringLiteral("Discard and open Table ") + newTable, this);
+    m_discard = new QPushButton(
+        l10n::fillTokens(l10n::tr("order_detail_discard_and_open_table"), {{"{table}", newTable}}), this);
     m_discard->setObjectName(QStringLiteral("discardButton"));
     m_discard->setProperty("variant", "danger");
     buttons->addWidget(m_stay);

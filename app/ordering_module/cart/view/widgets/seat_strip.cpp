@@ -1,5 +1,6 @@
 #include "ordering_module/cart/view/widgets/seat_strip.h"
 
+#include "localization/app_keys.h"
 #include "ordering_module/cart/cart_provider.h"
 #include "ordering_module/cart/view/widgets/cart_row_widgets.h"
 #include "ordering_module/ordering/controller/order_provider.h"
@@ -105,14 +106,13 @@ void SeatStrip::select(std::optional<int> seat)
 {
     const bool selected = seat ? m_cart.selectSeat(*seat) : m_cart.selectFullTable();
     if (!selected) {
-        CustomToast::showDetailedFailedCustomToast(
-            QStringLiteral("Order is already settled. Please change the order status from active orders."));
+        CustomToast::showDetailedFailedCustomToast(l10n::tr("order_detail_order_is_already_settled_please_change_the"));
     }
 }
 
 void SeatStrip::removeSeat(int seat)
 {
     if (!m_cart.removeSeat(seat))
-        CustomToast::showFailedCustomToast(QStringLiteral("Remove Seat ") + QString::number(seat)
-                                           + QStringLiteral("'s items first"));
+        CustomToast::showFailedCustomToast(
+            l10n::fillTokens(l10n::tr("order_detail_remove_seat_items_first"), {{"{seat}", QString::number(seat)}}));
 }

@@ -182,7 +182,7 @@ void SettleScreen::onProceedPressed()
         return;
     }
     if (!m_form->validate()) {
-        CustomToast::showFailedCustomToast(QStringLiteral("Please fill all the details"));
+        CustomToast::showFailedCustomToast(l10n::tr("order_detail_please_fill_all_the_details"));
         return;
     }
     CheckOutPaymentProvider &payment = checkout.payment();

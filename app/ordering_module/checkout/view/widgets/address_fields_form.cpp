@@ -1,7 +1,7 @@
 #include "ordering_module/checkout/view/widgets/address_fields_form.h"
 
 #include "core/prefs/app_pref.h"
-#include "localization/app_localizations.h"
+#include "localization/app_keys.h"
 #include "ordering_module/checkout/controller/check_out_customer_provider.h"
 #include "shared/theme/app_theme.h"
 
@@ -170,7 +170,7 @@ bool AddressFieldsForm::validate()
         if (!error || !edit)
             continue;
         const bool empty = edit->text().trimmed().isEmpty();
-        error->setText(part.customLabel + QStringLiteral(" is required"));
+        error->setText(l10n::fillTokens(l10n::tr("order_detail_field_is_required"), {{"{field}", part.customLabel}}));
         error->setVisible(empty);
         ok = ok && !empty;
     }

@@ -36,7 +36,7 @@ ApplyDiscountButton::ApplyDiscountButton(CheckOutProvider &checkout, CustomerOff
     texts->addWidget(m_title);
     texts->addWidget(m_line);
     applied->addLayout(texts, 1);
-    m_remove = new QPushButton(QStringLiteral("Remove"), m_applied);
+    m_remove = new QPushButton(l10n::tr("printer_setting_remove"), m_applied);
     m_remove->setObjectName(QStringLiteral("removeDiscountButton"));
     applied->addWidget(m_remove);
     row->addWidget(m_applied);
@@ -91,14 +91,14 @@ bool ApplyDiscountButton::removeDiscount()
         return false;
     }
     m_checkout.clearDiscount();
-    CustomToast::showCustomToast(QStringLiteral("Discount removed"));
+    CustomToast::showCustomToast(l10n::tr("order_detail_discount_removed"));
     return true;
 }
 
 void ApplyDiscountButton::onTap()
 {
     if (m_checkout.eligibleGroupDiscountTotal() == 0) {
-        CustomToast::showFailedCustomToast(QStringLiteral("No items eligible for discount."));
+        CustomToast::showFailedCustomToast(l10n::tr("order_detail_no_items_eligible_for_discount"));
         return;
     }
     if (m_checkout.discount().isDiscountApplied()) {

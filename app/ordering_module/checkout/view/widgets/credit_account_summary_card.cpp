@@ -1,6 +1,7 @@
 #include "ordering_module/checkout/view/widgets/credit_account_summary_card.h"
 
 #include "core/utils/currency_formatter.h"
+#include "localization/app_localizations.h"
 #include "ordering_module/checkout/controller/check_out_provider.h"
 #include "ordering_module/checkout/controller/settle_flow.h"
 
@@ -40,7 +41,7 @@ CreditAccountSummaryCard::CreditAccountSummaryCard(CheckOutProvider &checkout, Q
     who->addWidget(m_contact);
     head->addLayout(who, 1);
     auto *available = new QVBoxLayout;
-    available->addWidget(new QLabel(QStringLiteral("Available"), this), 0, Qt::AlignRight);
+    available->addWidget(new QLabel(l10n::tr("manage_table_available"), this), 0, Qt::AlignRight);
     m_available = new QLabel(this);
     m_available->setObjectName(QStringLiteral("creditAvailable"));
     m_available->setProperty("role", QStringLiteral("accent"));
@@ -84,8 +85,9 @@ void CreditAccountSummaryCard::refresh()
     if (!customer)
         return;
     m_name->setText((customer->firstName + QLatin1Char(' ') + customer->lastName).trimmed());
-    m_type->setText(customer->customerType.toLower() == QLatin1String("company") ? QStringLiteral("Company")
-                                                                                 : QStringLiteral("Individual"));
+    m_type->setText(customer->customerType.toLower() == QLatin1String("company")
+                        ? l10n::tr("credit_customer_company")
+                        : l10n::tr("credit_customer_individual"));
     QStringList contact;
     for (const QString &part : {customer->phoneNumber, customer->email})
         if (!part.isEmpty())

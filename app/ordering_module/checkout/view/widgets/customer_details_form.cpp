@@ -57,12 +57,12 @@ CustomerSearchField::CustomerSearchField(std::function<QList<shop::OfflineCustom
     auto *row = new QHBoxLayout;
     m_box = new QLineEdit(this);
     m_box->setObjectName(QStringLiteral("customerSearchBox"));
-    m_box->setPlaceholderText(QStringLiteral("Search by name, phone, or email"));
+    m_box->setPlaceholderText(l10n::tr("order_detail_search_by_name_phone_or_email"));
     m_box->setMinimumHeight(40);
     m_clear = new QToolButton(this);
     m_clear->setObjectName(QStringLiteral("clearSelectedCustomer"));
     m_clear->setText(QStringLiteral("\u2715"));
-    m_clear->setToolTip(QStringLiteral("Clear selected customer"));
+    m_clear->setToolTip(l10n::tr("order_detail_clear_selected_customer"));
     m_clear->hide();
     row->addWidget(m_box, 1);
     row->addWidget(m_clear);
@@ -132,9 +132,9 @@ void CustomerSearchField::showSuggestions(const QList<shop::OfflineCustomerDataM
         m_list->addItem(lines.join(QLatin1Char('\n')));
     }
     if (customers.isEmpty())
-        (new QListWidgetItem(QStringLiteral("No matching customers"), m_list))->setFlags(Qt::NoItemFlags);
+        (new QListWidgetItem(l10n::tr("order_detail_no_matching_customers"), m_list))->setFlags(Qt::NoItemFlags);
     if (nav::registry().offers(nav::Id::AddCreditCustomer)) {
-        auto *add = new QListWidgetItem(QStringLiteral("+  Add New Customer"), m_list);
+        auto *add = new QListWidgetItem(QStringLiteral("+  ") + l10n::tr("order_detail_add_new_customer"), m_list);
         add->setData(Qt::UserRole, true);
     }
     m_list->setVisible(true);
@@ -298,7 +298,7 @@ bool CustomerDetailsForm::validate()
     bool ok = true;
     const QString email = m_email->text().trimmed();
     if (!email.isEmpty() && !EmailValidator::isValid(email)) {
-        m_emailError->setText(QStringLiteral("Enter a valid email address"));
+        m_emailError->setText(l10n::tr("validation_enter_valid_email_address"));
         m_emailError->show();
         ok = false;
     } else {

@@ -141,7 +141,7 @@ void OrderCompleteDialog::refreshBusy()
     for (int i = 0; i < 3; ++i) {
         auto [button, busy] = states[i];
         button->setEnabled(!busy);
-        button->setText(busy ? QStringLiteral("Printing...") : l10n::tr(keys[i]));
+        button->setText(busy ? l10n::tr("report_printing") : l10n::tr(keys[i]));
     }
 }
 

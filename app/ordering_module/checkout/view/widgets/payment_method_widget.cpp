@@ -69,10 +69,10 @@ PaymentMethodWidget::PaymentMethodWidget(QLineEdit *cardAuth, bool hideCreditAcc
     m_cardSection = new QWidget(this);
     auto *card = new QVBoxLayout(m_cardSection);
     card->setContentsMargins(0, 6, 0, 0);
-    card->addWidget(new QLabel(QStringLiteral("Card Authorization Code"), m_cardSection));
+    card->addWidget(new QLabel(l10n::tr("order_detail_card_authorization_code"), m_cardSection));
     if (cardAuth) {
         cardAuth->setParent(m_cardSection);
-        cardAuth->setPlaceholderText(QStringLiteral("Enter code"));
+        cardAuth->setPlaceholderText(l10n::tr("order_detail_enter_code"));
         cardAuth->show();
         card->addWidget(cardAuth);
     }

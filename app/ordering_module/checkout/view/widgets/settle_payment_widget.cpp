@@ -92,7 +92,7 @@ SettlePaymentWidget::SettlePaymentWidget(CheckOutProvider &checkout, ordering::O
     m_change = new QLabel(card);
     m_change->setObjectName(QStringLiteral("changeDue"));
     column->addWidget(m_change);
-    m_insufficient = new QLabel(QStringLiteral("Insufficient"), card);
+    m_insufficient = new QLabel(l10n::tr("order_detail_insufficient"), card);
     m_insufficient->setProperty("role", QStringLiteral("error"));
     m_insufficient->hide();
     column->addWidget(m_insufficient);

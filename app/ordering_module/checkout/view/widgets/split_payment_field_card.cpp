@@ -41,7 +41,7 @@ SplitPaymentFieldCard::SplitPaymentFieldCard(CheckOutPaymentProvider &payment, o
     auto *row = new QHBoxLayout;
     m_amount = new QLineEdit(payment.splitTexts().value(index), this);
     m_amount->setObjectName(QStringLiteral("splitAmountField"));
-    m_amount->setPlaceholderText(QStringLiteral("Enter Amount"));
+    m_amount->setPlaceholderText(l10n::tr("Settle_print_enter_amount"));
     AppTextStyles::body(textSize).applyTo(m_amount);
     m_amount->setValidator(new QDoubleValidator(0, 1e12, 3, m_amount));
     row->addWidget(m_amount, 1);

@@ -57,7 +57,7 @@ bool openDeal(const MenuDealModel &deal, DealProvider &deals, const CartProvider
 {
     const int method = cart.selectedMethod() ? int(*cart.selectedMethod()) : 0;
     if (!DealProvider::isOfferedFor(deal, method)) {
-        CustomToast::showFailedCustomToast(QStringLiteral("Deal is not available for this order method"));
+        CustomToast::showFailedCustomToast(l10n::tr("menu_screen_deal_is_not_available_for_this_order"));
         return false;
     }
     deals.setCurrentDeal(deal);

@@ -116,11 +116,11 @@ void MenuAddOnScreen::refreshTotal()
 void MenuAddOnScreen::_handleAddToCart()
 {
     if (m_options.showExtras && !m_provider.validateMandatoryExtras(m_extras)) {
-        CustomToast::showFailedCustomToast(QStringLiteral("Please Select Required Add-Ons"));
+        CustomToast::showFailedCustomToast(l10n::tr("menu_screen_please_select_required_add_ons"));
         return;
     }
     if (m_options.showPreferences && !m_provider.validateMandatoryPreferences(m_preferences)) {
-        CustomToast::showFailedCustomToast(QStringLiteral("Please Select Required Choices"));
+        CustomToast::showFailedCustomToast(l10n::tr("menu_screen_please_select_required_choices"));
         return;
     }
     if (m_item.openPrice.value_or(0) == 1) {

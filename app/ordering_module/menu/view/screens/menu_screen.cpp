@@ -51,7 +51,7 @@ QWidget *menuErrorView(std::function<void()> retry, QWidget *parent)
         label->setWordWrap(true);
         column->addWidget(label);
     }
-    auto *button = new QPushButton(QStringLiteral("\u21BB  Retry"), view);
+    auto *button = new QPushButton(QStringLiteral("↻  ") + l10n::tr("retry"), view);
     button->setObjectName(QStringLiteral("menuRetry"));
     button->setProperty("variant", "retry");
     QObject::connect(button, &QPushButton::clicked, view, [retry = std::move(retry)] { retry(); });
@@ -292,7 +292,7 @@ struct MenuScreen::Private {
         holder->setObjectName(QStringLiteral("categoryGrid"));
         auto *stack = new QStackedLayout(holder);
         auto *loading = commonLoader(holder);
-        auto *none = new QLabel(QStringLiteral("No categories found"), holder);
+        auto *none = new QLabel(l10n::tr("managemenu_no_categories_found"), holder);
         none->setAlignment(Qt::AlignCenter);
         auto *scroll = new QScrollArea(holder);
         scroll->setWidgetResizable(true);

@@ -22,7 +22,7 @@ void showSoldOutToast()
     CustomToast::showFailedCustomToast(l10n::tr("menu_screen_sold_out"));
 }
 
-SoldOutBadge::SoldOutBadge(bool narrow, QWidget *parent) : QLabel(QStringLiteral("Sold Out"), parent)
+SoldOutBadge::SoldOutBadge(bool narrow, QWidget *parent) : QLabel(l10n::tr("menu_screen_sold_out_badge"), parent)
 {
     setObjectName(QStringLiteral("soldOutBadge"));
     setAlignment(Qt::AlignCenter);
@@ -49,7 +49,7 @@ AddOnSelectionCard::AddOnSelectionCard(const QString &title, const QString &pric
     column->setSpacing(2);
     if (m_soldOut)
         column->addWidget(new SoldOutBadge(narrow, this), 0, Qt::AlignHCenter);
-    m_noTag = new QLabel(QStringLiteral("NO"), this);
+    m_noTag = new QLabel(l10n::tr("menu_screen_no_tag"), this);
     m_noTag->setObjectName(QStringLiteral("noTag"));
     m_noTag->hide();
     column->addWidget(m_noTag, 0, Qt::AlignRight);

@@ -19,7 +19,7 @@ DeleteHoldOrderDialog::DeleteHoldOrderDialog(QWidget *parent) : QDialog(parent)
     auto *heading = new QLabel(title, this);
     AppTextStyles::semiBold(18).applyTo(heading);
     layout->addWidget(heading);
-    auto *message = new QLabel(QStringLiteral("Are you sure you want to delete this hold order?"), this);
+    auto *message = new QLabel(l10n::tr("order_detail_are_you_sure_you_want_to_delete"), this);
     message->setWordWrap(true);
     AppTextStyles::body(15).applyTo(message);
     layout->addWidget(message);

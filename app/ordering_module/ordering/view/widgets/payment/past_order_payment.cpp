@@ -2,7 +2,7 @@
 
 #include "core/prefs/app_pref.h"
 #include "core/utils/currency_formatter.h"
-#include "localization/app_localizations.h"
+#include "localization/app_keys.h"
 #include "ordering_module/ordering/controller/order_provider.h"
 #include "ordering_module/ordering/view/widgets/past_orders/past_order_rows.h"
 #include "ordering_module/ordering/view/widgets/payment/change_payment_method_dialog.h"
@@ -56,7 +56,7 @@ ShowPaymentMethodDialog::ShowPaymentMethodDialog(const QList<orders::SplitPaymen
     auto *band = new QFrame(this);
     band->setObjectName(QStringLiteral("splitPaymentBand"));
     auto *bandRow = new QHBoxLayout(band);
-    bandRow->addWidget(new QLabel(QStringLiteral("Split Payment Details"), band), 1);
+    bandRow->addWidget(new QLabel(l10n::tr("order_detail_split_payment_details"), band), 1);
     QToolButton *close = dialogparts::circleCloseButton(band);
     connect(close, &QToolButton::clicked, this, &QDialog::reject);
     bandRow->addWidget(close);
@@ -64,9 +64,10 @@ ShowPaymentMethodDialog::ShowPaymentMethodDialog(const QList<orders::SplitPaymen
 
     auto *headings = new QHBoxLayout;
     headings->setContentsMargins(12, 0, 12, 0);
-    auto *methodHeading = new QLabel(QStringLiteral("Payment Method"), this);
-    auto *amountHeading = new QLabel(
-        QStringLiteral("Amount (") + AppPref::getShopCurrency().value_or(QString()) + QLatin1Char(')'), this);
+    auto *methodHeading = new QLabel(l10n::tr("order_detail_payment_method"), this);
+    auto *amountHeading = new QLabel(l10n::fillTokens(l10n::tr("order_detail_amount_in_currency"),
+                                                      {{"{currency}", AppPref::getShopCurrency().value_or(QString())}}),
+                                     this);
     for (QLabel *heading : {methodHeading, amountHeading})
         heading->setProperty("role", "columnHeading");
     headings->addWidget(methodHeading, 1);
@@ -100,7 +101,7 @@ ShowPaymentMethodDialog::ShowPaymentMethodDialog(const QList<orders::SplitPaymen
     total->setObjectName(QStringLiteral("totalPaid"));
     auto *totalRow = new QHBoxLayout(total);
     totalRow->setContentsMargins(12, 8, 12, 0);
-    totalRow->addWidget(new QLabel(QStringLiteral("TOTAL PAID"), total), 1);
+    totalRow->addWidget(new QLabel(l10n::tr("order_detail_total_paid"), total), 1);
     auto *sum = new QLabel(CurrencyFormatter::toCurrency(totalPaid(payments)), total);
     sum->setObjectName(QStringLiteral("totalPaidAmount"));
     totalRow->addWidget(sum);

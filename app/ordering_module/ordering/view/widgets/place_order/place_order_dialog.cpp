@@ -196,7 +196,7 @@ void PlaceOrderDialog::startFromPendingCustomer()
     const std::optional<orders::OrderCustomerModel> pending = m_services.cart.pendingCustomerDetails();
     const QPointer<PlaceOrderDialog> self(this);
     if (!pending) {
-        m_name->setText(QStringLiteral("Guest"));
+        m_name->setText(l10n::tr("credit_customer_guest"));
         QTimer::singleShot(0, this, [self] {
             if (!self)
                 return;

@@ -197,7 +197,7 @@ QCoro::Task<> QuickSettleDialog::settle()
 {
     const std::optional<shop::OfflinePaymentMethodDataModel> method = m_services.orders.selectedPaymentMethod();
     if (!isActiveMethod(method)) {
-        CustomToast::showFailedCustomToast(QStringLiteral("Please select a payment method"));
+        CustomToast::showFailedCustomToast(l10n::tr("online_order_please_select_a_payment_method"));
         co_return;
     }
     if (m_services.orders.isLoading())

@@ -84,7 +84,7 @@ bool PastOrderDetailsActions::allowed(int permission) const
     OrderProvider *orders = m_services.orders;
     if (orders && orders->allows(settings::OrderPermission(permission)))
         return true;
-    CustomToast::showFailedCustomToast(QStringLiteral("You do not have access"));
+    CustomToast::showFailedCustomToast(l10n::tr("you_do_not_have_access"));
     return false;
 }
 
