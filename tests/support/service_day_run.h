@@ -1,0 +1,83 @@
+#pragma once
+
+// The day of service driven through the command channels of a main device
+// and its terminal: each order placed and settled on the device that takes
+// it, the terminal's link cut for a stretch of the day. Shared by the day
+// test and its bench.
+#include "support/program_channel.h"
+#include "support/service_day.h"
+
+#include <QElapsedTimer>
+
+#include <functional>
+
+namespace serviceday {
+
+struct Taken {
+    const Order *order = nullptr;
+    QString orderId;
+    qint64 placedCents = 0;    // the placed order's total before the settle screen
+    qint64 settledCents = 0;   // what the settle screen took
+    qint64 settleMs = 0;       // the settlement inside the program
+    qint64 roundTripMs = 0;    // the settle command there and back
+    bool printed = false;
+};
+
+class DayRun {
+public:
+    DayRun(testsupport::Program &main, testsupport::Program &terminal) : m_main(main), m_terminal(terminal) {}
+
+    testsupport::Program &on(Device device) { return device == Device::main ? m_main : m_terminal; }
+
+    // One order placed and settled; false with why() when a command failed.
+    bool take(const Order &order, Taken &taken)
+    {
+        testsupport::Program &device = on(order.device);
+        const std::optional<Json> placed = device.call(QStringLiteral("placeOrder"), order.placeRequest());
+        if (!placed)
+            return fail(device);
+        taken.order = &order;
+        taken.orderId = textform::text(*placed, "orderId");
+        taken.placedCents = Order::cents(textform::real(*placed, "total"));
+        QElapsedTimer clock;
+        clock.start();
+        const std::optional<Json> settled = device.call(QStringLiteral("settleOrder"), order.settleRequest(taken.orderId));
+        taken.roundTripMs = clock.elapsed();
+        if (!settled)
+            return fail(device);
+        taken.settledCents = Order::cents(textform::real(*settled, "total"));
+        taken.settleMs = textform::integer(*settled, "settleMs");
+        taken.printed = textform::flag(*settled, "printed");
+        return true;
+    }
+
+    // The orders in turn; `between(i)` runs before order i (a cut, a check).
+    bool takeAll(const QList<Order> &orders, QList<Taken> &taken, const std::function<bool(int)> &between = {})
+    {
+        taken.reserve(orders.size());
+        for (int i = 0; i < orders.size(); ++i) {
+            if (between && !between(i))
+                return false;
+            Taken one;
+            if (!take(orders.at(i), one))
+                return false;
+            taken << one;
+        }
+        return true;
+    }
+
+    const QByteArray &why() const { return m_why; }
+
+private:
+    bool fail(const testsupport::Program &device)
+    {
+        m_why = device.why();
+        return false;
+    }
+
+    testsupport::Program &m_main;
+    testsupport::Program &m_terminal;
+    QByteArray m_why;
+};
+
+}   // namespace serviceday
