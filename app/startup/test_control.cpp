@@ -9,6 +9,8 @@
 #include "core/utils/app_clock.h"
 
 #include "authentication/provider/login_provider.h"
+#include "core/device/machine_id_source.h"
+#include "core/device/persistent_device_id.h"
 #include "core/di/service_registry.h"
 #include "core/prefs/app_pref.h"
 #include "core/utils/failure_text.h"
@@ -42,6 +44,7 @@
 #include "ordering_module/view/screens/ordering_screen.h"
 #include "shared/navigation/app_registry.h"
 #include "shared/navigation/navigator.h"
+#include "shared/sync_dialogs/sync_dialog.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -55,6 +58,7 @@
 #include <QLocalSocket>
 #include <QPointer>
 
+#include <QCoro/QCoroSignal>
 #include <QCoro/QCoroTask>
 
 #include <functional>
@@ -143,6 +147,17 @@ orders::ActiveOrderModel requireActiveOrder(const Json &request)
         return *order;
     throw std::runtime_error("no active order " + orderId.toStdString());
 }
+
+// Two copies on one machine read one machine id, so the back end would
+// take them for one device and give both the same order numbers.
+class NamedMachineId final : public MachineIdSource {
+public:
+    explicit NamedMachineId(QString id) : m_id(std::move(id)) {}
+    Reading read() override { return {m_id, {}}; }
+
+private:
+    QString m_id;
+};
 
 class Channel : public QObject {
 public:
@@ -259,6 +274,8 @@ private:
             co_return co_await settleOrder(request);
         if (command == QLatin1String("deleteOrder"))
             co_return co_await deleteOrder(request);
+        if (command == QLatin1String("dataSync"))
+            co_return co_await dataSync();
         if (command == QLatin1String("pastOrders"))
             co_return pastOrdersNow();
         if (command == QLatin1String("voidOrder"))
@@ -405,7 +422,8 @@ private:
                 weighIn(item, weight, cart);
             } else if (!sizeId.isEmpty()) {
                 std::optional<menu::MenuItemSizeModel> size;
-                for (const menu::MenuItemSizeModel &each : item.sizeListWidget.value_or(QList<menu::MenuItemSizeModel>{}))
+                for (const menu::MenuItemSizeModel &each :
+                     item.sizeListWidget.value_or(QList<menu::MenuItemSizeModel>{}))
                     if (each.sizeId.value_or(QString()) == sizeId)
                         size = each;
                 if (!size)
@@ -436,8 +454,8 @@ private:
         const int dealId = int(textform::integer(deal, "dealId"));
         const std::optional<menu::MenuModel> &shown = getIt().get<menu::MenuProvider>().currentMenu();
         std::optional<menu::MenuDealModel> found;
-        for (const menu::MenuDealModel &each : shown ? shown->dealList.value_or(QList<menu::MenuDealModel>{})
-                                                     : QList<menu::MenuDealModel>{})
+        for (const menu::MenuDealModel &each :
+             shown ? shown->dealList.value_or(QList<menu::MenuDealModel>{}) : QList<menu::MenuDealModel>{})
             if (each.dealId.value_or(0) == dealId)
                 found = each;
         if (!found)
@@ -449,7 +467,8 @@ private:
         const Json picks = deal.value("items", Json::array());
         int group = 0;
         for (const Json &pick : picks)
-            menu::selectSimpleDealItem(deals, cart, group++, menuItem(pick.is_number_integer() ? pick.get<int>() : 0), {});
+            menu::selectSimpleDealItem(deals, cart, group++, menuItem(pick.is_number_integer() ? pick.get<int>() : 0),
+                                       {});
         if (cart.dealCartItems().size() != before + 1)
             throw std::runtime_error("the deal did not go into the cart");
     }
@@ -538,7 +557,9 @@ private:
                 if (each.couponCode == code)
                     coupon = each;
             if (!coupon)
-                throw std::runtime_error("coupon " + code.toStdString() + " does not apply");
+                throw std::runtime_error("coupon " + code.toStdString() + " does not apply to this order ("
+                                         + std::to_string(discount.coupons().size()) + " coupons stored, base "
+                                         + std::to_string(discount.discountBase()) + ")");
             discount.selectCoupon(coupon);
             if (!checkout.applyCoupon())
                 throw std::runtime_error("the coupon was refused");
@@ -562,7 +583,9 @@ private:
                 if (i >= int(payment.splitPayments().size()))
                     payment.addSplitPayment();
                 payment.updateSplitPaymentMethod(i, paymentMethod(textform::text(split.at(i), "payment")));
-                payment.updateSplitAmount(i, QString::number(textform::real(split.at(i), "amount"), 'f', 2));
+                // A row without an amount keeps the rest that the row before filled in.
+                if (const double amount = textform::real(split.at(i), "amount"); amount > 0)
+                    payment.updateSplitAmount(i, QString::number(amount, 'f', 2));
             }
             if (!payment.validateSplitPayments(total))
                 throw std::runtime_error("the split payments were refused");
@@ -576,8 +599,8 @@ private:
             const shop::OfflinePaymentMethodDataModel method =
                 paymentMethod(name.isEmpty() ? QStringLiteral("Cash") : name);
             orders.setSelectedPaymentMethod(method);
-            auto settling = settle::settleOrderAndPrint(checkout, getIt().get<CartProvider>(), orders, hooks, true,
-                                                        method, total);
+            auto settling =
+                settle::settleOrderAndPrint(checkout, getIt().get<CartProvider>(), orders, hooks, true, method, total);
             settled = co_await std::move(settling);
         }
         const qint64 settleMs = clock.elapsed();
@@ -615,11 +638,15 @@ private:
     static orders::PastOrderModel requirePastOrder(const Json &request)
     {
         const QString orderId = textform::text(request, "orderId");
+        QStringList today;
         for (const orders::PastOrderModel &order :
-             orderStore().repository().local().getPastOrdersByDate(appclock::now()))
+             orderStore().repository().local().getPastOrdersByDate(appclock::now())) {
             if (order.posOrderId == orderId || order.orderId == orderId)
                 return order;
-        throw std::runtime_error("no past order " + orderId.toStdString());
+            today << order.posOrderId + u'/' + order.orderId;
+        }
+        throw std::runtime_error("no past order " + orderId.toStdString() + " among today's "
+                                 + today.join(u' ').toStdString());
     }
 
     // The past order's Void, confirmed, and its Refund with a reason.
@@ -635,8 +662,30 @@ private:
             auto voiding = orders.voidPastOrder(order.orderId, order.posOrderId);
             co_await std::move(voiding);
         }
+        // A voided order leaves the past orders; a refunded one stays, marked.
         Json body = Json::object();
-        body["status"] = jsonutil::str(requirePastOrder(request).orderStatus);
+        for (const orders::PastOrderModel &after : orders.repository().local().getPastOrdersByDate(appclock::now()))
+            if (after.posOrderId == order.posOrderId)
+                body["status"] = jsonutil::str(after.orderStatus);
+        co_return body;
+    }
+
+    // The data sync dialog run to its end over the ordering screen: the
+    // shop's menus, payment methods, coupons and service charges afresh.
+    QCoro::Task<Json> dataSync()
+    {
+        requireOrderingStarted();
+        QPointer<SyncDialog> dialog = new SyncDialog(m_ordering);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        auto finishing = qCoro(dialog.data(), &SyncDialog::syncFinished);
+        dialog->open();
+        co_await std::move(finishing);
+        Json failed = Json::array();
+        if (dialog)
+            for (const QString &step : dialog->failedSteps())
+                failed.push_back(jsonutil::str(step));
+        Json body = Json::object();
+        body["failed"] = std::move(failed);
         co_return body;
     }
 
@@ -644,7 +693,7 @@ private:
     QCoro::Task<Json> openingBalance(Json request)
     {
         endday::EndDayReportProvider &day = getIt().get<endday::EndDayReportProvider>();
-        auto adding = day.addOpeningBalance(textform::text(request, "amount"), QPointer<QWidget>());
+        auto adding = day.addOpeningBalance(textform::text(request, "amount"), QPointer<QWidget>(m_ordering.data()));
         co_await std::move(adding);
         Json body = Json::object();
         body["openingBalance"] = jsonutil::str(AppPref::getOpenBalance().value_or(QString()));
@@ -664,7 +713,8 @@ private:
         for (const endday::EndDayOrderModel &method : day.orderMethodSummary()) {
             Json payments = Json::object();
             for (const endday::PaymentMethod &payment : method.paymentMethods)
-                payments[jsonutil::toStd(payment.name)] = Json{{"amount", payment.amount}, {"orders", payment.totalOrders}};
+                payments[jsonutil::toStd(payment.name)] =
+                    Json{{"amount", payment.amount}, {"orders", payment.totalOrders}};
             methods.push_back(Json{{"method", jsonutil::toStd(method.orderMethod)},
                                    {"orders", method.totalOrdersCount()},
                                    {"amount", method.totalAmountForMethod()},
@@ -732,7 +782,8 @@ private:
             throw std::runtime_error("the daily closing did not load");
         Json methods = Json::object();
         for (const reports::DailyClosingOrder &row : report.dailyClosing().rows)
-            methods[jsonutil::toStd(row.deliveryMethodName)] = Json{{"orders", row.totalOrders}, {"amount", row.totalAmount}};
+            methods[jsonutil::toStd(row.deliveryMethodName)] =
+                Json{{"orders", row.totalOrders}, {"amount", row.totalAmount}};
         Json payments = Json::object();
         for (const reports::DailyClosingPayment &row : report.dailyClosingPayments())
             payments[jsonutil::toStd(row.paymentMethod)] = row.amount;
@@ -776,7 +827,8 @@ private:
             throw std::runtime_error("no new web order " + orderId.toStdString());
         bool done = false;
         if (accept) {
-            const QString readyTime = onlineorder::readyTimeText(appclock::now(), int(AppPref::getDefaultPrepTimeMinutes()));
+            const QString readyTime =
+                onlineorder::readyTimeText(appclock::now(), int(AppPref::getDefaultPrepTimeMinutes()));
             auto accepting = desk.acceptOrder(orderId, onlineorder::encodedReadyTime(readyTime), order->deliveryMethod);
             done = co_await std::move(accepting);
         } else {
@@ -897,6 +949,13 @@ void startFromEnvironment()
         }
     }
     auto *channel = new Channel(sync);
+    if (const QString machine = qEnvironmentVariable("TABLORIX_TEST_MACHINE_ID"); !machine.isEmpty()) {
+        // The start has read the machine's own id by now: read again, long
+        // before a sign-in sends it.
+        PersistentDeviceId::setMachineIdSource(std::make_unique<NamedMachineId>(machine));
+        PersistentDeviceId::forgetCachedId();
+        QCoro::connect(PersistentDeviceId::getId(), channel, [](const QString &) {});
+    }
     if (!channel->listen(path))
         delete channel;
 }

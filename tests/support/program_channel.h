@@ -132,6 +132,9 @@ public:
         if (!printer.isEmpty())
             env.insert(QStringLiteral("TABLORIX_DEMO_PRINTER"), printer);
         env.insert(QStringLiteral("TABLORIX_TEST_CONTROL"), m_controlPath);
+        // A device of its own, as on a machine of its own.
+        env.insert(QStringLiteral("TABLORIX_TEST_MACHINE_ID"),
+                   QStringLiteral("test-") + m_name.simplified().replace(u' ', u'-'));
         env.insert(QStringLiteral("TABLORIX_TEST_SYNC"), m_syncIp + QLatin1Char(':') + QString::number(syncPort));
         m_process.setProcessEnvironment(env);
         m_process.setProcessChannelMode(QProcess::MergedChannels);

@@ -47,8 +47,8 @@ struct Deal {
 };
 
 struct Payment {
-    QString method;   // "Cash", "Card"
-    qint64 cents = 0; // 0: the rest of the bill
+    QString method;     // "Cash", "Card"
+    qint64 cents = 0;   // 0: the rest of the bill
 };
 
 struct Order {
@@ -183,10 +183,12 @@ struct Order {
             request["payment"] = jsonutil::toStd(payments.first().method);
         } else {
             Json split = Json::array();
-            const QMap<QString, qint64> parts = paid();
-            for (const Payment &payment : payments)
-                split.push_back(Json{{"payment", jsonutil::toStd(payment.method)},
-                                     {"amount", double(parts.value(payment.method)) / 100}});
+            for (const Payment &payment : payments) {
+                Json row{{"payment", jsonutil::toStd(payment.method)}};
+                if (payment.cents > 0)
+                    row["amount"] = double(payment.cents) / 100;
+                split.push_back(std::move(row));
+            }
             request["split"] = std::move(split);
         }
         return request;
@@ -227,43 +229,52 @@ inline Line mainDish(Line line)
     return line;
 }
 
+inline Order taken(Device device, const char *method, const char *table = "")
+{
+    Order order;
+    order.device = device;
+    order.method = QString::fromLatin1(method);
+    order.table = QString::fromLatin1(table);
+    return order;
+}
+
 // Ten kinds of order, each taken again and again through the day.
 inline QList<Order> kinds()
 {
     QList<Order> out;
     Order o;
     // Two pizzas and a scanned lemonade, cash.
-    o = Order{Device::main, QStringLiteral("takeAway")};
+    o = taken(Device::main, "takeAway");
     o.lines = {pizza(101, 950, 2), drink(scanned("4006381333931", 325))};
     o.payments = {{QStringLiteral("Cash")}};
     out << o;
     // A small pepperoni and a can of cola by their size barcodes, card.
-    o = Order{Device::terminal, QStringLiteral("takeAway")};
+    o = taken(Device::terminal, "takeAway");
     Line small = scanned("2000000010311", 900);
     small.salesTax = true;
     o.lines = {small, drink(scanned("5449000000996", 250))};
     o.payments = {{QStringLiteral("Card")}};
     out << o;
     // Salmon and two sparkling waters at table 1, card.
-    o = Order{Device::main, QStringLiteral("dineIn"), QStringLiteral("1")};
+    o = taken(Device::main, "dineIn", "1");
     Line water = drink(scanned("4002059000012", 225));
     o.lines = {mainDish(item(403, 1750)), water, water};
     o.payments = {{QStringLiteral("Card")}};
     out << o;
     // The pizza deal and a burger at table 2, split cash and card.
-    o = Order{Device::terminal, QStringLiteral("dineIn"), QStringLiteral("2")};
+    o = taken(Device::terminal, "dineIn", "2");
     o.lines = {item(306, 950)};
     o.deals = {Deal{901, {101, 502, 201}, 1600, true}};
     o.payments = {{QStringLiteral("Cash"), 1000}, {QStringLiteral("Card")}};
     out << o;
     // A delivery of a pizza and onion rings with the welcome coupon, cash.
-    o = Order{Device::main, QStringLiteral("delivery")};
+    o = taken(Device::main, "delivery");
     o.lines = {pizza(102, 1100), item(502, 400)};
     o.coupon = QStringLiteral("WELCOME10");
     o.payments = {{QStringLiteral("Cash")}};
     out << o;
     // Olives weighed at 250 g and a scanned loaf, one off, cash.
-    o = Order{Device::terminal, QStringLiteral("takeAway")};
+    o = taken(Device::terminal, "takeAway");
     Line olives = item(701, 1800);
     olives.weightKg = 0.25;
     o.lines = {olives, scanned("2000000070404", 450)};
@@ -271,23 +282,23 @@ inline QList<Order> kinds()
     o.payments = {{QStringLiteral("Cash")}};
     out << o;
     // The burger deal and a soup, card.
-    o = Order{Device::main, QStringLiteral("takeAway")};
+    o = taken(Device::main, "takeAway");
     o.lines = {item(804, 500)};
     o.deals = {Deal{902, {302, 502}, 1050, false}};
     o.payments = {{QStringLiteral("Card")}};
     out << o;
     // Two biryanis and a bottle of cola at table 3, cash.
-    o = Order{Device::terminal, QStringLiteral("dineIn"), QStringLiteral("3")};
+    o = taken(Device::terminal, "dineIn", "3");
     o.lines = {mainDish(item(404, 1450, 2)), drink(scanned("5449000054227", 350))};
     o.payments = {{QStringLiteral("Cash")}};
     out << o;
     // A salad and a cheesecake, split card and cash.
-    o = Order{Device::main, QStringLiteral("takeAway")};
+    o = taken(Device::main, "takeAway");
     o.lines = {item(801, 850), item(602, 525)};
     o.payments = {{QStringLiteral("Card"), 500}, {QStringLiteral("Cash")}};
     out << o;
     // A delivery of a biryani and scanned nachos, card.
-    o = Order{Device::terminal, QStringLiteral("delivery")};
+    o = taken(Device::terminal, "delivery");
     o.lines = {mainDish(item(405, 1100)), scanned("2000000050704", 550)};
     o.payments = {{QStringLiteral("Card")}};
     out << o;

@@ -23,6 +23,27 @@ struct Taken {
     bool printed = false;
 };
 
+// Both copies started with their printers ("127.0.0.1:port"), signed in,
+// the main device serving and the terminal joined through `joinAddress`.
+inline bool startPair(testsupport::Program &main, testsupport::Program &terminal, quint16 syncPort,
+                      const QString &backEnd, const QString &push, quint16 mainPrinter, quint16 terminalPrinter,
+                      const QString &joinAddress)
+{
+    const auto printerAt = [](quint16 port) { return QStringLiteral("127.0.0.1:%1").arg(port); };
+    const auto ready = [](const Json &state) { return textform::flag(state, "ready"); };
+    const auto ordering = [](const Json &state) { return textform::flag(state, "ordering"); };
+    Json join = Json::object();
+    join["address"] = jsonutil::toStd(joinAddress);
+    join["port"] = syncPort;
+    const QString state = QStringLiteral("syncState");
+    return main.start(syncPort, backEnd, push, printerAt(mainPrinter))
+           && terminal.start(syncPort, backEnd, push, printerAt(terminalPrinter)) && main.until(state, ready)
+           && terminal.until(state, ready) && main.ok(QStringLiteral("signIn")) && main.until(state, ordering)
+           && terminal.ok(QStringLiteral("signIn")) && terminal.until(state, ordering)
+           && main.ok(QStringLiteral("useAsMain")) && terminal.ok(QStringLiteral("joinMain"), join)
+           && terminal.until(state, [](const Json &reply) { return textform::flag(reply, "connected"); });
+}
+
 class DayRun {
 public:
     DayRun(testsupport::Program &main, testsupport::Program &terminal) : m_main(main), m_terminal(terminal) {}
@@ -41,7 +62,8 @@ public:
         taken.placedCents = Order::cents(textform::real(*placed, "total"));
         QElapsedTimer clock;
         clock.start();
-        const std::optional<Json> settled = device.call(QStringLiteral("settleOrder"), order.settleRequest(taken.orderId));
+        const std::optional<Json> settled =
+            device.call(QStringLiteral("settleOrder"), order.settleRequest(taken.orderId));
         taken.roundTripMs = clock.elapsed();
         if (!settled)
             return fail(device);
