@@ -178,13 +178,6 @@ void TestServiceDay::aDayOfService()
     QVERIFY2(opened, main.why());
     QCOMPARE(Order::cents(textform::real(*opened, "openingBalance")), serviceday::kOpeningCents);
 
-    // The day starts with a data sync on each device: the demo login brings
-    // neither the coupons nor the service charges.
-    for (Program *device : {&main, &terminal}) {
-        const std::optional<Json> synced = device->call(QStringLiteral("dataSync"));
-        QVERIFY2(synced, device->why());
-    }
-
     // The web store's orders reach the desk: one accepted, one declined.
     const QString webOrders = QStringLiteral("webOrders");
     QVERIFY2(main.until(webOrders, [](const Json &desk) { return desk.value("new", Json::array()).size() >= 2; }),

@@ -24,7 +24,9 @@ struct Taken {
 };
 
 // Both copies started with their printers ("127.0.0.1:port"), signed in,
-// the main device serving and the terminal joined through `joinAddress`.
+// each with a data sync as the day starts (the demo login brings neither
+// the coupons nor the service charges), the main device serving and the
+// terminal joined through `joinAddress`.
 inline bool startPair(testsupport::Program &main, testsupport::Program &terminal, quint16 syncPort,
                       const QString &backEnd, const QString &push, quint16 mainPrinter, quint16 terminalPrinter,
                       const QString &joinAddress)
@@ -40,6 +42,7 @@ inline bool startPair(testsupport::Program &main, testsupport::Program &terminal
            && terminal.start(syncPort, backEnd, push, printerAt(terminalPrinter)) && main.until(state, ready)
            && terminal.until(state, ready) && main.ok(QStringLiteral("signIn")) && main.until(state, ordering)
            && terminal.ok(QStringLiteral("signIn")) && terminal.until(state, ordering)
+           && main.ok(QStringLiteral("dataSync")) && terminal.ok(QStringLiteral("dataSync"))
            && main.ok(QStringLiteral("useAsMain")) && terminal.ok(QStringLiteral("joinMain"), join)
            && terminal.until(state, [](const Json &reply) { return textform::flag(reply, "connected"); });
 }
