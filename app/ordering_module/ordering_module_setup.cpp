@@ -156,6 +156,9 @@ void registerCheckoutServices(di::ServiceRegistry &services)
         return std::make_unique<CheckOutCustomerProvider>(&getIt().get<CheckOutRepository>(),
                                                           &getIt().get<GeocodingService>());
     });
+    // The cart and the caller's order taker reach the checkout's customer through this.
+    services.registerPartOf<OrderCustomerSlot, CheckOutCustomerProvider>(
+        [](CheckOutCustomerProvider &customer) -> OrderCustomerSlot & { return customer; });
     services.registerLazySingleton<CheckOutDiscountProvider>(
         [] { return std::make_unique<CheckOutDiscountProvider>(&getIt().get<CheckOutRepository>()); });
     services.registerLazySingleton<CheckOutDeliveryProvider>(
@@ -186,13 +189,11 @@ void registerOrderingServices(di::ServiceRegistry &services)
     registerCheckoutServices(services);
     services.registerLazySingleton<CartProvider>([] {
         return std::make_unique<CartProvider>(&getIt().get<CartRepository>(), &getIt().get<ChargesRepository>(),
-                                              &getIt().get<CheckOutCustomerProvider>());
+                                              &getIt().get<OrderCustomerSlot>());
     });
     // A caller's "Take Order" fills the cart's and the checkout's customer.
-    services.registerLazySingleton<CallerOrderSink>([] {
-        return std::make_unique<CartCallerOrderTaker>(&getIt().get<CartProvider>(),
-                                                      &getIt().get<CheckOutCustomerProvider>());
-    });
+    services.registerLazySingleton<CallerOrderSink>(
+        [] { return std::make_unique<CartCallerOrderTaker>(&getIt().get<CartProvider>()); });
     services.registerLazySingleton<menu::MenuProvider>(
         [] { return std::make_unique<menu::MenuProvider>(&localdb::LocalStore::global()); });
     services.registerLazySingleton<print::PrinterMenuSource>(

@@ -3,15 +3,25 @@
 #include "core/di/service_registry.h"
 #include "localization/language_provider.h"
 #include "shared/app_bars/chrome_context.h"
+#include "shared/caller_id/caller_id_popup.h"
 #include "shared/language/language_picker_button.h"
 #include "shared/language/language_selection_screen.h"
 #include "shared/navigation/app_registry.h"
 #include "shared/sync_dialogs/sync_dialog.h"
+#include "shared/update_dialogs/update_dialog_presenter.h"
+
+#include <memory>
 
 namespace shared {
 
 void setup()
 {
+    // The popup and the dialogs that the core's caller id and update check open.
+    di::ServiceRegistry &services = getIt();
+    services.registerLazySingleton<CallerIdPopup>(
+        [] { return std::unique_ptr<CallerIdPopup>(std::make_unique<DialogCallerIdPopup>()); });
+    services.registerLazySingleton<UpdateOfferPresenter>(
+        [] { return std::unique_ptr<UpdateOfferPresenter>(std::make_unique<UpdateDialogPresenter>()); });
     nav::Registry &registry = nav::registry();
     registry.provide<nav::Id::SyncDialog>([](QWidget *parent) { SyncDialog::present(parent); });
     registry.provide<nav::Id::LanguageSelection>(

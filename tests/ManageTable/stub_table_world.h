@@ -1,8 +1,8 @@
 #pragma once
 
 // The back end's stand-in with its seed on a free 127.0.0.1 port, and a
-// table world of the seeded shop whose main endpoint points at it.
-#include "backend_stub.h"
+// table world of the seeded shop whose endpoints point at it.
+#include "support/stand_in.h"
 #include "table_test_world.h"
 
 namespace tabletest {
@@ -11,17 +11,14 @@ class StubTableWorld {
 public:
     bool start(QString *error)
     {
-        if (!BackendStub::loadSeed(BackendStub::defaultSeedPath(), &seed, error))
+        quint16 port = 0;
+        if (!standin::tryLoadSeed(seed, error) || !standin::tryStart(stub, port, error, {.seed = &seed}))
             return false;
-        stub = std::make_unique<BackendStub>(seed);
-        const quint16 port = stub->listen(0);
-        if (port == 0 || !world.start(seed["shop"]["shop_id"].get<std::string>().c_str())) {
-            *error = QStringLiteral("the stand-in or the store did not start");
+        if (!world.start(seed["shop"]["shop_id"].get<std::string>().c_str())) {
+            *error = QStringLiteral("the store did not start");
             return false;
         }
-        ApiSettings settings;
-        settings.setBaseUrl(ApiEndpoint::Main, QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port)));
-        world.client->setSettings(settings);
+        world.client->setSettings(standin::settingsFor(port));
         return true;
     }
 

@@ -6,6 +6,7 @@
 #include "ManageTable/live_map/table_tap.h"
 #include "recording_table_tap.h"
 #include "support/program_looks.h"
+#include "support/screenshot.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -124,8 +125,7 @@ private slots:
                     ink |= QRect(x, y, 1, 1);
         QVERIFY2(ink.width() >= 6 && ink.height() >= 6,
                  qPrintable(QStringLiteral("%1x%2").arg(ink.width()).arg(ink.height())));
-        if (const QString shots = qEnvironmentVariable("TABLORIX_SHOT_DIR"); !shots.isEmpty())
-            picture.save(shots + QStringLiteral("/guest-close.png"));
+        testshot::save(picture, QStringLiteral("guest-close"));
     }
 
     void tap_data()
@@ -285,9 +285,7 @@ private slots:
         QCOMPARE(page.tileWidget("c12")->spec().details.amountText.has_value(), true);
         const QImage picture = page.grab().toImage();
         QCOMPARE(picture.size(), size);
-        const QString folder = qEnvironmentVariable("LIVE_MAP_PICTURES");
-        if (!folder.isEmpty())
-            picture.save(folder + QStringLiteral("/live-map-%1.png").arg(QTest::currentDataTag()));
+        testshot::save(picture, QStringLiteral("live-map-%1").arg(QTest::currentDataTag()));
     }
 };
 

@@ -18,6 +18,8 @@
 #include "localization/app_localizations.h"
 #include "shared/app_bars/custom_mobile_app_bar.h"
 #include "support/guarded_test_main.h"
+#include "support/screenshot.h"
+#include "support/ui_lookups.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -59,15 +61,6 @@ void tap(QWidget *target)
     const QPointF point = target->mapTo(target->window(), QPoint(5, 5));
     sendMouse(target, QEvent::MouseButtonPress, point, Qt::LeftButton);
     sendMouse(target, QEvent::MouseButtonRelease, point, Qt::NoButton);
-}
-
-template<typename T>
-T *openDialog()
-{
-    for (QWidget *widget : QApplication::topLevelWidgets())
-        if (auto *dialog = qobject_cast<T *>(widget); dialog && dialog->isVisible())
-            return dialog;
-    return nullptr;
 }
 
 QList<shop::OfflineFloorModel> twoFloors()
@@ -222,8 +215,8 @@ private slots:
         m_window->show();
         select({"11", "12", "13"});
         auto deleting = wrapper->handleDelete();
-        QTRY_VERIFY(openDialog<DeleteDialog>());
-        DeleteDialog *dialog = openDialog<DeleteDialog>();
+        QTRY_VERIFY(testsupport::openDialog<DeleteDialog>());
+        DeleteDialog *dialog = testsupport::openDialog<DeleteDialog>();
         QVERIFY(dialog->findChild<QLabel *>(QStringLiteral("deleteText"))->text().endsWith(QStringLiteral(" Tables?")));
         // Answered from inside the event loop, as a user's click is.
         QTimer::singleShot(0, dialog, [dialog, confirm] {
@@ -254,8 +247,9 @@ private slots:
         m_window->show();
         select({"11", "21", "22"});
         auto deleting = wrapper->handleDelete();
-        QTRY_VERIFY(openDialog<DeleteDialog>());
-        QTimer::singleShot(0, openDialog<DeleteDialog>(), [] { openDialog<DeleteDialog>()->yesButton()->click(); });
+        QTRY_VERIFY(testsupport::openDialog<DeleteDialog>());
+        QTimer::singleShot(0, testsupport::openDialog<DeleteDialog>(),
+                           [] { testsupport::openDialog<DeleteDialog>()->yesButton()->click(); });
         QCoro::waitFor(std::move(deleting));
         const auto deletes = m_world->world.requestsTo("DeleteChildServiceInBulk");
         QCOMPARE(deletes.size(), 1);
@@ -272,8 +266,8 @@ private slots:
         m_window->show();
         select({"11"});
         auto deleting = wrapper->handleDelete();
-        QTRY_VERIFY(openDialog<DeleteDialog>());
-        openDialog<DeleteDialog>()->yesButton()->click();
+        QTRY_VERIFY(testsupport::openDialog<DeleteDialog>());
+        testsupport::openDialog<DeleteDialog>()->yesButton()->click();
         QCoro::waitFor(std::move(deleting));
         QCOMPARE(m_world->editor->selectedTableIds(), QStringList{QStringLiteral("11")});
         QCOMPARE(hall().tables.size(), 4);
@@ -300,14 +294,14 @@ private slots:
         auto *wrapper = new ServiceWrapper(m_world->context(), hall(), QStringLiteral("1"), window(1000));
         select({"12"});
         auto editing = wrapper->handleEdit();
-        QTRY_VERIFY(openDialog<FloatingModal>());
+        QTRY_VERIFY(testsupport::openDialog<FloatingModal>());
         QCOMPARE(m_world->addState->tableNo(), QStringLiteral("2"));
         QCOMPARE(m_world->addState->persons(), persons);
         // The dialog's preparation takes the service's last table's shape; an
         // edit never changes the edited table's own.
         QCOMPARE(m_world->addState->designType(), service.tables.last().shape);
         // The edit ends when its dialog closes.
-        FloatingModal *modal = openDialog<FloatingModal>();
+        FloatingModal *modal = testsupport::openDialog<FloatingModal>();
         QTimer::singleShot(0, modal, [modal] { modal->closeButton()->click(); });
         QCoro::waitFor(std::move(editing));
     }
@@ -333,7 +327,7 @@ private slots:
         auto *bar = m_window->findChild<QLabel *>(QStringLiteral("messageBar"));
         QVERIFY(bar);
         QCOMPARE(bar->text(), message);
-        QVERIFY(!openDialog<MoveFloorDialog>());
+        QVERIFY(!testsupport::openDialog<MoveFloorDialog>());
     }
 
     // The move dialog moves the selection of both services and closes;
@@ -416,8 +410,7 @@ private slots:
         grid->selectAll()->click();
         QCOMPARE(m_world->editor->selectedTableIds(), (QStringList{"42", "41", "43", "44", "45"}));
         QCOMPARE(grid->cell(QStringLiteral("44"))->width(), (360 - 64) / 3);
-        if (const QString shots = qEnvironmentVariable("TABLORIX_SHOT_DIR"); !shots.isEmpty())
-            grid->grab().save(shots + QStringLiteral("/editor-phone.png"));
+        testshot::shoot(grid, QStringLiteral("editor-phone"));
     }
 
     void pickupMode()
@@ -518,16 +511,15 @@ private slots:
                     QVERIFY(!TableLayoutState::overlaps(rects.at(a), rects.at(b), 2));
         }
         QCOMPARE(boxes, 12);
-        const QString shots = qEnvironmentVariable("TABLORIX_SHOT_DIR");
-        if (!shots.isEmpty()) {
-            m_window->grab().save(shots + QStringLiteral("/editor-dozen.png"));
+        if (testshot::wanted()) {
+            testshot::shoot(m_window.get(), QStringLiteral("editor-dozen"));
             auto *dialog = new DeleteDialog(QStringLiteral("Resturant"), true, m_window.get());
             dialog->adjustSize();
-            dialog->grab().save(shots + QStringLiteral("/editor-delete-dialog.png"));
+            testshot::shoot(dialog, QStringLiteral("editor-delete-dialog"));
             MoveFloorDialog move(m_world->context(), twoFloors(), QStringLiteral("Resturant"), true);
             m_world->move->selectFloor(QStringLiteral("2"));
             move.adjustSize();
-            move.grab().save(shots + QStringLiteral("/editor-move-dialog.png"));
+            testshot::shoot(&move, QStringLiteral("editor-move-dialog"));
         }
     }
 };

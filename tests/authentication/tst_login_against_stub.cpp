@@ -14,7 +14,6 @@
 #include "settings/settings_steps.h"
 #include "shared/navigation/app_registry.h"
 #include "authentication/provider/login_provider.h"
-#include "backend_stub.h"
 #include "core/local_db/local_store.h"
 #include "core/network/api_client.h"
 #include "core/prefs/app_pref.h"
@@ -30,6 +29,7 @@
 #include "settings/void_reason/void_reason_provider.h"
 #include "local_database_source/models/shop/user_models.h"
 #include "login_test_store.h"
+#include "support/stand_in.h"
 
 #include <QCoro/QCoroTask>
 #include <QTemporaryDir>
@@ -66,14 +66,14 @@ private:
 
 void TestLoginAgainstStub::initTestCase()
 {
-    QString error;
-    QVERIFY2(BackendStub::loadSeed(BackendStub::defaultSeedPath(), &m_seed, &error), qPrintable(error));
-    m_stub = std::make_unique<BackendStub>(m_seed);
-    const quint16 port = m_stub->listen(0);
-    QVERIFY(port != 0);
-    ApiSettings settings;
-    for (ApiEndpoint endpoint : {ApiEndpoint::Main, ApiEndpoint::Admin, ApiEndpoint::Web})
-        settings.setBaseUrl(endpoint, QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port)));
+    standin::loadSeed(m_seed);
+    if (QTest::currentTestFailed())
+        return;
+    quint16 port = 0;
+    standin::start(m_stub, port, {.seed = &m_seed});
+    if (QTest::currentTestFailed())
+        return;
+    const ApiSettings settings = standin::settingsFor(port);
     ApiClient::shared().setSettings(settings);
     m_client = std::make_unique<ApiClient>(settings);
     // The stand-in's demo account is the settings' default one.

@@ -25,7 +25,6 @@
 #include "authentication/data/partner_restaurant_repository.h"
 #include "authentication/data/partner_auth_repository.h"
 #include "authentication/provider/partner_auth_provider.h"
-#include "backend_stub.h"
 #include "core/image/pixabay_repository.h"
 #include "core/local_db/local_store.h"
 #include "core/network/api_client.h"
@@ -62,6 +61,7 @@
 #include "startup/hive_registrar.h"
 #include "support/fake_http_server.h"
 #include "support/reply_mutations.h"
+#include "support/stand_in.h"
 
 #include <QCoro/QCoroSignal>
 #include <QCoro/QCoroTask>
@@ -1569,11 +1569,12 @@ void TestGarbledReplies::initTestCase()
     m_window.resize(800, 600);
     m_window.show();
     CustomToast::setHost(&m_window);
-    QString error;
-    QVERIFY2(BackendStub::loadSeed(BackendStub::defaultSeedPath(), &m_seed, &error), qPrintable(error));
-    m_stub = std::make_unique<BackendStub>(m_seed);
-    m_stubPort = m_stub->listen(0);
-    QVERIFY(m_stubPort != 0);
+    standin::loadSeed(m_seed);
+    if (QTest::currentTestFailed())
+        return;
+    standin::start(m_stub, m_stubPort, {.seed = &m_seed});
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY(m_fake.start());
     ApiClient::shared().setSettings(settings());
     ErrorLogger::setTimeout(2s);

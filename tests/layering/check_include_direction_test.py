@@ -2,6 +2,7 @@
 """The include-direction check against small made-up trees: what it must
 report (with file and line) and what it must leave alone."""
 
+import json
 import os
 import subprocess
 import sys
@@ -30,7 +31,11 @@ def write(root, relative, text):
 
 
 class CheckIncludeDirection(unittest.TestCase):
-    def run_check(self, files, folders=FOLDERS, conventions=CONVENTIONS, exceptions=None):
+    def run_check(self, files, folders=FOLDERS, conventions=CONVENTIONS, exceptions=None, targets=None,
+                  widgets=None):
+        """`targets`: library name -> (type, folder under app/, sources under
+        app/), written as the configure's graph; `widgets`: the names of the
+        QtWidgets headers."""
         with tempfile.TemporaryDirectory() as top:
             app = os.path.join(top, "app")
             for folder in folders:
@@ -43,6 +48,16 @@ class CheckIncludeDirection(unittest.TestCase):
             if exceptions is not None:
                 write(top, "exceptions.txt", exceptions)
                 command += ["--exceptions", os.path.join(top, "exceptions.txt")]
+            if targets is not None:
+                graph = {name: {"type": kind, "folder": os.path.join(app, folder), "links": [],
+                                "sources": [os.path.join(app, source) for source in sources]}
+                         for name, (kind, folder, sources) in targets.items()}
+                write(top, "graph.json", json.dumps(graph))
+                command += ["--targets", os.path.join(top, "graph.json")]
+            if widgets is not None:
+                for name in widgets:
+                    write(top, f"QtWidgets/{name}", "")
+                command += ["--widgets-headers", os.path.join(top, "QtWidgets")]
             done = subprocess.run(command, capture_output=True, text=True)
             return done.returncode, done.stdout + done.stderr
 
@@ -123,6 +138,69 @@ class CheckIncludeDirection(unittest.TestCase):
         self.assertEqual(code, 1, out)
         self.assertIn('app/print_module/a.h: no longer includes "ordering_module/o.h": delete its known exception',
                       out)
+
+    # Two libraries of shared/ that include each other, which the folder order
+    # cannot see; the language library's header is not in its source list.
+    LIBRARIES = {
+        "drawer": ("STATIC_LIBRARY", "shared/drawer", ["shared/drawer/drawer.cpp", "shared/drawer/drawer.h"]),
+        "language": ("STATIC_LIBRARY", "shared/language", ["shared/language/screen.cpp"]),
+        "socket_client": ("STATIC_LIBRARY", "core/socket", ["core/socket/client.cpp"]),
+        "socket": ("STATIC_LIBRARY", "core/socket", ["core/socket/manager.cpp"]),
+        "camera": ("MODULE_LIBRARY", "core/media/plugin", ["core/media/plugin/camera.cpp"]),
+    }
+
+    def test_an_include_cycle_between_libraries_is_named_with_one_include_of_each_step(self):
+        files = {
+            "shared/drawer/drawer.h": "\n",
+            "shared/drawer/drawer.cpp": '#include "shared/drawer/drawer.h"\n#include "shared/language/screen.h"\n',
+            "shared/language/screen.h": "\n",
+            "shared/language/screen.cpp": '#include "screen.h"\n',
+        }
+        code, out = self.run_check(files, targets=self.LIBRARIES)
+        self.assertEqual(code, 0, out)
+        files["shared/language/screen.cpp"] += '#include "../drawer/drawer.h"\n'
+        self.assertEqual(self.run_check(files)[0], 0)   # the folder order alone sees nothing
+        code, out = self.run_check(files, targets=self.LIBRARIES)
+        self.assertEqual(code, 1, out)
+        self.assertIn('library cycle through includes: drawer -> language -> drawer '
+                      '(app/shared/drawer/drawer.cpp:2 includes "shared/language/screen.h"; '
+                      'app/shared/language/screen.cpp:2 includes "../drawer/drawer.h")', out)
+
+    def test_an_unlisted_file_belongs_to_the_library_of_its_folder(self):
+        # socket/ defines two libraries; the unlisted header of socket/client/
+        # goes with the one named after its folder, so the manager's include of
+        # it and the client's of the manager make a cycle.
+        files = {
+            "core/socket/client/packet.h": '#include "core/socket/manager.h"\n',
+            "core/socket/manager.h": "\n",
+            "core/socket/manager.cpp": '#include "core/socket/client/packet.h"\n',
+        }
+        code, out = self.run_check(files, targets=self.LIBRARIES)
+        self.assertEqual(code, 1, out)
+        self.assertIn("library cycle through includes: socket -> socket_client -> socket", out)
+
+    def test_a_widget_free_folder_includes_no_qt_widgets_header(self):
+        widgets = ("QWidget", "QLabel", "QDialog")
+        # (file, include, whether it fails)
+        rows = [
+            ("core/a/a.cpp", "<QWidget>", True),
+            ("core/a/a.h", "<QtWidgets/QLabel>", True),
+            ("core/a/a.cpp", "<QtWidgets>", True),
+            ("core/a/a.cpp", "<QImage>", False),
+            ("core/a/a.cpp", "<QString>", False),
+            ("shared/a/a.cpp", "<QDialog>", False),
+            ("core/media/plugin/camera.cpp", "<QLabel>", False),   # a plug-in beside app.so
+        ]
+        conventions = CONVENTIONS + "      widget-free: core\n"
+        for source, include, fails in rows:
+            with self.subTest(source=source, include=include):
+                code, out = self.run_check({source: f"#include {include}\n"}, conventions=conventions,
+                                           targets=self.LIBRARIES, widgets=widgets)
+                self.assertEqual(code, 1 if fails else 0, out)
+                if fails:
+                    self.assertIn(f"app/{source}:1: includes {include} (app/core/ is widget-free)", out)
+        code, out = self.run_check({"core/a/a.cpp": "#include <QWidget>\n"}, targets=self.LIBRARIES, widgets=widgets)
+        self.assertEqual(code, 0, out)   # no folder is named widget-free
 
 
 if __name__ == "__main__":

@@ -1,13 +1,13 @@
 // The language state against a fake IP geolocation service: restoring the
 // saved language, the detection table, demo defaults, and that detection
 // never replaces a chosen language nor applies the defaults of a failed lookup.
-#include "backend_stub.h"
 #include "core/network/api_client.h"
 #include "core/prefs/app_pref.h"
 #include "localization/app_keys.h"
 #include "localization/asset_loader.h"
 #include "localization/language_provider.h"
 #include "support/fake_http_server.h"
+#include "support/stand_in.h"
 
 #include <QCoro/QCoroTask>
 #include <QSignalSpy>
@@ -363,13 +363,9 @@ void TestLanguageProvider::referralHintUsesTheShopCurrency()
 
 void TestLanguageProvider::backendStubAnswersTheLookup()
 {
-    nlohmann::ordered_json seed;
-    QString error;
-    QVERIFY2(BackendStub::loadSeed(BackendStub::defaultSeedPath(), &seed, &error), qPrintable(error));
-    BackendStub stub(seed);
-    const quint16 port = stub.listen(0);
-    QVERIFY(port != 0);
-    const auto client = clientFor(QStringLiteral("http://127.0.0.1:%1").arg(port));
+    const standin::Local standIn;
+    QVERIFY2(standIn.started(), qPrintable(standIn.error));
+    const auto client = clientFor(standIn.url());
     LanguageProvider provider(client.get());
     const IpCountry country = QCoro::waitFor(provider.getCountryFromIP());
     QVERIFY(country.answered);

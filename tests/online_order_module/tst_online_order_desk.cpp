@@ -12,6 +12,7 @@
 #include "shared/toast/custom_toast.h"
 #include "support/fake_http_server.h"
 #include "support/manual_timers.h"
+#include "support/ui_lookups.h"
 
 #include <QCoro/QCoroSignal>
 #include <QCoro/QCoroTask>
@@ -58,14 +59,6 @@ QByteArray idsReply(const QString &prefix, int count, int from = 0)
     for (int i = from; i < from + count; ++i)
         rows.push_back(orderRow(prefix + QString::number(i)));
     return listReply(rows);
-}
-
-QStringList toastTexts()
-{
-    QStringList texts;
-    for (const CustomToast::Shown &toast : CustomToast::shown())
-        texts.append(toast.message);
-    return texts;
 }
 
 // A placing time as the web store writes it, `secondsBefore` the test's start.
@@ -318,7 +311,7 @@ private slots:
         QCoro::waitFor(m_desk->getNewOrderData(OnlineOrderTab::inProgress));
         QCOMPARE(m_desk->tabState(OnlineOrderTab::inProgress).orders.size(), 2);
         QVERIFY(!m_desk->tabState(OnlineOrderTab::inProgress).error);
-        QVERIFY(toastTexts().contains(QStringLiteral("Couldn't refresh orders")));
+        QVERIFY(testsupport::toastTexts().contains(QStringLiteral("Couldn't refresh orders")));
     }
 
     void countsFollowLocalChangesInOneRequest()
@@ -334,7 +327,7 @@ private slots:
         QCOMPARE(m_desk->orderCount().newOrdersCount, 0);
         QCOMPARE(m_desk->orderCount().pendingOrdersCount, 1);
         QVERIFY(m_desk->newOrders().isEmpty());
-        QVERIFY(toastTexts().contains(QStringLiteral("Order declined successfully!")));
+        QVERIFY(testsupport::toastTexts().contains(QStringLiteral("Order declined successfully!")));
 
         m_api.reply("GET", kCountPath, CannedReply::json("{\"data\":\"NewOrdersCount: 7\"}"));
         m_timers->advance(1999ms);
@@ -476,7 +469,7 @@ private slots:
         QTRY_COMPARE(m_desk->orderCount().pendingOrdersCount, 1);
         QCoro::waitFor(m_desk->changeOrderStatus(QStringLiteral("P0"), label, QStringLiteral("1")));
         QCOMPARE(m_api.requestsTo(path).size(), 1);
-        QVERIFY(toastTexts().contains(QStringLiteral("Order status updated successfully!")));
+        QVERIFY(testsupport::toastTexts().contains(QStringLiteral("Order status updated successfully!")));
         const QList<OrderDetailsModel> shown = m_desk->tabState(OnlineOrderTab::inProgress).orders;
         if (status < 0) {
             QCOMPARE(orderIdsOf(shown), QStringList{QStringLiteral("P1")});

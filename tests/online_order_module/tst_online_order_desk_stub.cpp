@@ -1,13 +1,13 @@
 // The desk against the back end's stand-in and its seeded web-store orders:
 // every tab has its kinds of orders, the Completed tab pages, and the
 // desk's actions move the orders between the tabs.
-#include "backend_stub.h"
 #include "core/network/api_client.h"
 #include "core/prefs/app_pref.h"
 #include "core/utils/app_clock.h"
 #include "online_order_module/api/online_order_api_client.h"
 #include "online_order_module/provider/online_order_provider.h"
 #include "online_order_module/repository/online_order_repository.h"
+#include "support/stand_in.h"
 
 #include <QCoro/QCoroTask>
 #include <QSet>
@@ -39,16 +39,11 @@ private slots:
 
     void init()
     {
-        nlohmann::ordered_json seed;
-        QString error;
-        QVERIFY2(BackendStub::loadSeed(BackendStub::defaultSeedPath(), &seed, &error), qPrintable(error));
-        m_stub = std::make_unique<BackendStub>(seed);
-        const quint16 port = m_stub->listen(0);
-        QVERIFY(port != 0);
-        ApiSettings settings;
-        for (ApiEndpoint endpoint : {ApiEndpoint::Main, ApiEndpoint::Admin, ApiEndpoint::Web})
-            settings.setBaseUrl(endpoint, QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port)));
-        m_client = std::make_unique<OnlineOrderApiClient>(std::make_unique<ApiClient>(settings));
+        quint16 port = 0;
+        standin::start(m_stub, port);
+        if (QTest::currentTestFailed())
+            return;
+        m_client = std::make_unique<OnlineOrderApiClient>(std::make_unique<ApiClient>(standin::settingsFor(port)));
         m_repository = std::make_unique<OnlineOrderRepository>(m_client.get());
         m_desk = std::make_unique<OnlineOrderProvider>(m_repository.get());
     }
@@ -122,6 +117,24 @@ private slots:
         QCOMPARE(m_desk->orderCount().newOrdersCount, int(fresh.size()) - 3);
         QCOMPARE(m_desk->orderCount().missedOrdersCount, 3);
         QCOMPARE(m_desk->orderCount().deliveredOrdersCount, 11);
+    }
+
+    // The Missed tab offers Accept and Decline as the New tab does: a late
+    // answer still takes the order.
+    void missedOrdersAreStillAnswered()
+    {
+        const QStringList missed = orderIdsOf(QCoro::waitFor(m_desk->getNewOrderData(OnlineOrderTab::missedOrders)));
+        QCOMPARE(missed.size(), 2);
+        m_desk->selectTab(OnlineOrderTab::missedOrders);
+        QVERIFY(QCoro::waitFor(
+            m_desk->acceptOrder(missed.at(0), QStringLiteral("16 Dec 2026 12:30"), QStringLiteral("Take Away"))));
+        QVERIFY(QCoro::waitFor(m_desk->declineOrder(missed.at(1), QStringLiteral("Kitchen closing"))));
+
+        QCOMPARE(orderIdsOf(QCoro::waitFor(m_desk->getNewOrderData(OnlineOrderTab::missedOrders))), QStringList());
+        QVERIFY(orderIdsOf(QCoro::waitFor(m_desk->getNewOrderData(OnlineOrderTab::inProgress))).contains(missed.at(0)));
+        QCoro::waitFor(m_desk->fetchOrderCount());
+        QCOMPARE(m_desk->orderCount().missedOrdersCount, 0);
+        QCOMPARE(m_desk->orderCount().pendingOrdersCount, 5);
     }
 
 private:

@@ -17,6 +17,7 @@
 #include "shared/controls/busy_button.h"
 #include "shared/navigation/navigator.h"
 #include "shared/toast/custom_toast.h"
+#include "support/ui_lookups.h"
 
 #include <QCoro/QCoroSignal>
 #include <QCoro/QCoroTask>
@@ -121,14 +122,6 @@ OrderDetailsModel orderOf(Json row)
     if (!row.contains("orderId"))
         row["orderId"] = "WEB-1";
     return OrderDetailsModel::fromJson(row);
-}
-
-QStringList toastTexts()
-{
-    QStringList texts;
-    for (const CustomToast::Shown &toast : CustomToast::shown())
-        texts.append(toast.message);
-    return texts;
 }
 
 // The action buttons shown, by object name, in the order of the block.
@@ -406,7 +399,7 @@ private slots:
         m_printer->failing = true;
         OrderActionButtons buttons(services(), orderOf({}), OnlineOrderTab::newOrders, false);
         QTest::mouseClick(kot ? buttons.printKotButton() : buttons.printBillButton(), Qt::LeftButton);
-        QTRY_VERIFY(toastTexts().contains(QStringLiteral("Error printing bill")));
+        QTRY_VERIFY(testsupport::toastTexts().contains(QStringLiteral("Error printing bill")));
     }
 
     void aPrintingBillTakesNoTap()
@@ -487,7 +480,7 @@ private slots:
             orderOf({{"delivery_partner", "Porter"}, {"tracking_url", link.toStdString()}}), false);
         QTest::mouseClick(card.trackButton(), Qt::LeftButton);
         QCOMPARE(m_opened, opened.isEmpty() ? QStringList{} : QStringList{opened});
-        QCOMPARE(toastTexts().contains(l10n::tr("online_order_could_not_launch_tracking_url")), refused);
+        QCOMPARE(testsupport::toastTexts().contains(l10n::tr("online_order_could_not_launch_tracking_url")), refused);
     }
 
     void aTrackingLinkThatWillNotOpenSaysSo()
@@ -498,7 +491,7 @@ private slots:
                                                          {"lalamove_track_link", "https://lalamove.example/t/9"}}),
                                                 false);
         QTest::mouseClick(card.trackButton(), Qt::LeftButton);
-        QVERIFY(toastTexts().contains(l10n::tr("online_order_could_not_launch_tracking_url")));
+        QVERIFY(testsupport::toastTexts().contains(l10n::tr("online_order_could_not_launch_tracking_url")));
     }
 
     void callsOnlyAPlainPhoneNumber_data()
@@ -532,7 +525,8 @@ private slots:
         QVERIFY(card.callButton());
         QTest::mouseClick(card.callButton(), Qt::LeftButton);
         QCOMPARE(m_opened, opened.isEmpty() ? QStringList{} : QStringList{opened});
-        QCOMPARE(toastTexts().contains(l10n::tr("online_order_phone_number_not_callable")), opened.isEmpty());
+        QCOMPARE(testsupport::toastTexts().contains(l10n::tr("online_order_phone_number_not_callable")),
+                 opened.isEmpty());
     }
 
     void offersNoCallWithoutANumber()

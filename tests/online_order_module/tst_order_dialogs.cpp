@@ -21,6 +21,7 @@
 #include "shared/toast/custom_toast.h"
 #include "support/fake_http_server.h"
 #include "support/manual_timers.h"
+#include "support/ui_lookups.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -132,14 +133,6 @@ bool hasSuccessToast()
         if (shown.kind == CustomToast::Kind::Success)
             return true;
     return false;
-}
-
-QStringList toastTexts()
-{
-    QStringList texts;
-    for (const CustomToast::Shown &shown : CustomToast::shown())
-        texts.append(shown.message);
-    return texts;
 }
 
 shop::OfflinePaymentMethodDataModel method(int id, const char *name, int status)
@@ -307,7 +300,7 @@ private slots:
         if (counterOrders)
             QVERIFY2(message.contains(kotId), qPrintable(message));
         if (refused) {
-            QVERIFY(toastTexts().contains(QStringLiteral("Order taken elsewhere")));
+            QVERIFY(testsupport::toastTexts().contains(QStringLiteral("Order taken elsewhere")));
             QVERIFY(!hasSuccessToast());
         } else if (!convert) {
             QVERIFY(!dialog->encodedReadyTime().isEmpty());
@@ -398,7 +391,8 @@ private slots:
         QCOMPARE(settles.size(), qsizetype(sent ? 1 : 0));
         if (sent)
             QCOMPARE(settles.first().query.queryItemValue(QStringLiteral("payment_method")), QStringLiteral("Card"));
-        QVERIFY2(toastTexts().contains(toast), qPrintable(toastTexts().join(QLatin1Char('|'))));
+        QVERIFY2(testsupport::toastTexts().contains(toast),
+                 qPrintable(testsupport::toastTexts().join(QLatin1Char('|'))));
         QCOMPARE(m_printer->jobs, jobs);
         QCOMPARE(dialog.settled(), !jobs.isEmpty());
         QCOMPARE(dialog.isVisible(), jobs.isEmpty());
@@ -446,7 +440,8 @@ private slots:
         if (requests)
             QCOMPARE(declines.first().query.queryItemValue(QStringLiteral("Reason")), reason.trimmed());
         if (!toast.isEmpty())
-            QVERIFY2(toastTexts().contains(toast), qPrintable(toastTexts().join(QLatin1Char('|'))));
+            QVERIFY2(testsupport::toastTexts().contains(toast),
+                     qPrintable(testsupport::toastTexts().join(QLatin1Char('|'))));
         QCOMPARE(hasSuccessToast(), answer == 1);
     }
 

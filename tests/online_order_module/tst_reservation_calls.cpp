@@ -1,7 +1,6 @@
 // The reservation calls against the back end's stand-in and a fake server:
 // the lists by day and section, accepting and declining with the server's
 // refusals, load failures, and late replies of replaced loads.
-#include "backend_stub.h"
 #include "core/network/api_client.h"
 #include "core/prefs/app_pref.h"
 #include "core/utils/app_clock.h"
@@ -10,6 +9,7 @@
 #include "online_order_module/reservation/reservation_provider.h"
 #include "shared/toast/custom_toast.h"
 #include "support/fake_http_server.h"
+#include "support/stand_in.h"
 
 #include <QCoro/QCoroTask>
 #include <QTemporaryDir>
@@ -207,7 +207,7 @@ private slots:
         m_api.reply("GET", kRequestsPath, requestsReply({42, 43}));
         QCoro::waitFor(m_provider->fetchNewTableReservation());
         if (status == 0)
-            m_client->http().setSettings(settingsFor(testsupport::FakeHttpServer::closedBaseUrl()));
+            m_client->http().setSettings(testsupport::settingsAt(testsupport::FakeHttpServer::closedBaseUrl()));
         else
             m_api.reply("GET", kChangePath, CannedReply{status, body});
         m_api.reply("GET", kRequestsPath, requestsReply({43}));
@@ -366,25 +366,17 @@ private slots:
     }
 
 private:
-    static ApiSettings settingsFor(const QString &baseUrl)
-    {
-        ApiSettings settings;
-        for (ApiEndpoint endpoint : {ApiEndpoint::Main, ApiEndpoint::Admin, ApiEndpoint::Web})
-            settings.setBaseUrl(endpoint, QUrl(baseUrl));
-        return settings;
-    }
-
     // A fresh stand-in with the shipped seed, and the provider against it.
     bool useTheStandIn()
     {
-        Json seed;
+        quint16 port = 0;
         QString error;
-        if (!BackendStub::loadSeed(BackendStub::defaultSeedPath(), &seed, &error))
+        if (!standin::tryStart(m_stub, port, &error)) {
+            qWarning("%s", qPrintable(error));
             return false;
-        m_stub = std::make_unique<BackendStub>(seed);
-        const quint16 port = m_stub->listen(0);
-        use(QStringLiteral("http://127.0.0.1:%1").arg(port));
-        return port != 0;
+        }
+        use(standin::urlOf(port));
+        return true;
     }
 
     // A fresh client, repository and provider against `baseUrl`.
@@ -392,7 +384,8 @@ private:
     {
         m_provider.reset();
         m_repository.reset();
-        m_client = std::make_unique<OnlineOrderApiClient>(std::make_unique<ApiClient>(settingsFor(baseUrl)));
+        m_client =
+            std::make_unique<OnlineOrderApiClient>(std::make_unique<ApiClient>(testsupport::settingsAt(baseUrl)));
         m_repository = std::make_unique<ReservationRepository>(m_client.get());
         m_provider = std::make_unique<ReservationProvider>(m_repository.get(), [this]() -> QCoro::Task<> {
             ++m_refreshes;

@@ -2,7 +2,6 @@
 // the lists by section, answering a request from the table and the cards,
 // the filters and the search, the printed list, and the loading, empty and
 // failed states.
-#include "backend_stub.h"
 #include "core/network/api_client.h"
 #include "core/prefs/app_pref.h"
 #include "core/utils/app_clock.h"
@@ -22,6 +21,8 @@
 #include "print_module/pdf_capture.h"
 #include "shared/toast/custom_toast.h"
 #include "support/fake_http_server.h"
+#include "support/stand_in.h"
+#include "support/ui_lookups.h"
 
 #include <QComboBox>
 #include <QCoro/QCoroTask>
@@ -68,23 +69,6 @@ CannedReply requestsReply(const QList<int> &ids)
                         {"TR_Reservation_Time", "07:30 PM"},
                         {"TR_Accept", 0}});
     return CannedReply::json(QByteArray::fromStdString(Json{{"result", rows}}.dump()));
-}
-
-QStringList toastsOf(CustomToast::Kind kind)
-{
-    QStringList found;
-    for (const CustomToast::Shown &toast : CustomToast::shown())
-        if (toast.kind == kind)
-            found.append(toast.message);
-    return found;
-}
-
-ApiSettings settingsFor(const QString &baseUrl)
-{
-    ApiSettings settings;
-    for (ApiEndpoint endpoint : {ApiEndpoint::Main, ApiEndpoint::Admin, ApiEndpoint::Web})
-        settings.setBaseUrl(endpoint, QUrl(baseUrl));
-    return settings;
 }
 
 }   // namespace
@@ -147,7 +131,7 @@ private slots:
         clickAccept(0, false);
         QTRY_COMPARE(idsOf(m_screen->model()->records()), (QList<int>{102, 107}));
         QTRY_VERIFY(!m_provider->isChangingReservationStatus(101));
-        QCOMPARE(toastsOf(CustomToast::Kind::Success),
+        QCOMPARE(testsupport::toastTexts(CustomToast::Kind::Success),
                  QStringList{l10n::tr("online_order_reservation_status_changed")});
         QCOMPARE(m_desk->desk->orderCount().tableRequestCount, 2);
 
@@ -297,8 +281,8 @@ private slots:
 
         m_api.releaseHeld();
         QTRY_VERIFY(!m_provider->isChangingReservationStatus(42));
-        QCOMPARE(toastsOf(CustomToast::Kind::Failure), QStringList{QStringLiteral("Table is full")});
-        QVERIFY(toastsOf(CustomToast::Kind::Success).isEmpty());
+        QCOMPARE(testsupport::toastTexts(CustomToast::Kind::Failure), QStringList{QStringLiteral("Table is full")});
+        QVERIFY(testsupport::toastTexts(CustomToast::Kind::Success).isEmpty());
         QCOMPARE(idsOf(m_screen->model()->records()), (QList<int>{42, 43}));
         QVERIFY(m_api.requestsTo(kRequestsPath).isEmpty());
         QCOMPARE(m_refreshes, 0);
@@ -351,7 +335,7 @@ private slots:
         filter->setCurrentIndex(filter->findData(QStringLiteral("Pending")));
         emit filter->activated(filter->currentIndex());
         QTest::mouseClick(m_screen->printButton(), Qt::LeftButton);
-        QCOMPARE(toastsOf(CustomToast::Kind::Failure),
+        QCOMPARE(testsupport::toastTexts(CustomToast::Kind::Failure),
                  QStringList{l10n::tr("online_order_no_accepted_reservations_to_print")});
         QCOMPARE(printer.pages.size(), qsizetype(1));
         QCoro::waitFor(AppPref::setPrinterList({}));
@@ -441,14 +425,14 @@ private:
     // A fresh stand-in with the shipped seed, and the holders against it.
     bool useTheStandIn()
     {
-        Json seed;
+        quint16 port = 0;
         QString error;
-        if (!BackendStub::loadSeed(BackendStub::defaultSeedPath(), &seed, &error))
+        if (!standin::tryStart(m_stub, port, &error)) {
+            qWarning("%s", qPrintable(error));
             return false;
-        m_stub = std::make_unique<BackendStub>(seed);
-        const quint16 port = m_stub->listen(0);
-        use(QStringLiteral("http://127.0.0.1:%1").arg(port));
-        return port != 0;
+        }
+        use(standin::urlOf(port));
+        return true;
     }
 
     // The reservation holder against `baseUrl`; its count refresh is the
@@ -459,7 +443,8 @@ private:
         m_provider.reset();
         m_repository.reset();
         m_desk = std::make_unique<onlineordertest::DeskFixture>(baseUrl);
-        m_client = std::make_unique<OnlineOrderApiClient>(std::make_unique<ApiClient>(settingsFor(baseUrl)));
+        m_client =
+            std::make_unique<OnlineOrderApiClient>(std::make_unique<ApiClient>(testsupport::settingsAt(baseUrl)));
         m_repository = std::make_unique<ReservationRepository>(m_client.get());
         m_provider = std::make_unique<ReservationProvider>(m_repository.get(), [this]() -> QCoro::Task<> {
             ++m_refreshes;

@@ -11,6 +11,7 @@
 #include "print_module/service/thermal_printer_plugin.h"
 #include "shared/toast/custom_toast.h"
 #include "support/manual_timers.h"
+#include "support/ui_lookups.h"
 
 #include <QList>
 #include <QPair>
@@ -219,8 +220,5 @@ struct Rig {
 // The toasts on screen, oldest first.
 inline QStringList toastTexts()
 {
-    QStringList texts;
-    for (const CustomToast::Shown &shown : CustomToast::shown())
-        texts.prepend(shown.message);
-    return texts;
+    return testsupport::toastTextsInOrder();
 }

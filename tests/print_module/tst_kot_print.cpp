@@ -4,7 +4,6 @@
 // sections downloaded from the back-end stand-in (a failed download or a bad
 // row still prints).
 #include "ManageTable/service_management/controllers/merged_ticket_tables.h"
-#include "backend_stub.h"
 #include "core/local_db/local_store.h"
 #include "core/network/api_client.h"
 #include "core/prefs/app_pref.h"
@@ -19,6 +18,7 @@
 #include "support/fake_http_server.h"
 #include "printer_stub.h"
 #include "shared/toast/custom_toast.h"
+#include "support/stand_in.h"
 
 #include <QBuffer>
 #include <QCoro/QCoroTask>
@@ -328,12 +328,12 @@ private slots:
     void sectionDownload()
     {
         QCoro::waitFor(AppPref::setSectionPrinter(true));
-        BackendStub backend(nlohmann::ordered_json::parse(
-            R"({"shop":{"shop_id":"1001"},"menu":{"CategoryList":[{"CategryId":2,"CategryName":"Drinks"},{"CategryId":1,"CategryName":"Pizzas"}]}})"));
-        const quint16 port = backend.listen(0);
-        QVERIFY(port != 0);
+        const auto seed = nlohmann::ordered_json::parse(
+            R"({"shop":{"shop_id":"1001"},"menu":{"CategoryList":[{"CategryId":2,"CategryName":"Drinks"},{"CategryId":1,"CategryName":"Pizzas"}]}})");
+        const standin::Local backend({.seed = &seed});
+        QVERIFY2(backend.started(), qPrintable(backend.error));
         ApiSettings settings;
-        settings.setBaseUrl(ApiEndpoint::Admin, QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port)));
+        settings.setBaseUrl(ApiEndpoint::Admin, QUrl(backend.url()));
         ApiClient client(settings);
         PrinterProvider provider;
         provider.setLocalStore(&m_store);

@@ -6,6 +6,7 @@
 #include "print_module/helper/print_logger.h"
 #include "print_test_support.h"
 #include "shared/toast/custom_toast.h"
+#include "support/ui_lookups.h"
 
 #include <QCoro/QCoroTask>
 #include <QTemporaryDir>
@@ -73,11 +74,6 @@ PrinterConfig lanPrinter(const QString &host, const QString &port)
     c.id = host;
     c.port = port;
     return c;
-}
-
-QString lastToast()
-{
-    return CustomToast::shown().isEmpty() ? QString() : CustomToast::shown().first().message;
 }
 
 }   // namespace
@@ -301,7 +297,7 @@ private slots:
             QCOMPARE(provider.sent.last(), provider.sent.first());
         }
         if (failAt)
-            QCOMPARE(lastToast(), QStringLiteral("Print hardware error: Connection reset by peer"));
+            QCOMPARE(testsupport::newestToast(), QStringLiteral("Print hardware error: Connection reset by peer"));
         else
             QVERIFY(CustomToast::shown().isEmpty());
     }
@@ -326,7 +322,7 @@ private slots:
         MarlowenPrinter::setInstance(std::move(fake));
         FakeTransportProvider provider;
         QVERIFY(!QCoro::waitFor(provider.dispatchToHardware(m_page, printer("Marlowen Printer", "Bluetooth", 2), {})));
-        QCOMPARE(lastToast(), QStringLiteral("printer_setting_printer_connection_timed_out"));
+        QCOMPARE(testsupport::newestToast(), QStringLiteral("printer_setting_printer_connection_timed_out"));
         QVERIFY(printed.isEmpty());
         marlowen->connects = true;
         QVERIFY(QCoro::waitFor(provider.dispatchToHardware(m_page, printer("Marlowen Printer", "Bluetooth", 2), {})));
@@ -336,7 +332,7 @@ private slots:
         marlowen->takes = false;
         QVERIFY(!QCoro::waitFor(provider.dispatchToHardware(m_page, printer("Marlowen Printer", "Bluetooth", 2), {})));
         QCOMPARE(printed.size(), 3);
-        QCOMPARE(lastToast(), QStringLiteral("Print hardware error: the printer did not take copy 1"));
+        QCOMPARE(testsupport::newestToast(), QStringLiteral("Print hardware error: the printer did not take copy 1"));
         MarlowenPrinter::setInstance(nullptr);
     }
 
@@ -344,7 +340,7 @@ private slots:
     {
         FakeTransportProvider provider;
         QVERIFY(!QCoro::waitFor(provider.dispatchToHardware(QByteArray("not a pdf"), printer("", "LAN", 1), {})));
-        QCOMPARE(lastToast(), QStringLiteral("Print hardware error: Failed to render PDF page"));
+        QCOMPARE(testsupport::newestToast(), QStringLiteral("Print hardware error: Failed to render PDF page"));
         QVERIFY(provider.sent.isEmpty());
         // The failure is in the print log.
         QVERIFY(PrintLogger::inMemoryLogs().last().contains(

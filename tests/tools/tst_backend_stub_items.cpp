@@ -1,7 +1,9 @@
 // The stand-in's item administration through the program's own item
 // repository: what the list and the detail give, and that every accepted
 // change (save, edit, delete, the switches, the assignments) shows in the
-// menu the counter downloads; bodies it cannot read are a 400.
+// menu the counter downloads; an extra category made in the extras master
+// is named in the item form; bodies it cannot read are a 400.
+#include "admin_module/manage_menu/extras/repository/manage_extra_repository.h"
 #include "admin_module/manage_menu/items/repository/manage_item_repository.h"
 #include "backend_stub.h"
 #include "core/network/api_client.h"
@@ -17,7 +19,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
+#include <map>
 #include <memory>
+#include <set>
 
 using namespace manageitem;
 using json = nlohmann::ordered_json;
@@ -76,6 +81,7 @@ private slots:
     void init();
     void cleanup();
     void listDetailAndUnitsReadAsTheProgramExpects();
+    void counterMenusCrossReferenceTheMasters();
     void savedItemReachesTheCounterWithItsPicture();
     void editRenamesAndMovesTheMenuEntry();
     void statusZeroHidesFromTheCounterAndOneRestores();
@@ -83,6 +89,8 @@ private slots:
     void deleteRemovesOrIsRefused_data();
     void deleteRemovesOrIsRefused();
     void assignmentsAreRecordedAndUnknownItemsRefused();
+    void extraCategoryOfTheMasterIsNamedInTheItemForm_data();
+    void extraCategoryOfTheMasterIsNamedInTheItemForm();
     void malformedBodiesAre400_data();
     void malformedBodiesAre400();
 
@@ -174,6 +182,77 @@ void TestBackendStubItems::listDetailAndUnitsReadAsTheProgramExpects()
     QVERIFY(stockUnits[1].unitId);
 }
 
+// What the counter downloads names the records of the other routes: an
+// item id is one item in every menu of the shop (orders, reports and stock
+// go by it), an item's category key is the category that lists it, and
+// every choice group and option of the main menu, the one the masters'
+// routes write, is one of the choice master, where the owner manages it.
+void TestBackendStubItems::counterMenusCrossReferenceTheMasters()
+{
+    std::vector<json> menus;
+    const Reply main =
+        send(m_port, QStringLiteral("/api/MenuMaster/GetRestaurantMenuForPOSWithSoldOut2026?shop_id=1001"));
+    QCOMPARE(main.status, 200);
+    menus.push_back(main.body["data"]);
+    const Reply listed = send(m_port, QStringLiteral("/api/TablorixWD/GetAllShopMenuTypeWD?ShopId=1001"));
+    QCOMPARE(listed.status, 200);
+    for (const json &entry : json::parse(listed.body["data"].get<std::string>())) {
+        const Reply menu =
+            send(m_port, QStringLiteral("/api/TablorixWD/GetRestaurantMenuForShopMenuWDSoldOutFlag?MenuId=")
+                             + QString::number(entry["id"].get<long long>()));
+        QCOMPARE(menu.status, 200);
+        menus.push_back(json::parse(menu.body["data"].get<std::string>()));
+    }
+    QVERIFY(menus.size() >= 2);
+
+    const Reply choices = send(m_port, QStringLiteral("/api/BulkEdit/GetChoicesWithOptionWithSoldOut?ShopId=1001"));
+    QCOMPARE(choices.status, 200);
+    std::map<std::string, std::set<long long>> optionsOfGroup;
+    for (const json &group : choices.body["data"][0]["choices_list"])
+        for (const json &option : group["choice_options_list"])
+            optionsOfGroup[std::to_string(group["preference_id"].get<long long>())].insert(
+                option["preference_option_id"].get<long long>());
+
+    std::map<long long, std::string> nameOfItem;
+    QStringList faults;
+    bool mainMenu = true;
+    std::function<void(const json &)> check = [&](const json &categories) {
+        for (const json &category : categories) {
+            for (const json &item : category.value("ItemListWidget", json::array())) {
+                const long long id = item.value("ItemId", 0LL);
+                const std::string name = item.value("ItemName", "");
+                if (const auto [known, added] = nameOfItem.emplace(id, name); !added && known->second != name)
+                    faults << QStringLiteral("item %1 is both %2 and %3")
+                                  .arg(id)
+                                  .arg(QString::fromStdString(known->second), QString::fromStdString(name));
+                if (item.value("item_category_id", -1LL) != category.value("CategryId", 0LL))
+                    faults << QStringLiteral("item %1 names another category").arg(id);
+                for (const json &group :
+                     mainMenu ? item.value("FooditemprefrencewidgetList", json::array()) : json::array()) {
+                    const auto master = optionsOfGroup.find(group.value("Id", ""));
+                    if (master == optionsOfGroup.end()) {
+                        faults << QStringLiteral("item %1 offers choice group %2 of no master")
+                                      .arg(id)
+                                      .arg(QString::fromStdString(group.value("Id", "")));
+                        continue;
+                    }
+                    for (const json &option : group.value("PrefOptionList", json::array()))
+                        if (!master->second.count(option.value("option_id", 0LL)))
+                            faults << QStringLiteral("item %1 offers option %2 of no master")
+                                          .arg(id)
+                                          .arg(option.value("option_id", 0LL));
+                }
+            }
+            check(category.value("SubCategory", json::array()));
+        }
+    };
+    for (const json &menu : menus) {
+        check(menu.value("CategoryList", json::array()));
+        mainMenu = false;
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
+}
+
 void TestBackendStubItems::savedItemReachesTheCounterWithItsPicture()
 {
     const QByteArray png = pngBytes();
@@ -204,6 +283,7 @@ void TestBackendStubItems::savedItemReachesTheCounterWithItsPicture()
     const std::optional<CounterItem> entry = onCounter(saved.itemId);
     QVERIFY(entry);
     QCOMPARE(entry->categoryId, 5LL);
+    QCOMPARE(entry->item.value("item_category_id", 0LL), 5LL);
     QCOMPARE(entry->item.value("ItemName", ""), std::string("Paneer Wrap"));
     QCOMPARE(entry->item.value("MenuItemId", 0LL), saved.itemId);
     QCOMPARE(entry->item.value("Price", 0.0), 7.5);
@@ -252,6 +332,7 @@ void TestBackendStubItems::editRenamesAndMovesTheMenuEntry()
     std::optional<CounterItem> entry = onCounter(302);
     QVERIFY(entry);
     QCOMPARE(entry->categoryId, 7LL);
+    QCOMPARE(entry->item.value("item_category_id", 0LL), 7LL);
     QCOMPARE(entry->item.value("ItemName", ""), std::string("Cheese Burger Deluxe"));
     QCOMPARE(entry->item.value("Price", 0.0), 10.0);
     QCOMPARE(entry->item.value("ItemImage", ""), std::string("cheese_burger.png"));
@@ -277,7 +358,7 @@ void TestBackendStubItems::editRenamesAndMovesTheMenuEntry()
     crust.choiceGroupId = 21;
     crust.isMandatory = true;
     AssignedChoiceModel spice;
-    spice.choiceGroupId = 22;
+    spice.choiceGroupId = 301;
     request.choices = QList<AssignedChoiceModel>{spice, crust};
     QVERIFY(QCoro::waitFor(m_repository->editItem(request, KeepItemImage{QStringLiteral("bbq_chicken.png")},
                                                   QStringLiteral("1001")))
@@ -385,11 +466,11 @@ void TestBackendStubItems::assignmentsAreRecordedAndUnknownItemsRefused()
     QCOMPARE(sizes[0].value("barcode", ""), std::string("2000000050219"));
     QCOMPARE(onCounter(502)->item.value("IsSizeAvailable", 0), 1);
 
-    QVERIFY(QCoro::waitFor(m_repository->assignChoiceToItem(22, true, 502, 1)).success);
+    QVERIFY(QCoro::waitFor(m_repository->assignChoiceToItem(301, true, 502, 1)).success);
     QVERIFY(QCoro::waitFor(m_repository->assignExtraToItem(12, QStringLiteral("1201,1203"), false, true, 502, 2, 0))
                 .success);
     QList<CustomizationSequenceModel> order = {{CustomizationType::extra, 12, QString()},
-                                               {CustomizationType::choice, 22, QString()}};
+                                               {CustomizationType::choice, 301, QString()}};
     QVERIFY(QCoro::waitFor(m_repository->updateCustomizationSequence(502, order)).success);
 
     const std::optional<StoreItemDetailModel> detail =
@@ -405,7 +486,7 @@ void TestBackendStubItems::assignmentsAreRecordedAndUnknownItemsRefused()
     QCOMPARE(detail->detail.extras[0].maxValue, 2);
     QCOMPARE(detail->detail.customizationOrder.size(), 2);
     QCOMPARE(detail->detail.customizationOrder[0].type, CustomizationType::extra);
-    QCOMPARE(detail->detail.customizationOrder[1].id, 22);
+    QCOMPARE(detail->detail.customizationOrder[1].id, 301);
 
     // The counter's menu offers what was assigned, named from the masters:
     // a choice group with its options, an extra category with only the extras chosen.
@@ -431,10 +512,87 @@ void TestBackendStubItems::assignmentsAreRecordedAndUnknownItemsRefused()
     result = QCoro::waitFor(m_repository->assignVariantToItem(QString(), 99999, QStringLiteral("1"), 5021));
     QVERIFY(!result.success);
     QCOMPARE(result.message, QStringLiteral("Item not found"));
-    QVERIFY(!QCoro::waitFor(m_repository->assignChoiceToItem(22, false, 99999, 1)).success);
+    QVERIFY(!QCoro::waitFor(m_repository->assignChoiceToItem(301, false, 99999, 1)).success);
     QVERIFY(!QCoro::waitFor(m_repository->assignExtraToItem(12, QStringLiteral("1201"), false, false, 99999, 1, 0))
                  .success);
     QVERIFY(!QCoro::waitFor(m_repository->updateCustomizationSequence(99999, order)).success);
+}
+
+void TestBackendStubItems::extraCategoryOfTheMasterIsNamedInTheItemForm_data()
+{
+    QTest::addColumn<bool>("withTheItem");
+    QTest::newRow("saved with the item") << true;
+    QTest::newRow("assigned on its own") << false;
+}
+
+// A category made in the extras master is on no item yet: the item form
+// names it as the master does, when it is first assigned and after a rename.
+void TestBackendStubItems::extraCategoryOfTheMasterIsNamedInTheItemForm()
+{
+    QFETCH(bool, withTheItem);
+    manageextra::ManageExtraRepository extras(*m_client);
+    QVERIFY(
+        QCoro::waitFor(extras.saveCategory(std::nullopt, QStringLiteral("Sauces"), QStringLiteral("1001"))).success);
+    const auto findSauces = [&extras]() -> std::optional<manageextra::ManageExtraCategoryModel> {
+        for (const manageextra::ManageExtraCategoryModel &category :
+             QCoro::waitFor(extras.getExtras(QStringLiteral("1001"))))
+            if (category.customCatName == QStringLiteral("Sauces"))
+                return category;
+        return std::nullopt;
+    };
+    std::optional<manageextra::ManageExtraCategoryModel> sauces = findSauces();
+    QVERIFY(sauces);
+    manageextra::ManageExtraItemModel aioli;
+    aioli.ingredientName = QStringLiteral("Aioli");
+    aioli.price = 0.75;
+    QVERIFY(QCoro::waitFor(extras.addItem(sauces->customCatId, aioli, QStringLiteral("1001"))).success);
+    sauces = findSauces();
+    QCOMPARE(sauces->items.size(), 1);
+    const int categoryId = int(sauces->customCatId);
+    const int aioliId = int(sauces->items[0].ingredientId);
+
+    if (withTheItem) {
+        SaveItemInventoryRequest request;
+        request.itemId = 502;
+        request.categoryId = 7;
+        request.itemName = QStringLiteral("Onion Rings");
+        request.price = 4.0;
+        AssignedExtraModel assigned;
+        assigned.extraCategoryId = categoryId;
+        assigned.extraItemIds = {aioliId};
+        assigned.maxValue = 1;
+        request.extras = QList<AssignedExtraModel>{assigned};
+        QVERIFY(QCoro::waitFor(m_repository->editItem(request, KeepItemImage{QStringLiteral("onion_rings.png")},
+                                                      QStringLiteral("1001")))
+                    .success);
+    } else {
+        QVERIFY(QCoro::waitFor(
+                    m_repository->assignExtraToItem(categoryId, QString::number(aioliId), false, false, 502, 1, 0))
+                    .success);
+    }
+    const auto namedInTheForm = [this, categoryId](const QString &name) {
+        const std::optional<StoreItemDetailModel> detail =
+            QCoro::waitFor(m_repository->getItemDetail(502, QStringLiteral("1001")));
+        QVERIFY(detail);
+        const auto extra =
+            std::find_if(detail->detail.extras.cbegin(), detail->detail.extras.cend(),
+                         [categoryId](const AssignedExtraModel &e) { return e.extraCategoryId == categoryId; });
+        QVERIFY(extra != detail->detail.extras.cend());
+        QCOMPARE(extra->name, name);
+        const auto placed =
+            std::find_if(detail->detail.customizationOrder.cbegin(), detail->detail.customizationOrder.cend(),
+                         [categoryId](const CustomizationSequenceModel &entry) {
+                             return entry.type == CustomizationType::extra && entry.id == categoryId;
+                         });
+        QVERIFY(placed != detail->detail.customizationOrder.cend());
+        QCOMPARE(placed->name, name);
+    };
+    namedInTheForm(QStringLiteral("Sauces"));
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(QCoro::waitFor(extras.saveCategory(categoryId, QStringLiteral("Dips & Sauces"), QStringLiteral("1001")))
+                .success);
+    namedInTheForm(QStringLiteral("Dips & Sauces"));
 }
 
 void TestBackendStubItems::malformedBodiesAre400_data()

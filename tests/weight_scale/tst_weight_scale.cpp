@@ -11,6 +11,7 @@
 #include "shared/toast/custom_toast.h"
 #include "support/guarded_test_main.h"
 #include "support/manual_timers.h"
+#include "support/ui_lookups.h"
 #include "weight_scale/controller/weight_scale_controller.h"
 #include "weight_scale/service/scale_line_buffer.h"
 #include "weight_scale/service/scale_readings.h"
@@ -74,14 +75,6 @@ private:
     int m_slave = -1;
     QString m_path;
 };
-
-QStringList toastMessages()
-{
-    QStringList texts;
-    for (const CustomToast::Shown &shown : CustomToast::shown())
-        texts.append(shown.message);
-    return texts;
-}
 
 // A controller whose clock and timers the test moves.
 struct Rig {
@@ -351,7 +344,7 @@ private slots:
         Rig rig;
         QCoro::waitFor(rig.controller.connect());
         QCOMPARE(rig.controller.viewState(), State::idle);
-        QCOMPARE(toastMessages(), QStringList{l10n::tr("weight_scale_please_select_port_first")});
+        QCOMPARE(testsupport::toastTexts(), QStringList{l10n::tr("weight_scale_please_select_port_first")});
     }
 
     void aPortThatDoesNotOpenIsAnError()
@@ -360,7 +353,7 @@ private slots:
         QVERIFY(!rig.connectTo(QStringLiteral("/dev/no-such-scale")));
         QCOMPARE(rig.controller.viewState(), State::error);
         QCOMPARE(rig.controller.errorMessage(), l10n::tr("weight_scale_failed_to_connect"));
-        QVERIFY(toastMessages().contains(l10n::tr("weight_scale_failed_to_connect")));
+        QVERIFY(testsupport::toastTexts().contains(l10n::tr("weight_scale_failed_to_connect")));
     }
 
     // Readings over the line; a second connect while one opens does nothing;
@@ -379,7 +372,8 @@ private slots:
         rig.timers.advance(WeightMachineService::kSettle);
         QTRY_VERIFY(first.isReady());
         QCOMPARE(rig.controller.viewState(), State::success);
-        QVERIFY(toastMessages().contains(l10n::tr("weight_scale_weight_machine_connected_on") + ' ' + scale.path()));
+        QVERIFY(testsupport::toastTexts().contains(l10n::tr("weight_scale_weight_machine_connected_on") + ' '
+                                                   + scale.path()));
         QVERIFY(!rig.controller.weightForOrdering());   // no weight yet
 
         // A scale repeats its line: the second in a layout is read.
@@ -404,7 +398,7 @@ private slots:
         QCOMPARE(rig.controller.latestReading().weight, 0.0);
         QVERIFY(!rig.controller.weightForOrdering());
         QCOMPARE(rig.controller.errorMessage(), QStringLiteral("Weight machine port closed"));
-        QCOMPARE(toastMessages(),
+        QCOMPARE(testsupport::toastTexts(),
                  QStringList{l10n::tr("weight_scale_weight_machine_disconnected") + ": Weight machine port closed"});
 
         Pty again;

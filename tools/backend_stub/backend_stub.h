@@ -2,11 +2,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QDate>
 #include <QHttpServerRequest>
 #include <QList>
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -18,15 +20,36 @@ class QHttpServer;
 class QHttpServerResponder;
 class QHttpServerResponse;
 class StubPushChannel;
+class StubStore;
+namespace reportseed {
+struct History;
+class SalesHistory;
+}   // namespace reportseed
 
 // Serves the back end's routes on 127.0.0.1 from a seed data set (one demo
-// restaurant), keeping what the program posts for the length of the run.
+// restaurant), keeping what the program posts: for the length of the run, or
+// in a store across runs.
 class BackendStub : public QObject {
     Q_OBJECT
 
 public:
+    // Starts from `seed` and keeps its state in memory only.
     explicit BackendStub(nlohmann::ordered_json seed, QObject *parent = nullptr);
+    // Starts from what `store` holds, or from `seed` when the store is new,
+    // and writes every change into it before the reply leaves. Call
+    // keepState() once after: it writes a new store's first state.
+    BackendStub(nlohmann::ordered_json seed, std::unique_ptr<StubStore> store, QObject *parent = nullptr);
     ~BackendStub() override;
+
+    // Writes what changed since the last write into the store (nothing
+    // without one); false with the reason when the store refused it.
+    bool keepState(QString *error = nullptr);
+
+    // The day the store was begun (this run's first day without a store) and
+    // the seed it began with: the report history is made of them, so it stays
+    // the same across restarts and menu changes.
+    QDate storeFirstDay() const { return m_firstDay; }
+    const nlohmann::ordered_json &originalSeed() const { return m_originalSeed; }
 
     // Reads the seed file; an error text when it is missing or not JSON.
     static bool loadSeed(const QString &path, nlohmann::ordered_json *seed, QString *error);
@@ -55,21 +78,45 @@ public:
     // never reaches the program (credit_routes.cpp).
     void setPaymentRepliesHeld(bool held) { m_paymentRepliesHeld = held; }
 
-    // Menu-change notices of this shop received this run (kitchen_display_routes.cpp).
+    // Menu-change notices of this shop received (kitchen_display_routes.cpp).
     int menuChangeNotices() const { return m_menuChangeNotices; }
 
     // The menu as the counter downloads it: the seeded menu without the items
     // switched off (item_admin_routes.cpp).
     nlohmann::ordered_json counterMenu() const;
-    // An item picture posted with a save or edit this run, by its file name.
+    // An item picture posted with a save or edit, by its file name.
     std::optional<QByteArray> uploadedItemPicture(const QString &fileName) const;
-    // A category picture uploaded this run, by its file name (category_routes.cpp).
+    // A category picture uploaded, by its file name (category_routes.cpp).
     std::optional<QByteArray> uploadedCategoryPicture(const QString &fileName) const;
 
 private:
-    // Serves `path` through `handler` and notes it in routes() (stub_route.h).
+    // Serves `path` through `handler` and notes it in routes(); what the
+    // handler changed is kept before its reply leaves (stub_route.h).
     template<typename Handler>
     void route(const QString &path, QHttpServerRequest::Method method, Handler &&handler);
+    // The reply of a handler once its change is kept, or the failure to keep it.
+    QHttpServerResponse keptReply(QHttpServerResponse &&reply);
+    // Keeps the change of a handler that wrote its reply itself: the bytes
+    // leave when the event loop runs again, after this.
+    void keepBeforeWrittenReply();
+
+    // A part of the state that the store keeps: a JSON value (whole, or one
+    // row per entry of an object or array), a small value made and read back
+    // through `read` and `restore`, or files by name.
+    struct StoreSection {
+        std::string name;
+        std::function<nlohmann::ordered_json &()> json;
+        bool perEntry = false;
+        std::function<nlohmann::ordered_json()> read;
+        std::function<void(const nlohmann::ordered_json &)> restore;
+        std::function<std::map<std::string, QByteArray> &()> files;
+        // Written once: no request changes it, so it is not compared again.
+        bool fixed = false;
+    };
+    // Every part of the state a request may change (backend_stub.cpp).
+    std::vector<StoreSection> storeSections();
+    // Takes the state the store holds: every section of it, or the seed only.
+    void restoreFromStore(bool seedOnly);
 
     void registerRoutes();
     void registerHealthRoutes();
@@ -105,9 +152,10 @@ private:
     void registerPartnerRoutes();    // partner_routes.cpp
     void registerCheckoutRoutes();   // checkout_routes.cpp
     void registerCreditRoutes();     // credit_routes.cpp
-    // An uploaded order paid on account goes to its credit customer's ledger
-    // (credit_routes.cpp); any other order books nothing.
-    void bookCreditSale(const nlohmann::ordered_json &order);
+    // An uploaded order paid on account goes to its credit customer's ledger,
+    // and back off it when voided or refunded ("Voided", "Refunded"): credit_routes.cpp;
+    // any other order books nothing.
+    void bookCreditSale(const nlohmann::ordered_json &order, const char *reversal = nullptr);
     // A payment received against what a customer owes, or the refusal.
     QHttpServerResponse recordPayment(const nlohmann::ordered_json &body);
     void registerPictureRoutes();          // picture_routes.cpp
@@ -135,12 +183,21 @@ private:
     // Gives new stock records their ids and keeps the stock the server holds.
     void keepStockRecords(nlohmann::ordered_json &kept, const nlohmann::ordered_json &previous);
     void registerChoiceVariantRoutes();   // choice_variant_routes.cpp
-    // report_routes.cpp: the back office's reports over a made-up year of orders.
+    // report_routes.cpp: the back office's reports over a made-up year of orders
+    // and the orders of this run after it, one history that the end of day reads too.
     void registerReportRoutes();
+    const reportseed::History &salesHistory();
+    QDate reportToday() const;
+    // The shop's first day of trading here; the made-up year ends the day before.
+    QDate firstTradingDay() const { return m_firstDay; }
     // The booking requests not answered yet: the desk's Reservation count.
     int pendingReservations() const;   // reservation_routes.cpp
 
     nlohmann::ordered_json m_seed;
+    nlohmann::ordered_json m_originalSeed;
+    QDate m_firstDay;
+    std::unique_ptr<StubStore> m_store;
+    std::vector<StoreSection> m_storeSections;
     std::unique_ptr<QHttpServer> m_server;
     std::unique_ptr<StubPushChannel> m_push;
     // Replies held open; they go before the server does.
@@ -148,24 +205,34 @@ private:
     QList<Route> m_routes;
     int m_menuChangeNotices = 0;
     bool m_paymentRepliesHeld = false;
-    nlohmann::ordered_json m_errorReports = nlohmann::ordered_json::array();   // received this run
-    // Terminals registered and users' device logins, this run only.
+    nlohmann::ordered_json m_errorReports = nlohmann::ordered_json::array();   // received
+    // Terminals registered and users' device logins.
     nlohmann::ordered_json m_loginState = nlohmann::ordered_json::object();
-    // Orders uploaded this run.
+    // Orders uploaded.
     nlohmann::ordered_json m_orderState = nlohmann::ordered_json::object();
-    // The cash-drawer session: none open at start, opened and closed this run (end_day_routes.cpp).
+    // The cash-drawer session: none open at first, then opened and closed (end_day_routes.cpp).
     nlohmann::ordered_json m_cashSession = nlohmann::ordered_json::object();
     // The online-order desk's orders by tab ("new", "in_progress", "completed", "missed"), changed by its actions.
     nlohmann::ordered_json m_onlineDesk = nlohmann::ordered_json::object();
-    // The table bookings, with the answers given this run.
+    // The table bookings, with the answers given.
     nlohmann::ordered_json m_reservations = nlohmann::ordered_json::array();
     // Per item id, what the last save, edit or assignment said that the menu has no place for.
     nlohmann::ordered_json m_itemDetails = nlohmann::ordered_json::object();
-    // Ids of stock records saved this run.
+    // Ids of stock records saved.
     long long m_nextStockId = 900;
-    // Item pictures posted this run, by file name.
+    // Item pictures posted, by file name.
     std::map<std::string, QByteArray> m_itemPictures;
-    // Category pictures uploaded this run, by the file name given them.
+    // Category pictures uploaded, by the file name given them.
     std::map<std::string, QByteArray> m_categoryPictures;
     int m_categoryPictureCount = 0;
+    std::shared_ptr<reportseed::SalesHistory> m_salesHistory;   // made from the members above, not state
+    // The menu scanner's and the photo tool's numbering, and the photos the
+    // tool made, by file name (menu_scan_routes.cpp).
+    struct MenuScanState {
+        int scans = 0;
+        int enhanced = 0;
+        int itemPictures = 0;
+        std::map<std::string, QByteArray> enhancedPictures;
+    };
+    MenuScanState m_menuScan;
 };

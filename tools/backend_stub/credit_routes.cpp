@@ -113,13 +113,19 @@ std::optional<QDate> creditDueDateOf(const json &state, const json &customer)
     if (creditOwedBy(state, id) <= 0)
         return std::nullopt;
     const json lines = creditStatementOf(state, id);
-    // The payments settle the oldest sales first.
+    // The payments settle the oldest sales first; a sale given back is no debt.
     double paid = 0;
-    for (const json &line : lines)
+    std::vector<std::string> givenBack;
+    for (const json &line : lines) {
         paid += number(line.value("receivePayment", json()));
+        if (number(line.value("debit", json())) < 0)
+            givenBack.push_back(text(line.value("orderNumber", json())));
+    }
     for (const json &line : lines) {
         const double debit = number(line.value("debit", json()));
-        if (debit <= 0)
+        if (debit <= 0
+            || std::find(givenBack.begin(), givenBack.end(), text(line.value("orderNumber", json())))
+                   != givenBack.end())
             continue;
         if (paid >= debit) {
             paid -= debit;
@@ -145,6 +151,35 @@ json creditListed(const json &state, const json &customer)
     return out;
 }
 
+// Who did it, as the staff list names them: by user name, else by id; the
+// name or id as given when the list does not know them.
+struct Cashier {
+    long long id = 0;
+    std::string name;
+};
+
+Cashier cashierOf(const json &seed, const std::string &userName, long long id)
+{
+    Cashier cashier{id, userName};
+    const std::string wanted = stubroutes::lowered(userName);
+    for (const json &user : seed.value("login", json::object()).value("users", json::array())) {
+        if (!user.is_object())
+            continue;
+        const long long userId = creditIdOf(user.value("id", json()));
+        if (userName.empty() ? userId != id || id == 0
+                             : stubroutes::lowered(text(user.value("user_name", json()))) != wanted)
+            continue;
+        const std::string first = text(user.value("first_name", json()));
+        const std::string last = text(user.value("last_name", json()));
+        cashier.id = userId;
+        cashier.name = first + (first.empty() || last.empty() ? "" : " ") + last;
+        if (cashier.name.empty())
+            cashier.name = text(user.value("user_name", json()));
+        break;
+    }
+    return cashier;
+}
+
 // The payment method of a sale on account, in any letter case.
 bool isCreditAccountMethod(const json &method)
 {
@@ -154,7 +189,7 @@ bool isCreditAccountMethod(const json &method)
 
 }   // namespace
 
-void BackendStub::bookCreditSale(const json &order)
+void BackendStub::bookCreditSale(const json &order, const char *reversal)
 {
     if (!isCreditAccountMethod(order.value("payment_method", json())))
         return;
@@ -163,17 +198,34 @@ void BackendStub::bookCreditSale(const json &order)
     const long long id = creditIdOf(order.value("user_id", json()));
     if (id <= 0 || !creditCustomerOf(state, text(order.value("shop_id", json())), id))
         return;
-    const std::string cashier = text(order.value("pos_user_name", json()));
+    const std::string orderNumber = text(order.value("order_id", json()));
+    double amount = number(order.value("paid_amount", json()));
+    if (reversal) {
+        // What the sale booked comes back, once.
+        amount = 0;
+        for (const json &line : state["ledger"]) {
+            if (creditIdOf(line.value("tablorixCustomerId", json())) != id
+                || text(line.value("orderNumber", json())) != orderNumber)
+                continue;
+            amount += number(line.value("debit", json()));
+        }
+        if (amount <= 0)
+            return;
+    }
+    std::string userName = text(order.value("pos_user_name", json()));
+    if (userName.empty())
+        userName = text(order.value("captain_name", json()));
+    const Cashier cashier = cashierOf(m_seed, userName, 0);
     state["ledger"].push_back({{"tablorixCustomerId", id},
                                {"date", appclock::now().toString(Qt::ISODate).toStdString()},
                                {"orderType", text(order.value("delivery_method", json()))},
-                               {"orderNumber", text(order.value("order_id", json()))},
-                               {"type", "Use Credit"},
-                               {"debit", number(order.value("paid_amount", json()))},
+                               {"orderNumber", orderNumber},
+                               {"type", reversal ? std::string("Sale ") + reversal : std::string("Use Credit")},
+                               {"debit", reversal ? -amount : amount},
                                {"receivePayment", 0.0},
-                               {"createdBy", 0},
-                               {"cashierId", 0},
-                               {"cashierName", cashier.empty() ? text(order.value("captain_name", json())) : cashier}});
+                               {"createdBy", cashier.id},
+                               {"cashierId", cashier.id},
+                               {"cashierName", cashier.name}});
 }
 
 QHttpServerResponse BackendStub::recordPayment(const json &body)
@@ -188,6 +240,7 @@ QHttpServerResponse BackendStub::recordPayment(const json &body)
     if (amount <= 0 || amount > creditOwedBy(state, id) + 1e-9)
         return creditRefusal("the amount must be above 0 and at most what is owed");
     const std::string method = text(body.value("paymentMethod", json()));
+    const Cashier cashier = cashierOf(m_seed, std::string(), creditIdOf(body.value("cashierId", json())));
     state["ledger"].push_back({{"tablorixCustomerId", id},
                                {"date", appclock::now().toString(Qt::ISODate).toStdString()},
                                {"orderType", method},
@@ -195,9 +248,9 @@ QHttpServerResponse BackendStub::recordPayment(const json &body)
                                {"type", "Payment Received"},
                                {"debit", 0.0},
                                {"receivePayment", amount},
-                               {"createdBy", creditIdOf(body.value("cashierId", json()))},
-                               {"cashierId", creditIdOf(body.value("cashierId", json()))},
-                               {"cashierName", ""},
+                               {"createdBy", cashier.id},
+                               {"cashierId", cashier.id},
+                               {"cashierName", cashier.name},
                                {"remarks", text(body.value("remarks", json()))}});
     return reply(creditOk());
 }

@@ -2,10 +2,12 @@
 // recording an opening balance opens one, the close ends it. The end-of-day
 // summaries are worked out from the counter orders uploaded since the session
 // opened, the web orders that became paid sales in it (those made into
-// counter orders count as those) and the seeded expenses. Replies carry their
-// data as JSON text, as the back end sends it.
+// counter orders count as those), as the reports read them (report_seed.cpp),
+// and the seeded expenses. Replies carry their data as JSON text, as the back
+// end sends it.
 #include "backend_stub.h"
 #include "core/utils/app_clock.h"
+#include "report_seed.h"
 #include "route_helpers.h"
 #include "stub_route.h"
 
@@ -44,37 +46,29 @@ std::string cashAmountText(double value)
     return buffer;
 }
 
+std::string cashAmountText(reportseed::Cents cents)
+{
+    return cashAmountText(reportseed::money(cents));
+}
+
 QHttpServerResponse cashRefusal(const std::string &message)
 {
     return reply({{"response_code", "0"}, {"message", message}});
 }
 
-// The end-of-day name of an uploaded order's method.
-std::string cashOrderMethod(const json &order)
-{
-    const json id = order.value("delivery_method_id", json());
-    const int methodId = id.is_number_integer() ? id.get<int>() : 0;
-    const std::string name = text(order.value("delivery_method", json()));
-    if (methodId == 2 || name == "Dine In")
-        return "Dine In";
-    if (methodId == 5 || name == "Home Delivery" || name == "Delivery")
-        return "Delivery";
-    return "Take Away";
-}
-
 // What one payment method took: its amount and the orders paid with it.
 struct CashTake {
-    double amount = 0;
+    reportseed::Cents amount = 0;
     int orders = 0;
 };
 
 // One paid sale as the summaries count it.
 struct CashSale {
     std::string orderMethod;
-    std::vector<std::pair<std::string, double>> payments;   // a split bill has several
-    std::vector<std::pair<std::string, double>> taxes;
+    std::vector<std::pair<std::string, reportseed::Cents>> payments;   // a split bill has several
+    std::vector<std::pair<std::string, reportseed::Cents>> taxes;
     std::vector<std::pair<std::string, double>> quantities;   // by category
-    double discount = 0;
+    reportseed::Cents discount = 0;
 };
 
 // The day's figures as the two summaries give them.
@@ -84,12 +78,12 @@ struct CashFigures {
     std::map<std::string, std::map<std::string, CashTake>> byOrderMethod;
     std::map<std::string, CashTake> orderMethodTotals;
     std::vector<std::string> taxNames;
-    std::map<std::string, double> taxes;
+    std::map<std::string, reportseed::Cents> taxes;
     std::vector<std::string> categoryNames;
     std::map<std::string, double> categories;
-    double total = 0;
+    reportseed::Cents total = 0;
     int orders = 0;
-    double discount = 0;
+    reportseed::Cents discount = 0;
 
     void addMethod(const std::string &name)
     {
@@ -99,7 +93,7 @@ struct CashFigures {
 
     void add(const CashSale &sale)
     {
-        double saleTotal = 0;
+        reportseed::Cents saleTotal = 0;
         std::vector<std::string> counted;
         for (const auto &[name, amount] : sale.payments) {
             addMethod(name);
@@ -130,14 +124,6 @@ struct CashFigures {
     }
 };
 
-// The milliseconds of a "/Date(ms)/" text; 0 when it holds none.
-qint64 cashDateMs(const json &value)
-{
-    const std::string date = text(value);
-    const auto open = date.find('(');
-    return open == std::string::npos ? 0 : std::atoll(date.c_str() + open + 1);
-}
-
 }   // namespace
 
 void BackendStub::registerEndDayRoutes()
@@ -148,20 +134,6 @@ void BackendStub::registerEndDayRoutes()
                      {"last_closing_date_time", seeded.value("last_closing_date_time", json())},
                      {"opened", json::object()},
                      {"closes", json::array()}};
-
-    // The category names of the seeded menu, by category id and by item id:
-    // a counter line carries its item's id, not always its category's.
-    std::map<qint64, std::string> categoryNames;
-    std::map<qint64, std::string> itemCategories;
-    for (const json &category : m_seed.value("menu", json::object()).value("CategoryList", json::array())) {
-        if (!category.value("CategryId", json()).is_number_integer())
-            continue;
-        const std::string name = text(category.value("CategryName", json()));
-        categoryNames[category["CategryId"].get<qint64>()] = name;
-        for (const json &item : category.value("ItemListWidget", json::array()))
-            if (item.value("ItemId", json()).is_number_integer())
-                itemCategories[item["ItemId"].get<qint64>()] = name;
-    }
 
     const auto openSession = [this]() -> const json * {
         return m_cashSession["open"].get<bool>() ? &m_cashSession["session"] : nullptr;
@@ -223,22 +195,10 @@ void BackendStub::registerEndDayRoutes()
               return reply({{"response_code", "1"}, {"data", rows.dump()}});
           });
 
-    const auto categoryOf = [categoryNames, itemCategories](const json &categoryId, const json &itemId) {
-        if (const auto known =
-                categoryId.is_number_integer() ? categoryNames.find(categoryId.get<qint64>()) : categoryNames.end();
-            known != categoryNames.end())
-            return known->second;
-        if (const auto byItem =
-                itemId.is_number_integer() ? itemCategories.find(itemId.get<qint64>()) : itemCategories.end();
-            byItem != itemCategories.end())
-            return byItem->second;
-        return std::string("Other");
-    };
-
-    // The figures of the settled counter orders uploaded since the open
-    // session began (with none open, since the asked start), and of the web
-    // orders accepted and paid since then.
-    const auto figures = [this, openSession, categoryOf](const QHttpServerRequest &request) {
+    // The figures of the settled orders of this run (counter uploads, and web
+    // orders accepted and paid) since the open session began, with none open
+    // since the asked start: the same orders, converted once, as the reports.
+    const auto figures = [this, openSession](const QHttpServerRequest &request) {
         qint64 since = 0;
         if (const json *session = openSession()) {
             since = (*session)["opened_ms"].get<qint64>();
@@ -251,76 +211,20 @@ void BackendStub::registerEndDayRoutes()
         for (const json &method : m_seed.value("payment_methods", json::array()))
             if (method.value("status", 1) == 1)
                 f.addMethod(text(method.value("payment_method_name", json())));
-        // Web orders made into counter orders, which count as those.
-        std::vector<std::string> converted;
-        for (const auto &[id, entry] : m_orderState["orders"].items()) {
-            if (!entry.value("uploaded", false) || entry.value("status", std::string()) != "Settled")
-                continue;
-            const json order = json::parse(entry.value("object", std::string()), nullptr, false);
-            if (!order.is_object())
-                continue;
-            if (const std::string online = text(order.value("online_order_id", json())); !online.empty())
-                converted.push_back(online);
-            if (entry.value("ms", qint64(0)) < since)
+        const reportseed::History &history = salesHistory();
+        for (const reportseed::Order &order : history.orders) {
+            if (!order.live || order.status != reportseed::Status::Settled || order.at.toMSecsSinceEpoch() < since)
                 continue;
             CashSale sale;
-            sale.orderMethod = cashOrderMethod(order);
-            // A split bill's payments, or the one it was paid with.
-            const json split = order.value("split_payment_details", json::array());
-            if (split.is_array() && !split.empty()) {
-                for (const json &part : split) {
-                    const json details = part.value("payment_details", json::object());
-                    sale.payments.emplace_back(text(details.value("method", json())),
-                                               stubroutes::number(part.value("amount", json())));
-                }
-            } else {
-                const double paid = stubroutes::number(order.value("paid_amount", json()));
-                const std::string name = text(order.value("payment_method", json()));
-                sale.payments.emplace_back(name.empty() ? "Cash" : name,
-                                           paid > 0 ? paid
-                                                    : stubroutes::number(order.value("final_total_amount", json())));
-            }
-            sale.discount = stubroutes::number(order.value("discounted_amount", json()))
-                            + stubroutes::number(order.value("online_discounted_amount", json()));
-            for (const json &tax : order.value("taxes", json::array()))
-                sale.taxes.emplace_back(text(tax.value("tax_name", json())),
-                                        stubroutes::number(tax.value("tax_amount", json())));
-            for (const json &item : order.value("items", json::array()))
-                sale.quantities.emplace_back(
-                    categoryOf(item.value("item_category_id", json()), item.value("order_itemid", json())),
-                    stubroutes::number(item.value("order_item_qty", json())));
+            sale.orderMethod = reportseed::endDayMethodName(order.method);
+            for (const reportseed::Payment &payment : order.payments)
+                sale.payments.emplace_back(payment.method, payment.amount);
+            sale.discount = order.discount;
+            for (const reportseed::TaxShare &share : order.taxes)
+                sale.taxes.emplace_back(history.taxes[std::size_t(share.rate)].name, share.amount);
+            for (const reportseed::Line &line : order.lines)
+                sale.quantities.emplace_back(history.items[std::size_t(line.item)].category, line.quantity);
             f.add(sale);
-        }
-        // Accepted web orders that are paid: a sale from the moment both held.
-        for (const char *tab : {"in_progress", "completed"}) {
-            for (const json &order : m_onlineDesk[tab]) {
-                const std::string orderId = text(order.value("orderId", json()));
-                if (order.value("order_paid_status", json()) != 1
-                    || std::find(converted.begin(), converted.end(), orderId) != converted.end())
-                    continue;
-                const json settled = order.value("settled_ms", json());
-                const qint64 at =
-                    settled.is_number_integer() ? settled.get<qint64>() : cashDateMs(order.value("transdate", json()));
-                if (at < since)
-                    continue;
-                CashSale sale;
-                sale.orderMethod = cashOrderMethod(order);
-                const std::string method = text(order.value("payment_method", json()));
-                sale.payments.emplace_back(method.empty() ? "Online" : method,
-                                           stubroutes::number(order.value("totalAmount", json())));
-                sale.discount = stubroutes::number(order.value("discount", json()));
-                for (const json &tax : order.value("foodTaxList", json::array()))
-                    sale.taxes.emplace_back(text(tax.value("taxName", json())),
-                                            stubroutes::number(tax.value("taxAmount", json())));
-                for (const json &item : order.value("orderItemList", json::array())) {
-                    const json category = item.value("category_id", json());
-                    sale.quantities.emplace_back(category.is_string() && !text(category).empty()
-                                                     ? text(category)
-                                                     : categoryOf(category, item.value("itemId", json())),
-                                                 stubroutes::number(item.value("quantity", json())));
-                }
-                f.add(sale);
-            }
         }
         return f;
     };

@@ -467,6 +467,16 @@ std::string choiceGroupName(json &seed, long long groupId)
     return menuNameOf(seed, "FooditemprefrencewidgetList", "Id", "Name", groupId);
 }
 
+// The name of an extra category: the extras master's, else any menu item's.
+// A category made in the master is on no item until it is assigned.
+std::string extraCategoryName(json &seed, long long categoryId)
+{
+    for (const json &category : seed.value("extra_master", json::object()).value("categories", json::array()))
+        if (wholeOr(category, "custom_cat_id", 0) == categoryId)
+            return text(category.value("custom_cat_name", json()));
+    return menuNameOf(seed, "FoodItemCustomizationwidgetList", "CustomCatId", "CustomCatName", categoryId);
+}
+
 // The counter's menu offers the group from the master, with its active options.
 void offerChoiceGroup(json &seed, json &item, long long groupId, bool mandatory, long long maxSelections)
 {
@@ -542,17 +552,15 @@ void offerAssignments(json &seed, json &item, const json &kept, const json &body
 }
 
 // The assigned choice groups and extra categories of a posted body carry
-// ids only: their names come from the menu, and their place in the
+// ids only: their names come from the masters, and their place in the
 // customisation order from what was kept before.
 void completeAssignments(json &seed, json &kept, const json &previous)
 {
     struct Kind {
-        const char *list, *key, *name, *menuList, *menuKey, *menuName;
+        const char *list, *key, *name;
     };
-    for (const Kind kind :
-         {Kind{"foodItemChoicesList", "preference_id", "preference_name", "FooditemprefrencewidgetList", "Id", "Name"},
-          Kind{"foodItemExtraList", "custom_cat_id", "custom_cat_name", "FoodItemCustomizationwidgetList",
-               "CustomCatId", "CustomCatName"}}) {
+    for (const Kind kind : {Kind{"foodItemChoicesList", "preference_id", "preference_name"},
+                            Kind{"foodItemExtraList", "custom_cat_id", "custom_cat_name"}}) {
         auto list = kept.find(kind.list);
         if (list == kept.end() || !list->is_array())
             continue;
@@ -569,9 +577,8 @@ void completeAssignments(json &seed, json &kept, const json &previous)
             if (before && !entry.contains("sequence_id") && before->contains("sequence_id"))
                 entry["sequence_id"] = (*before)["sequence_id"];
             if (text(entry.value(kind.name, json())).empty()) {
-                std::string name = kind.list == std::string("foodItemChoicesList")
-                                       ? choiceGroupName(seed, id)
-                                       : menuNameOf(seed, kind.menuList, kind.menuKey, kind.menuName, id);
+                std::string name = kind.list == std::string("foodItemChoicesList") ? choiceGroupName(seed, id)
+                                                                                   : extraCategoryName(seed, id);
                 if (name.empty() && before)
                     name = text(before->value(kind.name, json()));
                 entry[kind.name] = name;
@@ -638,6 +645,13 @@ nlohmann::ordered_json BackendStub::itemDetail(long long itemId)
                          [&key](const char *owned) { return key == owned; })
             == std::end(kMenuOwnedKeys))
             detail[key] = value;
+    }
+    // An extra category is named as the master names it now, also after a rename there.
+    for (json &extra : detail["foodItemExtraList"]) {
+        if (!extra.is_object())
+            continue;
+        if (std::string name = extraCategoryName(m_seed, wholeOr(extra, "custom_cat_id", 0)); !name.empty())
+            extra["custom_cat_name"] = std::move(name);
     }
     // What the last save said of a size that the menu does not hold.
     for (json &size : detail["foodItemSizeList"]) {
@@ -781,8 +795,10 @@ void BackendStub::registerItemAdminRoutes()
               if (!picture)
                   return badRequest("The item image is not a plain file name with base64 data");
               const long long itemId = nextItemId(m_seed);
+              // The counter's discounts match an item's category by "item_category_id".
               json item = {{"ItemId", itemId},
                            {"MenuItemId", itemId},
+                           {"item_category_id", wholeOr(*category, "CategryId", 0)},
                            {"ItemName", ""},
                            {"ItemImage", *picture},
                            {"item_code", ""},
@@ -823,6 +839,7 @@ void BackendStub::registerItemAdminRoutes()
                   return badRequest("The item image is not a plain file name with base64 data");
               json item = *place.item;
               applyBody(item, body);
+              item["item_category_id"] = wholeOr(*category, "CategryId", 0);
               // A new picture replaces the old; an empty name removes it; otherwise it stays.
               if (!picture->empty())
                   item["ItemImage"] = *picture;
@@ -989,8 +1006,7 @@ void BackendStub::registerItemAdminRoutes()
         json &kept = keptItemDetail(*itemId);
         upsert(arrayAt(kept, "foodItemExtraList"), "custom_cat_id",
                {{"custom_cat_id", *categoryId},
-                {"custom_cat_name",
-                 menuNameOf(m_seed, "FoodItemCustomizationwidgetList", "CustomCatId", "CustomCatName", *categoryId)},
+                {"custom_cat_name", extraCategoryName(m_seed, *categoryId)},
                 {"ingredient_ids_assign", body["ingredient_ids_assign"]},
                 {"is_mandatory", flagOf(body, "is_mandatory") ? 1 : 0},
                 {"selection_type", flagOf(body, "selection_type") ? 1 : 0},

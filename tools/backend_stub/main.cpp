@@ -1,11 +1,43 @@
-// backend_stub [--port N] [--seed FILE]: the local stand-in of the back end.
-// The port may also come from TABLORIX_STUB_PORT; 0 or none picks a free one.
+// backend_stub [--port N] [--seed FILE] [--store FILE] [--fresh]: the local
+// stand-in of the back end. It keeps its state in a store in the user's data
+// folder, so a restart answers what was done before; --fresh starts again
+// from the seed. The port may also come from TABLORIX_STUB_PORT; 0 or none
+// picks a free one.
 #include "backend_stub.h"
+#include "stub_store.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
 
 #include <cstdio>
+
+namespace {
+
+QString defaultStorePath()
+{
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    return QDir(data).filePath(QStringLiteral("tablorix/backend-stand-in.sqlite"));
+}
+
+// The store and the files SQLite keeps beside it.
+bool removeStore(const QString &path, QString *error)
+{
+    for (const QString &suffix :
+         {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")}) {
+        QFile file(path + suffix);
+        if (file.exists() && !file.remove()) {
+            *error = QStringLiteral("cannot delete %1: %2").arg(file.fileName(), file.errorString());
+            return false;
+        }
+    }
+    return true;
+}
+
+}   // namespace
 
 int main(int argc, char **argv)
 {
@@ -15,14 +47,21 @@ int main(int argc, char **argv)
     parser.addHelpOption();
     const QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("Port to listen on."),
                                         QStringLiteral("port"), qEnvironmentVariable("TABLORIX_STUB_PORT", "0"));
-    const QCommandLineOption seedOption(QStringLiteral("seed"), QStringLiteral("Seed data file (JSON)."),
+    const QCommandLineOption seedOption(QStringLiteral("seed"), QStringLiteral("Seed data file (JSON) of a new store."),
                                         QStringLiteral("file"), BackendStub::defaultSeedPath());
     const QCommandLineOption pushPortOption(
         QStringLiteral("push-port"), QStringLiteral("Port of the push channel (Socket.IO over websocket)."),
         QStringLiteral("port"), qEnvironmentVariable("TABLORIX_STUB_PUSH_PORT", "0"));
+    const QCommandLineOption storeOption(QStringLiteral("store"),
+                                         QStringLiteral("The file the state is kept in (SQLite)."),
+                                         QStringLiteral("file"), defaultStorePath());
+    const QCommandLineOption freshOption(QStringLiteral("fresh"),
+                                         QStringLiteral("Delete the store and start again from the seed."));
     parser.addOption(portOption);
     parser.addOption(pushPortOption);
     parser.addOption(seedOption);
+    parser.addOption(storeOption);
+    parser.addOption(freshOption);
     parser.process(application);
 
     bool portOk = false;
@@ -37,7 +76,33 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "backend_stub: %s\n", qPrintable(error));
         return 2;
     }
-    BackendStub stub(std::move(seed));
+    const QString storePath = QFileInfo(parser.value(storeOption)).absoluteFilePath();
+    if (parser.isSet(freshOption) && !removeStore(storePath, &error)) {
+        std::fprintf(stderr, "backend_stub: %s\n", qPrintable(error));
+        return 1;
+    }
+    if (!QDir().mkpath(QFileInfo(storePath).absolutePath())) {
+        std::fprintf(stderr, "backend_stub: cannot make the folder of the store %s\n", qPrintable(storePath));
+        return 1;
+    }
+    bool inUse = false;
+    std::unique_ptr<StubStore> store = StubStore::open(storePath, &error, &inUse);
+    if (!store) {
+        // The owner's data stays where it is; only they may throw it away.
+        std::fprintf(stderr, "backend_stub: %s\n", qPrintable(error));
+        if (!inUse)
+            std::fprintf(stderr, "backend_stub: start with --fresh to begin again from the seed (this deletes the "
+                                 "store)\n");
+        return 1;
+    }
+    const bool resumed = !store->isEmpty();
+    BackendStub stub(std::move(seed), std::move(store));
+    if (!stub.keepState(&error)) {
+        std::fprintf(stderr, "backend_stub: %s\n", qPrintable(error));
+        return 1;
+    }
+    std::printf("backend_stub store: %s (%s)\n", qPrintable(storePath),
+                resumed ? "as the last run left it; --fresh starts again from the seed" : "new, from the seed");
     const quint16 listening = stub.listen(quint16(port));
     if (listening == 0) {
         std::fprintf(stderr, "backend_stub: cannot listen on 127.0.0.1:%u\n", port);

@@ -1,9 +1,9 @@
 // The menu import and the item photo tool: the menu scanner's upload, which
 // answers a menu photo with a scanned menu; the photo enhancer's upload, which
 // answers with a link to the picture evened out and sharpened; and the main
-// API's menu import, category list and item image save. The import and the
-// save write into the seeded menu, so the counter's next menu download shows
-// them. The two outside services are served here when their addresses are
+// API's menu import, category list and item image save. The import replaces
+// the seeded menu and the save writes into it, so the counter's next menu
+// download shows them. The two outside services are served here when their addresses are
 // not set apart from the main endpoint's.
 #include "backend_stub.h"
 #include "route_helpers.h"
@@ -257,10 +257,12 @@ double priceOf(const json &value)
     return 0;
 }
 
-// The imported categories and items into the menu: a category or an item of
-// a name the menu has already is updated, not listed twice. Gives the
-// numbers of categories and items taken.
-std::pair<int, int> importMenu(json &seed, const json &categories)
+// The menu the import makes: its categories and items, and only those. A
+// category or a dish named twice in the import is listed once, the later
+// entry winning. New ids continue past the highest of the menu replaced, so
+// no new item takes the id that past orders name an old one by. Empty when
+// the import names no category.
+json importedCategories(json &seed, const json &categories)
 {
     long long nextCategoryId = 0;
     long long nextItemId = 0;
@@ -269,17 +271,14 @@ std::pair<int, int> importMenu(json &seed, const json &categories)
         for (const json &item : itemsOf(category))
             nextItemId = std::max(nextItemId, wholeAt(item, "ItemId"));
     });
-    int takenCategories = 0;
-    int takenItems = 0;
+    json top = json::array();
     for (const json &scanned : categories) {
         const std::string name = scanned.is_object() ? trimmedText(scanned.value("category", json())) : std::string();
         if (name.empty())
             continue;
-        json &top = stubroutes::menuCategories(seed);
         json *category = nullptr;
         for (json &existing : top)
-            if (existing.is_object()
-                && stubroutes::lowered(text(existing.value("CategryName", json()))) == stubroutes::lowered(name))
+            if (stubroutes::lowered(text(existing.value("CategryName", json()))) == stubroutes::lowered(name))
                 category = &existing;
         if (!category) {
             top.push_back({{"CategryId", ++nextCategoryId},
@@ -291,20 +290,22 @@ std::pair<int, int> importMenu(json &seed, const json &categories)
                            {"ItemListWidget", json::array()}});
             category = &top.back();
         }
-        ++takenCategories;
-        for (const json &dish : scanned.value("items", json::array())) {
+        const long long categoryId = wholeAt(*category, "CategryId");
+        const json &dishes = scanned.value("items", json::array());
+        for (const json &dish : dishes.is_array() ? dishes : json::array()) {
             const std::string dishName = dish.is_object() ? trimmedText(dish.value("name", json())) : std::string();
             if (dishName.empty())
                 continue;
             json *item = nullptr;
             for (json &existing : itemsOf(*category))
-                if (existing.is_object()
-                    && stubroutes::lowered(text(existing.value("ItemName", json()))) == stubroutes::lowered(dishName))
+                if (stubroutes::lowered(text(existing.value("ItemName", json()))) == stubroutes::lowered(dishName))
                     item = &existing;
             if (!item) {
                 const long long id = ++nextItemId;
+                // The counter's discounts match an item's category by "item_category_id".
                 itemsOf(*category).push_back({{"ItemId", id},
                                               {"MenuItemId", id},
+                                              {"item_category_id", categoryId},
                                               {"ItemName", dishName},
                                               {"ItemImage", ""},
                                               {"item_code", ""},
@@ -324,19 +325,10 @@ std::pair<int, int> importMenu(json &seed, const json &categories)
             (*item)["Price"] = priceOf(dish.value("price", json()));
             (*item)["IsVeg"] = veg ? 1 : 0;
             (*item)["NonVegType"] = veg ? 0 : 1;
-            ++takenItems;
         }
     }
-    return {takenCategories, takenItems};
+    return top;
 }
-
-// What the two outside services keep for the run.
-struct ServiceState {
-    int scans = 0;
-    int enhanced = 0;
-    int itemPictures = 0;
-    std::map<std::string, QByteArray> enhancedPictures;
-};
 
 }   // namespace menuscanstub
 
@@ -347,7 +339,7 @@ void BackendStub::registerMenuScanRoutes()
     using menuscanstub::enhancedPhoto;
     using menuscanstub::FormPart;
     using menuscanstub::formParts;
-    using menuscanstub::importMenu;
+    using menuscanstub::importedCategories;
     using menuscanstub::isPicture;
     using menuscanstub::isSeededShop;
     using menuscanstub::json;
@@ -357,14 +349,13 @@ void BackendStub::registerMenuScanRoutes()
     using menuscanstub::pngOf;
     using menuscanstub::scannedCategories;
     using menuscanstub::serviceRefusal;
-    using menuscanstub::ServiceState;
     using menuscanstub::Status;
     using menuscanstub::wholeAt;
     using stubroutes::queryValue;
     using stubroutes::reply;
     using stubroutes::text;
     using Method = QHttpServerRequest::Method;
-    auto state = std::make_shared<ServiceState>();
+    MenuScanState *const state = &m_menuScan;
 
     route(QStringLiteral("/upload-menu"), Method::Post, [this, state](const QHttpServerRequest &request) {
         const std::optional<QList<FormPart>> parts = formParts(request);
@@ -470,10 +461,20 @@ void BackendStub::registerMenuScanRoutes()
             return reply(mainRefusal("The menu is not a JSON object with categories"), Status::BadRequest);
         if (!isSeededShop(m_seed, text(body.value("shop_id", json()))))
             return reply(mainRefusal("Unknown shop"), Status::BadRequest);
-        const auto [categories, items] = importMenu(m_seed, body["categories"]);
+        json categories = importedCategories(m_seed, body["categories"]);
+        if (categories.empty())
+            return reply(mainRefusal("The menu has no category with a name"), Status::BadRequest);
+        long long items = 0;
+        for (const json &category : categories)
+            items += (long long)category["ItemListWidget"].size();
+        const long long categoryCount = (long long)categories.size();
+        // The import replaces the menu, as the import screen tells the owner:
+        // the items before it go, and the deals made of them with them.
+        m_seed["menu"] = {{"CategoryList", std::move(categories)}, {"DealList", json::array()}};
+        m_itemDetails = json::object();
         return reply({{"success", true},
                       {"message", "Menu added successfully"},
-                      {"data", {{"categories", categories}, {"items", items}}}});
+                      {"data", {{"categories", categoryCount}, {"items", items}}}});
     });
 
     route(QStringLiteral("/api/MenuMaster/GetCategoryShopWise"), Method::Get,

@@ -186,7 +186,8 @@ void BackendStub::registerOnlineOrderRoutes()
         auto [tab, at] = locate(orderId);
         if (!tab)
             return notFound(orderId);
-        if (tab != &m_onlineDesk["new"])
+        // A missed order is still offered to the counter, which may take it late.
+        if (tab != &m_onlineDesk["new"] && tab != &m_onlineDesk["missed"])
             return reply({{"success", false}, {"message", "Order has already been answered"}}, Status::BadRequest);
         json &order = *move(orderId, "in_progress");
         order["orderstatus"] = 1;

@@ -1,6 +1,8 @@
 // The order lifecycle on the stand-in: settled-order uploads with their
 // verify and past-order list, refund, void and payment change, the kitchen
-// tickets and statuses, and the test online order. Orders live for the run.
+// tickets and statuses, and the test online order. Orders live for the run;
+// a void or refund keeps the order with its new status, which the reports,
+// the end of day and a sale on account's ledger follow.
 #include "backend_stub.h"
 #include "core/utils/app_clock.h"
 #include "stub_route.h"
@@ -24,6 +26,15 @@ json orderBodyOf(const QHttpServerRequest &request)
     return json::parse(raw.constData(), raw.constData() + raw.size(), nullptr, false);
 }
 
+// The counter order of `orderId`, or none.
+json *counterOrder(json &orders, const std::string &orderId)
+{
+    for (auto &[id, order] : orders.items())
+        if (!orderId.empty() && text(order["order_id"]) == orderId)
+            return &order;
+    return nullptr;
+}
+
 QHttpServerResponse badBody()
 {
     return reply({{"success", false}, {"message", "the body is not a JSON object"}},
@@ -35,8 +46,23 @@ QHttpServerResponse badBody()
 void BackendStub::registerOrderRoutes()
 {
     // Uploaded orders by POS order id: {"object": text, "date": "yyyy-MM-dd", "ms": upload time,
+    // "status": "Settled", "Void" or "Refunded", "reason", "pos_user_name": who settled it,
     // "uploaded": true}; the demo's seeded past orders lack the flag.
     m_orderState["orders"] = json::object();
+
+    // A settled order voided or refunded: its new status and why, and a sale
+    // on account given back to the customer's ledger.
+    const auto endSale = [this](json &order, const char *status, const std::string &reason) {
+        order["status"] = status;
+        // A refunded order voided without a word keeps the refund's reason.
+        if (!reason.empty() || text(order.value("reason", json())).empty())
+            order["reason"] = reason;
+        json object = json::parse(text(order.value("object", json())), nullptr, false);
+        if (!object.is_object())
+            return;
+        object["pos_user_name"] = order.value("pos_user_name", json(""));
+        bookCreditSale(object, std::string(status) == "Void" ? "Voided" : "Refunded");
+    };
 
     route(QStringLiteral("/api/TablorixWD/SyncPosOrder"), QHttpServerRequest::Method::Post,
           [this](const QHttpServerRequest &request) {
@@ -55,6 +81,8 @@ void BackendStub::registerOrderRoutes()
                             {"date", now.toString(QStringLiteral("yyyy-MM-dd")).toStdString()},
                             {"ms", now.toMSecsSinceEpoch()},
                             {"status", "Settled"},
+                            {"reason", ""},
+                            {"pos_user_name", text(body.value("pos_user_name", json()))},
                             {"uploaded", true}};
               bookCreditSale(body);
               return reply({{"message", "Your order is being placed!"}});
@@ -83,7 +111,8 @@ void BackendStub::registerOrderRoutes()
               const std::string date = queryValue(request, "date");
               json rows = json::array();
               for (const auto &[id, order] : m_orderState["orders"].items()) {
-                  if (order.value("date", std::string()) != date)
+                  // A voided order leaves the board, as it leaves the counter's.
+                  if (order.value("date", std::string()) != date || order.value("status", std::string()) == "Void")
                       continue;
                   rows.push_back({{"pos_order_id", id},
                                   {"order_id", order["order_id"]},
@@ -95,13 +124,14 @@ void BackendStub::registerOrderRoutes()
           });
 
     route(QStringLiteral("/api/TablorixWD/OrderRefund"), QHttpServerRequest::Method::Get,
-          [this](const QHttpServerRequest &request) {
+          [this, endSale](const QHttpServerRequest &request) {
               const std::string orderId = queryValue(request, "OrderID");
-              for (auto &[id, order] : m_orderState["orders"].items()) {
-                  if (text(order["order_id"]) == orderId) {
-                      order["status"] = "Refunded";
-                      return reply({{"success", true}, {"message", "Order refunded"}});
-                  }
+              if (json *order = counterOrder(m_orderState["orders"], orderId)) {
+                  if ((*order)["status"] == "Void")
+                      return reply({{"success", false}, {"message", "A voided order cannot be refunded"}});
+                  if ((*order)["status"] != "Refunded")
+                      endSale(*order, "Refunded", queryValue(request, "Reason"));
+                  return reply({{"success", true}, {"message", "Order refunded"}});
               }
               // An online order refunded from the desk: its reply as the desk reads it.
               if (dropOnlineOrder(orderId))
@@ -110,14 +140,14 @@ void BackendStub::registerOrderRoutes()
           });
 
     route(QStringLiteral("/api/TablorixWD/OrderVoid"), QHttpServerRequest::Method::Get,
-          [this](const QHttpServerRequest &request) {
+          [this, endSale](const QHttpServerRequest &request) {
               const std::string orderId = queryValue(request, "OrderID");
-              json &orders = m_orderState["orders"];
-              for (auto it = orders.begin(); it != orders.end(); ++it) {
-                  if (text((*it)["order_id"]) == orderId) {
-                      orders.erase(it);
-                      return reply({{"message", "Success"}});
-                  }
+              if (json *order = counterOrder(m_orderState["orders"], orderId)) {
+                  // Voided once; a refunded order may still be voided.
+                  if ((*order)["status"] == "Void")
+                      return reply({{"message", "Fail"}});
+                  endSale(*order, "Void", queryValue(request, "Reason"));
+                  return reply({{"message", "Success"}});
               }
               if (dropOnlineOrder(orderId))
                   return reply({{"message", "Success"}});

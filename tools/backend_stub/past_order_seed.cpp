@@ -1,7 +1,9 @@
-// A dozen settled orders of the demo shop for the day the stand-in starts, so
-// the past board has something to show on a first run.
+// A dozen settled orders of the demo shop on the last day of its made-up
+// history (the day before it trades here), so the past board has something to
+// show on a first run; the reports count them on that day, and the days the
+// program trades on hold only what it sends.
 #include "backend_stub.h"
-#include "core/utils/app_clock.h"
+#include "route_helpers.h"
 
 #include <QDateTime>
 #include <QTime>
@@ -115,7 +117,12 @@ void BackendStub::seedPastOrders()
         {"Take Away", 1, "", "Ida Park", "5550108", "Card", 2, "Settled"},
     };
     json &orders = m_orderState["orders"];
-    const QDateTime start = QDateTime(appclock::today(), QTime(9, 0));
+    const QDateTime start = QDateTime(firstTradingDay().addDays(-1), QTime(9, 0));
+    // Taken by the shop's cashier.
+    std::string cashier;
+    for (const json &user : m_seed.value("login", json::object()).value("users", json::array()))
+        if (user.is_object() && user.value("user_type", json()) == 1 && cashier.empty())
+            cashier = stubroutes::text(user.value("user_name", json()));
     int number = 0;
     for (const SeedOrder &seed : kOrders) {
         ++number;
@@ -208,6 +215,8 @@ void BackendStub::seedPastOrders()
                       {"order_id", std::to_string(9000 + number)},
                       {"date", at.toString(QStringLiteral("yyyy-MM-dd")).toStdString()},
                       {"ms", at.toMSecsSinceEpoch()},
-                      {"status", seed.status}};
+                      {"status", seed.status},
+                      {"reason", seed.status == std::string("Refunded") ? "Customer complaint" : ""},
+                      {"pos_user_name", cashier}};
     }
 }

@@ -116,6 +116,8 @@ void StubPushChannel::pushNewOrder()
     const std::string orderId = orders.back().value("orderId", std::string());
     if (m_newOrder)
         m_newOrder(orders.back());
+    if (m_changed)
+        m_changed();
     for (const Listener &listener : std::as_const(m_listeners)) {
         const Json args = Json::array({listener.shopId.toStdString(), orderId});
         listener.socket->sendTextMessage(socketio::encodeEvent(listener.nsp, QStringLiteral("sendOrderId"), args));
@@ -180,6 +182,8 @@ void StubPushChannel::routeConnection(QTcpSocket *socket)
     HttpReply reply;
     if (requestLine.size() >= 2 && m_http)
         reply = m_http(requestLine.at(0), QUrl(QString::fromLatin1(requestLine.at(1))), body);
+    if (m_changed)
+        m_changed();
     const QByteArray reason = reply.status == 200 ? "OK" : reply.status == 404 ? "Not Found" : "Error";
     QByteArray response =
         "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reason + "\r\nContent-Type: " + reply.contentType

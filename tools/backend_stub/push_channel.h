@@ -78,6 +78,9 @@ public:
     // Told of each new order as it joins the list, before it is announced.
     using NewOrderHandler = std::function<void(const nlohmann::ordered_json &order)>;
     void setNewOrderHandler(NewOrderHandler handler) { m_newOrder = std::move(handler); }
+    // Told after a new order joined the list and after a plain HTTP request
+    // was handled, before either is announced or answered.
+    void setChangeHandler(std::function<void()> handler) { m_changed = std::move(handler); }
     // New orders take ids above `id`, so that they never meet an order served elsewhere.
     void setIdsAbove(qint64 id) { m_idsAbove = id; }
 
@@ -104,6 +107,7 @@ private:
     std::unique_ptr<QTcpServer> m_front;
     HttpHandler m_http;
     NewOrderHandler m_newOrder;
+    std::function<void()> m_changed;
     qint64 m_idsAbove = 0;
     std::chrono::milliseconds m_announceDelay{3000};
     std::chrono::milliseconds m_pingInterval{25000};

@@ -237,7 +237,8 @@ const Report kUnpaged[] = {
 
 // What the reports are made from, as one request sees it.
 struct Sources {
-    History &history;
+    const History &history;
+    QDate today;   // the day the reports take as today
     const json &reservations;
     const json &cashSession;
     std::string shopId;
@@ -518,7 +519,7 @@ Rows orderRows(const Sources &s, const Span &span, Family family)
         if (!wanted)
             continue;
         json row = {{"trans_date", iso(o.at)},
-                    {"order_id", std::to_string(o.id)},
+                    {"order_id", o.idText()},
                     {"pos_order_id", o.posOrderId.empty() ? json() : json(o.posOrderId)},
                     {"name", customerName(h, o)},
                     {"mobile_no", customerMobile(h, o)},
@@ -557,7 +558,7 @@ Rows posUserRows(const Sources &s, const Span &span, const QUrlQuery &query)
         if (!user.empty() && stubroutes::lowered(h.users[std::size_t(o.posUser)].userName) != user)
             continue;
         rows.items.push_back({{"trans_date", iso(o.at)},
-                              {"order_id", std::to_string(o.id)},
+                              {"order_id", o.idText()},
                               {"pos_order_id", o.posOrderId},
                               {"total_quantity", o.quantity()},
                               {"total_amount", money(o.total)},
@@ -609,14 +610,14 @@ Rows lineRows(const Sources &s, const Span &span, Family family)
         for (const reportseed::Line &line : o.lines) {
             const reportseed::Item &item = h.items[std::size_t(line.item)];
             if (family == Family::Ingredients) {
-                if (line.extra < 0)
-                    continue;
-                const std::string &extra = item.extras[std::size_t(line.extra)].name;
-                Tally &t = tallies[extra];
-                t.name = extra;
-                t.quantity += line.quantity;
-                t.amount += line.extraAmount;
-                t.last = o.at;
+                for (const reportseed::LineExtra &chosen : line.extras) {
+                    const std::string &extra = item.extras[std::size_t(chosen.option)].name;
+                    Tally &t = tallies[extra];
+                    t.name = extra;
+                    t.quantity += chosen.quantity;
+                    t.amount += chosen.amount;
+                    t.last = o.at;
+                }
                 continue;
             }
             std::string key = family == Family::Categories ? item.category : item.name;
@@ -722,9 +723,8 @@ Rows taxRows(const Sources &s, const Span &span)
     const History &h = s.history;
     std::vector<Cents> sums(h.taxes.size(), 0);
     eachSettled(h, span, [&](const Order &o) {
-        for (const reportseed::Line &line : o.lines)
-            if (line.rate >= 0)
-                sums[std::size_t(line.rate)] += line.tax;
+        for (const reportseed::TaxShare &share : o.taxes)
+            sums[std::size_t(share.rate)] += share.amount;
     });
     Rows rows;
     for (std::size_t i = 0; i < sums.size(); ++i) {
@@ -754,7 +754,7 @@ Rows payoutRows(const Sources &s, const Span &span)
             continue;
         const bool refunded = o.paymentStatus == "refunded";
         rows.items.push_back({{"created_at", iso(o.at)},
-                              {"tablorix_order_id", std::to_string(o.id)},
+                              {"tablorix_order_id", o.idText()},
                               {"customer_name", customerName(h, o)},
                               {"customer_facing_business_name", s.shopName},
                               {"order_amount", money(o.total)},
@@ -836,9 +836,9 @@ json orderItems(const History &h, const Order &o)
     json items = json::array();
     for (const reportseed::Line &line : o.lines) {
         items.push_back({{"item_name", lineName(h, line)}, {"quantity", line.quantity}});
-        if (line.extra >= 0)
-            items.push_back({{"item_name", h.items[std::size_t(line.item)].extras[std::size_t(line.extra)].name},
-                             {"quantity", line.quantity}});
+        for (const reportseed::LineExtra &extra : line.extras)
+            items.push_back({{"item_name", h.items[std::size_t(line.item)].extras[std::size_t(extra.option)].name},
+                             {"quantity", extra.quantity}});
     }
     return items;
 }
@@ -854,12 +854,12 @@ Rows customerOrderRows(const Sources &s, const Span &span, const QUrlQuery &quer
         if (!span.holds(o.at))
             continue;
         const std::string mobile = customerMobile(h, o);
-        if (!search.empty() && std::to_string(o.id) != search && o.posOrderId != search
+        if (!search.empty() && o.idText() != search && o.posOrderId != search
             && (mobile.empty() || mobile.find(search) == std::string::npos))
             continue;
         const reportseed::Customer *customer = customerOf(h, o);
         rows.items.push_back(
-            {{"order_id", std::to_string(o.id)},
+            {{"order_id", o.idText()},
              {"name", customer ? customer->name : std::string()},
              {"email_id", customer && o.online ? customer->email : std::string()},
              {"mobile_no", mobile},
@@ -931,7 +931,8 @@ Rows endDayRows(const Sources &s, const QUrlQuery &query, bool ourShop)
     std::vector<Session> sessions;
     std::map<std::pair<QDate, int>, std::size_t> index;
     for (const Order &o : h.orders) {
-        if (o.status != Status::Settled || o.posUser < 0 || o.at.date() >= h.today)
+        // The sessions of this run are the closes below.
+        if (o.status != Status::Settled || o.posUser < 0 || o.live || o.at.date() >= s.today)
             continue;
         const auto key = std::make_pair(o.at.date(), o.posUser);
         auto found = index.find(key);
@@ -1049,7 +1050,7 @@ Rows reservationRows(const Sources &s)
 
 Rows rowsOf(const Report &report, const Sources &s, const QUrlQuery &query)
 {
-    Span span = spanOf(report, query, s.history.today);
+    Span span = spanOf(report, query, s.today);
     if (value(query, "shop_id") != s.shopId) {
         span.all = false;
         span.none = true;
@@ -1239,12 +1240,13 @@ std::map<QDate, FiscalDay> fiscalDays(const History &h)
             day.first = o.at;
         }
         day.last = o.at;
-        for (const reportseed::Line &line : o.lines) {
-            const std::size_t l = line.rate >= 0 ? std::size_t(line.rate) : letters - 1;
-            const bool inclusive = line.rate >= 0 && h.taxes[std::size_t(line.rate)].inclusive;
-            const Cents base = line.amount + line.extraAmount;
-            day.net[l] += inclusive ? base - line.tax : base;
-            day.vat[l] += line.tax;
+        // Sales are net of the taxes they contain; the taxes are what the bill charged.
+        for (const reportseed::Line &line : o.lines)
+            day.net[line.rate >= 0 ? std::size_t(line.rate) : letters - 1] += line.amount + line.extraAmount();
+        for (const reportseed::TaxShare &share : o.taxes) {
+            if (h.taxes[std::size_t(share.rate)].inclusive)
+                day.net[std::size_t(share.rate)] -= share.amount;
+            day.vat[std::size_t(share.rate)] += share.amount;
         }
     }
     int number = 0;
@@ -1359,28 +1361,88 @@ bool refundForShop(const QHttpServerRequest &request, const json &body, const st
 
 }   // namespace reportroutes
 
+// The made-up year, made on the first report asked for (so a start of the
+// stand-in costs nothing), with the run's orders after it. The orders are
+// converted again only when what they were converted from has changed.
+class reportseed::SalesHistory {
+public:
+    History &madeUp(const json &seed, const QDate &lastDay)
+    {
+        if (!m_madeUp) {
+            m_madeUp = generate(seed, lastDay);
+            m_stale = true;
+        }
+        return *m_madeUp;
+    }
+
+    // Called after the made-up part was changed in place.
+    void changed() { m_stale = true; }
+
+    // The made-up year comes of `origin`, the seed the store began with, so
+    // that neither a restart nor an owner's change of the menu rewrites it;
+    // the run's orders are read against the seed as it is now.
+    const History &with(const json &origin, const json &seed, const QDate &lastDay, const json &orders,
+                        const json &desk)
+    {
+        const History &base = madeUp(origin, lastDay);
+        const json users = seed.value("login", json());
+        if (m_stale || orders != m_orders || desk != m_desk || users != m_users) {
+            m_merged = base;
+            m_orders = orders;
+            m_desk = desk;
+            m_users = users;
+            addLiveOrders(m_merged, m_orders, m_desk, seed);
+            m_stale = false;
+        }
+        return m_merged;
+    }
+
+private:
+    std::optional<History> m_madeUp;
+    History m_merged;
+    json m_orders;
+    json m_desk;
+    json m_users;
+    bool m_stale = true;
+};
+
+QDate BackendStub::reportToday() const
+{
+    return reportseed::historyDay(m_seed, appclock::today());
+}
+
+const reportseed::History &BackendStub::salesHistory()
+{
+    if (!m_salesHistory)
+        m_salesHistory = std::make_shared<reportseed::SalesHistory>();
+    const QDate lastDay = reportseed::historyDay(originalSeed(), firstTradingDay().addDays(-1));
+    return m_salesHistory->with(originalSeed(), m_seed, lastDay, m_orderState["orders"], m_onlineDesk);
+}
+
 void BackendStub::registerReportRoutes()
 {
     using reportroutes::Report;
     using json = nlohmann::ordered_json;
     using Method = QHttpServerRequest::Method;
-    // Made on the first report asked for, so a start of the stand-in costs nothing.
-    struct State {
-        QDate startDay = appclock::today();
-        std::optional<reportseed::History> history;
-    };
-    const auto state = std::make_shared<State>();
-    const auto sources = [this, state]() {
-        if (!state->history)
-            state->history = reportseed::generate(m_seed, reportseed::historyDay(m_seed, state->startDay));
+    const auto sources = [this]() {
         const json shop = m_seed.value("shop", json::object());
         const json details = m_seed.value("shop_details", json::object());
         std::string shopName = stubroutes::text(details.value("ShopName", json()));
         if (shopName.empty())
             shopName = stubroutes::text(shop.value("shop_name", json()));
-        return reportroutes::Sources{*state->history, m_reservations,
-                                     m_cashSession,   stubroutes::text(shop.value("shop_id", json())),
-                                     shopName,        stubroutes::text(shop.value("currency", json()))};
+        return reportroutes::Sources{salesHistory(),
+                                     reportToday(),
+                                     m_reservations,
+                                     m_cashSession,
+                                     stubroutes::text(shop.value("shop_id", json())),
+                                     shopName,
+                                     stubroutes::text(shop.value("currency", json()))};
+    };
+    // The made-up orders, for what changes them in place.
+    const auto madeUp = [this]() -> reportseed::History & {
+        salesHistory();
+        return m_salesHistory->madeUp(originalSeed(),
+                                      reportseed::historyDay(originalSeed(), firstTradingDay().addDays(-1)));
     };
 
     for (const Report &report : reportroutes::kPaged)
@@ -1414,7 +1476,7 @@ void BackendStub::registerReportRoutes()
     };
     legacy("WeightedAverageTransactionByToday", [shopSpan](const reportroutes::Sources &s, const QUrlQuery &query) {
         return reportroutes::legacyList(
-            reportroutes::weightedAverage(s.history, shopSpan(s, query, reportroutes::days(s.history.today, 1))));
+            reportroutes::weightedAverage(s.history, shopSpan(s, query, reportroutes::days(s.today, 1))));
     });
     legacy("WeightedAverageTransactionByMonth", [shopSpan](const reportroutes::Sources &s, const QUrlQuery &query) {
         const reportroutes::Span month = reportroutes::monthOf(reportroutes::wholeNumber(query, "year", 1900, 9999),
@@ -1422,7 +1484,7 @@ void BackendStub::registerReportRoutes()
         return reportroutes::legacyList(reportroutes::weightedAverage(s.history, shopSpan(s, query, month)));
     });
     legacy("WeekWiseComparision", [shopSpan](const reportroutes::Sources &s, const QUrlQuery &query) {
-        const reportroutes::Span now = reportroutes::weekOf(s.history.today);
+        const reportroutes::Span now = reportroutes::weekOf(s.today);
         return reportroutes::legacyList(
             reportroutes::comparison(s.history, shopSpan(s, query, reportroutes::days(now.from.date().addDays(-7), 7)),
                                      shopSpan(s, query, now), "week"));
@@ -1435,7 +1497,7 @@ void BackendStub::registerReportRoutes()
             shopSpan(s, query, reportroutes::monthOf(day.year(), day.month())), "month"));
     });
     legacy("YearWiseComparision", [shopSpan](const reportroutes::Sources &s, const QUrlQuery &query) {
-        const int year = s.history.today.year();
+        const int year = s.today.year();
         return reportroutes::legacyList(
             reportroutes::comparison(s.history, shopSpan(s, query, reportroutes::yearOf(year - 1)),
                                      shopSpan(s, query, reportroutes::yearOf(year)), "year"));
@@ -1450,7 +1512,7 @@ void BackendStub::registerReportRoutes()
     legacy("GetOrderItemDetails", [](const reportroutes::Sources &s, const QUrlQuery &query) {
         const std::string id = reportroutes::required(query, "orderid");
         const auto found = std::find_if(s.history.orders.begin(), s.history.orders.end(),
-                                        [&id](const reportseed::Order &o) { return std::to_string(o.id) == id; });
+                                        [&id](const reportseed::Order &o) { return o.idText() == id; });
         if (found == s.history.orders.end())
             return stubroutes::reply({{"response_code", "0"}, {"message", "No record found"}, {"data", "[]"}});
         json items = json::array();
@@ -1461,9 +1523,9 @@ void BackendStub::registerReportRoutes()
             items.push_back({{"item_name", reportroutes::lineName(s.history, line)},
                              {"quantity", line.quantity},
                              {"weight_unit", weight}});
-            if (line.extra >= 0)
-                items.push_back({{"item_name", item.extras[std::size_t(line.extra)].name},
-                                 {"quantity", line.quantity},
+            for (const reportseed::LineExtra &extra : line.extras)
+                items.push_back({{"item_name", item.extras[std::size_t(extra.option)].name},
+                                 {"quantity", extra.quantity},
                                  {"weight_unit", "0 "}});
         }
         return reportroutes::legacyList(items);
@@ -1503,7 +1565,7 @@ void BackendStub::registerReportRoutes()
         const int month = reportroutes::wholeNumber(query, "month", 1, 12);
         const int year = reportroutes::wholeNumber(query, "year", 1900, 9999);
         reportseed::History none;
-        none.today = s.history.today;
+        none.today = s.today;
         none.taxes = s.history.taxes;
         none.zeroLetter = s.history.zeroLetter;
         return stubroutes::reply(reportroutes::monthlyFiscal(ours ? s.history : none, month, year, shopId, currency));
@@ -1512,8 +1574,8 @@ void BackendStub::registerReportRoutes()
     // The online-payment scripts. A refund moves money, so it is refused
     // unless it names this shop.
     route(QStringLiteral("/rzp/RefundOrderPaymentHandler.php"), Method::Post,
-          [sources](const QHttpServerRequest &request) {
-              reportroutes::Sources s = sources();
+          [this, sources, madeUp](const QHttpServerRequest &request) {
+              const reportroutes::Sources s = sources();
               const json body = stubroutes::jsonBody(request);
               if (!reportroutes::refundForShop(request, body, s.shopId))
                   return reportroutes::refused("Error: Unauthorized request",
@@ -1525,7 +1587,7 @@ void BackendStub::registerReportRoutes()
               if (id.empty())
                   return reportroutes::refused("Error: tablorix_order_id is required");
               const auto found = std::find_if(s.history.orders.begin(), s.history.orders.end(),
-                                              [&id](const reportseed::Order &o) { return std::to_string(o.id) == id; });
+                                              [&id](const reportseed::Order &o) { return o.idText() == id; });
               std::string problem;
               if (found == s.history.orders.end() || !found->online)
                   problem = "Error: No online payment was found for this order";
@@ -1535,35 +1597,53 @@ void BackendStub::registerReportRoutes()
                   problem = "Error: The payment has not been captured yet";
               if (!problem.empty())
                   return stubroutes::reply({{"success", false}, {"message", problem}});
-              found->paymentStatus = "refunded";
-              found->status = reportseed::Status::Refunded;
-              found->reason = "Online payment refunded";
-              return stubroutes::reply({{"success", true},
-                                        {"message", "Refund processed successfully"},
-                                        {"refund_id", "rfnd_" + std::to_string(found->id)}});
+              const std::string refundId = "rfnd_" + found->idText();
+              if (found->live) {
+                  // A web order of the desk: the desk's record says so, and every report follows it.
+                  for (const char *tab : {"in_progress", "completed"})
+                      for (json &order : m_onlineDesk[tab])
+                          if (stubroutes::text(order.value("orderId", json())) == id)
+                              order["payment_refunded"] = true;
+              } else {
+                  reportseed::History &history = madeUp();
+                  for (reportseed::Order &o : history.orders)
+                      if (!o.live && o.idText() == id) {
+                          o.paymentStatus = "refunded";
+                          o.status = reportseed::Status::Refunded;
+                          o.reason = "Online payment refunded";
+                      }
+                  m_salesHistory->changed();
+              }
+              return stubroutes::reply(
+                  {{"success", true}, {"message", "Refund processed successfully"}, {"refund_id", refundId}});
           });
     // The gateway has by now taken every payment still waiting.
-    route(QStringLiteral("/rzp/sync_cron.php"), Method::Get, [sources](const QHttpServerRequest &request) {
-        reportroutes::Sources s = sources();
-        const QUrlQuery query = request.query();
-        if (!query.hasQueryItem(QStringLiteral("shop_id")))
-            return reportroutes::refused("the query key shop_id is missing");
-        json updated = json::array();
-        if (reportroutes::value(query, "shop_id") == s.shopId)
-            for (reportseed::Order &o : s.history.orders) {
-                if (!o.online || o.paymentStatus != "created")
-                    continue;
-                o.paymentStatus = "paid";
-                updated.push_back({{"order_id", std::to_string(o.id)},
-                                   {"customer_name", reportroutes::customerName(s.history, o)},
-                                   {"amount", reportseed::money(o.total)},
-                                   {"old_status", "created"},
-                                   {"new_status", "paid"}});
-            }
-        const std::string message = updated.empty() ? std::string("All payment statuses are up to date")
-                                    : updated.size() == 1
-                                        ? std::string("1 payment status updated")
-                                        : std::to_string(updated.size()) + " payment statuses updated";
-        return stubroutes::reply({{"success", true}, {"message", message}, {"updated_orders", updated}});
-    });
+    // The web desk's orders count only once paid, so only made-up ones wait.
+    route(QStringLiteral("/rzp/sync_cron.php"), Method::Get,
+          [this, sources, madeUp](const QHttpServerRequest &request) {
+              const reportroutes::Sources s = sources();
+              const QUrlQuery query = request.query();
+              if (!query.hasQueryItem(QStringLiteral("shop_id")))
+                  return reportroutes::refused("the query key shop_id is missing");
+              json updated = json::array();
+              if (reportroutes::value(query, "shop_id") == s.shopId) {
+                  reportseed::History &history = madeUp();
+                  for (reportseed::Order &o : history.orders) {
+                      if (!o.online || o.paymentStatus != "created")
+                          continue;
+                      o.paymentStatus = "paid";
+                      updated.push_back({{"order_id", o.idText()},
+                                         {"customer_name", reportroutes::customerName(history, o)},
+                                         {"amount", reportseed::money(o.total)},
+                                         {"old_status", "created"},
+                                         {"new_status", "paid"}});
+                  }
+                  m_salesHistory->changed();
+              }
+              const std::string message = updated.empty() ? std::string("All payment statuses are up to date")
+                                          : updated.size() == 1
+                                              ? std::string("1 payment status updated")
+                                              : std::to_string(updated.size()) + " payment statuses updated";
+              return stubroutes::reply({{"success", true}, {"message", message}, {"updated_orders", updated}});
+          });
 }

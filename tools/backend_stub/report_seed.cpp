@@ -6,8 +6,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QLocale>
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <map>
 
 namespace reportseed {
 
@@ -207,17 +212,27 @@ Line makeLine(Random &random, const History &history, bool withExtra)
         }
         line.amount = price * line.quantity;
         if (!item.extras.empty() && (withExtra || random.chance(40))) {
-            line.extra = random.below(int(item.extras.size()));
-            line.extraAmount = item.extras[std::size_t(line.extra)].price * line.quantity;
+            const int option = random.below(int(item.extras.size()));
+            line.extras.push_back({option, line.quantity, item.extras[std::size_t(option)].price * line.quantity});
         }
     }
-    const Cents base = line.amount + line.extraAmount;
+    const Cents base = line.amount + line.extraAmount();
     if (line.rate >= 0) {
         const TaxRate &rate = history.taxes[std::size_t(line.rate)];
         line.tax = rate.inclusive ? Cents(std::llround(double(base) * rate.percentage / (100.0 + rate.percentage)))
                                   : Cents(std::llround(double(base) * rate.percentage / 100.0));
     }
     return line;
+}
+
+void addShare(std::vector<TaxShare> &shares, int rate, Cents amount)
+{
+    for (TaxShare &share : shares)
+        if (share.rate == rate) {
+            share.amount += amount;
+            return;
+        }
+    shares.push_back({rate, amount});
 }
 
 }   // namespace
@@ -243,6 +258,24 @@ const char *tradingSession(const QTime &time)
     if (time.hour() < 18)
         return "Snacks";
     return "Dinner";
+}
+
+const char *endDayMethodName(int method)
+{
+    return method == DineIn ? "Dine In" : method == HomeDelivery ? "Delivery" : "Take Away";
+}
+
+Cents Line::extraAmount() const
+{
+    Cents sum = 0;
+    for (const LineExtra &extra : extras)
+        sum += extra.amount;
+    return sum;
+}
+
+std::string Order::idText() const
+{
+    return orderId.empty() ? std::to_string(id) : orderId;
 }
 
 int Order::quantity() const
@@ -322,10 +355,12 @@ History generate(const nlohmann::ordered_json &seed, const QDate &today, int day
             for (int l = 0; l < lines; ++l)
                 order.lines.push_back(makeLine(random, history, lastDay && i == 0 && l == 0));
             for (const Line &line : order.lines) {
-                order.subtotal += line.amount + line.extraAmount;
+                order.subtotal += line.amount + line.extraAmount();
                 order.tax += line.tax;
                 if (line.rate >= 0 && !history.taxes[std::size_t(line.rate)].inclusive)
                     order.exclusiveTax += line.tax;
+                if (line.rate >= 0 && line.tax != 0)
+                    addShare(order.taxes, line.rate, line.tax);
             }
             if (random.chance(12) || (lastDay && i == 2)) {
                 if (random.chance(50)) {
@@ -377,6 +412,467 @@ History generate(const nlohmann::ordered_json &seed, const QDate &today, int day
             history.expenses.push_back({day, kExpenses[random.below(7)], 500 + 100 * Cents(random.below(116))});
     }
     return history;
+}
+
+// The orders of the run. Each reader below takes the program's own order JSON
+// (or the web desk's) through the strict text and number readers, so a field
+// of the wrong type counts as missing.
+namespace {
+
+// The menu's category names by category id and by item id, for items the
+// history does not know yet.
+struct MenuCategories {
+    std::map<qint64, std::string> byCategory;
+    std::map<qint64, std::string> byItem;
+
+    void read(const json &categories)
+    {
+        if (!categories.is_array())
+            return;
+        for (const json &category : categories) {
+            if (!category.is_object())
+                continue;
+            const std::string name = text(category.value("CategryName", json()));
+            if (category.value("CategryId", json()).is_number_integer())
+                byCategory[category["CategryId"].get<qint64>()] = name;
+            for (const json &item : category.value("ItemListWidget", json::array()))
+                if (item.is_object() && item.value("ItemId", json()).is_number_integer())
+                    byItem[item["ItemId"].get<qint64>()] = name;
+            read(category.value("SubCategory", json()));
+        }
+    }
+
+    std::string of(qint64 categoryId, qint64 itemId) const
+    {
+        if (const auto known = byCategory.find(categoryId); known != byCategory.end())
+            return known->second;
+        if (const auto known = byItem.find(itemId); known != byItem.end())
+            return known->second;
+        return "Other";
+    }
+};
+
+qint64 wholeOf(const json &value)
+{
+    return qint64(std::llround(number(value)));
+}
+
+// A rate by its name; one the history lacks is added, lettered after the
+// untaxed letter so that no two rates share one.
+int rateNamed(History &history, const std::string &name, double percentage, bool inclusive)
+{
+    if (name.empty())
+        return -1;
+    for (std::size_t i = 0; i < history.taxes.size(); ++i)
+        if (history.taxes[i].name == name)
+            return int(i);
+    char letter = history.zeroLetter.empty() ? 'A' : history.zeroLetter.front();
+    for (const TaxRate &rate : history.taxes)
+        letter = std::max(letter, rate.letter.empty() ? 'A' : rate.letter.front());
+    history.taxes.push_back({name, std::string(1, char(letter + 1)), percentage, inclusive});
+    return int(history.taxes.size() - 1);
+}
+
+int itemIndex(History &history, qint64 id, const std::string &name, const std::string &category,
+              const std::string &unit, double price)
+{
+    if (id > 0)
+        for (std::size_t i = 0; i < history.items.size(); ++i)
+            if (history.items[i].id == id)
+                return int(i);
+    for (std::size_t i = 0; i < history.items.size(); ++i)
+        if (history.items[i].name == name && history.items[i].category == category)
+            return int(i);
+    for (std::size_t i = 0; i < history.items.size(); ++i)
+        if (history.items[i].name == name)
+            return int(i);
+    Item item;
+    item.id = id;
+    item.name = name;
+    item.category = category;
+    item.unit = unit;
+    item.price = price;
+    history.items.push_back(std::move(item));
+    return int(history.items.size() - 1);
+}
+
+int sizeIndex(Item &item, const std::string &name, Cents price)
+{
+    if (name.empty())
+        return -1;
+    for (std::size_t i = 0; i < item.sizes.size(); ++i)
+        if (item.sizes[i].name == name)
+            return int(i);
+    item.sizes.push_back({name, price});
+    return int(item.sizes.size() - 1);
+}
+
+int extraIndex(Item &item, const std::string &name, Cents price)
+{
+    for (std::size_t i = 0; i < item.extras.size(); ++i)
+        if (item.extras[i].name == name)
+            return int(i);
+    item.extras.push_back({name, price});
+    return int(item.extras.size() - 1);
+}
+
+// A price as the program writes it beside an extra ("$1.50", "₹ 20.00").
+Cents priceInText(const QString &text)
+{
+    static const QRegularExpression digits(QStringLiteral(R"((\d+(?:[.,]\d{1,2})?))"));
+    const QRegularExpressionMatch match = digits.match(text);
+    return match.hasMatch() ? cents(match.captured(1).replace(QLatin1Char(','), QLatin1Char('.')).toDouble()) : 0;
+}
+
+// The extras the program describes on a line: "2 x Cheese(+$1.00)," per
+// chosen extra, "Free - " before one given free.
+void readExtras(Item &item, Line &line, const json &descriptions)
+{
+    static const QRegularExpression chosen(QStringLiteral(R"((Free - )?(\d+) x ([^(,]+)\(([^)]*)\))"));
+    if (!descriptions.is_array())
+        return;
+    for (const json &description : descriptions) {
+        if (!description.is_object())
+            continue;
+        const QString values = QString::fromStdString(text(description.value("item_cust_values", json())));
+        for (auto it = chosen.globalMatch(values); it.hasNext();) {
+            const QRegularExpressionMatch match = it.next();
+            const std::string name = match.captured(3).trimmed().toStdString();
+            if (name.empty())
+                continue;
+            const int option = extraIndex(item, name, priceInText(match.captured(4)));
+            const int count = std::max(1, match.captured(2).toInt()) * std::max(1, line.quantity);
+            const bool free = !match.captured(1).isEmpty();
+            line.extras.push_back({option, count, free ? 0 : item.extras[std::size_t(option)].price * count});
+        }
+    }
+}
+
+// The tax of `amount` under one of the program's item taxes, as the counter
+// works it out: a contained tax ("1") is the part above the net.
+double taxOn(double amount, double percentage, bool inclusive)
+{
+    return inclusive ? amount - amount / (1 + percentage / 100) : amount * percentage / 100;
+}
+
+int customerIndex(History &history, const std::string &name, const std::string &mobile, const std::string &email)
+{
+    const QString guest = QString::fromStdString(name).trimmed();
+    if (mobile.empty() && (guest.isEmpty() || guest.compare(QLatin1String("guest"), Qt::CaseInsensitive) == 0))
+        return -1;
+    for (std::size_t i = 0; i < history.customers.size(); ++i) {
+        const Customer &c = history.customers[i];
+        if (mobile.empty() ? c.mobile.empty() && c.name == name : c.mobile == mobile)
+            return int(i);
+    }
+    history.customers.push_back({name, mobile, email});
+    return int(history.customers.size() - 1);
+}
+
+// A POS user by user name; one the history lacks is added with the name the
+// staff list gives it.
+int posUserIndex(History &history, const std::string &userName, const json &seed)
+{
+    if (userName.empty())
+        return -1;
+    const std::string wanted = stubroutes::lowered(userName);
+    for (std::size_t i = 0; i < history.users.size(); ++i)
+        if (stubroutes::lowered(history.users[i].userName) == wanted)
+            return int(i);
+    std::string name = userName;
+    for (const json &user : seed.value("login", json::object()).value("users", json::array())) {
+        if (!user.is_object() || stubroutes::lowered(text(user.value("user_name", json()))) != wanted)
+            continue;
+        const std::string first = text(user.value("first_name", json()));
+        const std::string last = text(user.value("last_name", json()));
+        if (!first.empty() || !last.empty())
+            name = first + (first.empty() || last.empty() ? "" : " ") + last;
+    }
+    history.users.push_back({userName, name});
+    return int(history.users.size() - 1);
+}
+
+int orderMethodOf(const json &order)
+{
+    const qint64 id = wholeOf(order.value("delivery_method_id", json()));
+    const std::string name = text(order.value("delivery_method", json()));
+    if (id == DineIn || name == "Dine In")
+        return DineIn;
+    if (id == HomeDelivery || name == "Home Delivery" || name == "Delivery")
+        return HomeDelivery;
+    return TakeAway;
+}
+
+// The order's figures that follow from its lines, taxes and payments.
+void total(History &history, Order &order)
+{
+    for (const TaxShare &share : order.taxes) {
+        order.tax += share.amount;
+        if (!history.taxes[std::size_t(share.rate)].inclusive)
+            order.exclusiveTax += share.amount;
+    }
+    for (const Payment &payment : order.payments)
+        order.total += payment.amount;
+}
+
+// When the counter settled it: the time it wrote on the order when that is
+// a minute before the upload (an order kept while the line was down), else
+// the upload.
+QDateTime settledAt(const json &object, qint64 uploadMs)
+{
+    const QDateTime uploaded = QDateTime::fromMSecsSinceEpoch(uploadMs);
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    const QString written = QString::fromStdString(text(object.value("delivery_datetime", json())));
+    const QDateTime placed = english.toDateTime(written, QStringLiteral("dd MMM yyyy hh:mm AP"));
+    const QDateTime minute(uploaded.date(), QTime(uploaded.time().hour(), uploaded.time().minute()));
+    return placed.isValid() && placed < minute ? placed : uploaded;
+}
+
+Order uploadedOrder(History &history, const std::string &posOrderId, const json &entry, const json &object,
+                    const MenuCategories &menu, const json &seed)
+{
+    Order order;
+    order.posOrderId = posOrderId;
+    order.orderId = text(entry.value("order_id", json()));
+    if (order.orderId.empty())
+        order.orderId = posOrderId;
+    order.at = settledAt(object, wholeOf(entry.value("ms", json())));
+    order.method = orderMethodOf(object);
+    const std::string status = text(entry.value("status", json()));
+    order.status = status == "Void" ? Status::Void : status == "Refunded" ? Status::Refunded : Status::Settled;
+    order.reason = text(entry.value("reason", json()));
+    order.live = entry.value("uploaded", false) == true;
+    order.customer = customerIndex(history, text(object.value("user_name", json())),
+                                   text(object.value("user_mobile", json())), text(object.value("user_email", json())));
+    std::string cashier = text(entry.value("pos_user_name", json()));
+    if (cashier.empty())
+        cashier = text(object.value("captain_name", json()));
+    order.posUser = posUserIndex(history, cashier, seed);
+    order.coupon = text(object.value("couponcode", json()));
+    if (order.coupon.empty())
+        order.coupon = text(object.value("promo_code", json()));
+
+    std::vector<TaxShare> lineTaxes;
+    for (const json &entryLine : object.value("items", json::array())) {
+        if (!entryLine.is_object())
+            continue;
+        const qint64 itemId = wholeOf(entryLine.value("order_itemid", json()));
+        const std::string unit = text(entryLine.value("unit", json()));
+        const double price = number(entryLine.value("order_item_price", json()));
+        const int index = itemIndex(history, itemId, text(entryLine.value("order_itemname", json())),
+                                    menu.of(wholeOf(entryLine.value("item_category_id", json())), itemId), unit, price);
+        Line line;
+        line.item = index;
+        line.quantity = int(wholeOf(entryLine.value("order_item_qty", json())));
+        if (line.quantity <= 0)
+            line.quantity = std::max<int>(1, int(wholeOf(entryLine.value("quantity", json()))));
+        if (!unit.empty())
+            line.weight = number(entryLine.value("weight", json()));
+        double amount = number(entryLine.value("itemCartSubTotal", json()));
+        if (amount == 0)
+            amount = number(entryLine.value("subTotal", json()));
+        const Cents whole = cents(amount);
+        line.size =
+            sizeIndex(history.items[std::size_t(index)], text(entryLine.value("order_size", json())), cents(price));
+        readExtras(history.items[std::size_t(index)], line, entryLine.value("custom_desc", json()));
+        Cents extras = line.extraAmount();
+        if (extras > whole) {   // extras priced above the line: the line's word wins
+            for (LineExtra &extra : line.extras)
+                extra.amount = 0;
+            extras = 0;
+        }
+        line.amount = whole - extras;
+        double tax = 0;
+        for (const json &itemTax : entryLine.value("item_tax", json::array())) {
+            if (!itemTax.is_object())
+                continue;
+            const double percentage = number(itemTax.value("taxpercentage", json()));
+            const bool inclusive = text(itemTax.value("tax_type", json())) == "1";
+            const int rate = rateNamed(history, text(itemTax.value("taxname", json())), percentage, inclusive);
+            if (rate < 0)
+                continue;
+            if (line.rate < 0)
+                line.rate = rate;
+            const double share = taxOn(amount, percentage, inclusive);
+            tax += share;
+            addShare(lineTaxes, rate, cents(share));
+        }
+        line.tax = cents(tax);
+        order.lines.push_back(std::move(line));
+    }
+    // A deal is a line of its own, under the deals' category.
+    for (const json &deal : object.value("deals", json::array())) {
+        if (!deal.is_object())
+            continue;
+        Line line;
+        line.quantity = std::max<int>(1, int(wholeOf(deal.value("order_deal_qty", json()))));
+        line.amount = cents(number(deal.value("subTotal", json())));
+        line.item = itemIndex(history, 0, text(deal.value("order_dealname", json())), "Deals", std::string(),
+                              number(deal.value("order_deal_price", json())));
+        for (const json &dealTax : deal.value("deal_taxes", json::array())) {
+            if (!dealTax.is_object())
+                continue;
+            const int rate = rateNamed(history, text(dealTax.value("taxname", json())),
+                                       number(dealTax.value("tax_percentage", json())),
+                                       text(dealTax.value("taxType", json())) == "1");
+            if (rate < 0)
+                continue;
+            if (line.rate < 0)
+                line.rate = rate;
+            const Cents amount = cents(number(dealTax.value("taxamount", json())));
+            line.tax += amount;
+            addShare(order.taxes, rate, amount);
+        }
+        order.lines.push_back(std::move(line));
+    }
+    // The bill's own tax summary is what it charged; the lines' taxes stand in
+    // for an order that sent none.
+    bool summed = false;
+    for (const json &tax : object.value("taxes", json::array())) {
+        if (!tax.is_object())
+            continue;
+        const int rate =
+            rateNamed(history, text(tax.value("tax_name", json())), number(tax.value("taxpercentage", json())),
+                      text(tax.value("tax_type", json())) == "1");
+        if (rate < 0)
+            continue;
+        addShare(order.taxes, rate, cents(number(tax.value("tax_amount", json()))));
+        summed = true;
+    }
+    if (!summed)
+        for (const TaxShare &share : lineTaxes)
+            addShare(order.taxes, share.rate, share.amount);
+
+    const json split = object.value("split_payment_details", json());
+    if (split.is_array() && !split.empty()) {
+        for (const json &part : split) {
+            if (!part.is_object())
+                continue;
+            const json details = part.value("payment_details", json::object());
+            order.payments.push_back({text(details.is_object() ? details.value("method", json()) : json()),
+                                      cents(number(part.value("amount", json())))});
+        }
+    } else {
+        const double paid = number(object.value("paid_amount", json()));
+        const std::string name = text(object.value("payment_method", json()));
+        order.payments.push_back({name.empty() ? "Cash" : name,
+                                  cents(paid > 0 ? paid : number(object.value("final_total_amount", json())))});
+    }
+    order.subtotal = cents(number(object.value("subtotal_amount", json())));
+    order.discount = cents(number(object.value("discounted_amount", json())))
+                     + cents(number(object.value("online_discounted_amount", json())));
+    order.delivery = cents(number(object.value("delivery_charges", json())));
+    order.serviceCharge = cents(number(object.value("service_charge", json())));
+    total(history, order);
+    return order;
+}
+
+Order webOrder(History &history, const json &desk, qint64 settledMs, const MenuCategories &menu)
+{
+    Order order;
+    order.orderId = text(desk.value("orderId", json()));
+    order.at = QDateTime::fromMSecsSinceEpoch(settledMs);
+    order.method = orderMethodOf(desk);
+    order.online = true;
+    order.live = true;
+    order.paymentStatus = desk.value("payment_refunded", false) == true ? "refunded" : "paid";
+    if (order.paymentStatus == "refunded") {
+        order.status = Status::Refunded;
+        order.reason = "Online payment refunded";
+    }
+    order.customer = customerIndex(history, text(desk.value("userName", json())), text(desk.value("mobileNo", json())),
+                                   text(desk.value("emailId", json())));
+    order.coupon = text(desk.value("promo_code", json()));
+    for (const json &entryLine : desk.value("orderItemList", json::array())) {
+        if (!entryLine.is_object())
+            continue;
+        const qint64 itemId = wholeOf(entryLine.value("itemId", json()));
+        const json category = entryLine.value("category_id", json());
+        const std::string categoryName =
+            category.is_string() && !text(category).empty() ? text(category) : menu.of(wholeOf(category), itemId);
+        const int index = itemIndex(history, itemId, text(entryLine.value("itemName", json())), categoryName,
+                                    std::string(), number(entryLine.value("price", json())));
+        Line line;
+        line.item = index;
+        line.quantity = std::max<int>(1, int(wholeOf(entryLine.value("quantity", json()))));
+        line.amount = cents(number(entryLine.value("amount", json())));
+        line.size = sizeIndex(history.items[std::size_t(index)], text(entryLine.value("size_name", json())),
+                              cents(number(entryLine.value("price", json()))));
+        for (const json &itemTax : entryLine.value("item_tax", json::array())) {
+            if (!itemTax.is_object())
+                continue;
+            const int rate = rateNamed(history, text(itemTax.value("tax_name", json())),
+                                       number(itemTax.value("taxpercentage", json())), false);
+            if (rate >= 0 && line.rate < 0)
+                line.rate = rate;
+            line.tax += cents(number(itemTax.value("tax_amount", json())));
+        }
+        order.subtotal += line.amount;
+        order.lines.push_back(std::move(line));
+    }
+    for (const json &tax : desk.value("foodTaxList", json::array())) {
+        if (!tax.is_object())
+            continue;
+        const int rate =
+            rateNamed(history, text(tax.value("taxName", json())), number(tax.value("taxPercentageStr", json())),
+                      number(tax.value("taxType", json())) == 1);
+        if (rate >= 0)
+            addShare(order.taxes, rate, cents(number(tax.value("taxAmount", json()))));
+    }
+    const std::string method = text(desk.value("payment_method", json()));
+    order.payments.push_back({method.empty() ? "Online" : method, cents(number(desk.value("totalAmount", json())))});
+    order.discount = cents(number(desk.value("discount", json())));
+    order.delivery = cents(number(desk.value("charges", json())));
+    total(history, order);
+    return order;
+}
+
+}   // namespace
+
+void addLiveOrders(History &history, const json &orders, const json &desk, const json &seed)
+{
+    MenuCategories menu;
+    menu.read(seed.value("menu", json::object()).value("CategoryList", json::array()));
+    const std::size_t madeUp = history.orders.size();
+    qint64 nextId = 900000001;
+    // Web orders the counter took over count as its orders.
+    std::vector<std::string> takenOver;
+    if (orders.is_object()) {
+        for (const auto &[posOrderId, entry] : orders.items()) {
+            if (!entry.is_object())
+                continue;
+            const json object = json::parse(text(entry.value("object", json())), nullptr, false);
+            if (!object.is_object())
+                continue;
+            if (const std::string web = text(object.value("online_order_id", json())); !web.empty())
+                takenOver.push_back(web);
+            Order order = uploadedOrder(history, posOrderId, entry, object, menu, seed);
+            order.id = nextId++;
+            history.orders.push_back(std::move(order));
+        }
+    }
+    for (const char *tab : {"in_progress", "completed"}) {
+        const json list = desk.is_object() ? desk.value(tab, json::array()) : json::array();
+        for (const json &order : list) {
+            if (!order.is_object() || number(order.value("order_paid_status", json())) != 1)
+                continue;
+            const std::string id = text(order.value("orderId", json()));
+            if (std::find(takenOver.begin(), takenOver.end(), id) != takenOver.end())
+                continue;
+            // Only what became a sale this run: the desk's seeded orders are
+            // of the made-up past.
+            const json settled = order.value("settled_ms", json());
+            if (!settled.is_number_integer())
+                continue;
+            Order sale = webOrder(history, order, settled.get<qint64>(), menu);
+            sale.id = nextId++;
+            history.orders.push_back(std::move(sale));
+        }
+    }
+    std::stable_sort(history.orders.begin() + std::ptrdiff_t(madeUp), history.orders.end(),
+                     [](const Order &a, const Order &b) { return a.at < b.at; });
+    std::inplace_merge(history.orders.begin(), history.orders.begin() + std::ptrdiff_t(madeUp), history.orders.end(),
+                       [](const Order &a, const Order &b) { return a.at < b.at; });
 }
 
 }   // namespace reportseed

@@ -57,16 +57,25 @@ struct Item {
     int rate = -1;   // into History::taxes; -1 for the untaxed rate
 };
 
+// One extra chosen on a line: which of the item's extras, how many in all
+// (the line's quantity counted in) and what they cost.
+struct LineExtra {
+    int option = 0;
+    int quantity = 1;
+    Cents amount = 0;
+};
+
 struct Line {
     int item = 0;
     int size = -1;
     int quantity = 1;
     double weight = 0;   // in the item's unit; 0 for a piece
     Cents amount = 0;    // the item alone
-    int extra = -1;      // into the item's extras
-    Cents extraAmount = 0;
+    std::vector<LineExtra> extras;
     int rate = -1;   // the item's tax rate
-    Cents tax = 0;   // on the item and its extra
+    Cents tax = 0;   // on the item and its extras
+
+    Cents extraAmount() const;
 };
 
 struct Payment {
@@ -85,8 +94,15 @@ struct PosUser {
     std::string name;
 };
 
+// What a bill charged under one tax rate.
+struct TaxShare {
+    int rate = 0;   // into History::taxes
+    Cents amount = 0;
+};
+
 struct Order {
     qint64 id = 0;
+    std::string orderId;      // the id the program or the web store gave it; empty: the made-up `id`
     std::string posOrderId;   // empty for a web order
     QDateTime at;
     int method = TakeAway;
@@ -101,12 +117,19 @@ struct Order {
     std::string coupon;
     Cents subtotal = 0;   // items and extras
     Cents discount = 0;
+    std::vector<TaxShare> taxes;   // by rate, as the bill charged them
     Cents exclusiveTax = 0;
     Cents tax = 0;   // every rate, inclusive ones too
     Cents delivery = 0;
-    Cents total = 0;
+    Cents serviceCharge = 0;
+    Cents total = 0;   // what the payments add up to
+    // Taken this run: sent by the counter or accepted and paid on the web
+    // desk; the end of day counts these.
+    bool live = false;
 
     int quantity() const;
+    // The order's id as the reports show it.
+    std::string idText() const;
 };
 
 struct Expense {
@@ -132,6 +155,20 @@ History generate(const nlohmann::ordered_json &seed, const QDate &today, int day
 // The day the history ends on: the seed's "report_history"."today"
 // ("yyyy-MM-dd") when it names one, else `fallback`.
 QDate historyDay(const nlohmann::ordered_json &seed, const QDate &fallback);
+
+// The orders of the run beside the made-up ones: `orders` as the stand-in
+// keeps the uploads (by POS order id: {"object": the program's order JSON as
+// text, "order_id", "ms", "status", "reason", "pos_user_name"}), `desk` the
+// web desk's tabs. Each upload becomes an order of `history`, and each web
+// order accepted and paid that the counter did not take over; the items,
+// sizes, extras, taxes, customers and POS users the history lacks are added
+// to it. `seed` gives the menu's categories of new items and the POS users'
+// names.
+void addLiveOrders(History &history, const nlohmann::ordered_json &orders, const nlohmann::ordered_json &desk,
+                   const nlohmann::ordered_json &seed);
+
+// The end-of-day name of an order method ("Take Away", "Dine In", "Delivery").
+const char *endDayMethodName(int method);
 
 // The trading session of a time of day ("Breakfast", "Lunch", "Snacks", "Dinner").
 const char *tradingSession(const QTime &time);

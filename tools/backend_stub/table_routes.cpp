@@ -22,7 +22,7 @@ json failed(const char *message)
     return {{"success", false}, {"message", message}, {"responseCode", 0}, {"data", json::array()}};
 }
 
-json done(json data = json::array())
+json tableDone(json data = json::array())
 {
     return {{"success", true}, {"message", "Success"}, {"responseCode", 1}, {"data", std::move(data)}};
 }
@@ -111,7 +111,7 @@ void BackendStub::registerTableRoutes()
     };
 
     route(QStringLiteral("/api/TableMaster/getAllServices"), QHttpServerRequest::Method::Get,
-          [area] { return reply(done(area().value("service_types", json::array()))); });
+          [area] { return reply(tableDone(area().value("service_types", json::array()))); });
     route(QStringLiteral("/api/TableMaster/AddFloorForService"), QHttpServerRequest::Method::Get,
           [area, seededShop](const QHttpServerRequest &request) {
               const std::string name = queryValue(request, "name");
@@ -123,7 +123,7 @@ void BackendStub::registerTableRoutes()
               const json floor{
                   {"floor_id", next}, {"floor_name", name}, {"shop_id", number(json(queryValue(request, "shop_id")))}};
               area()["floors"].push_back(floor);
-              return reply(done(json::array({floor})));
+              return reply(tableDone(json::array({floor})));
           });
     route(QStringLiteral("/api/TableMaster/updateFloorForService"), QHttpServerRequest::Method::Get,
           [area](const QHttpServerRequest &request) {
@@ -131,7 +131,7 @@ void BackendStub::registerTableRoutes()
               for (json &floor : area()["floors"]) {
                   if (number(floor["floor_id"]) == floorId) {
                       floor["floor_name"] = queryValue(request, "name");
-                      return reply(done());
+                      return reply(tableDone());
                   }
               }
               return reply(failed("Floor not found"));
@@ -148,7 +148,7 @@ void BackendStub::registerTableRoutes()
               // The floor's tables go with it.
               removeTables(area(),
                            [&](const json &floor, const json &) { return number(floor["floor_id"]) == floorId; });
-              return reply(done());
+              return reply(tableDone());
           });
     route(QStringLiteral("/api/TableMaster/addTablesInBulkForService"), QHttpServerRequest::Method::Post,
           [area, seededShop](const QHttpServerRequest &request) {
@@ -217,7 +217,7 @@ void BackendStub::registerTableRoutes()
                                      {"height", 0}});
                   ++nextId;
               }
-              return reply(done(created));
+              return reply(tableDone(created));
           });
     route(QStringLiteral("/api/TableMaster/updateChildService"), QHttpServerRequest::Method::Post,
           [area](const QHttpServerRequest &request) {
@@ -239,7 +239,7 @@ void BackendStub::registerTableRoutes()
                       table[key] = body.value(key, json(0.0));
                   updated = table;
               });
-              return updated.is_null() ? reply(failed("Table not found")) : reply(done(json::array({updated})));
+              return updated.is_null() ? reply(failed("Table not found")) : reply(tableDone(json::array({updated})));
           });
     route(QStringLiteral("/api/TableMaster/updateChildServiceInBulk"), QHttpServerRequest::Method::Post,
           [area](const QHttpServerRequest &request) {
@@ -255,7 +255,7 @@ void BackendStub::registerTableRoutes()
                               table[key] = change.value(key, json(0.0));
                   });
               }
-              return reply(done());
+              return reply(tableDone());
           });
     route(QStringLiteral("/api/TableMaster/UpdateFloorOfChildInBulk"), QHttpServerRequest::Method::Post,
           [area](const QHttpServerRequest &request) {
@@ -277,7 +277,7 @@ void BackendStub::registerTableRoutes()
                   for (json &service : area()["services"])
                       if (number(service["service_id"]) == serviceId)
                           (*floorEntry(service, floorId))["service_list"].push_back(table);
-              return reply(done());
+              return reply(tableDone());
           });
     route(QStringLiteral("/api/TableMaster/DeleteChildServiceInBulk"), QHttpServerRequest::Method::Post,
           [area](const QHttpServerRequest &request) {
@@ -288,6 +288,6 @@ void BackendStub::registerTableRoutes()
               const int removed = removeTables(area(), [&](const json &, const json &table) {
                   return std::count(ids.begin(), ids.end(), number(table["child_id"])) > 0;
               });
-              return removed > 0 ? reply(done()) : reply(failed("Tables not found"));
+              return removed > 0 ? reply(tableDone()) : reply(failed("Tables not found"));
           });
 }

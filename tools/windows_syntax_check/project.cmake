@@ -12,6 +12,7 @@ set(_outside_headers
   jpeglib.h jerror.h jmorecfg.h x86_64-linux-gnu/jconfig.h  # JPEG
   qrencode.h                            # libqrencode
   xlsxwriter.h xlsxwriter               # libxlsxwriter
+  sqlite3.h sqlite3ext.h                # SQLite3
   ZXing)                                # ZXing
 set(_outside ${CMAKE_BINARY_DIR}/outside_headers)
 file(REMOVE_RECURSE ${_outside})

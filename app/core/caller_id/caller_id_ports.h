@@ -2,6 +2,7 @@
 
 #include "local_database_source/models/shop/people_models.h"
 
+#include <QCoro/QCoroTask>
 #include <QList>
 #include <QString>
 
@@ -29,4 +30,19 @@ public:
     // unknown caller (whose number is the call's, as announced).
     virtual void takeOrderFor(const CallerIdCall &call,
                               const std::optional<shop::OfflineCustomerDataModel> &customer) = 0;
+};
+
+// The popup of one call over the open screen, made by the screens' layer and
+// registered in the service registry.
+class CallerIdPopup {
+public:
+    virtual ~CallerIdPopup() = default;
+
+    // Whether a screen is open to show the popup over.
+    virtual bool canShow() const = 0;
+    // Shows the popup and finishes on the turn after it is closed, or
+    // destroyed unclosed along with its window. Without an order taker
+    // "Take Order" only closes it.
+    virtual QCoro::Task<> showUntilClosed(CallerIdCall call, std::optional<shop::OfflineCustomerDataModel> customer,
+                                          CallerOrderSink *orderSink) = 0;
 };

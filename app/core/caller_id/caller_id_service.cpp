@@ -1,20 +1,14 @@
 #include "core/caller_id/caller_id_service.h"
 
-#include "core/caller_id/caller_id_dialog.h"
 #include "core/caller_id/caller_id_ports.h"
 #include "core/di/service_registry.h"
 #include "core/prefs/app_pref.h"
 #include "core/sound/sound_player.h"
 #include "core/utils/text_form.h"
-#include "shared/navigation/navigator.h"
 
 #include <QDebug>
-#include <QPointer>
-#include <QTimer>
 
-#include <coroutine>
 #include <exception>
-#include <memory>
 #include <utility>
 
 namespace {
@@ -47,39 +41,6 @@ std::optional<QString> textForm(const jsonutil::Json &value)
     return value.is_string() || value.is_number() ? textform::textOf(value) : std::nullopt;
 }
 
-// Resumes the awaiting coroutine on the turn after the popup is closed, or
-// destroyed unclosed along with its window.
-class Closed {
-public:
-    explicit Closed(QDialog *dialog) : m_dialog(dialog) {}
-    bool await_ready() const noexcept { return m_dialog.isNull() || !m_dialog->isVisible(); }
-    void await_suspend(std::coroutine_handle<> waiting)
-    {
-        auto resumed = std::make_shared<bool>(false);
-        auto resume = [waiting, resumed] {
-            if (std::exchange(*resumed, true))
-                return;
-            QTimer::singleShot(0, [waiting] { waiting.resume(); });
-        };
-        QObject::connect(m_dialog.data(), &QDialog::finished, resume);
-        QObject::connect(m_dialog.data(), &QObject::destroyed, resume);
-    }
-    void await_resume() const noexcept {}
-
-private:
-    QPointer<QDialog> m_dialog;
-};
-
-CallerIdDialog *openPopup(const CallerIdCall &call, const std::optional<shop::OfflineCustomerDataModel> &customer,
-                          CallerOrderSink *orderSink, QWidget *context)
-{
-    auto *dialog = new CallerIdDialog(call, customer, orderSink, context);
-    dialog->show();
-    dialog->raise();
-    dialog->activateWindow();
-    return dialog;
-}
-
 void startRinging()
 {
     if (SoundPlayer *player = audioPlayer()) {
@@ -100,6 +61,15 @@ QList<shop::OfflineCustomerDataModel> savedCustomers()
         qWarning().noquote() << "caller id: reading the saved customers failed:" << error.what();
         return {};
     }
+}
+
+CallerIdPopup *registeredPopup()
+{
+    if (!getIt().isRegistered<CallerIdPopup>()) {
+        qWarning() << "caller id: no popup is registered; the call is not shown";
+        return nullptr;
+    }
+    return &getIt().get<CallerIdPopup>();
 }
 
 CallerOrderSink *registeredOrderSink()
@@ -172,13 +142,11 @@ QCoro::Task<> CallerIdService::handleIncomingCall(jsonutil::Json data)
 
     const std::optional<shop::OfflineCustomerDataModel> customer = matchCustomer(digits, savedCustomers());
 
-    if (QWidget *context = navigatorKey().context()) {
+    CallerIdPopup *popup = registeredPopup();
+    if (popup && popup->canShow()) {
         startRinging();
-        QPointer<CallerIdDialog> dialog = openPopup(*call, customer, registeredOrderSink(), context);
-        Closed closed(dialog.data());
-        co_await closed;
-        if (dialog)
-            dialog->deleteLater();
+        auto showing = popup->showUntilClosed(*call, customer, registeredOrderSink());
+        co_await std::move(showing);
         SoundManager::stopAllSounds();
     }
     m_currentNumber.reset();

@@ -1,16 +1,13 @@
 #include "core/update_checker/update_provider.h"
 
+#include "core/di/service_registry.h"
 #include "core/prefs/app_pref.h"
-#include "core/update_checker/force_update_dialog.h"
-#include "core/update_checker/soft_update_dialog.h"
 #include "core/update_checker/update_download_service.h"
+#include "core/update_checker/update_offer_presenter.h"
 #include "core/update_checker/update_repository.h"
 #include "core/update_checker/version_compare.h"
-#include "shared/navigation/navigator.h"
 
 #include <QDebug>
-#include <QDialog>
-#include <QWidget>
 
 #include <exception>
 
@@ -47,39 +44,28 @@ void UpdateProvider::setInstallerVerifier(std::unique_ptr<InstallerVerifier> ver
     m_verifier = verifier ? std::move(verifier) : InstallerVerifier::platformVerifier();
 }
 
-bool UpdateProvider::isStillShown(const QWidget *context)
-{
-    if (!context)
-        return false;
-    if (context->isVisible())
-        return true;
-    const Navigator &navigator = navigatorKey();
-    for (const QWidget *w = context; w; w = w->parentWidget()) {
-        if (navigator.contains(w))
-            return true;
-    }
-    return false;
-}
-
-void UpdateProvider::offer(const QString &installed, bool mandatory, QWidget *context)
+void UpdateProvider::offer(const QString &installed, bool mandatory, QObject *context)
 {
     if (!updates::isNewerVersion(installed, m_latestVersion))
         return;
     m_isUpdateAvailable = true;
     if (!mandatory && (AppPref::getIsWindowsUpdateDialog() || AppPref::getSoftwareUpdate() == QStringLiteral("true")))
         return;
-    if (!isStillShown(context))
+    UpdateOfferPresenter *presenter = getIt().find<UpdateOfferPresenter>();
+    if (!presenter) {
+        qWarning() << "update check: no update dialogs are registered; the new version is not offered";
         return;
-    if (m_offerDialog && m_offerDialog->isVisible())
+    }
+    if (!presenter->isShown(context))
         return;
-    QWidget *parent = context->window();
-    m_offerDialog = mandatory ? static_cast<QDialog *>(ForceUpdateDialog::show(parent, m_latestVersion, *this))
-                              : static_cast<QDialog *>(SoftUpdateDialog::show(parent, m_latestVersion, *this));
+    if (m_offerDialog && presenter->isOpen(m_offerDialog.data()))
+        return;
+    m_offerDialog = presenter->offer(context, m_latestVersion, mandatory, *this);
 }
 
-QCoro::Task<> UpdateProvider::checkForWindowsUpdate(QWidget *context)
+QCoro::Task<> UpdateProvider::checkForWindowsUpdate(QObject *context)
 {
-    const QPointer<QWidget> caller(context);
+    const QPointer<QObject> caller(context);
     const QPointer<UpdateProvider> self(this);
     auto fetching = m_repository.fetchLatestVersion();
     const std::optional<UpdateModel> answer = co_await std::move(fetching);

@@ -10,8 +10,6 @@
 #include <memory>
 #include <optional>
 
-class QDialog;
-class QWidget;
 class UpdateRepository;
 
 // The state of the desktop update: what the last check found and where the
@@ -37,8 +35,9 @@ public:
     // Asks for the newest version and, when it is newer than the installed
     // one, offers it on `context` (the calling screen) if that is still
     // shown: the mandatory-update dialog, or the optional one unless the user
-    // postponed it. Never throws.
-    QCoro::Task<> checkForWindowsUpdate(QWidget *context);
+    // postponed it, through the UpdateOfferPresenter of the service registry.
+    // Never throws.
+    QCoro::Task<> checkForWindowsUpdate(QObject *context);
     // Saves the installer; a second call while one runs does nothing. Never throws.
     QCoro::Task<> downloadUpdate();
     // Forgets downloadedFile().
@@ -49,15 +48,11 @@ public:
     // Where installers are saved; empty (the default): the user's documents folder.
     void setDownloadFolder(const QString &folder) { m_downloadFolder = folder; }
 
-    // Whether a widget is still on screen for its user: alive and visible,
-    // or on a screen that is on the navigator's stack (perhaps covered).
-    static bool isStillShown(const QWidget *context);
-
 signals:
     void changed();
 
 private:
-    void offer(const QString &installed, bool mandatory, QWidget *context);
+    void offer(const QString &installed, bool mandatory, QObject *context);
 
     UpdateRepository &m_repository;
     std::unique_ptr<InstallerVerifier> m_verifier;
@@ -68,5 +63,5 @@ private:
     std::optional<QString> m_downloadedFile;
     InstallerVerdict m_downloadedFileVerdict = InstallerVerdict::CannotVerify;
     // The update dialog on screen, so that a second check does not stack another.
-    QPointer<QDialog> m_offerDialog;
+    QPointer<QObject> m_offerDialog;
 };

@@ -1,32 +1,31 @@
 #include "ordering_module/cart/caller_order_taker.h"
 
 #include "core/caller_id/caller_id_service.h"
+#include "core/di/service_registry.h"
 #include "ordering_module/cart/cart_provider.h"
-#include "ordering_module/checkout/controller/check_out_customer_provider.h"
+#include "ordering_module/cart/order_customer_slot.h"
 
-CartCallerOrderTaker::CartCallerOrderTaker(CartProvider *cart, CheckOutCustomerProvider *checkout)
-    : m_cart(cart), m_checkout(checkout)
-{
-}
+CartCallerOrderTaker::CartCallerOrderTaker(CartProvider *cart) : m_cart(cart) {}
 
 void CartCallerOrderTaker::takeOrderFor(const CallerIdCall &call,
                                         const std::optional<shop::OfflineCustomerDataModel> &customer)
 {
-    if (!m_cart || !m_checkout)
+    OrderCustomerSlot *checkout = getIt().find<OrderCustomerSlot>();
+    if (!m_cart || !checkout)
         return;
     orders::OrderCustomerModel orderCustomer;
     if (!customer) {
         // A customer chosen for an earlier order must not be settled
         // under this caller's number.
-        m_checkout->setSelectedOfflineCustomer(std::nullopt);
-        m_checkout->setMobileNumber(AppPhoneNumber(call.number, QString(), QString()));
+        checkout->setSelectedOfflineCustomer(std::nullopt);
+        checkout->setMobileNumber(AppPhoneNumber(call.number, QString(), QString()));
         orderCustomer.userMobile = call.number;
     } else {
         const shop::OfflineCustomerDataModel &saved = *customer;
-        m_checkout->setSelectedOfflineCustomer(saved);
-        m_checkout->setMobileNumber(AppPhoneNumber(saved.phoneNumber, QString(), saved.countryCode));
+        checkout->setSelectedOfflineCustomer(saved);
+        checkout->setMobileNumber(AppPhoneNumber(saved.phoneNumber, QString(), saved.countryCode));
         if (!saved.address.isEmpty())
-            m_checkout->setAddressFromString(saved.address);
+            checkout->setAddressFromString(saved.address);
         orderCustomer.userName = saved.name;
         orderCustomer.userMobile = saved.phoneNumber;
         orderCustomer.userCountryCode = saved.countryCode;

@@ -5,17 +5,17 @@
 #include <QPointer>
 
 class CartProvider;
-class CheckOutCustomerProvider;
+class OrderCustomerSlot;
 
 // "Take Order" of the caller-id popup: the caller becomes the checkout's
-// customer and the active seat's pending customer.
+// customer (the order's customer slot in the service registry, asked at each
+// call) and the active seat's pending customer.
 class CartCallerOrderTaker final : public CallerOrderSink {
 public:
-    CartCallerOrderTaker(CartProvider *cart, CheckOutCustomerProvider *checkout);
+    explicit CartCallerOrderTaker(CartProvider *cart);
 
     void takeOrderFor(const CallerIdCall &call, const std::optional<shop::OfflineCustomerDataModel> &customer) override;
 
 private:
     QPointer<CartProvider> m_cart;
-    QPointer<CheckOutCustomerProvider> m_checkout;
 };

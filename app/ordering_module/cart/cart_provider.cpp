@@ -2,7 +2,7 @@
 
 #include "ordering_module/cart/repository/cart_repository.h"
 #include "ordering_module/cart/repository/charges_repository.h"
-#include "ordering_module/checkout/controller/check_out_customer_provider.h"
+#include "ordering_module/cart/order_customer_slot.h"
 #include "core/prefs/app_pref.h"
 #include "core/utils/tax_calculator.h"
 #include "ordering_module/ordering/models/table_order_matcher.h"
@@ -16,8 +16,8 @@ bool isDealIndex(const QList<CartDealModel> &deals, int index)
 
 }   // namespace
 
-CartProvider::CartProvider(CartRepository *repository, ChargesRepository *charges,
-                           CheckOutCustomerProvider *checkoutCustomer, QObject *parent)
+CartProvider::CartProvider(CartRepository *repository, ChargesRepository *charges, OrderCustomerSlot *checkoutCustomer,
+                           QObject *parent)
     : QObject(parent), m_repository(repository), m_charges(charges), m_checkoutCustomer(checkoutCustomer)
 {
     if (!m_repository) {

@@ -23,7 +23,7 @@
 
 class CartRepository;
 class ChargesRepository;
-class CheckOutCustomerProvider;
+class OrderCustomerSlot;
 
 // The order being built at the counter: the active seat's lines and deals,
 // the order method with its service charge, and the totals, recomputed after
@@ -36,7 +36,7 @@ public:
     // Missing collaborators are replaced by a plain line builder and a charge
     // source without charges; without a checkout customer nothing is cleared there.
     explicit CartProvider(CartRepository *repository = nullptr, ChargesRepository *charges = nullptr,
-                          CheckOutCustomerProvider *checkoutCustomer = nullptr, QObject *parent = nullptr);
+                          OrderCustomerSlot *checkoutCustomer = nullptr, QObject *parent = nullptr);
     ~CartProvider() override;
 
     // ---- the active bucket ----
@@ -158,7 +158,7 @@ private:
     std::unique_ptr<ChargesRepository> m_ownCharges;
     CartRepository *m_repository = nullptr;
     ChargesRepository *m_charges = nullptr;
-    CheckOutCustomerProvider *m_checkoutCustomer = nullptr;
+    OrderCustomerSlot *m_checkoutCustomer = nullptr;
     SeatSession m_session;
 
     double m_subTotal = 0;

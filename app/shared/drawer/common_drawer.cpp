@@ -4,7 +4,7 @@
 #include "core/prefs/app_pref.h"
 #include "localization/app_localizations.h"
 #include "shared/app_bars/chrome_pictures.h"
-#include "shared/drawer/auto_size_text.h"
+#include "shared/controls/auto_size_text.h"
 #include "shared/language/language_selection_screen.h"
 #include "shared/navigation/navigator.h"
 #include "shared/status/holder_status.h"

@@ -6,7 +6,7 @@
 #include "shared/app_bars/custom_admin_appbar.h"
 #include "shared/app_bars/custom_mobile_app_bar.h"
 #include "shared/controls/custom_search_field.h"
-#include "shared/drawer/auto_size_text.h"
+#include "shared/controls/auto_size_text.h"
 #include "shared/language/language_card.h"
 #include "shared/responsive.h"
 #include "shared/theme/app_text_styles.h"

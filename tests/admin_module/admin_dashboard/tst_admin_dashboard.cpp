@@ -14,7 +14,7 @@
 #include "core/platform/method_channel.h"
 #include "core/prefs/app_pref.h"
 #include "core/sound/sound_player.h"
-#include "core/update_checker/soft_update_dialog.h"
+#include "shared/update_dialogs/soft_update_dialog.h"
 #include "core/update_checker/update_provider.h"
 #include "core/update_checker/update_repository.h"
 #include "engine/channel_names.h"
@@ -27,6 +27,7 @@
 #include "shared/navigation/app_registry.h"
 #include "shared/navigation/navigator.h"
 #include "shared/toast/custom_toast.h"
+#include "support/ui_lookups.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -61,14 +62,6 @@ public:
     void setLooping(bool) override {}
     bool isPlaying() const override { return false; }
 };
-
-QStringList toastTexts()
-{
-    QStringList texts;
-    for (const CustomToast::Shown &shown : CustomToast::shown())
-        texts.append(shown.message);
-    return texts;
-}
 
 // A screen that only marks where a card led.
 QWidget *marker(const QString &name)
@@ -510,7 +503,7 @@ void TestAdminDashboard::onlineOnlyCardsNeedTheConnection()
     QTRY_VERIFY_WITH_TIMEOUT(!m_connectivity->isOnline(), 5000);
     options->card(QStringLiteral("settings"))->tap();
     QCOMPARE(navigatorKey().depth(), 1);
-    QCOMPARE(toastTexts(), QStringList{"please_check_your_internet_connection"});
+    QCOMPARE(testsupport::toastTexts(), QStringList{"please_check_your_internet_connection"});
     // An ordinary card opens without a check.
     options->card(QStringLiteral("coupon_codes"))->tap();
     QCOMPARE(navigatorKey().current()->objectName(), QStringLiteral("coupons"));
@@ -676,7 +669,7 @@ void TestAdminDashboard::copyWritesTheBareLink()
     panel.show();
     QTest::mouseClick(panel.copyButton(), Qt::LeftButton);
     QCOMPARE(QGuiApplication::clipboard()->text(), link);
-    QCOMPARE(toastTexts(), QStringList{toast});
+    QCOMPARE(testsupport::toastTexts(), QStringList{toast});
 }
 
 void TestAdminDashboard::openingAndSharingUseTheFullAddress()
@@ -701,7 +694,7 @@ void TestAdminDashboard::openingAndSharingUseTheFullAddress()
     const QVariantMap anchor = m_shared.first().value(QStringLiteral("anchor")).toMap();
     QCOMPARE(anchor.value(QStringLiteral("width")).toInt(), 100);
     QCOMPARE(anchor.value(QStringLiteral("height")).toInt(), 100);
-    QVERIFY(toastTexts().isEmpty());
+    QVERIFY(testsupport::toastTexts().isEmpty());
 }
 
 void TestAdminDashboard::openingFailuresToast_data()
@@ -720,7 +713,7 @@ void TestAdminDashboard::openingFailuresToast()
                          ? engine::MethodResult::success(false)
                          : engine::MethodResult::error(QStringLiteral("launch-failed"), QStringLiteral("no browser"));
     QCoro::waitFor(RestaurantSubdomainWidget::launchUrl(QStringLiteral("https://pizzaplace.store.test")));
-    QCOMPARE(toastTexts(), QStringList{toast});
+    QCOMPARE(testsupport::toastTexts(), QStringList{toast});
 }
 
 QTEST_MAIN(TestAdminDashboard)

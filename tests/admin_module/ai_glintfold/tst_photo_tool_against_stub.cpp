@@ -6,11 +6,11 @@
 // the save gives its text; the enhancer's reply gives its link.
 #include "admin_module/ai_glintfold/controller/ai_glintfold_provider.h"
 #include "admin_module/ai_glintfold/repository/ai_glintfold_repository.h"
-#include "backend_stub.h"
 #include "core/network/api_client.h"
 #include "core/prefs/app_pref.h"
 #include "support/fake_http_server.h"
 #include "support/manual_timers.h"
+#include "support/stand_in.h"
 
 #include <QCoro/QCoroTask>
 #include <QEventLoop>
@@ -103,13 +103,11 @@ ApiSettings TestPhotoToolAgainstStub::settings(const QString &main, const QStrin
 
 void TestPhotoToolAgainstStub::initTestCase()
 {
-    nlohmann::ordered_json seed;
-    QString error;
-    QVERIFY2(BackendStub::loadSeed(BackendStub::defaultSeedPath(), &seed, &error), qPrintable(error));
-    m_stub = std::make_unique<BackendStub>(seed);
-    const quint16 port = m_stub->listen(0);
-    QVERIFY(port != 0);
-    m_stubUrl = QStringLiteral("http://127.0.0.1:%1").arg(port);
+    quint16 port = 0;
+    standin::start(m_stub, port);
+    if (QTest::currentTestFailed())
+        return;
+    m_stubUrl = standin::urlOf(port);
     m_client = std::make_unique<ApiClient>(settings(m_stubUrl, m_stubUrl));
     AppPref::setStoreFile(m_dir.filePath(QStringLiteral("prefs.json")));
     QCoro::waitFor(AppPref::init());

@@ -21,7 +21,6 @@
 #include "admin_module/ai_glintfold/view/glintfold_picture.h"
 #include "admin_module/manage_menu/core/sync/menu_sync_provider.h"
 #include "admin_module/manage_menu/shared/manage_menu_controls.h"
-#include "backend_stub.h"
 #include "core/di/service_registry.h"
 #include "core/image/network_image_cache.h"
 #include "core/network/api_client.h"
@@ -31,6 +30,8 @@
 #include "shared/theme/app_style.h"
 #include "shared/toast/custom_toast.h"
 #include "support/fake_http_server.h"
+#include "support/screenshot.h"
+#include "support/stand_in.h"
 #include "support/ui_lookups.h"
 
 #include <QApplication>
@@ -153,7 +154,6 @@ private:
     std::unique_ptr<AiGlintfoldProvider> m_tool;
     std::unique_ptr<menusync::MenuSyncRepository> m_menuSyncRepository;
     std::unique_ptr<menusync::MenuSyncProvider> m_menuSync;
-    nlohmann::ordered_json m_seed;
 };
 
 void TestPhotoToolScreens::initTestCase()
@@ -164,8 +164,6 @@ void TestPhotoToolScreens::initTestCase()
     QCoro::waitFor(AppPref::init());
     const QString cache = m_dir.filePath(QStringLiteral("pictures"));
     getIt().registerLazySingleton<NetworkImageCache>([cache] { return std::make_unique<NetworkImageCache>(cache); });
-    QString error;
-    QVERIFY2(BackendStub::loadSeed(BackendStub::defaultSeedPath(), &m_seed, &error), qPrintable(error));
     auto *column = new QVBoxLayout(&m_window);
     column->setContentsMargins(0, 0, 0, 0);
     m_host = new QStackedWidget(&m_window);
@@ -239,11 +237,10 @@ AiGlintfoldResultWidget *TestPhotoToolScreens::openResult(int width, std::option
 // Pictures of the screens for a person to look at, when asked for.
 void TestPhotoToolScreens::shoot(QWidget *widget, const QString &name)
 {
-    const QString prefix = qEnvironmentVariable("TABLORIX_SCREENSHOT_PREFIX");
-    if (prefix.isEmpty() || !widget)
+    if (!testshot::wanted())
         return;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    widget->grab().save(prefix + QStringLiteral("photo-tool-") + name + QStringLiteral(".png"));
+    testshot::shoot(widget, QStringLiteral("photo-tool-") + name);
 }
 
 void TestPhotoToolScreens::noShopLoadsNothing()
@@ -462,13 +459,14 @@ void TestPhotoToolScreens::wholeFlowAgainstStub_data()
 void TestPhotoToolScreens::wholeFlowAgainstStub()
 {
     QFETCH(int, width);
-    BackendStub stub(m_seed);
-    const quint16 port = stub.listen(0);
-    QVERIFY(port != 0);
-    const quint16 push = stub.listenPush(0);
-    QVERIFY(push != 0);
-    const QString url = QStringLiteral("http://127.0.0.1:%1").arg(port);
-    pointAt(url, url, QStringLiteral("http://127.0.0.1:%1").arg(push));
+    std::unique_ptr<BackendStub> stub;
+    quint16 port = 0;
+    quint16 push = 0;
+    standin::start(stub, port, {.pushPort = &push});
+    if (QTest::currentTestFailed())
+        return;
+    const QString url = standin::urlOf(port);
+    pointAt(url, url, standin::urlOf(push));
     makeTool();
     const bool narrow = width < 600;
 
@@ -519,7 +517,7 @@ void TestPhotoToolScreens::wholeFlowAgainstStub()
         testsupport::toastTexts(CustomToast::Kind::Success).contains(QStringLiteral("Image enhanced successfully")),
         10000);
     QTRY_COMPARE(alive<AiGlintfoldResultWidget>(), 0);
-    QCOMPARE(stub.menuChangeNotices(), 1);
+    QCOMPARE(stub->menuChangeNotices(), 1);
     QVERIFY(navigatorKey().isShowing(screen));
 
     // The reload shows the stored picture: the preview box at three pixels a point.
@@ -527,7 +525,7 @@ void TestPhotoToolScreens::wholeFlowAgainstStub()
     const QString saved = QString::fromStdString(list->rows()->record(0).item.value("item_Image", std::string()));
     QVERIFY2(saved != before && saved.startsWith(QStringLiteral("item_%1_").arg(itemId)), qPrintable(saved));
     QTRY_COMPARE(list->rowAt(0)->thumbnail()->state(), GlintfoldPicture::State::shown);
-    const std::optional<QByteArray> stored = stub.uploadedItemPicture(saved);
+    const std::optional<QByteArray> stored = stub->uploadedItemPicture(saved);
     QVERIFY(stored);
     const QImage picture = QImage::fromData(*stored);
     QCOMPARE(picture.size(), box * 3);

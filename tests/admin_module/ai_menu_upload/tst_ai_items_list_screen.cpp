@@ -26,6 +26,7 @@
 #include "shared/theme/app_style.h"
 #include "shared/toast/custom_toast.h"
 #include "support/fake_http_server.h"
+#include "support/ui_lookups.h"
 
 #include <nlohmann/json.hpp>
 
@@ -57,12 +58,6 @@ const QByteArray kScan = R"({"status": "success", "shop_id": "1001", "menu_id": 
       {"name": "Cola", "price": 2}, {"name": "House Red", "price": 6.5, "is_alcohol": true}]},
     {"category": "Desserts", "items": [{"name": "Ice Cream", "price": 3}]}]})";
 
-QString newestToast()
-{
-    const QList<CustomToast::Shown> shown = CustomToast::shown();
-    return shown.isEmpty() ? QString() : shown.first().message;
-}
-
 QWidget *named(const QString &name)
 {
     auto *screen = new QWidget;
@@ -81,14 +76,6 @@ QString rowText(AiMenuExpansionTileWidget *tile, int itemPosition, const char *n
     QWidget *row = tile->itemRow(itemPosition);
     const QLabel *label = row ? row->findChild<QLabel *>(QLatin1String(name)) : nullptr;
     return label ? label->text() : QString();
-}
-
-AiMenuDeleteDialog *shownDeleteDialog()
-{
-    for (QWidget *widget : QApplication::topLevelWidgets())
-        if (auto *dialog = qobject_cast<AiMenuDeleteDialog *>(widget); dialog && dialog->isVisible())
-            return dialog;
-    return nullptr;
 }
 
 }   // namespace
@@ -173,7 +160,7 @@ void TestAiItemsListScreen::init()
 
 void TestAiItemsListScreen::cleanup()
 {
-    if (AiMenuDeleteDialog *dialog = shownDeleteDialog())
+    if (AiMenuDeleteDialog *dialog = testsupport::openDialog<AiMenuDeleteDialog>())
         dialog->reject();
     navigatorKey().pushAndRemoveAll(named(QStringLiteral("home")));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -207,10 +194,10 @@ void TestAiItemsListScreen::removeWith(QAbstractButton *deleteButton)
 {
     QVERIFY(deleteButton);
     QTest::mouseClick(deleteButton, Qt::LeftButton);
-    AiMenuDeleteDialog *dialog = shownDeleteDialog();
+    AiMenuDeleteDialog *dialog = testsupport::openDialog<AiMenuDeleteDialog>();
     QVERIFY(dialog);
     QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
-    QTRY_VERIFY(!shownDeleteDialog());
+    QTRY_VERIFY(!testsupport::openDialog<AiMenuDeleteDialog>());
 }
 
 QList<nlohmann::json> TestAiItemsListScreen::importBodies() const
@@ -299,7 +286,7 @@ void TestAiItemsListScreen::itemEditInTheRow()
 
     const MenuItemModel saved = m_menu->categories().at(0).items.at(0);
     if (shown.isEmpty()) {
-        QCOMPARE(newestToast(), QStringLiteral("Please enter valid price"));
+        QCOMPARE(testsupport::newestToast(), QStringLiteral("Please enter valid price"));
         QCOMPARE(m_menu->editingItemIndex(), std::optional<int>(0));
         QCOMPARE(price->text(), field);
         QCOMPARE(saved.price, 4.5);
@@ -321,14 +308,14 @@ void TestAiItemsListScreen::removingItemsAndCategories()
     AiMenuExpansionTileWidget *drinks = tile(1);
     drinks->setExpanded(true);
     QTest::mouseClick(rowButton(drinks, 0, "aiItemDelete"), Qt::LeftButton);
-    AiMenuDeleteDialog *question = shownDeleteDialog();
+    AiMenuDeleteDialog *question = testsupport::openDialog<AiMenuDeleteDialog>();
     QVERIFY(question);
     QCOMPARE(question->findChild<QLabel *>(QStringLiteral("deleteConfirmTitle"))->text(),
              QStringLiteral("Remove Item"));
     QCOMPARE(question->confirmButton()->text(), QStringLiteral("Delete"));
     QCOMPARE(question->cancelButton()->text(), QStringLiteral("Cancel"));
     QTest::mouseClick(question->confirmButton(), Qt::LeftButton);
-    QTRY_VERIFY(!shownDeleteDialog());
+    QTRY_VERIFY(!testsupport::openDialog<AiMenuDeleteDialog>());
     QCOMPARE(drinks->titleLabel()->text(), QStringLiteral("Drinks (1)"));
     QCOMPARE(drinks->itemRowCount(), 1);
     QCOMPARE(rowText(drinks, 0, "aiItemName"), QStringLiteral("House Red"));
@@ -340,11 +327,13 @@ void TestAiItemsListScreen::removingItemsAndCategories()
     QCOMPARE(m_menu->scanResponse()->totalItems, qint64(3));
 
     QTest::mouseClick(tile(0)->deleteButton(), Qt::LeftButton);
-    QVERIFY(shownDeleteDialog());
-    QCOMPARE(shownDeleteDialog()->findChild<QLabel *>(QStringLiteral("deleteConfirmMessage"))->text(),
+    QVERIFY(testsupport::openDialog<AiMenuDeleteDialog>());
+    QCOMPARE(testsupport::openDialog<AiMenuDeleteDialog>()
+                 ->findChild<QLabel *>(QStringLiteral("deleteConfirmMessage"))
+                 ->text(),
              QStringLiteral("Are you sure you want to remove all items with this category?"));
-    QTest::mouseClick(shownDeleteDialog()->confirmButton(), Qt::LeftButton);
-    QTRY_VERIFY(!shownDeleteDialog());
+    QTest::mouseClick(testsupport::openDialog<AiMenuDeleteDialog>()->confirmButton(), Qt::LeftButton);
+    QTRY_VERIFY(!testsupport::openDialog<AiMenuDeleteDialog>());
     removeWith(tile(0)->deleteButton());
     removeWith(tile(0)->deleteButton());
     QVERIFY(m_screen->tiles().isEmpty());
@@ -377,7 +366,7 @@ void TestAiItemsListScreen::deleteQuestion()
     QVERIFY(openReview(AiMenuEntryPoint::admin));
     const QList<MenuCategoryModel> before = m_menu->categories();
     QTest::mouseClick(tile(0)->deleteButton(), Qt::LeftButton);
-    AiMenuDeleteDialog *question = shownDeleteDialog();
+    AiMenuDeleteDialog *question = testsupport::openDialog<AiMenuDeleteDialog>();
     QVERIFY(question);
     QCOMPARE(question->width(), 400);
     std::optional<int> closedWith;
@@ -396,7 +385,7 @@ void TestAiItemsListScreen::deleteQuestion()
     } else {
         QTest::mouseClick(question->confirmButton(), Qt::LeftButton);
     }
-    QTRY_VERIFY(!shownDeleteDialog());
+    QTRY_VERIFY(!testsupport::openDialog<AiMenuDeleteDialog>());
     QCOMPARE(closedWith, std::optional<int>(result));
     if (result == QDialog::Rejected) {
         QCOMPARE(m_menu->categories(), before);
@@ -477,7 +466,7 @@ void TestAiItemsListScreen::refusedImportKeepsTheEdits()
     QTRY_VERIFY(!m_menu->isAddingMenu());
     QCOMPARE(m_fake.requestsTo(kImportPath).size(), 1);
 
-    QCOMPARE(newestToast(), QStringLiteral("Failed to add menu"));
+    QCOMPARE(testsupport::newestToast(), QStringLiteral("Failed to add menu"));
     QCOMPARE(navigatorKey().current(), m_screen.data());
     QCOMPARE(tile(0)->titleLabel()->text(), QStringLiteral("Openers (2)"));
     QCOMPARE(m_menu->categories().size(), 3);
@@ -526,7 +515,7 @@ void TestAiItemsListScreen::importLandsByEntryPoint()
     QTRY_VERIFY(!m_menu->isAddingMenu());
     QTRY_COMPARE(shownStack(), stack);
     QCOMPARE(navigatorKey().depth(), int(stack.size()));
-    QCOMPARE(newestToast(), QStringLiteral("Menu added successfully"));
+    QCOMPARE(testsupport::newestToast(), QStringLiteral("Menu added successfully"));
     QCOMPARE(AppPref::getIsUpdateMenu(), menuReplaced);
     QCOMPARE(AppPref::getIsDummyData(), !menuReplaced);
     // The review was taken over: the holder starts afresh.

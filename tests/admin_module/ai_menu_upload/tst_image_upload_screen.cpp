@@ -20,6 +20,7 @@
 #include "shared/theme/app_style.h"
 #include "shared/toast/custom_toast.h"
 #include "support/fake_http_server.h"
+#include "support/screenshot.h"
 #include "support/ui_lookups.h"
 
 #include <QApplication>
@@ -44,9 +45,7 @@ namespace {
 // Pictures of what was shown, for a person to look at, where asked for.
 void shoot(QWidget *widget, const QString &name)
 {
-    const QString prefix = qEnvironmentVariable("TABLORIX_SCREENSHOT_PREFIX");
-    if (!prefix.isEmpty())
-        widget->grab().save(prefix + name + QStringLiteral(".png"));
+    testshot::shoot(widget, name);
 }
 
 QStringList shownNames(const ImageUploadScreen *screen)

@@ -5,7 +5,8 @@
 // while sending or while reading, a refusal and a lost connection each give
 // their message and leave the review as it was; the review's edits keep the
 // result in step; an import of a scan made for another shop is refused; an
-// import reaches the counter's menu; the scan request carries the service's
+// import replaces the counter's menu, and one that names no category is
+// refused and leaves the menu as it was; the scan request carries the service's
 // key, which stays out of the log, and the import goes to the signed-in shop;
 // the stand-in's scanner refuses a file that holds no picture.
 #include "admin_module/ai_menu_upload/controller/ai_menu_provider.h"
@@ -19,6 +20,8 @@
 #include "support/fake_http_server.h"
 #include "support/log_capture.h"
 #include "support/manual_timers.h"
+#include "support/stand_in.h"
+#include "support/ui_lookups.h"
 
 #include <QCoro/QCoroTask>
 #include <QFile>
@@ -27,6 +30,7 @@
 #include <QNetworkAccessManager>
 #include <QPointer>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -61,12 +65,6 @@ QString writeText(const QString &path, const QByteArray &text)
     file.open(QIODevice::WriteOnly);
     file.write(text);
     return path;
-}
-
-QString newestToast()
-{
-    const QList<CustomToast::Shown> shown = CustomToast::shown();
-    return shown.isEmpty() ? QString() : shown.first().message;
 }
 
 // Answers a request with a reply head that promises a body it never sends.
@@ -124,7 +122,8 @@ private slots:
     void failedScanLeavesTheReview();
     void reviewEditsKeepTheResultInStep();
     void importForAnotherShopIsRefused();
-    void importReachesTheCounterMenu();
+    void importReplacesTheCounterMenu();
+    void importOfNoCategoryIsRefused();
     void scanRequestKeyAndImportShop();
     void standInRefusesWhatIsNoPicture();
 
@@ -152,14 +151,6 @@ ApiSettings TestMenuImportAgainstStub::settingsFor(const QString &url) const
 
 void TestMenuImportAgainstStub::initTestCase()
 {
-    nlohmann::ordered_json seed;
-    QString error;
-    QVERIFY2(BackendStub::loadSeed(BackendStub::defaultSeedPath(), &seed, &error), qPrintable(error));
-    m_stub = std::make_unique<BackendStub>(seed);
-    const quint16 port = m_stub->listen(0);
-    QVERIFY(port != 0);
-    m_stubUrl = QStringLiteral("http://127.0.0.1:%1").arg(port);
-    m_client = std::make_unique<ApiClient>(settingsFor(m_stubUrl));
     AppPref::setStoreFile(m_dir.filePath(QStringLiteral("prefs.json")));
     QCoro::waitFor(AppPref::init());
     m_window.resize(800, 600);
@@ -167,10 +158,18 @@ void TestMenuImportAgainstStub::initTestCase()
     CustomToast::setHost(&m_window);
 }
 
+// Each case starts from the seeded menu: an import replaces it.
 void TestMenuImportAgainstStub::init()
 {
+    quint16 port = 0;
+    m_client.reset();
+    m_stub.reset();
+    standin::start(m_stub, port);
+    if (QTest::currentTestFailed())
+        return;
+    m_stubUrl = standin::urlOf(port);
+    m_client = std::make_unique<ApiClient>(settingsFor(m_stubUrl));
     QCoro::waitFor(AppPref::setShopId(QStringLiteral("1001")));
-    m_client->setSettings(settingsFor(m_stubUrl));
     CustomToast::closeAll();
 }
 
@@ -195,7 +194,7 @@ void TestMenuImportAgainstStub::pickingFiltersByName()
                                                          {QStringLiteral("/m/scan.JPEG"), QStringLiteral("scan.JPEG")},
                                                          {QStringLiteral("/m/pdf"), QStringLiteral("pdf")}}));
     QCOMPARE(CustomToast::shown().size(), 1);
-    QCOMPARE(newestToast(), QStringLiteral("Only JPG, PNG and PDF files are supported."));
+    QCOMPARE(testsupport::newestToast(), QStringLiteral("Only JPG, PNG and PDF files are supported."));
 
     // Known paths, once more and twice in one batch, add nothing and notify no one.
     const int before = int(changes.size());
@@ -321,7 +320,7 @@ void TestMenuImportAgainstStub::failedScanLeavesTheReview()
 
     QCOMPARE(int(provider.scanStatus()), status);
     QVERIFY(!provider.isScanning());
-    QCOMPARE(newestToast(), toast);
+    QCOMPARE(testsupport::newestToast(), toast);
     QCOMPARE(provider.categories(), review);
     QVERIFY(provider.scanResponse());
     QCOMPARE(*provider.scanResponse(), result);
@@ -342,13 +341,13 @@ void TestMenuImportAgainstStub::reviewEditsKeepTheResultInStep()
     // A rejected save leaves the edit open and changes nothing.
     provider.startItemEditing(0, 1);
     provider.updateItem(0, 1, QStringLiteral("  "), QString());
-    QCOMPARE(newestToast(), QStringLiteral("Please enter item name"));
+    QCOMPARE(testsupport::newestToast(), QStringLiteral("Please enter item name"));
     QCOMPARE(CustomToast::shown().size(), 1);
     provider.updateItem(0, 1, QStringLiteral("Soup"), QStringLiteral(" "));
-    QCOMPARE(newestToast(), QStringLiteral("Please enter valid price"));
+    QCOMPARE(testsupport::newestToast(), QStringLiteral("Please enter valid price"));
     QCOMPARE(provider.editingItemIndex(), std::optional<int>(1));
     provider.updateCategoryName(0, QStringLiteral("   "));
-    QCOMPARE(newestToast(), QStringLiteral("Please enter category name"));
+    QCOMPARE(testsupport::newestToast(), QStringLiteral("Please enter category name"));
 
     provider.updateItem(0, 1, QStringLiteral(" Soup of the day "), QStringLiteral("1,250.50"));
     QCOMPARE(provider.categories()[0].items[1].name, QStringLiteral("Soup of the day"));
@@ -377,20 +376,21 @@ void TestMenuImportAgainstStub::importForAnotherShopIsRefused()
     AiMenuRepository repository(*m_client);
     AIMenuProvider provider(repository);
     QVERIFY(!QCoro::waitFor(provider.addMenu()));
-    QCOMPARE(newestToast(), QStringLiteral("No scanned menu data found"));
+    QCOMPARE(testsupport::newestToast(), QStringLiteral("No scanned menu data found"));
 
     scanAPng(provider);
     provider.updateCategoryName(0, QStringLiteral("Only In The Other Shop"));
     QCoro::waitFor(AppPref::setShopId(QStringLiteral("2002")));
     const nlohmann::ordered_json menuBefore = m_stub->counterMenu();
     QVERIFY(!QCoro::waitFor(provider.addMenu()));
-    QCOMPARE(newestToast(), QStringLiteral("This scan was made for another shop; scan the menu again to import it"));
+    QCOMPARE(testsupport::newestToast(),
+             QStringLiteral("This scan was made for another shop; scan the menu again to import it"));
     QVERIFY(!provider.isAddingMenu());
     QVERIFY(m_stub->counterMenu() == menuBefore);
     QCOMPARE(provider.categories()[0].category, QStringLiteral("Only In The Other Shop"));
 }
 
-void TestMenuImportAgainstStub::importReachesTheCounterMenu()
+void TestMenuImportAgainstStub::importReplacesTheCounterMenu()
 {
     AiMenuRepository repository(*m_client);
     AIMenuProvider provider(repository);
@@ -403,34 +403,62 @@ void TestMenuImportAgainstStub::importReachesTheCounterMenu()
     QVERIFY(provider.isAddingMenu());
     QVERIFY(QCoro::waitFor(std::move(adding)));
     QVERIFY(!provider.isAddingMenu());
-    QCOMPARE(newestToast(), QStringLiteral("Menu added successfully"));
+    QCOMPARE(testsupport::newestToast(), QStringLiteral("Menu added successfully"));
 
+    // The counter's menu is the import and nothing else: the seeded pizzas
+    // and the seeded dishes of "Mains" are gone, and so are the deals made
+    // of them. Every item names its category, as the discounts match it.
     menu::MenuRepository menus(*m_client);
     const menu::MenuFetch fetch = QCoro::waitFor(menus.getRestaurantMenu());
-    QMap<QString, QStringList> shown;
+    QVERIFY(!fetch.fromCache);
+    QList<QPair<QString, QStringList>> shown;
+    QSet<int> itemIds;
     double garlicBread = -1;
-    for (const menu::MenuCategoryModel &category : fetch.menu.categoryList.value_or(QList<menu::MenuCategoryModel>()))
+    for (const menu::MenuCategoryModel &category : fetch.menu.categoryList.value_or(QList<menu::MenuCategoryModel>())) {
+        QVERIFY(!category.subCategory || category.subCategory->empty());
+        QStringList names;
         for (const menu::MenuItemModel &item : category.itemListWidget.value_or(QList<menu::MenuItemModel>())) {
-            shown[category.categryName.value_or(QString())] << item.itemName.value_or(QString());
+            names << item.itemName.value_or(QString());
+            QCOMPARE(item.itemCategoryId, category.categryId);
+            itemIds.insert(item.itemId.value_or(0));
             if (item.itemName == QStringLiteral("Garlic Bread"))
                 garlicBread = item.price.value_or(-1);
         }
-    QCOMPARE(
-        shown.value(QStringLiteral("Starters")),
-        (QStringList{QStringLiteral("Garlic Bread"), QStringLiteral("Tomato Soup"), QStringLiteral("Chicken Wings")}));
-    QCOMPARE(shown.value(QStringLiteral("Beverages")),
-             (QStringList{QStringLiteral("Fresh Lemonade"), QStringLiteral("House Red Wine")}));
-    // Into the seeded category of that name, without the removed dish.
-    QVERIFY(shown.value(QStringLiteral("Mains")).contains(QStringLiteral("Mushroom Risotto")));
-    QVERIFY(!shown.value(QStringLiteral("Mains")).contains(QStringLiteral("Beef Burger")));
+        shown.append({category.categryName.value_or(QString()), names});
+    }
+    const QList<QPair<QString, QStringList>> imported = {
+        {QStringLiteral("Starters"),
+         {QStringLiteral("Garlic Bread"), QStringLiteral("Tomato Soup"), QStringLiteral("Chicken Wings")}},
+        {QStringLiteral("Mains"), {QStringLiteral("Grilled Salmon"), QStringLiteral("Mushroom Risotto")}},
+        {QStringLiteral("Beverages"), {QStringLiteral("Fresh Lemonade"), QStringLiteral("House Red Wine")}}};
+    QCOMPARE(shown, imported);
     QCOMPARE(garlicBread, 4.75);
+    QVERIFY(fetch.menu.dealList.value_or(QList<menu::MenuDealModel>()).isEmpty());
+    // No new item takes the id of a seeded one that past orders name.
+    QCOMPARE(itemIds.size(), 7);
+    for (const int id : {101, 201, 403, 407, 503, 706})
+        QVERIFY2(!itemIds.contains(id), qPrintable(QString::number(id)));
+}
+
+void TestMenuImportAgainstStub::importOfNoCategoryIsRefused()
+{
+    AiMenuRepository repository(*m_client);
+    AIMenuProvider provider(repository);
+    scanAPng(provider);
+    provider.removeCategory(2);
+    provider.removeCategory(1);
+    provider.removeCategory(0);
+    const nlohmann::ordered_json menuBefore = m_stub->counterMenu();
+    QVERIFY(!QCoro::waitFor(provider.addMenu()));
+    QVERIFY(m_stub->counterMenu() == menuBefore);
 }
 
 void TestMenuImportAgainstStub::scanRequestKeyAndImportShop()
 {
     FakeHttpServer fake;
     QVERIFY(fake.start());
-    fake.reply("POST", QStringLiteral("/upload-menu"), CannedReply::json(R"({"status": "success", "categories": []})"));
+    fake.reply("POST", QStringLiteral("/upload-menu"),
+               CannedReply::json(R"({"status": "success", "categories": [{"category": "Soups", "items": []}]})"));
     ApiSettings settings = settingsFor(m_stubUrl);
     const QString key = QStringLiteral("scan-key-5f1e");
     settings.setService(QString::fromLatin1(AiMenuRepository::kServiceName), {QUrl(fake.baseUrl()), key});

@@ -2,7 +2,7 @@
 // back end and its menu scanner: two menu photos dropped on the upload screen
 // are scanned, the review's price of one dish is corrected and another dish
 // removed, the import is confirmed, and the counter's menu then offers the
-// dishes as reviewed.
+// dishes as reviewed and nothing of the menu before.
 #include "admin_module/ai_menu_upload/ai_menu_upload_setup.h"
 #include "admin_module/ai_menu_upload/controller/ai_menu_provider.h"
 #include "admin_module/ai_menu_upload/view/ai_items_list_screen.h"
@@ -22,6 +22,9 @@
 #include "shared/navigation/navigator.h"
 #include "shared/theme/app_style.h"
 #include "shared/toast/custom_toast.h"
+#include "support/screenshot.h"
+#include "support/stand_in.h"
+#include "support/ui_lookups.h"
 
 #include <QApplication>
 #include <QCoro/QCoroTask>
@@ -43,12 +46,11 @@ namespace {
 
 void shoot(QWidget *widget, const QString &name)
 {
-    const QString prefix = qEnvironmentVariable("TABLORIX_SCREENSHOT_PREFIX");
-    if (prefix.isEmpty())
+    if (!testshot::wanted())
         return;
     // A removed row's space is given back over a few turns of the loop.
     QTest::qWait(100);
-    widget->window()->grab().save(prefix + name + QStringLiteral(".png"));
+    testshot::shoot(widget, name, {.window = true});
 }
 
 QString writePhoto(const QString &path, const QColor &colour)
@@ -64,15 +66,6 @@ QWidget *named(const QString &name)
     auto *screen = new QWidget;
     screen->setObjectName(name);
     return screen;
-}
-
-template<typename Dialog>
-Dialog *shownDialog()
-{
-    for (QWidget *widget : QApplication::topLevelWidgets())
-        if (auto *dialog = qobject_cast<Dialog *>(widget); dialog && dialog->isVisible())
-            return dialog;
-    return nullptr;
 }
 
 QWidget *itemRowNamed(AiMenuExpansionTileWidget *tile, const QString &name, int *position)
@@ -114,16 +107,11 @@ void TestMenuImportFlow::initTestCase()
     QCoro::waitFor(AppPref::setShopCurrency(QStringLiteral("$")));
     QCoro::waitFor(AppPref::setDecimalType(QStringLiteral("2")));
 
-    nlohmann::ordered_json seed;
-    QString error;
-    QVERIFY2(BackendStub::loadSeed(BackendStub::defaultSeedPath(), &seed, &error), qPrintable(error));
-    m_stub = std::make_unique<BackendStub>(seed);
-    const quint16 port = m_stub->listen(0);
-    QVERIFY(port != 0);
-    ApiSettings settings;
-    for (ApiEndpoint endpoint : {ApiEndpoint::Main, ApiEndpoint::Admin})
-        settings.setBaseUrl(endpoint, QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port)));
-    ApiClient::shared().setSettings(settings);
+    quint16 port = 0;
+    standin::start(m_stub, port);
+    if (QTest::currentTestFailed())
+        return;
+    ApiClient::shared().setSettings(standin::settingsFor(port));
     // The module as the program sets it up: the scan dialog opens the review.
     setupAiMenuUpload();
 
@@ -161,9 +149,9 @@ void TestMenuImportFlow::droppedPhotosReviewedAndImported()
 
     QTest::mouseClick(upload->scanButton(), Qt::LeftButton);
     UploadProcessDialog *progress = nullptr;
-    QTRY_VERIFY((progress = shownDialog<UploadProcessDialog>()));
+    QTRY_VERIFY((progress = testsupport::openDialog<UploadProcessDialog>()));
     QTRY_COMPARE_WITH_TIMEOUT(progress->view(), UploadProcessDialog::View::success, 10000);
-    if (!qEnvironmentVariableIsEmpty("TABLORIX_SCREENSHOT_PREFIX"))
+    if (testshot::wanted())
         QTest::qWait(400);   // past the fade-in, for the picture only
     shoot(progress, QStringLiteral("flow-2-scanned"));
     QTest::mouseClick(progress->findChild<QPushButton *>(QStringLiteral("scanViewMenu")), Qt::LeftButton);
@@ -200,10 +188,10 @@ void TestMenuImportFlow::droppedPhotosReviewedAndImported()
     QWidget *burger = itemRowNamed(mains, QStringLiteral("Beef Burger"), &position);
     QVERIFY(burger);
     QTest::mouseClick(burger->findChild<QAbstractButton *>(QStringLiteral("aiItemDelete")), Qt::LeftButton);
-    AiMenuDeleteDialog *question = shownDialog<AiMenuDeleteDialog>();
+    AiMenuDeleteDialog *question = testsupport::openDialog<AiMenuDeleteDialog>();
     QVERIFY(question);
     QTest::mouseClick(question->confirmButton(), Qt::LeftButton);
-    QTRY_VERIFY(!shownDialog<AiMenuDeleteDialog>());
+    QTRY_VERIFY(!testsupport::openDialog<AiMenuDeleteDialog>());
     QVERIFY(!itemRowNamed(mains, QStringLiteral("Beef Burger"), &position));
     // The dialog's shade goes with the next turn of the loop.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -224,9 +212,12 @@ void TestMenuImportFlow::droppedPhotosReviewedAndImported()
             if (item.itemName == QStringLiteral("Garlic Bread"))
                 breadPrice = item.price.value_or(-1);
         }
+    // The import replaced the menu: only the reviewed categories and dishes.
+    QCOMPARE(offered.keys(),
+             (QStringList{QStringLiteral("Drinks"), QStringLiteral("Mains"), QStringLiteral("Starters")}));
     QVERIFY(offered.value(QStringLiteral("Starters")).contains(QStringLiteral("Garlic Bread")));
-    QVERIFY(offered.value(QStringLiteral("Mains")).contains(QStringLiteral("Mushroom Risotto")));
-    QVERIFY(!offered.value(QStringLiteral("Mains")).contains(QStringLiteral("Beef Burger")));
+    QCOMPARE(offered.value(QStringLiteral("Mains")),
+             (QStringList{QStringLiteral("Grilled Salmon"), QStringLiteral("Mushroom Risotto")}));
     QCOMPARE(breadPrice, 4.75);
 }
 

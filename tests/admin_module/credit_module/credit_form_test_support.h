@@ -13,6 +13,8 @@
 #include "shared/navigation/navigator.h"
 #include "shared/theme/app_style.h"
 #include "shared/toast/custom_toast.h"
+#include "support/screenshot.h"
+#include "support/ui_lookups.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -80,21 +82,13 @@ inline QStackedWidget *hostScreensIn(QWidget &window)
     return host;
 }
 
-inline QString newestToast()
-{
-    const QList<CustomToast::Shown> shown = CustomToast::shown();
-    return shown.isEmpty() ? QString() : shown.first().message;
-}
+using testsupport::newestToast;
 
 // Saves the window `widget` is in as <TABLORIX_SCREENSHOT_PREFIX><name>.png when that is set.
 inline void shoot(QWidget *widget, const QString &name)
 {
-    const QString prefix = qEnvironmentVariable("TABLORIX_SCREENSHOT_PREFIX");
-    if (prefix.isEmpty())
-        return;
     // What a user sees: the layouts the last edits asked for are done.
-    QCoreApplication::processEvents();
-    widget->window()->grab().save(prefix + name + QStringLiteral(".png"));
+    testshot::shoot(widget, name, {.window = true, .settleRounds = 1});
 }
 
 }   // namespace creditformtest

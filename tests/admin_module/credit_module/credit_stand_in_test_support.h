@@ -6,6 +6,7 @@
 #include "admin_module/reports_module/view/service/exported_file_dialog.h"
 #include "support/stand_in.h"
 #include "core/network/api_client.h"
+#include "support/ui_lookups.h"
 
 #include <QApplication>
 #include <QPdfDocument>
@@ -17,7 +18,7 @@
 namespace creditformtest {
 
 // The stand-in on its seed, listening on a free port of 127.0.0.1 and taken
-// as the main endpoint; `baseUrl` is its address. A failed step fails the
+// as every endpoint of the shared client; `baseUrl` is its address. A failed step fails the
 // test, and the caller ends there when QTest::currentTestFailed().
 inline void startStandIn(std::unique_ptr<BackendStub> &stub, QString &baseUrl)
 {
@@ -25,20 +26,14 @@ inline void startStandIn(std::unique_ptr<BackendStub> &stub, QString &baseUrl)
     standin::start(stub, port);
     if (QTest::currentTestFailed())
         return;
-    baseUrl = QStringLiteral("http://127.0.0.1:%1").arg(port);
-    ApiSettings settings;
-    settings.setBaseUrl(ApiEndpoint::Main, QUrl(baseUrl));
-    ApiClient::shared().setSettings(settings);
+    baseUrl = standin::urlOf(port);
+    ApiClient::shared().setSettings(standin::settingsFor(port));
 }
 
 // The exported-file dialog on screen; null when none shows.
 inline reports::ExportedFileDialog *openExportDialog()
 {
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (auto *dialog = qobject_cast<reports::ExportedFileDialog *>(widget); dialog && dialog->isVisible())
-            return dialog;
-    }
-    return nullptr;
+    return testsupport::openDialog<reports::ExportedFileDialog>();
 }
 
 // Every page's text as a person reads it; empty when the file does not load.

@@ -7,7 +7,6 @@
 #include "admin_module/credit_module/credit_module_setup.h"
 #include "admin_module/credit_module/model/credit_customer_mappers.h"
 #include "admin_module/credit_module/repository/credit_repository.h"
-#include "backend_stub.h"
 #include "core/di/service_registry.h"
 #include "core/local_db/local_store.h"
 #include "core/network/api_client.h"
@@ -15,6 +14,7 @@
 #include "localization/app_localizations.h"
 #include "shared/navigation/phase_steps.h"
 #include "support/fake_http_server.h"
+#include "support/stand_in.h"
 
 #include <QCoro/QCoroTask>
 #include <QDir>
@@ -208,13 +208,9 @@ void TestCreditListState::loadOutcomes()
 
 void TestCreditListState::standInThenOffline()
 {
-    nlohmann::ordered_json seed;
-    QString error;
-    QVERIFY2(BackendStub::loadSeed(BackendStub::defaultSeedPath(), &seed, &error), qPrintable(error));
-    auto stub = std::make_unique<BackendStub>(seed);
-    const quint16 port = stub->listen(0);
-    QVERIFY(port != 0);
-    const std::unique_ptr<ApiClient> client = clientAt(QStringLiteral("http://127.0.0.1:%1").arg(port));
+    standin::Local standIn;
+    QVERIFY2(standIn.started(), qPrintable(standIn.error));
+    const std::unique_ptr<ApiClient> client = clientAt(standIn.url());
     credit::CreditRepository repository(client.get(), *m_store);
     CreditCustomerListProvider list(repository);
 
@@ -257,7 +253,7 @@ void TestCreditListState::standInThenOffline()
 
     // The stand-in stops: the list comes from the stored copy, and the
     // checkout still finds each customer's credit there.
-    stub.reset();
+    standIn.stub.reset();
     list.search(QStringLiteral("x"));
     list.search(QString());
     QCoro::waitFor(list.getCreditCustomers());

@@ -5,6 +5,7 @@
 
 #include "credit_form_test_support.h"
 #include "credit_stand_in_test_support.h"
+#include "support/screenshot.h"
 
 #include "admin_module/credit_module/controller/credit_customer_list_state.h"
 #include "admin_module/credit_module/controller/customer_ledger_state.h"
@@ -375,11 +376,11 @@ void TestCustomerLedgerScreen::statementExportedAndReadBack()
     QVERIFY(!text.contains(QStringLiteral("t1-0012")));   // no order numbers
     QVERIFY(!text.contains(QStringLiteral("Rs.")));       // no currency
 
-    const QString prefix = qEnvironmentVariable("TABLORIX_SCREENSHOT_PREFIX");
-    if (!prefix.isEmpty()) {
+    if (testshot::wanted()) {
         QPdfDocument pdf;
         QCOMPARE(pdf.load(expected), QPdfDocument::Error::None);
-        QVERIFY(pdf.render(0, (pdf.pagePointSize(0) * 2).toSize()).save(prefix + "customer-ledger-pdf.png"));
+        QVERIFY(
+            testshot::save(pdf.render(0, (pdf.pagePointSize(0) * 2).toSize()), QStringLiteral("customer-ledger-pdf")));
     }
 }
 

@@ -3,11 +3,11 @@
 // as text; a server that is off or refuses never reaches the caller.
 #include "admin_module/manage_menu/core/sync/menu_sync_provider.h"
 #include "admin_module/manage_menu/menu_test_support.h"
-#include "backend_stub.h"
 #include "core/network/api_client.h"
 #include "core/prefs/app_pref.h"
 #include "support/fake_http_server.h"
 #include "push_channel.h"
+#include "support/stand_in.h"
 
 #include <QCoro/QCoroTask>
 #include <QFile>
@@ -50,19 +50,16 @@ ApiSettings TestMenuSync::kitchenDisplayAt(const QString &base)
 
 void TestMenuSync::initTestCase()
 {
-    nlohmann::ordered_json seed;
-    QString error;
-    QVERIFY2(BackendStub::loadSeed(BackendStub::defaultSeedPath(), &seed, &error), qPrintable(error));
-    m_stub = std::make_unique<BackendStub>(seed);
-    QVERIFY(m_stub->listen(0) != 0);
-    m_pushPort = m_stub->listenPush(0);
-    QVERIFY(m_pushPort != 0);
+    quint16 port = 0;
+    standin::start(m_stub, port, {.pushPort = &m_pushPort});
+    if (QTest::currentTestFailed())
+        return;
     menutest::openPrefs(m_dir, QStringLiteral("1001"));
 }
 
 void TestMenuSync::noticeReachesTheKitchenDisplayServer()
 {
-    ApiClient client(kitchenDisplayAt(QStringLiteral("http://127.0.0.1:%1").arg(m_pushPort)));
+    ApiClient client(kitchenDisplayAt(standin::urlOf(m_pushPort)));
     MenuSyncRepository repository(client);
     MenuSyncProvider provider(repository);
     QCoro::waitFor(AppPref::setIsDiscountGroupMenuSync(false));

@@ -10,7 +10,6 @@
 #include "settings/settings_steps.h"
 #include "shared/navigation/app_registry.h"
 #include "authentication/provider/login_provider.h"
-#include "backend_stub.h"
 #include "core/local_db/local_store.h"
 #include "core/network/api_client.h"
 #include "core/prefs/app_pref.h"
@@ -21,6 +20,7 @@
 #include "settings/user_permission/user_permission_local_data_source.h"
 #include "settings/user_permission/user_permission_repository.h"
 #include "shared/toast/custom_toast.h"
+#include "support/stand_in.h"
 
 #include <QCoro/QCoroTask>
 #include <QTemporaryDir>
@@ -64,15 +64,11 @@ private:
 
 void TestStaffAgainstStub::initTestCase()
 {
-    nlohmann::ordered_json seed;
-    QString error;
-    QVERIFY2(BackendStub::loadSeed(BackendStub::defaultSeedPath(), &seed, &error), qPrintable(error));
-    m_stub = std::make_unique<BackendStub>(seed);
-    const quint16 port = m_stub->listen(0);
-    QVERIFY(port != 0);
-    ApiSettings settings;
-    for (ApiEndpoint endpoint : {ApiEndpoint::Main, ApiEndpoint::Admin, ApiEndpoint::Web})
-        settings.setBaseUrl(endpoint, QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port)));
+    quint16 port = 0;
+    standin::start(m_stub, port);
+    if (QTest::currentTestFailed())
+        return;
+    const ApiSettings settings = standin::settingsFor(port);
     ApiClient::shared().setSettings(settings);
     m_client = std::make_unique<ApiClient>(settings);
 

@@ -1,7 +1,8 @@
 // The staff screens against a fake back end: the list in the store's order
 // in both layouts, the form's rules and the toasts it refuses with, the
 // administrator account kept as it is, the status button, and the detail
-// dialog's rows.
+// dialog's rows; against the back end's stand-in, every seeded account
+// saved unchanged from its edit form.
 #include "admin_module/manage_staff/manage_staff_provider.h"
 #include "admin_module/manage_staff/view/add_new_staff_dialog.h"
 #include "admin_module/manage_staff/view/manage_staff_screen.h"
@@ -17,6 +18,8 @@
 #include "shared/theme/app_style.h"
 #include "shared/toast/custom_toast.h"
 #include "support/fake_http_server.h"
+#include "support/screenshot.h"
+#include "support/stand_in.h"
 #include "support/ui_lookups.h"
 
 #include <QApplication>
@@ -62,9 +65,7 @@ QJsonObject bodyOf(const testsupport::RecordedRequest &request)
 // Pictures of what was shown, for a person to look at, where asked for.
 void shoot(QWidget *widget, const QString &name)
 {
-    const QString prefix = qEnvironmentVariable("TABLORIX_SCREENSHOT_PREFIX");
-    if (!prefix.isEmpty())
-        widget->grab().save(prefix + QStringLiteral("staff-") + name + QStringLiteral(".png"));
+    testshot::shoot(widget, QStringLiteral("staff-") + name);
 }
 
 QString trKey(const QString &key)
@@ -93,6 +94,8 @@ private slots:
     void statusButton();
     void detailRows_data();
     void detailRows();
+    void seededAccountSavesAsItIs_data();
+    void seededAccountSavesAsItIs();
 
 private:
     void loadStaff();
@@ -531,6 +534,54 @@ void TestStaffScreens::detailRows()
     QCOMPARE(dialog->width(), m_window.width() * 40 / 100);
     QTest::mouseClick(dialog->doneButton(), Qt::LeftButton);
     QVERIFY(!dialog->isVisible());
+}
+
+void TestStaffScreens::seededAccountSavesAsItIs_data()
+{
+    QTest::addColumn<int>("accountId");
+    nlohmann::ordered_json seed;
+    standin::loadSeed(seed);
+    if (QTest::currentTestFailed())
+        return;
+    const nlohmann::ordered_json &users = seed["login"]["users"];
+    QVERIFY(!users.empty());
+    for (const nlohmann::ordered_json &user : users)
+        QTest::newRow(user.value("user_name", "").c_str()) << user.value("id", 0);
+}
+
+// An owner can open each account the stand-in starts with and save it
+// untouched: the form's own rules take its mobile number and e-mail, in the
+// seeded shop's country.
+void TestStaffScreens::seededAccountSavesAsItIs()
+{
+    QFETCH(int, accountId);
+    const standin::Local standIn;
+    QVERIFY2(standIn.started(), qPrintable(standIn.error));
+    QCoro::waitFor(AppPref::setShopCountryCode(QStringLiteral("US")));   // as the seeded shop's "+1" leaves it
+    ApiClient client(standIn.settings());
+    ManageStaffProvider provider(client, *m_store);
+    QCoro::waitFor(provider.getAllPOSUser());
+    QCoro::waitFor(provider.getUserType());
+    std::optional<StaffUserModel> edited;
+    for (const StaffUserModel &account : provider.staffList())
+        if (account.id == accountId)
+            edited = account;
+    QVERIFY(edited);
+    provider.setIsUpdateStaff(true, edited);
+    QPointer<AddNewStaffDialog> form = AddNewStaffDialog::present(provider, &m_window);
+    QVERIFY(form);
+    QCoro::waitFor(form->save());
+    QCOMPARE(testsupport::toastTexts(CustomToast::Kind::Failure), QStringList());
+    QVERIFY(!form || !form->isVisible());
+    QTRY_VERIFY(!provider.isLoading());
+    QCoro::waitFor(provider.getAllPOSUser());
+    bool kept = false;
+    for (const StaffUserModel &account : provider.staffList())
+        kept = kept
+               || (account.id == accountId && account.userName == edited->userName
+                   && account.userMobileNo == edited->userMobileNo && account.emailId == edited->emailId);
+    QVERIFY(kept);
+    delete form;
 }
 
 QTEST_MAIN(TestStaffScreens)

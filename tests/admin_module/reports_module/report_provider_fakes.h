@@ -19,6 +19,8 @@
 #include "shared/operation/run_operation.h"
 #include "shared/theme/app_style.h"
 #include "shared/toast/custom_toast.h"
+#include "support/screenshot.h"
+#include "support/ui_lookups.h"
 
 #include <QApplication>
 #include <QCoro/QCoroSignal>
@@ -45,11 +47,7 @@ inline const QDate kToday(2026, 3, 5);
 inline const QSize kWide(1280, 800);
 inline const QSize kPhone(400, 800);
 
-inline QString newestToast()
-{
-    const QList<CustomToast::Shown> shown = CustomToast::shown();
-    return shown.isEmpty() ? QString() : shown.first().message;
-}
+using testsupport::newestToast;
 
 // The preferences stored in `folder` for shop "1001", the program's assets
 // and its English texts. From initTestCase: a failed step fails it.
@@ -73,12 +71,7 @@ inline void startProgram(const QTemporaryDir &folder)
 // once the layouts it asked for are done.
 inline void shootWidget(QWidget *widget, const QString &name)
 {
-    const QString prefix = qEnvironmentVariable("TABLORIX_SCREENSHOT_PREFIX");
-    if (prefix.isEmpty())
-        return;
-    for (int round = 0; round < 3; ++round)
-        QCoreApplication::processEvents();
-    widget->grab().save(prefix + name + QStringLiteral(".png"));
+    testshot::shoot(widget, name, {.settleRounds = 3});
 }
 
 // `window` shown at `size` with a column of widgets above a stretch, toasts

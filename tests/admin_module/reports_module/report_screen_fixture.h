@@ -15,7 +15,6 @@
 #include "admin_module/reports_module/view/widgets/report_filter_row.h"
 #include "admin_module/reports_module/view/widgets/report_date_field.h"
 #include "admin_module/reports_module/view/service/report_export_service.h"
-#include "backend_stub.h"
 #include "support/pdf_text.h"
 #include "core/utils/app_clock.h"
 #include "report_provider_fakes.h"
@@ -32,6 +31,8 @@
 #include "shared/navigation/navigator.h"
 #include "shared/theme/app_style.h"
 #include "shared/toast/custom_toast.h"
+#include "support/screenshot.h"
+#include "support/stand_in.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -64,9 +65,7 @@ using json = nlohmann::ordered_json;
 // Saved only when TABLORIX_SCREENSHOT_PREFIX is set.
 inline void shoot(QWidget *widget, const QString &name)
 {
-    const QString prefix = qEnvironmentVariable("TABLORIX_SCREENSHOT_PREFIX");
-    if (!prefix.isEmpty())
-        widget->window()->grab().save(prefix + name + QStringLiteral(".png"));
+    testshot::shoot(widget, name, {.window = true});
 }
 
 using reportprovidertest::newestToast;
@@ -333,16 +332,16 @@ public:
         getIt().registerInstance(std::make_unique<settings::PermissionService>(rules, stored));
 
         json seed;
-        QString error;
-        QVERIFY2(BackendStub::loadSeed(BackendStub::defaultSeedPath(), &seed, &error), qPrintable(error));
+        standin::loadSeed(seed);
+        if (QTest::currentTestFailed())
+            return;
         // The stand-in's history ends on the day the program takes as today.
         seedDay = appclock::today();
         seed["report_history"] = {{"today", seedDay.toString(Qt::ISODate).toStdString()}};
-        stub = std::make_unique<BackendStub>(seed);
-        port = stub->listen(0);
-        QVERIFY(port != 0);
-        for (ApiEndpoint endpoint : {ApiEndpoint::Main, ApiEndpoint::Admin})
-            settings.setBaseUrl(endpoint, QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port)));
+        standin::start(stub, port, {.seed = &seed});
+        if (QTest::currentTestFailed())
+            return;
+        settings = standin::settingsFor(port);
         ApiClient::shared().setSettings(settings);
         reports::setupReportsModule();
 

@@ -29,6 +29,7 @@
 #include "report_provider_fakes.h"
 #include "report_screen_fixture.h"
 #include "shared/controls/custom_pagination.h"
+#include "support/screenshot.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -483,12 +484,11 @@ void TestClosingEndDayFiscalScreens::dailyClosingExportsBothTablesInOneFile()
         for (const QString &cell : {DailyClosingReportScreen::paymentName(payment), amountCell(payment.amount)})
             QVERIFY2(text.contains(cell), qPrintable(cell));
     // A look at the first page.
-    const QString prefix = qEnvironmentVariable("TABLORIX_SCREENSHOT_PREFIX");
-    if (!prefix.isEmpty()) {
+    if (testshot::wanted()) {
         QPdfDocument document;
         QCOMPARE(document.load(pdf), QPdfDocument::Error::None);
         const QSizeF points = document.pagePointSize(0);
-        QVERIFY(document.render(0, (points * 1.5).toSize()).save(prefix + QStringLiteral("daily-closing-pdf.png")));
+        QVERIFY(testshot::save(document.render(0, (points * 1.5).toSize()), QStringLiteral("daily-closing-pdf")));
     }
     for (QDialog *dialog : m_reports.window.findChildren<QDialog *>())
         delete dialog;
@@ -1038,7 +1038,7 @@ void TestClosingEndDayFiscalScreens::failedLoadShowsItsToast()
 
 void TestClosingEndDayFiscalScreens::screenshots()
 {
-    if (qEnvironmentVariableIsEmpty("TABLORIX_SCREENSHOT_PREFIX"))
+    if (!testshot::wanted())
         QSKIP("TABLORIX_SCREENSHOT_PREFIX is not set");
     for (int width : {1280, 400}) {
         m_reports.window.resize(width, 800);

@@ -17,6 +17,7 @@
 #include "report_provider_fakes.h"
 #include "report_screen_fixture.h"
 #include "shared/controls/custom_pagination.h"
+#include "support/screenshot.h"
 
 #include <QFrame>
 #include <QHeaderView>
@@ -624,7 +625,7 @@ void TestComparisonScreens::emptyReplyShowsNoData()
 
 void TestComparisonScreens::screenshots()
 {
-    if (qEnvironmentVariableIsEmpty("TABLORIX_SCREENSHOT_PREFIX"))
+    if (!testshot::wanted())
         QSKIP("TABLORIX_SCREENSHOT_PREFIX is not set");
     for (int width : {1280, 400}) {
         m_reports.window.resize(width, 800);

@@ -23,6 +23,7 @@
 #include "shared/navigation/app_registry.h"
 #include "shared/navigation/navigator.h"
 #include "shared/toast/custom_toast.h"
+#include "support/screenshot.h"
 
 #include <QAction>
 #include <QDir>
@@ -731,7 +732,7 @@ void TestItemSalesScreens::lostConnectionShowsItsToast()
 
 void TestItemSalesScreens::screenshots()
 {
-    if (qEnvironmentVariableIsEmpty("TABLORIX_SCREENSHOT_PREFIX"))
+    if (!testshot::wanted())
         QSKIP("TABLORIX_SCREENSHOT_PREFIX is not set");
     const std::pair<nav::Id, const char *> screens[] = {
         {nav::Id::SalesByItemReport, "sales-by-items"},

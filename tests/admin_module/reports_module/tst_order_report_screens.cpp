@@ -37,6 +37,7 @@
 #include "shared/navigation/navigator.h"
 #include "shared/theme/app_style.h"
 #include "shared/toast/custom_toast.h"
+#include "support/screenshot.h"
 
 #include <QApplication>
 #include <QCoro/QCoroTask>
@@ -707,7 +708,7 @@ void TestOrderReportScreens::emptyRefundPeriodExportsNothing()
 
 void TestOrderReportScreens::screenshots()
 {
-    if (qEnvironmentVariableIsEmpty("TABLORIX_SCREENSHOT_PREFIX"))
+    if (!testshot::wanted())
         QSKIP("TABLORIX_SCREENSHOT_PREFIX is not set");
     const QList<std::pair<Kind, QString>> screens{{Kind::Today, QStringLiteral("today-sales")},
                                                   {Kind::Void, QStringLiteral("void-orders")},

@@ -18,6 +18,7 @@
 #include "report_screen_fixture.h"
 #include "shared/controls/custom_pagination.h"
 #include "shared/controls/custom_search_field.h"
+#include "support/screenshot.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -695,7 +696,7 @@ void TestPayoutReservationScreens::failedLoadShowsItsToast()
 
 void TestPayoutReservationScreens::screenshots()
 {
-    if (qEnvironmentVariableIsEmpty("TABLORIX_SCREENSHOT_PREFIX"))
+    if (!testshot::wanted())
         QSKIP("TABLORIX_SCREENSHOT_PREFIX is not set");
     for (int width : {1280, 400}) {
         m_reports.window.resize(width, 800);

@@ -16,6 +16,8 @@
 #include "print_module/service/print_font_loader.h"
 #include "print_module/service/print_page.h"
 #include "shared/toast/custom_toast.h"
+#include "support/screenshot.h"
+#include "support/ui_lookups.h"
 
 #include <QCoro/QCoroTask>
 #include <QDate>
@@ -101,12 +103,6 @@ QCoro::Task<QString> failureOf(QCoro::Task<std::optional<QString>> task)
         error = QString::fromUtf8(e.what());
     }
     co_return error;
-}
-
-QString newestToast()
-{
-    const QList<CustomToast::Shown> shown = CustomToast::shown();
-    return shown.isEmpty() ? QString() : shown.first().message;
 }
 
 // The spreadsheet as openpyxl reads it: its sheets, the first sheet's size,
@@ -632,7 +628,7 @@ void TestReportExport::nothingToExportWritesNothing()
     else
         path = awaited(ReportExportHelper::exportMultipleTablesToExcel({{kHeaders, {}}, {kHeaders, {}}}));
     QVERIFY(!path);
-    QCOMPARE(newestToast(), QStringLiteral("No data available to export"));
+    QCOMPARE(testsupport::newestToast(), QStringLiteral("No data available to export"));
     QCOMPARE(CustomToast::shown().first().kind, CustomToast::Kind::Failure);
     QVERIFY(savedFiles().isEmpty());
 }
@@ -769,8 +765,7 @@ void TestReportExport::printFontsMakeTheTheme()
 // images, when TABLORIX_SCREENSHOT_PREFIX names where they go.
 void TestReportExport::screenshots()
 {
-    const QString prefix = qEnvironmentVariable("TABLORIX_SCREENSHOT_PREFIX");
-    if (prefix.isEmpty())
+    if (!testshot::wanted())
         QSKIP("TABLORIX_SCREENSHOT_PREFIX not set");
     const SummaryMetrics summary{{QStringLiteral("Total Orders"), QStringLiteral("60")},
                                  {QStringLiteral("Total Sales"), QStringLiteral("2287.50")}};
@@ -791,7 +786,7 @@ void TestReportExport::screenshots()
         QVERIFY(page < pdf.pageCount());
         const QImage image = pdf.render(page, (pdf.pagePointSize(page) * 2).toSize());
         QVERIFY(!image.isNull());
-        QVERIFY(image.save(QStringLiteral("%1-%2.png").arg(prefix, name)));
+        QVERIFY(testshot::save(image, QLatin1Char('-') + name));
     };
     render(*report, 0, QStringLiteral("report-pdf-page-1"));
     render(*report, 1, QStringLiteral("report-pdf-page-2"));

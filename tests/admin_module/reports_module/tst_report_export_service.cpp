@@ -21,6 +21,7 @@
 #include "support/log_capture.h"
 #include "support/pdf_text.h"
 #include "support/program_looks.h"
+#include "support/screenshot.h"
 
 #include <QCoro/QCoroTask>
 #include <QDir>
@@ -391,8 +392,7 @@ void TestReportExportService::failureBecomesAToast()
 // window, when TABLORIX_SCREENSHOT_PREFIX names where they go.
 void TestReportExportService::screenshots()
 {
-    const QString prefix = qEnvironmentVariable("TABLORIX_SCREENSHOT_PREFIX");
-    if (prefix.isEmpty())
+    if (!testshot::wanted())
         QSKIP("TABLORIX_SCREENSHOT_PREFIX not set");
     testsupport::ProgramLooks looks;
     for (const QSize size : {QSize(1280, 800), QSize(400, 800)}) {
@@ -403,14 +403,14 @@ void TestReportExportService::screenshots()
         running.report(2100, 5000);
         QTest::qWait(50);
         QVERIFY(progress->width() <= size.width());
-        progress->grab().save(QStringLiteral("%1-export-progress-dialog-%2.png").arg(prefix).arg(size.width()));
+        testshot::shoot(progress, QStringLiteral("-export-progress-dialog-%1").arg(size.width()));
         progress->finish();
         auto *saved = ExportedFileDialog::show(
             m_screen, QDir(documents()).filePath(QStringLiteral("Sales By Items Comparison By Month(2).pdf")),
             QStringLiteral("PDF file exported successfully!"));
         QTest::qWait(50);
         QVERIFY(saved->width() <= size.width());
-        saved->grab().save(QStringLiteral("%1-exported-file-%2.png").arg(prefix).arg(size.width()));
+        testshot::shoot(saved, QStringLiteral("-exported-file-%1").arg(size.width()));
         saved->reject();
         QTest::qWait(20);
     }

@@ -21,6 +21,7 @@
 #include "shared/navigation/navigator.h"
 #include "shared/toast/custom_toast.h"
 #include "support/program_looks.h"
+#include "support/screenshot.h"
 
 #include <QCoro/QCoroTask>
 #include <QFileInfo>
@@ -581,24 +582,23 @@ void TestReportsHub::layoutByWidth()
 // names where the pictures go.
 void TestReportsHub::screenshots()
 {
-    const QString prefix = qEnvironmentVariable("TABLORIX_SCREENSHOT_PREFIX");
-    if (prefix.isEmpty())
+    if (!testshot::wanted())
         QSKIP("TABLORIX_SCREENSHOT_PREFIX not set");
     testsupport::ProgramLooks looks;
     for (const QSize size : {QSize(1280, 800), QSize(400, 800)}) {
         m_window.resize(size);
         openHub();
         QTest::qWait(50);
-        QVERIFY(m_window.grab().save(QStringLiteral("%1-reports-hub-%2.png").arg(prefix).arg(size.width())));
+        QVERIFY(testshot::shoot(&m_window, QStringLiteral("-reports-hub-%1").arg(size.width())));
         auto *scroll = m_hub->findChild<QScrollArea *>(QStringLiteral("reportsScroll"));
         scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
         QTest::qWait(20);
-        QVERIFY(m_window.grab().save(QStringLiteral("%1-reports-hub-end-%2.png").arg(prefix).arg(size.width())));
+        QVERIFY(testshot::shoot(&m_window, QStringLiteral("-reports-hub-end-%1").arg(size.width())));
         scroll->verticalScrollBar()->setValue(0);
         logIn(QStringLiteral("staff"), {});
         tileTitled(QStringLiteral("total_sales"))->click();
         QTest::qWait(50);
-        QVERIFY(m_window.grab().save(QStringLiteral("%1-reports-hub-refused-%2.png").arg(prefix).arg(size.width())));
+        QVERIFY(testshot::shoot(&m_window, QStringLiteral("-reports-hub-refused-%1").arg(size.width())));
         CustomToast::closeAll();
         logIn(QStringLiteral("admin"));
     }

@@ -26,6 +26,8 @@
 #include "shared/controls/custom_pagination.h"
 #include "shared/controls/custom_search_field.h"
 #include "shared/sync_dialogs/sync_orders_dialog.h"
+#include "support/screenshot.h"
+#include "support/ui_lookups.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -81,19 +83,10 @@ struct Candidate {
 // Once the pager and the tables have settled.
 void shoot(QWidget *widget, const QString &name)
 {
-    if (qEnvironmentVariableIsEmpty("TABLORIX_SCREENSHOT_PREFIX"))
+    if (!testshot::wanted())
         return;
     QTest::qWait(50);
     reporttest::shoot(widget, name);
-}
-
-template<typename Dialog>
-Dialog *shownDialog()
-{
-    for (QWidget *top : QApplication::topLevelWidgets())
-        if (auto *dialog = qobject_cast<Dialog *>(top); dialog && dialog->isVisible())
-            return dialog;
-    return nullptr;
 }
 
 }   // namespace
@@ -293,7 +286,7 @@ void TestSearchCustomerScreen::paymentSyncShowsUpdatedOrders()
     QVERIFY(provider().isSyncing());
     QVERIFY(!sync->isEnabled());
     SyncOrdersDialog *dialog = nullptr;
-    QTRY_VERIFY_WITH_TIMEOUT((dialog = shownDialog<SyncOrdersDialog>()) != nullptr, 15000);
+    QTRY_VERIFY_WITH_TIMEOUT((dialog = testsupport::openDialog<SyncOrdersDialog>()) != nullptr, 15000);
     QVERIFY(dialog->table()->rowCount() > 0);
     QVERIFY(sync->isEnabled());
     shoot(dialog, QStringLiteral("search-customer-sync-dialog"));
@@ -304,7 +297,7 @@ void TestSearchCustomerScreen::paymentSyncShowsUpdatedOrders()
     QTest::mouseClick(sync, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(!provider().isSyncing(), 15000);
     QCOMPARE(newestToast(), QStringLiteral("All payment statuses are up to date"));
-    QVERIFY(!shownDialog<SyncOrdersDialog>());
+    QVERIFY(!testsupport::openDialog<SyncOrdersDialog>());
 }
 
 void TestSearchCustomerScreen::refundThroughTheAdminPassword_data()
@@ -352,14 +345,14 @@ void TestSearchCustomerScreen::refundThroughTheAdminPassword()
     // Confirmation: the order and its amount in the shop's currency.
     QTest::mouseClick(control->button(), Qt::LeftButton);
     RefundDialog *confirm = nullptr;
-    QTRY_VERIFY((confirm = shownDialog<RefundDialog>()) != nullptr);
+    QTRY_VERIFY((confirm = testsupport::openDialog<RefundDialog>()) != nullptr);
     QCOMPARE(confirm->table()->cellText(0, 0), target.orderId);
     QCOMPARE(confirm->table()->cellText(0, 1), QStringLiteral("$ ") + QString::number(target.totalAmount, 'f', 2));
     shoot(confirm, QStringLiteral("search-customer-refund-confirm-%1").arg(width));
     QTest::mouseClick(confirm->yesButton(), Qt::LeftButton);
 
     AdminPasswordDialog *prompt = nullptr;
-    QTRY_VERIFY((prompt = shownDialog<AdminPasswordDialog>()) != nullptr);
+    QTRY_VERIFY((prompt = testsupport::openDialog<AdminPasswordDialog>()) != nullptr);
     QCOMPARE(prompt->passwordField()->echoMode(), QLineEdit::Password);
     QVERIFY(prompt->passwordField()->text().isEmpty());
 
@@ -686,7 +679,7 @@ void TestSearchCustomerScreen::passwordPromptStates()
 
     // The eye shows the text; the next prompt opens hidden and empty again.
     auto first = AdminPasswordDialog::ask(context, scripted, QStringLiteral("A"));
-    AdminPasswordDialog *prompt = shownDialog<AdminPasswordDialog>();
+    AdminPasswordDialog *prompt = testsupport::openDialog<AdminPasswordDialog>();
     QVERIFY(prompt);
     QTest::keyClicks(prompt->passwordField(), QStringLiteral("typed"));
     QTest::mouseClick(prompt->eyeButton(), Qt::LeftButton);
@@ -696,7 +689,7 @@ void TestSearchCustomerScreen::passwordPromptStates()
     QVERIFY(!QCoro::waitFor(std::move(first)));
 
     auto second = AdminPasswordDialog::ask(context, scripted, QStringLiteral("A"));
-    prompt = shownDialog<AdminPasswordDialog>();
+    prompt = testsupport::openDialog<AdminPasswordDialog>();
     QVERIFY(prompt);
     QCOMPARE(prompt->passwordField()->echoMode(), QLineEdit::Password);
     QVERIFY(prompt->passwordField()->text().isEmpty());
@@ -746,20 +739,20 @@ void TestSearchCustomerScreen::cancelledPromptsRefundNothing()
     // "cancel" on the confirmation: no password asked.
     QTest::mouseClick(control->button(), Qt::LeftButton);
     RefundDialog *confirm = nullptr;
-    QTRY_VERIFY((confirm = shownDialog<RefundDialog>()) != nullptr);
+    QTRY_VERIFY((confirm = testsupport::openDialog<RefundDialog>()) != nullptr);
     QCOMPARE(confirm->table()->cellText(0, 1), QStringLiteral("$ 250.00"));
     QTest::mouseClick(confirm->cancelButton(), Qt::LeftButton);
-    QTRY_VERIFY(!shownDialog<RefundDialog>());
-    QVERIFY(!shownDialog<AdminPasswordDialog>());
+    QTRY_VERIFY(!testsupport::openDialog<RefundDialog>());
+    QVERIFY(!testsupport::openDialog<AdminPasswordDialog>());
 
     // "cancel" on the password prompt: nothing sent.
     QTest::mouseClick(control->button(), Qt::LeftButton);
-    QTRY_VERIFY((confirm = shownDialog<RefundDialog>()) != nullptr);
+    QTRY_VERIFY((confirm = testsupport::openDialog<RefundDialog>()) != nullptr);
     QTest::mouseClick(confirm->yesButton(), Qt::LeftButton);
     AdminPasswordDialog *prompt = nullptr;
-    QTRY_VERIFY((prompt = shownDialog<AdminPasswordDialog>()) != nullptr);
+    QTRY_VERIFY((prompt = testsupport::openDialog<AdminPasswordDialog>()) != nullptr);
     QTest::mouseClick(prompt->cancelButton(), Qt::LeftButton);
-    QTRY_VERIFY(!shownDialog<AdminPasswordDialog>());
+    QTRY_VERIFY(!testsupport::openDialog<AdminPasswordDialog>());
     QCoreApplication::processEvents();
     QCOMPARE(repository.callsNamed(QStringLiteral("verifyAdminPassword")), QStringList{});
     QCOMPARE(repository.callsNamed(QStringLiteral("refundRazorpayOrder")), QStringList{});

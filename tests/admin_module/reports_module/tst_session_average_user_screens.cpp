@@ -17,6 +17,7 @@
 #include "admin_module/reports_module/view/widgets/report_state_builder.h"
 #include "core/utils/app_utils.h"
 #include "shared/controls/custom_pagination.h"
+#include "support/screenshot.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -659,7 +660,7 @@ void TestSessionAverageUserScreens::lostConnectionShowsItsToast()
 
 void TestSessionAverageUserScreens::screenshots()
 {
-    if (qEnvironmentVariableIsEmpty("TABLORIX_SCREENSHOT_PREFIX"))
+    if (!testshot::wanted())
         QSKIP("TABLORIX_SCREENSHOT_PREFIX is not set");
     const std::pair<nav::Id, const char *> screens[] = {
         {nav::Id::SalesBySessionReport, "sales-by-session"},

@@ -35,6 +35,7 @@
 #include "shared/navigation/navigator.h"
 #include "shared/theme/app_style.h"
 #include "shared/toast/custom_toast.h"
+#include "support/screenshot.h"
 
 #include <QApplication>
 #include <QCoro/QCoroTask>
@@ -476,7 +477,7 @@ void TestTaxExpenseCustomerScreens::lostConnectionEmptiesTheTable()
 
 void TestTaxExpenseCustomerScreens::screenshots()
 {
-    if (qEnvironmentVariableIsEmpty("TABLORIX_SCREENSHOT_PREFIX"))
+    if (!testshot::wanted())
         QSKIP("TABLORIX_SCREENSHOT_PREFIX is not set");
     const std::pair<nav::Id, const char *> screens[] = {
         {nav::Id::TaxSummaryReport, "tax-summary"},

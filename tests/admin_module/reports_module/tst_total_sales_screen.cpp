@@ -32,6 +32,7 @@
 #include "shared/navigation/navigator.h"
 #include "shared/theme/app_style.h"
 #include "shared/toast/custom_toast.h"
+#include "support/screenshot.h"
 
 #include <QApplication>
 #include <QCoro/QCoroTask>
@@ -427,7 +428,7 @@ void TestTotalSalesScreen::failedLoadShowsItsToast()
 
 void TestTotalSalesScreen::screenshots()
 {
-    if (qEnvironmentVariableIsEmpty("TABLORIX_SCREENSHOT_PREFIX"))
+    if (!testshot::wanted())
         QSKIP("TABLORIX_SCREENSHOT_PREFIX is not set");
     for (int width : {1280, 400}) {
         m_reports.window.resize(width, 800);

@@ -1,7 +1,7 @@
 // The caller-id popup driven from announced calls: who it shows, when it
 // rings, and what "Take Order" hands to the cart and the checkout.
 
-#include "core/caller_id/caller_id_dialog.h"
+#include "shared/caller_id/caller_id_dialog.h"
 #include "core/caller_id/caller_id_ports.h"
 #include "core/caller_id/caller_id_service.h"
 
@@ -14,6 +14,7 @@
 #include "ordering_module/cart/caller_order_taker.h"
 #include "ordering_module/cart/cart_provider.h"
 #include "ordering_module/checkout/controller/check_out_customer_provider.h"
+#include "shared/caller_id/caller_id_popup.h"
 #include "shared/navigation/navigator.h"
 
 #include <QLabel>
@@ -141,7 +142,10 @@ void TestCallerId::initTestCase()
     getIt().registerInstance<CallerCustomerSource>(std::make_unique<BoxCustomers>(box));
     m_cart = &getIt().registerInstance(std::make_unique<CartProvider>());
     m_checkout = &getIt().registerInstance(std::make_unique<CheckOutCustomerProvider>());
-    getIt().registerInstance<CallerOrderSink>(std::make_unique<CartCallerOrderTaker>(m_cart, m_checkout));
+    getIt().registerPartOf<OrderCustomerSlot, CheckOutCustomerProvider>(
+        [](CheckOutCustomerProvider &customer) -> OrderCustomerSlot & { return customer; });
+    getIt().registerInstance<CallerOrderSink>(std::make_unique<CartCallerOrderTaker>(m_cart));
+    getIt().registerInstance<CallerIdPopup>(std::make_unique<DialogCallerIdPopup>());
 
     m_host.resize(1000, 700);
     m_screen = new QWidget;

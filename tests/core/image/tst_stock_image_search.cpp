@@ -1,12 +1,12 @@
 // The stock-image search against a fake service: the query as sent, results,
 // empty results, and the toast of each kind of failure.
-#include "backend_stub.h"
 #include "core/image/app_image_provider.h"
 #include "core/image/image_picker_service.h"
 #include "core/image/pixabay_repository.h"
 #include "core/network/api_client.h"
 #include "shared/toast/custom_toast.h"
 #include "support/fake_http_server.h"
+#include "support/stand_in.h"
 
 #include <QCoro/QCoroTask>
 #include <QImage>
@@ -89,13 +89,9 @@ void TestStockImageSearch::searchSendsTheKeysInOrderAndKeepsTheAddresses()
 
 void TestStockImageSearch::standInAnswersWithPicturesItServes()
 {
-    nlohmann::ordered_json seed;
-    QString error;
-    QVERIFY2(BackendStub::loadSeed(BackendStub::defaultSeedPath(), &seed, &error), qPrintable(error));
-    BackendStub stub(seed);
-    const quint16 port = stub.listen(0);
-    QVERIFY(port != 0);
-    ApiClient client(settingsFor(QStringLiteral("http://127.0.0.1:%1").arg(port)));
+    const standin::Local standIn;
+    QVERIFY2(standIn.started(), qPrintable(standIn.error));
+    ApiClient client(settingsFor(standIn.url()));
     PixabayRepository repository(client);
     AppImageProvider provider(repository);
     QCoro::waitFor(provider.getPixabayImages(QStringLiteral("Food")));

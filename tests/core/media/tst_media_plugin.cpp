@@ -1,5 +1,5 @@
 #include "core/media/media_plugin.h"
-#include "core/scanner/qt_camera_scanner_controller.h"
+#include "shared/scanner/qt_camera_scanner_controller.h"
 #include "core/sound/sound_player.h"
 #include "support/plugin_rows.h"
 

@@ -1,5 +1,6 @@
 #include "core/network/api_client.h"
 #include "core/prefs/app_pref.h"
+#include "support/api_at.h"
 #include "support/fake_http_server.h"
 
 #include <QCoro/QCoroTask>
@@ -27,14 +28,6 @@ quint16 closedPort()
     const quint16 port = server.serverPort();
     server.close();
     return port;
-}
-
-ApiSettings settingsFor(const QString &base)
-{
-    ApiSettings settings;
-    for (ApiEndpoint endpoint : {ApiEndpoint::Main, ApiEndpoint::Admin, ApiEndpoint::Web})
-        settings.setBaseUrl(endpoint, QUrl(base));
-    return settings;
 }
 
 ApiResult sendNow(ApiClient &client, ApiRequest request)
@@ -136,7 +129,7 @@ private slots:
         QFETCH(ApiErrorKind, kind);
 
         m_server.reply("GET", QStringLiteral("/api/rule"), CannedReply::json(body, status));
-        ApiClient client(settingsFor(m_server.baseUrl()));
+        ApiClient client(testsupport::settingsAt(m_server.baseUrl()));
         ApiRequest request = ApiRequest::get(ApiEndpoint::Main, QStringLiteral("/api/rule"));
         request.successRule = rule;
         const ApiResult result = sendNow(client, request);
@@ -189,7 +182,7 @@ private slots:
     {
         m_server.reply("POST", QStringLiteral("/api/login"),
                        CannedReply::json(R"({"success":false,"message":"Wrong PIN"})"));
-        ApiClient client(settingsFor(m_server.baseUrl()));
+        ApiClient client(testsupport::settingsAt(m_server.baseUrl()));
         const ApiResult result =
             sendNow(client, ApiRequest::post(ApiEndpoint::Main, QStringLiteral("/api/login"), json::object()));
         QVERIFY(!result);
@@ -243,7 +236,7 @@ private slots:
             }
         });
 
-        ApiClient client(settingsFor(QStringLiteral("http://127.0.0.1:%1").arg(dropping.serverPort())));
+        ApiClient client(testsupport::settingsAt(QStringLiteral("http://127.0.0.1:%1").arg(dropping.serverPort())));
         ApiRequest request = ApiRequest::post(ApiEndpoint::Main, QStringLiteral("/api/payments"),
                                               json{{"order_id", 7}, {"amount", "312.62"}});
         request.method = method;
@@ -260,7 +253,7 @@ private slots:
         // The same client then carries a normal write and a read to a server that answers.
         m_server.reply(method, QStringLiteral("/api/payments"), CannedReply::json(R"({"success":true})"));
         m_server.reply("GET", QStringLiteral("/api/payments"), CannedReply::json(R"({"success":true})"));
-        ApiClient answering(settingsFor(m_server.baseUrl()));
+        ApiClient answering(testsupport::settingsAt(m_server.baseUrl()));
         QVERIFY(sendNow(answering, request));
         QVERIFY(sendNow(answering, request));
         QVERIFY(sendNow(answering, ApiRequest::get(ApiEndpoint::Main, QStringLiteral("/api/payments"))));
@@ -273,7 +266,7 @@ private slots:
 
     void closedPortIsNoConnection()
     {
-        ApiClient client(settingsFor(QStringLiteral("http://127.0.0.1:%1").arg(closedPort())));
+        ApiClient client(testsupport::settingsAt(QStringLiteral("http://127.0.0.1:%1").arg(closedPort())));
         ApiRequest request = ApiRequest::get(ApiEndpoint::Main, QStringLiteral("/api/x"));
         request.query.addQueryItem(QStringLiteral("token"), QStringLiteral("SECRET-TOKEN"));
         const ApiResult result = sendNow(client, request);
@@ -289,7 +282,7 @@ private slots:
         CannedReply never;
         never.never = true;
         m_server.reply("GET", QStringLiteral("/api/silent"), never);
-        ApiClient client(settingsFor(m_server.baseUrl()));
+        ApiClient client(testsupport::settingsAt(m_server.baseUrl()));
         ApiRequest request = ApiRequest::get(ApiEndpoint::Main, QStringLiteral("/api/silent"));
         request.timeout = std::chrono::milliseconds(300);
         request.query.addQueryItem(QStringLiteral("key"), QStringLiteral("SECRET-KEY"));
@@ -302,7 +295,7 @@ private slots:
     void serverErrorMessageHasNoQuery()
     {
         m_server.reply("GET", QStringLiteral("/api/fail"), CannedReply::json(R"({"error":"x"})", 500));
-        ApiClient client(settingsFor(m_server.baseUrl()));
+        ApiClient client(testsupport::settingsAt(m_server.baseUrl()));
         ApiRequest request = ApiRequest::get(ApiEndpoint::Main, QStringLiteral("/api/fail"));
         request.query.addQueryItem(QStringLiteral("password"), QStringLiteral("SECRET-PW"));
         const ApiResult result = sendNow(client, request);
@@ -315,7 +308,7 @@ private slots:
     void jsonBodyTravelsAsWrittenWithItsHeader()
     {
         m_server.reply("POST", QStringLiteral("/api/order"), CannedReply::json(R"({"success":true})"));
-        ApiClient client(settingsFor(m_server.baseUrl()));
+        ApiClient client(testsupport::settingsAt(m_server.baseUrl()));
         json body = json::object();
         body["z_first"] = "a";
         body["amount"] = 12.0;
@@ -333,7 +326,7 @@ private slots:
     {
         m_server.reply("POST", QStringLiteral("/api/shop"), CannedReply::json(R"({"success":true})"));
         m_server.reply("GET", QStringLiteral("/api/shop"), CannedReply::json(R"({"success":true})"));
-        ApiClient client(settingsFor(m_server.baseUrl()));
+        ApiClient client(testsupport::settingsAt(m_server.baseUrl()));
         QVERIFY(QCoro::waitFor(AppPref::setShopId(QStringLiteral("S 42+1"))));
 
         ApiRequest query = ApiRequest::get(ApiEndpoint::Main, QStringLiteral("/api/shop"));
@@ -375,12 +368,12 @@ private slots:
     void queryValuesAreEncoded()
     {
         m_server.reply("GET", QStringLiteral("/api/search"), CannedReply::json(R"({"success":true})"));
-        ApiClient client(settingsFor(m_server.baseUrl() + QStringLiteral("/base/")));
+        ApiClient client(testsupport::settingsAt(m_server.baseUrl() + QStringLiteral("/base/")));
         ApiRequest request = ApiRequest::get(ApiEndpoint::Main, QStringLiteral("/api/search"));
         request.query.addQueryItem(QStringLiteral("q"), QStringLiteral("a+b&c=d#e"));
         QCOMPARE(client.urlFor(request).path(), QStringLiteral("/base/api/search"));
 
-        ApiClient plain(settingsFor(m_server.baseUrl()));
+        ApiClient plain(testsupport::settingsAt(m_server.baseUrl()));
         QVERIFY(sendNow(plain, request));
         const auto recorded = m_server.requestsTo(QStringLiteral("/api/search"));
         QCOMPARE(recorded.size(), 1);

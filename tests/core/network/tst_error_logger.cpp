@@ -1,8 +1,8 @@
-#include "backend_stub.h"
 #include "core/network/api_client.h"
 #include "core/network/error_logger.h"
 #include "core/prefs/app_pref.h"
 #include "support/fake_http_server.h"
+#include "support/stand_in.h"
 
 #include <QCoro/QCoroTask>
 #include <QTcpServer>
@@ -121,15 +121,9 @@ private slots:
 
     void standInAcceptsReports()
     {
-        nlohmann::ordered_json seed;
-        QString error;
-        QVERIFY2(BackendStub::loadSeed(BackendStub::defaultSeedPath(), &seed, &error), qPrintable(error));
-        BackendStub stub(seed);
-        const quint16 port = stub.listen(0);
-        QVERIFY(port != 0);
-        ApiSettings settings;
-        settings.setBaseUrl(ApiEndpoint::Admin, QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port)));
-        ApiClient client(settings);
+        const standin::Local standIn;
+        QVERIFY2(standIn.started(), qPrintable(standIn.error));
+        ApiClient client(standIn.settings());
         ApiRequest request = ApiRequest::post(
             ApiEndpoint::Admin, kReportPath,
             nlohmann::ordered_json{

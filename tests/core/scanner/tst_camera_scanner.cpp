@@ -2,8 +2,8 @@
 #include "core/prefs/app_pref.h"
 #include "core/scanner/barcode_generator_service.h"
 #include "core/scanner/barcode_scanner_service.h"
-#include "core/scanner/camera_scanner_screen.h"
-#include "core/scanner/qt_camera_scanner_controller.h"
+#include "shared/scanner/camera_scanner_screen.h"
+#include "shared/scanner/qt_camera_scanner_controller.h"
 
 #include <QCoro/QCoroTask>
 #include <QCameraDevice>

@@ -1,5 +1,5 @@
 #include "core/scanner/hid_barcode_reader.h"
-#include "core/scanner/hid_barcode_scope.h"
+#include "shared/scanner/hid_barcode_scope.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -1,14 +1,14 @@
 // Item selection: the admin call against a fake back end, the reply's
 // records, filtering and selection rules, overlapping loads, and the
 // screen's main flow.
-#include "backend_stub.h"
 #include "core/network/api_client.h"
 #include "core/prefs/app_pref.h"
 #include "core/select_item/select_item_provider.h"
 #include "core/select_item/select_item_repository.h"
-#include "core/select_item/select_item_screen.h"
+#include "shared/select_item/select_item_screen.h"
 #include "shared/navigation/navigator.h"
 #include "support/fake_http_server.h"
+#include "support/stand_in.h"
 
 #include <QComboBox>
 #include <QCoro/QCoroSignal>
@@ -173,15 +173,9 @@ void TestSelectItem::fetchSendsShopIdAndBareLocaleKey()
 
 void TestSelectItem::standInServesTheSeededMenu()
 {
-    nlohmann::ordered_json seed;
-    QString error;
-    QVERIFY2(BackendStub::loadSeed(BackendStub::defaultSeedPath(), &seed, &error), qPrintable(error));
-    BackendStub stub(seed);
-    const quint16 port = stub.listen(0);
-    QVERIFY(port != 0);
-    ApiSettings settings;
-    settings.setBaseUrl(ApiEndpoint::Admin, QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port)));
-    ApiClient client(settings);
+    const standin::Local standIn;
+    QVERIFY2(standIn.started(), qPrintable(standIn.error));
+    ApiClient client(standIn.settings());
     SelectItemRepository repository(client, QStringLiteral("/api/TablorixRMS"));
     SelectItemProvider provider(repository);
     QCoro::waitFor(provider.fetchMenu());

@@ -1,20 +1,23 @@
 // The desktop update check against a fake admin endpoint: the version
 // comparison, the reply shapes, which dialog a check opens, the installer
 // download and its hand-over to the success dialog.
-#include "backend_stub.h"
+#include "core/di/service_registry.h"
+#include "shared/update_dialogs/update_dialog_presenter.h"
 #include "core/network/api_client.h"
 #include "core/prefs/app_pref.h"
-#include "core/update_checker/force_update_dialog.h"
+#include "shared/update_dialogs/force_update_dialog.h"
 #include "core/update_checker/installer_verifier.h"
-#include "core/update_checker/soft_update_dialog.h"
+#include "shared/update_dialogs/soft_update_dialog.h"
 #include "core/update_checker/update_download_service.h"
 #include "core/update_checker/update_provider.h"
 #include "core/update_checker/update_repository.h"
-#include "core/update_checker/update_success_dialog.h"
+#include "shared/update_dialogs/update_success_dialog.h"
 #include "core/update_checker/version_compare.h"
 #include "localization/asset_loader.h"
 #include "shared/toast/custom_toast.h"
+#include "support/api_at.h"
 #include "support/fake_http_server.h"
+#include "support/stand_in.h"
 
 #include <QCoro/QCoroTask>
 #include <QDir>
@@ -46,14 +49,6 @@ QByteArray versionReply(const char *version, int updateType)
     const QByteArray entries = QByteArray("[{\\\"w_desktop_version\\\":\\\"") + version
                                + "\\\",\\\"update_type\\\":" + QByteArray::number(updateType) + "}]";
     return QByteArray("{\"success\":true,\"data\":\"") + entries + "\"}";
-}
-
-ApiSettings settingsFor(const QString &base)
-{
-    ApiSettings settings;
-    for (ApiEndpoint endpoint : {ApiEndpoint::Main, ApiEndpoint::Admin, ApiEndpoint::Web})
-        settings.setBaseUrl(endpoint, QUrl(base));
-    return settings;
 }
 
 quint16 closedPort()
@@ -138,7 +133,7 @@ private slots:
     void backendStubOffersNoUpdate();
 
 private:
-    void useAdmin(const QString &base) { m_client->setSettings(settingsFor(base)); }
+    void useAdmin(const QString &base) { m_client->setSettings(testsupport::settingsAt(base)); }
     QList<UpdateOfferDialog *> offerDialogs() const;
     UpdateSuccessDialog *successDialog() const;
 
@@ -161,6 +156,7 @@ void TestUpdateChecker::initTestCase()
     m_window.resize(1000, 700);
     m_window.show();
     CustomToast::setHost(&m_window);
+    getIt().registerInstance<UpdateOfferPresenter>(std::make_unique<UpdateDialogPresenter>());
     UpdateSuccessDialog::setFileOpener([this](const QUrl &url) {
         m_opened.append(url);
         return m_openerAnswer;
@@ -179,7 +175,7 @@ void TestUpdateChecker::init()
     m_downloads = m_dir->filePath(QStringLiteral("Documents"));
     QVERIFY(QDir().mkpath(m_downloads));
     m_server.clearRequests();
-    m_client = std::make_unique<ApiClient>(settingsFor(m_server.baseUrl()));
+    m_client = std::make_unique<ApiClient>(testsupport::settingsAt(m_server.baseUrl()));
     m_repository = std::make_unique<UpdateRepository>(*m_client);
     m_provider = std::make_unique<UpdateProvider>(*m_repository);
     m_provider->setDownloadFolder(m_downloads);
@@ -569,13 +565,9 @@ void TestUpdateChecker::finishedDownloadOpensTheSuccessDialog()
 
 void TestUpdateChecker::backendStubOffersNoUpdate()
 {
-    nlohmann::ordered_json seed;
-    QString error;
-    QVERIFY2(BackendStub::loadSeed(BackendStub::defaultSeedPath(), &seed, &error), qPrintable(error));
-    BackendStub stub(seed);
-    const quint16 port = stub.listen(0);
-    QVERIFY(port != 0);
-    useAdmin(QStringLiteral("http://127.0.0.1:%1").arg(port));
+    const standin::Local standIn;
+    QVERIFY2(standIn.started(), qPrintable(standIn.error));
+    useAdmin(standIn.url());
 
     QCoro::waitFor(m_provider->checkForWindowsUpdate(&m_window));
     QCOMPARE(m_provider->latestVersion(), AppPref::programVersion());

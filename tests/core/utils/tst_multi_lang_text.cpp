@@ -1,5 +1,5 @@
 #include "core/prefs/app_pref.h"
-#include "core/utils/multi_lang_text.h"
+#include "shared/controls/multi_lang_text.h"
 
 #include <QApplication>
 #include <QCoro/QCoroTask>

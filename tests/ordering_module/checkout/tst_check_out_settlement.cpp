@@ -3,6 +3,7 @@
 // charges moving the total, and the round-off, against the fake back end.
 
 #include "checkout_fixture.h"
+#include "support/ui_lookups.h"
 
 #include "core/prefs/app_pref.h"
 #include "shared/toast/custom_toast.h"
@@ -26,14 +27,6 @@ const QString kKot = QStringLiteral("/api/tablorixwd/SavePoskotOrder");
 const QString kCreditHistory = QStringLiteral("/api/POSCredit/UpdateCustomerCreditHistory");
 const QString kSync = QStringLiteral("/api/TablorixWD/SyncPosOrder");
 const QString kKdsStatus = QStringLiteral("/api/v1/order");
-
-QStringList toastTexts()
-{
-    QStringList out;
-    for (const CustomToast::Shown &shown : CustomToast::shown())
-        out.prepend(shown.message);
-    return out;
-}
 
 shop::OfflineCreditCustomer creditCustomer(int id, double available)
 {
@@ -200,7 +193,7 @@ void TestCheckOutSettlement::settlement()
     QCOMPARE(stillActive, kitchenKeepsIt && !placed);
     QCOMPARE(f.life.store.orders().getPastOrderById(settled.orderId).has_value(), !stillActive);
     QTRY_COMPARE(m_server.requestsTo(kKot).size(), stillActive ? 1 : 0);
-    QVERIFY(toastTexts().contains(QStringLiteral("Order settled successfully.")));
+    QVERIFY(testsupport::toastTextsInOrder().contains(QStringLiteral("Order settled successfully.")));
     QVERIFY(!f.checkout.isSettling());
     QVERIFY(!f.life.orders.isLoading());
 }
@@ -259,7 +252,7 @@ void TestCheckOutSettlement::settlingDoesNotWaitForTheBackEnd()
     if (!kitchenKeepsIt) {
         for (const QString &id : std::as_const(ids))
             QTRY_VERIFY(f.life.store.orders().getPastOrderById(id)->isSync);
-        QTRY_VERIFY(toastTexts().contains(QStringLiteral("Order synced successfully!")));
+        QTRY_VERIFY(testsupport::toastTextsInOrder().contains(QStringLiteral("Order synced successfully!")));
     }
 }
 
@@ -308,7 +301,7 @@ void TestCheckOutSettlement::adjustmentsMoveTheTotal()
     f.checkout.clearDiscount();
     f.discount.setDiscountAmount(QStringLiteral("100.01"));
     QVERIFY(!f.checkout.applyCustomDiscount());
-    QVERIFY(toastTexts().contains(QStringLiteral("Discount cannot be more than subtotal")));
+    QVERIFY(testsupport::toastTextsInOrder().contains(QStringLiteral("Discount cannot be more than subtotal")));
     QCOMPARE(f.checkout.order()->orderDetails.totalAmount, 105.0);
 }
 

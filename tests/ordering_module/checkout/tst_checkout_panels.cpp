@@ -2,6 +2,7 @@
 // delivery-charge dialog and the split payment rows.
 
 #include "checkout_fixture.h"
+#include "support/ui_lookups.h"
 
 #include "core/prefs/app_pref.h"
 #include "ordering_module/checkout/controller/customer_offer_provider.h"
@@ -30,14 +31,6 @@ using checkouttest::draft;
 using checkouttest::line;
 
 namespace {
-
-QStringList toastTexts()
-{
-    QStringList out;
-    for (const CustomToast::Shown &shown : CustomToast::shown())
-        out.prepend(shown.message);
-    return out;
-}
 
 QPushButton *buttonNamed(QWidget *root, const char *name, const QString &text = QString())
 {
@@ -124,7 +117,7 @@ void TestCheckoutPanels::discountScreenFlow()
     QVERIFY(tile);
     QVERIFY(tile->text().startsWith(QStringLiteral("10% OFF")));
     QTest::mouseClick(buttonNamed(screen, "couponApplyButton"), Qt::LeftButton);
-    QVERIFY(toastTexts().contains(QStringLiteral("Please select a coupon first")));
+    QVERIFY(testsupport::toastTextsInOrder().contains(QStringLiteral("Please select a coupon first")));
     QTest::mouseClick(tile, Qt::LeftButton);
     QTest::mouseClick(buttonNamed(screen, "couponApplyButton"), Qt::LeftButton);
     QCOMPARE(f.checkout.order()->orderDetails.discountedAmount, 20.0);
@@ -134,14 +127,14 @@ void TestCheckoutPanels::discountScreenFlow()
 
     // A typed amount above the base keeps the screen open.
     QTest::mouseClick(buttonNamed(&button, "removeDiscountButton"), Qt::LeftButton);
-    QVERIFY(toastTexts().contains(QStringLiteral("Discount removed")));
+    QVERIFY(testsupport::toastTextsInOrder().contains(QStringLiteral("Discount removed")));
     QTest::mouseClick(buttonNamed(&button, "openDiscountButton"), Qt::LeftButton);
     screen = qobject_cast<ApplyDiscountScreen *>(navigatorKey().current());
     QVERIFY(screen);
     QTest::qWait(0);
     QTest::keyClicks(screen->discountField(), QStringLiteral("250"));
     QTest::mouseClick(buttonNamed(screen, "customApplyButton"), Qt::LeftButton);
-    QVERIFY(toastTexts().contains(QStringLiteral("Discount cannot be more than subtotal")));
+    QVERIFY(testsupport::toastTextsInOrder().contains(QStringLiteral("Discount cannot be more than subtotal")));
     QCOMPARE(navigatorKey().current(), screen);
     screen->discountField()->clear();
     QTest::keyClicks(screen->discountField(), QStringLiteral("50"));
@@ -195,7 +188,7 @@ void TestCheckoutPanels::discountPermission()
     f.checkout.initOrder(draft({line(1, 100, 1, 3)}, 100.0));
     f.checkout.setDiscount(10);
     QTest::mouseClick(buttonNamed(&button, "removeDiscountButton"), Qt::LeftButton);
-    QVERIFY(toastTexts().contains(QStringLiteral("menu_screen_you_do_not_have_access")));
+    QVERIFY(testsupport::toastTextsInOrder().contains(QStringLiteral("menu_screen_you_do_not_have_access")));
     QCOMPARE(f.checkout.order()->orderDetails.discountedAmount, 10.0);
 
     // Nothing to discount: the screen does not open.
@@ -207,7 +200,7 @@ void TestCheckoutPanels::discountPermission()
     f.checkout.initOrder(draft({line(1, 100, 1, 3)}, 100.0));
     QWidget *before = navigatorKey().current();
     QTest::mouseClick(buttonNamed(&button, "openDiscountButton"), Qt::LeftButton);
-    QVERIFY(toastTexts().contains(QStringLiteral("No items eligible for discount.")));
+    QVERIFY(testsupport::toastTextsInOrder().contains(QStringLiteral("No items eligible for discount.")));
     QCOMPARE(navigatorKey().current(), before);
 }
 

@@ -3,6 +3,7 @@
 // menus the counter skips, and a full refresh that replaces the cache only
 // once everything came.
 #include "fixture_menu.h"
+#include "support/api_at.h"
 
 #include "core/local_db/local_store.h"
 #include "core/network/api_client.h"
@@ -64,14 +65,6 @@ QByteArray lunchReplyBody()
 
 const QByteArray kListReply = listReplyBody();
 const QByteArray kLunchReply = lunchReplyBody();
-
-ApiSettings settingsAt(const QString &baseUrl)
-{
-    ApiSettings settings;
-    for (ApiEndpoint endpoint : {ApiEndpoint::Main, ApiEndpoint::Admin, ApiEndpoint::Web})
-        settings.setBaseUrl(endpoint, QUrl(baseUrl));
-    return settings;
-}
 
 MenuModel namedMenu(const QString &id, const QString &name, int itemId)
 {
@@ -147,7 +140,7 @@ void TestMenuCache::init()
     m_local = std::make_unique<MenuLocalDataSource>(m_store.get());
     m_server = std::make_unique<testsupport::FakeHttpServer>();
     QVERIFY(m_server->start());
-    m_client = std::make_unique<ApiClient>(settingsAt(m_server->baseUrl()));
+    m_client = std::make_unique<ApiClient>(testsupport::settingsAt(m_server->baseUrl()));
     CustomToast::closeAll();
     CustomToast::setHost(&m_window);
 }
@@ -329,7 +322,8 @@ void TestMenuCache::refreshReplacesTheCacheOnlyWhenComplete()
     if (offline) {
         const quint16 closed = m_server->port();
         m_server.reset();
-        offlineClient = std::make_unique<ApiClient>(settingsAt(QStringLiteral("http://127.0.0.1:%1").arg(closed)));
+        offlineClient =
+            std::make_unique<ApiClient>(testsupport::settingsAt(QStringLiteral("http://127.0.0.1:%1").arg(closed)));
     } else {
         m_server->reply("GET", kMainPath, CannedReply::json(kMainReply, mainStatus));
         m_server->reply("GET", kListPath, CannedReply::json(kListReply, listStatus));
@@ -375,7 +369,8 @@ void TestMenuCache::failureToasts()
     if (offline) {
         const quint16 closed = m_server->port();
         m_server.reset();
-        client = std::make_unique<ApiClient>(settingsAt(QStringLiteral("http://127.0.0.1:%1").arg(closed)));
+        client =
+            std::make_unique<ApiClient>(testsupport::settingsAt(QStringLiteral("http://127.0.0.1:%1").arg(closed)));
     } else {
         m_server->reply("GET", kMainPath, CannedReply::json("{}", status));
         m_server->reply("GET", kListPath, CannedReply::json("{}", status));

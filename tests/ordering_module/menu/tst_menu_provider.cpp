@@ -1,4 +1,5 @@
 #include "fixture_menu.h"
+#include "support/stand_in.h"
 
 #include "core/local_db/local_store.h"
 #include "core/prefs/app_pref.h"
@@ -10,7 +11,6 @@
 #include "ordering_module/menu/menu_loader_provider.h"
 #include "core/network/api_client.h"
 #include "support/fake_http_server.h"
-#include "backend_stub.h"
 #include "ordering_module/menu/models/menu_type.h"
 #include "ordering_module/menu/utils/category_visibility_utils.h"
 #include "settings/online_order_setting/models/menu_type.h"
@@ -666,16 +666,9 @@ void TestMenuProvider::failedDownload()
 
 void TestMenuProvider::sampleMenuRemovalAgainstTheStub()
 {
-    nlohmann::ordered_json seed;
-    QString error;
-    QVERIFY2(BackendStub::loadSeed(BackendStub::defaultSeedPath(), &seed, &error), qPrintable(error));
-    BackendStub stub(seed);
-    const quint16 port = stub.listen(0);
-    QVERIFY(port != 0);
-    ApiSettings settings;
-    for (ApiEndpoint endpoint : {ApiEndpoint::Main, ApiEndpoint::Admin, ApiEndpoint::Web})
-        settings.setBaseUrl(endpoint, QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port)));
-    ApiClient client(settings);
+    const standin::Local standIn;
+    QVERIFY2(standIn.started(), qPrintable(standIn.error));
+    ApiClient client(standIn.settings());
     MenuLoaderProvider loader(client, *m_store, m_menu.get());
 
     // The seeded demo menu first.

@@ -1,4 +1,3 @@
-#include "backend_stub.h"
 #include "core/local_db/local_store.h"
 #include "core/network/api_client.h"
 #include "core/prefs/app_pref.h"
@@ -9,6 +8,7 @@
 #include "ordering_module/menu/repository/menu_repository.h"
 #include "shared/operation/run_operation.h"
 #include "support/fake_http_server.h"
+#include "support/stand_in.h"
 
 #include <QCoro/QCoroTask>
 #include <QFile>
@@ -420,16 +420,9 @@ void TestRestaurantDetails::refreshRunsBothDownloads()
 
 void TestRestaurantDetails::refreshAgainstTheStub()
 {
-    json seed;
-    QString error;
-    QVERIFY2(BackendStub::loadSeed(BackendStub::defaultSeedPath(), &seed, &error), qPrintable(error));
-    BackendStub stub(seed);
-    const quint16 port = stub.listen(0);
-    QVERIFY(port != 0);
-    ApiSettings settings;
-    for (ApiEndpoint endpoint : {ApiEndpoint::Main, ApiEndpoint::Admin, ApiEndpoint::Web})
-        settings.setBaseUrl(endpoint, QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port)));
-    ApiClient client(settings);
+    const standin::Local standIn;
+    QVERIFY2(standIn.started(), qPrintable(standIn.error));
+    ApiClient client(standIn.settings());
     QTemporaryDir dir;
     localdb::LocalStore store;
     store.init(dir.path());

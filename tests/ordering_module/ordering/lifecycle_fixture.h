@@ -4,6 +4,7 @@
 // temporary store and preferences, against a fake back end (or none).
 
 #include "order_store_fixture.h"
+#include "support/ui_lookups.h"
 
 #include "admin_module/customer_details/data_source/customer_local_data_source.h"
 #include "local_database_source/models/menu/menu_models.h"
@@ -53,10 +54,7 @@ inline std::unique_ptr<QTemporaryDir> freshPrefs(const QString &shopId = QString
 // The toasts shown so far, oldest first.
 inline QStringList toastTexts()
 {
-    QStringList out;
-    for (const CustomToast::Shown &shown : CustomToast::shown())
-        out.prepend(shown.message);
-    return out;
+    return testsupport::toastTextsInOrder();
 }
 
 // A menu item, with one tax when named.

@@ -2,6 +2,7 @@
 // the cards it keeps across store changes.
 
 #include "lifecycle_fixture.h"
+#include "support/screenshot.h"
 
 #include "core/utils/date_text.h"
 #include "localization/app_localizations.h"
@@ -616,9 +617,8 @@ void TestActiveBoard::rightToLeftBoardStartsAtTheRight()
 void TestActiveBoard::grabs()
 {
     // Pictures of the board in the program's look, only when asked for.
-    const QString folder = qEnvironmentVariable("TABLORIX_GRAB_DIR");
-    if (folder.isEmpty())
-        QSKIP("TABLORIX_GRAB_DIR is not set");
+    if (!testshot::wanted())
+        QSKIP("TABLORIX_SCREENSHOT_PREFIX is not set");
     const testsupport::ProgramLooks looks;
     QVERIFY(QCoro::waitFor(l10n::AppLocalizationsDelegate::load(l10n::Locale{QStringLiteral("en"), QString()})));
     const auto prefs = ordertest::freshPrefs();
@@ -646,7 +646,7 @@ void TestActiveBoard::grabs()
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QCoreApplication::processEvents();
-        QVERIFY(window.grab().save(folder + QLatin1Char('/') + QLatin1String(shot.name) + QStringLiteral(".png")));
+        QVERIFY(testshot::shoot(&window, QLatin1String(shot.name)));
     }
     l10n::AppLocalizations::resetCurrent();
 }

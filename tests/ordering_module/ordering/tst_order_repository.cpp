@@ -5,14 +5,13 @@
 
 #include "core/utils/app_clock.h"
 #include "order_store_fixture.h"
+#include "support/stand_in.h"
 
 #include "admin_module/customer_details/data_source/customer_local_data_source.h"
 #include "core/network/api_client.h"
 #include "core/prefs/app_pref.h"
 #include "ordering_module/ordering/repository/order_repository.h"
 #include "support/fake_http_server.h"
-
-#include "backend_stub.h"
 
 #include <QCoro/QCoroTask>
 #include <QRegularExpression>
@@ -406,17 +405,10 @@ void TestOrderRepository::lostConnection()
 
 void TestOrderRepository::againstTheStandIn()
 {
-    nlohmann::ordered_json seed;
-    QString error;
-    QVERIFY2(BackendStub::loadSeed(BackendStub::defaultSeedPath(), &seed, &error), qPrintable(error));
-    BackendStub stub(seed);
-    const quint16 port = stub.listen(0);
-    QVERIFY(port);
-    ApiSettings settings;
-    for (ApiEndpoint endpoint : {ApiEndpoint::Main, ApiEndpoint::Admin})
-        settings.setBaseUrl(endpoint, QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port)));
-    settings.setService(QString::fromLatin1(OrderRepository::kKdsService),
-                        {QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port)), QString()});
+    const standin::Local standIn;
+    QVERIFY2(standIn.started(), qPrintable(standIn.error));
+    ApiSettings settings = standIn.settings();
+    settings.setService(QString::fromLatin1(OrderRepository::kKdsService), {QUrl(standIn.url()), QString()});
     ApiClient client(settings);
     OrderRepository repository(&client, &m_store->orders(), m_customers.get(),
                                m_store->box<shop::OfflinePaymentMethodDataModel>(shop::kPaymentMethodBox));
@@ -434,10 +426,13 @@ void TestOrderRepository::againstTheStandIn()
     QVERIFY(lookup.value().found.contains(QStringLiteral("T1-009")));
     QVERIFY(lookup.value().notFound.contains(QStringLiteral("T1-010")));
 
+    // The stand-in's demo dozen are of the day before it trades; today holds what was sent.
+    const auto before = QCoro::waitFor(repository.getPastOrdersFromAPI(appclock::now().addDays(-1)));
+    QVERIFY(before.ok());
+    QCOMPARE(before.value().size(), qsizetype(12));
     const auto today = QCoro::waitFor(repository.getPastOrdersFromAPI(appclock::now()));
     QVERIFY(today.ok());
-    // The stand-in's dozen orders of the day and this one.
-    QCOMPARE(today.value().size(), qsizetype(13));
+    QCOMPARE(today.value().size(), qsizetype(1));
     QVERIFY(std::any_of(today.value().cbegin(), today.value().cend(),
                         [](const orders::PastOrderModel &past) { return past.posOrderId == QLatin1String("T1-009"); }));
 

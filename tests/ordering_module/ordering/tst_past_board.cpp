@@ -5,6 +5,8 @@
 
 #include "core/utils/app_clock.h"
 #include "lifecycle_fixture.h"
+#include "support/screenshot.h"
+#include "support/ui_lookups.h"
 
 #include "core/utils/app_utils.h"
 #include "core/utils/currency_formatter.h"
@@ -79,15 +81,6 @@ ordering::PastOrderActionServices actionsOf(ordering::OrderProvider &orders)
     ordering::PastOrderActionServices services;
     services.orders = &orders;
     return services;
-}
-
-template<typename T>
-T *topLevel()
-{
-    for (QWidget *widget : QApplication::topLevelWidgets())
-        if (auto *found = qobject_cast<T *>(widget); found && found->isVisible())
-            return found;
-    return nullptr;
 }
 
 }   // namespace
@@ -364,7 +357,7 @@ void TestPastBoard::paymentChange()
     auto changing = ordering::changePastOrderPaymentMethod(m_f->orders, order, false, &m_window);
     ordering::ChangePaymentMethodDialog *shown = nullptr;
     if (dialog) {
-        QTRY_VERIFY((shown = topLevel<ordering::ChangePaymentMethodDialog>()));
+        QTRY_VERIFY((shown = testsupport::openDialog<ordering::ChangePaymentMethodDialog>()));
         // The same method chosen again is still sent.
         QTRY_COMPARE(m_f->orders.selectedPaymentMethod()->paymentMethodName, QStringLiteral("Cash"));
         shown->findChild<QPushButton *>(QStringLiteral("updateButton"))->click();
@@ -404,7 +397,7 @@ void TestPastBoard::inactiveMethodsNeverChosen()
     const orders::PastOrderModel order = pastOrder(QStringLiteral("I-1"), m_f->store.now);
     auto changing = ordering::changePastOrderPaymentMethod(m_f->orders, order, false, &m_window);
     ordering::ChangePaymentMethodDialog *shown = nullptr;
-    QTRY_VERIFY((shown = topLevel<ordering::ChangePaymentMethodDialog>()));
+    QTRY_VERIFY((shown = testsupport::openDialog<ordering::ChangePaymentMethodDialog>()));
     QTRY_VERIFY(!m_f->orders.paymentMethods().isEmpty());
     QApplication::processEvents();
     const auto chosen = m_f->orders.selectedPaymentMethod();
@@ -772,9 +765,8 @@ void TestPastBoard::pageResetsAndKeepsBoards()
 void TestPastBoard::grabs()
 {
     // Pictures of the board for a look, only when asked for.
-    const QString folder = qEnvironmentVariable("TABLORIX_GRAB_DIR");
-    if (folder.isEmpty())
-        QSKIP("TABLORIX_GRAB_DIR is not set");
+    if (!testshot::wanted())
+        QSKIP("TABLORIX_SCREENSHOT_PREFIX is not set");
     storeDay(12, m_f->store.now);
     m_f->orders.setSelectedTabIndex(1);
     for (bool phone : {false, true}) {
@@ -782,8 +774,7 @@ void TestPastBoard::grabs()
         screen.resize(phone ? 420 : 1400, 800);
         screen.show();
         QTest::qWait(50);
-        QVERIFY(screen.grab().save(folder
-                                   + (phone ? QStringLiteral("/past_phone.png") : QStringLiteral("/past_wide.png"))));
+        QVERIFY(testshot::shoot(&screen, phone ? QStringLiteral("past_phone") : QStringLiteral("past_wide")));
     }
     orders::PastOrderModel order = pastOrder(QStringLiteral("G-1"), m_f->store.now);
     order.orderObject.items = {item("Soup"), item("Tea")};
@@ -794,11 +785,11 @@ void TestPastBoard::grabs()
     details.resize(900, 700);
     details.show();
     QTest::qWait(50);
-    QVERIFY(details.grab().save(folder + QStringLiteral("/details.png")));
+    QVERIFY(testshot::shoot(&details, QStringLiteral("details")));
     ordering::ShowPaymentMethodDialog split({{4.5, 1, QStringLiteral("Cash")}, {3, 2, QStringLiteral("Card")}});
     split.show();
     QTest::qWait(50);
-    QVERIFY(split.grab().save(folder + QStringLiteral("/split.png")));
+    QVERIFY(testshot::shoot(&split, QStringLiteral("split")));
 }
 
 QTEST_MAIN(TestPastBoard)

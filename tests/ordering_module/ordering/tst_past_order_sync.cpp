@@ -4,8 +4,7 @@
 
 #include "core/utils/app_clock.h"
 #include "lifecycle_fixture.h"
-
-#include "backend_stub.h"
+#include "support/stand_in.h"
 
 #include "core/prefs/app_pref.h"
 #include "ordering_module/ordering/service/order_service.h"
@@ -311,13 +310,9 @@ void TestPastOrderSync::singleAndBulkUploadOnce()
 
 void TestPastOrderSync::stubCopyOfUploadedOrderMatches()
 {
-    nlohmann::ordered_json seed;
-    QString error;
-    QVERIFY2(BackendStub::loadSeed(BackendStub::defaultSeedPath(), &seed, &error), qPrintable(error));
-    BackendStub stub(seed);
-    const quint16 port = stub.listen(0);
-    QVERIFY(port != 0);
-    LifecycleFixture f(QStringLiteral("http://127.0.0.1:%1").arg(port));
+    const standin::Local standIn;
+    QVERIFY2(standIn.started(), qPrintable(standIn.error));
+    LifecycleFixture f(standIn.url());
     QVERIFY(f.store.box<shop::OfflinePaymentMethodDataModel>(shop::kPaymentMethodBox)
                 .put(3, ordertest::paymentMethod(3, "Cash")));
     QCoro::waitFor(f.cart.setSelectedMethod(orders::OrderMethod::TakeAway));

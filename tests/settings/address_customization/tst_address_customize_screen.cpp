@@ -14,6 +14,7 @@
 #include "settings/view/address_customize_list_view.h"
 #include "settings/view/address_customize_screen.h"
 #include "shared/toast/custom_toast.h"
+#include "support/stand_in.h"
 
 #include <QCheckBox>
 #include <QCoro/QCoroTask>
@@ -68,16 +69,11 @@ private slots:
     void init()
     {
         CustomToast::closeAll();
-        nlohmann::ordered_json seed;
-        QString error;
-        QVERIFY2(BackendStub::loadSeed(BackendStub::defaultSeedPath(), &seed, &error), qPrintable(error));
-        m_stub = std::make_unique<BackendStub>(seed);
-        const quint16 port = m_stub->listen(0);
-        QVERIFY(port);
-        ApiSettings api;
-        for (ApiEndpoint endpoint : {ApiEndpoint::Main, ApiEndpoint::Admin, ApiEndpoint::Web})
-            api.setBaseUrl(endpoint, QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port)));
-        m_client = std::make_unique<ApiClient>(api);
+        quint16 port = 0;
+        standin::start(m_stub, port);
+        if (QTest::currentTestFailed())
+            return;
+        m_client = std::make_unique<ApiClient>(standin::settingsFor(port));
         m_boxes = std::make_unique<QTemporaryDir>();
         m_store = std::make_unique<localdb::LocalStore>();
         m_store->init(m_boxes->path());

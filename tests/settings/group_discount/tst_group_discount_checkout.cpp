@@ -2,13 +2,16 @@
 // built as the cashier builds it, from the menu downloaded from the same
 // stand-in: a group discount is taken from the pizzas and the brownie only,
 // not from the salad the owner excluded, the drinks or the ice cream scoop,
-// also once the terminal is offline.
+// nor from the items the owner saved into or moved to the excluded category
+// through the item administration, also once the terminal is offline.
+#include "admin_module/manage_menu/items/repository/manage_item_repository.h"
 #include "backend_stub.h"
 #include "ordering_module/cart/view/widgets/cart_action_buttons.h"
 #include "ordering_module/checkout/checkout_fixture.h"
 #include "ordering_module/checkout/helper/discount_rules.h"
 #include "ordering_module/menu/repository/menu_repository.h"
 #include "settings/group_discount/group_discount_provider.h"
+#include "support/stand_in.h"
 
 #include <QCoro/QCoroTask>
 #include <QTest>
@@ -43,19 +46,38 @@ class TestGroupDiscountCheckout : public QObject {
 private slots:
     void excludedCategoryIsNotDiscounted()
     {
-        nlohmann::ordered_json seed;
-        QString error;
-        QVERIFY2(BackendStub::loadSeed(BackendStub::defaultSeedPath(), &seed, &error), qPrintable(error));
-        auto stub = std::make_unique<BackendStub>(seed);
-        const quint16 port = stub->listen(0);
-        QVERIFY(port != 0);
+        standin::Local standIn;
+        QVERIFY2(standIn.started(), qPrintable(standIn.error));
         const std::unique_ptr<QTemporaryDir> prefs = settlementPrefs();
         QCoro::waitFor(AppPref::setShopId(QStringLiteral("1001")));
         QCoro::waitFor(AppPref::setIsDiscountGroupMenuSync(true));   // as a login leaves it
-        CheckoutFixture f(QStringLiteral("http://127.0.0.1:%1").arg(port));
+        CheckoutFixture f(standIn.url());
         f.life.store.store().openBox(QString::fromLatin1(shop::kShopCategoryBox));
 
-        // The owner adds Salads & Soups to the seeded drinks and ice cream scoop.
+        // The owner saves a new salad and moves the cheese burger into Salads
+        // & Soups, then adds that category to the seeded drinks and ice cream
+        // scoop.
+        int savedSalad = 0;
+        {
+            manageitem::ManageItemRepository items(f.life.client);
+            manageitem::SaveItemInventoryRequest salad;
+            salad.categoryId = 8;
+            salad.itemName = QStringLiteral("House Salad");
+            salad.price = 6.0;
+            salad.isVeg = true;
+            const manageitem::ItemSaveResult saved = QCoro::waitFor(items.saveItem(salad, QStringLiteral("1001")));
+            QVERIFY2(saved.success, qPrintable(saved.message));
+            savedSalad = int(saved.itemId);
+            manageitem::SaveItemInventoryRequest burger;
+            burger.itemId = 302;
+            burger.categoryId = 8;
+            burger.itemName = QStringLiteral("Cheese Burger");
+            burger.price = 9.25;
+            burger.isVeg = false;
+            const manageitem::ItemWriteResult moved = QCoro::waitFor(items.editItem(
+                burger, manageitem::KeepItemImage{QStringLiteral("cheese_burger.png")}, QStringLiteral("1001")));
+            QVERIFY2(moved.success, qPrintable(moved.message));
+        }
         {
             settings::GroupDiscountProvider owner(f.life.client, f.life.store.store());
             QCoro::waitFor(owner.getNoDiscountGroup());
@@ -69,14 +91,15 @@ private slots:
         QVERIFY(!AppPref::getIsDiscountGroupMenuSync());
 
         // The cashier's menu and cart: margherita 2 x 9.50, Caesar salad
-        // 8.50, cola 2.50, brownie 4.50 and ice cream scoop 2.50.
+        // 8.50, the saved salad 6.00, the moved burger 9.25, cola 2.50,
+        // brownie 4.50 and ice cream scoop 2.50.
         menu::MenuRepository menus(f.life.client);
         const menu::MenuFetch fetched = QCoro::waitFor(menus.getRestaurantMenu());
         QVERIFY(!fetched.fromCache);
         const QList<menu::MenuCategoryModel> categories =
             fetched.menu.categoryList.value_or(QList<menu::MenuCategoryModel>{});
         QCoro::waitFor(f.life.cart.setSelectedMethod(orders::OrderMethod::TakeAway));
-        for (const int itemId : {101, 101, 801, 204, 601, 606}) {
+        for (const int itemId : {101, 101, 801, savedSalad, 302, 204, 601, 606}) {
             const std::optional<menu::MenuItemModel> item = findItem(categories, itemId);
             QVERIFY2(item, qPrintable(QString::number(itemId)));
             f.life.cart.addToCart(*item);
@@ -96,7 +119,7 @@ private slots:
         QCOMPARE(f.checkout.order()->orderDetails.totalAmount, order.orderDetails.totalAmount - 2.35);
 
         // Offline, a menu change later: the stored exclusions still hold.
-        stub.reset();
+        standIn.stub.reset();
         QCoro::waitFor(AppPref::setIsDiscountGroupMenuSync(true));
         QCoro::waitFor(exclusions.getNoDiscountGroup());
         f.checkout.initOrder(order);

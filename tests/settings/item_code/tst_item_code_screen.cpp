@@ -2,7 +2,6 @@
 // screen's code search after the next menu download, and a tap puts the item
 // in the cart; the row tint and the save button follow the typing; a code
 // type the server does not take stays unchosen.
-#include "backend_stub.h"
 #include "core/local_db/local_store.h"
 #include "core/network/api_client.h"
 #include "core/prefs/app_pref.h"
@@ -18,7 +17,9 @@
 #include "settings/view/setting_screen.h"
 #include "shared/navigation/app_registry.h"
 #include "shared/toast/custom_toast.h"
+#include "support/api_at.h"
 #include "support/fake_http_server.h"
+#include "support/stand_in.h"
 
 #include <QCoro/QCoroTask>
 #include <QLabel>
@@ -38,14 +39,6 @@ using testsupport::FakeHttpServer;
 namespace {
 
 const QByteArray kNumericType = "{\"message\":\"SUCCESS\",\"data\":\"[{\\\"item_code_type\\\":0}]\"}";
-
-ApiSettings pointedAt(const QString &baseUrl)
-{
-    ApiSettings settings;
-    for (ApiEndpoint endpoint : {ApiEndpoint::Main, ApiEndpoint::Admin, ApiEndpoint::Web})
-        settings.setBaseUrl(endpoint, QUrl(baseUrl));
-    return settings;
-}
 
 QModelIndex codeCellOf(QTableView *table, const QString &name)
 {
@@ -108,13 +101,9 @@ private slots:
 
     void savedCodeFindsTheItemAtTheCounter()
     {
-        nlohmann::ordered_json seed;
-        QString error;
-        QVERIFY2(BackendStub::loadSeed(BackendStub::defaultSeedPath(), &seed, &error), qPrintable(error));
-        BackendStub stub(seed);
-        const quint16 port = stub.listen(0);
-        QVERIFY(port != 0);
-        ApiClient client(pointedAt(QStringLiteral("http://127.0.0.1:%1").arg(port)));
+        const standin::Local standIn;
+        QVERIFY2(standIn.started(), qPrintable(standIn.error));
+        ApiClient client(testsupport::settingsAt(standIn.url()));
 
         int announced = 0;
         ItemCodeProvider provider(client, [&announced] { ++announced; });
@@ -174,7 +163,7 @@ private slots:
         server.reply("GET", QStringLiteral("/api/TablorixRMS/GetItemName"),
                      CannedReply::json(R"({"message":"SUCCESS","data":[{"item_id":1,"item_code":"11","item_name":"Tea"},
                          {"item_id":2,"item_code":"12","item_name":"Coffee"}]})"));
-        ApiClient client(pointedAt(server.baseUrl()));
+        ApiClient client(testsupport::settingsAt(server.baseUrl()));
         ItemCodeProvider provider(client);
         auto *screen = new ItemCodeScreen(provider, &m_window);
         screen->resize(m_window.size());
@@ -198,7 +187,7 @@ private slots:
 
     void unreachableServerKeepsTheCodeType()
     {
-        ApiClient offline(pointedAt(FakeHttpServer::closedBaseUrl()));
+        ApiClient offline(testsupport::settingsAt(FakeHttpServer::closedBaseUrl()));
         ItemCodeProvider provider(offline);
         auto *screen = new ItemCodeScreen(provider, &m_window);
         screen->resize(m_window.size());
@@ -226,7 +215,7 @@ private slots:
             return new QWidget;
         });
         nav::registry().provide<nav::Id::CfdSettings>([]() -> QWidget * { return new QWidget; });
-        auto offline = std::make_unique<ApiClient>(pointedAt(FakeHttpServer::closedBaseUrl()));
+        auto offline = std::make_unique<ApiClient>(testsupport::settingsAt(FakeHttpServer::closedBaseUrl()));
         localdb::LocalStore store;
         settings::SettingProvider settingState(*offline, store);
         // The holder's refresh may still be out: the client goes first, and

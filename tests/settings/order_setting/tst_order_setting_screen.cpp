@@ -12,6 +12,7 @@
 #include "shared/controls/toggle_switch.h"
 #include "shared/toast/custom_toast.h"
 #include "support/fake_http_server.h"
+#include "support/ui_lookups.h"
 
 #include <QCoro/QCoroTask>
 #include <QLineEdit>
@@ -71,16 +72,6 @@ QStringList shownButtons(const QWidget &screen, int type)
             shown << QLatin1String(suffix);
     }
     return shown;
-}
-
-QStringList toastsOf(CustomToast::Kind kind)
-{
-    QStringList texts;
-    for (const CustomToast::Shown &shown : CustomToast::shown()) {
-        if (shown.kind == kind)
-            texts << shown.message;
-    }
-    return texts;
 }
 
 nlohmann::ordered_json bodyOf(const testsupport::RecordedRequest &request)
@@ -320,14 +311,15 @@ private slots:
         if (sent) {
             QTRY_COMPARE(m_server.requestsTo(path).size(), 1);
             QCOMPARE(bodyOf(m_server.requestsTo(path).first()).value("percentage", ""), percentage.toStdString());
-            QTRY_VERIFY(!toastsOf(CustomToast::Kind::Success).isEmpty());
+            QTRY_VERIFY(!testsupport::toastTexts(CustomToast::Kind::Success).isEmpty());
             // The opening download, the provider's after the save and the screen's.
             QTRY_COMPARE(m_server.requestsTo(kChargesPath).size(), 3);
             QTRY_VERIFY(!m_provider->isServiceChargeLoading());
-            QCOMPARE(toastsOf(CustomToast::Kind::Failure), QStringList{});
+            QCOMPARE(testsupport::toastTexts(CustomToast::Kind::Failure), QStringList{});
             return;
         }
-        QTRY_COMPARE(toastsOf(CustomToast::Kind::Failure), QStringList{"setting_enter_a_percentage_from_0_to_100"});
+        QTRY_COMPARE(testsupport::toastTexts(CustomToast::Kind::Failure),
+                     QStringList{"setting_enter_a_percentage_from_0_to_100"});
         QCoreApplication::processEvents();
         QCOMPARE(m_server.requestsTo(path).size(), 0);
         QCOMPARE(field->text(), percentage);
@@ -466,7 +458,8 @@ private slots:
         QTest::keyClicks(part<QLineEdit>(screen, 0, "Name"), QStringLiteral("Packing"));
         QTest::keyClicks(part<QLineEdit>(screen, 0, "Percentage"), QStringLiteral("5"));
         QTest::mouseClick(part<QPushButton>(screen, 0, "Add"), Qt::LeftButton);
-        QTRY_COMPARE(toastsOf(CustomToast::Kind::Success), QStringList{"setting_charges_added_successfully"});
+        QTRY_COMPARE(testsupport::toastTexts(CustomToast::Kind::Success),
+                     QStringList{"setting_charges_added_successfully"});
         QTRY_COMPARE(shownButtons(screen, 0), (QStringList{"Edit", "Delete"}));
         QTRY_VERIFY(!m_provider->isServiceChargeLoading());
         QCOMPARE(part<QLineEdit>(screen, 0, "Name")->text(), QStringLiteral("Packing"));
@@ -477,7 +470,7 @@ private slots:
         QCOMPARE(body.value("name", ""), std::string("Packing"));
         QCOMPARE(body.value("order_method_id", 0), 1);
         QCOMPARE(body.value("percentage", ""), std::string("5"));
-        QCOMPARE(toastsOf(CustomToast::Kind::Failure), QStringList{});
+        QCOMPARE(testsupport::toastTexts(CustomToast::Kind::Failure), QStringList{});
     }
 
     void updateSavesAndLeavesEditMode()
@@ -492,7 +485,8 @@ private slots:
         part<QLineEdit>(screen, 1, "Name")->setText(QStringLiteral("Table service"));
         part<QLineEdit>(screen, 1, "Percentage")->setText(QStringLiteral("12"));
         QTest::mouseClick(part<QPushButton>(screen, 1, "Update"), Qt::LeftButton);
-        QTRY_COMPARE(toastsOf(CustomToast::Kind::Success), QStringList{"setting_charges_updated_successfully"});
+        QTRY_COMPARE(testsupport::toastTexts(CustomToast::Kind::Success),
+                     QStringList{"setting_charges_updated_successfully"});
         QTRY_VERIFY(!m_provider->isServiceChargeLoading());
         QVERIFY(!m_provider->isDineInChargeEdit());
         QCOMPARE(shownButtons(screen, 1), (QStringList{"Edit", "Delete"}));
@@ -511,7 +505,8 @@ private slots:
         QTest::mouseClick(part<QPushButton>(screen, 2, "Segment"), Qt::LeftButton);
         QCOMPARE(part<QLineEdit>(screen, 2, "Name")->text(), QStringLiteral("Delivery"));
         QTest::mouseClick(part<QPushButton>(screen, 2, "Delete"), Qt::LeftButton);
-        QTRY_COMPARE(toastsOf(CustomToast::Kind::Success), QStringList{"setting_charges_deleted_successfully"});
+        QTRY_COMPARE(testsupport::toastTexts(CustomToast::Kind::Success),
+                     QStringList{"setting_charges_deleted_successfully"});
         QTRY_VERIFY(!m_provider->isServiceChargeLoading());
         QCOMPARE(shownButtons(screen, 2), QStringList{"Add"});
         QCOMPARE(part<QLineEdit>(screen, 2, "Name")->text(), QString());
@@ -572,9 +567,10 @@ private slots:
         QTRY_VERIFY(!m_server.requestsTo(path).isEmpty());
         QTRY_VERIFY(!CustomToast::shown().isEmpty());
         QCoreApplication::processEvents();
-        QStringList shownFailures = toastsOf(CustomToast::Kind::Failure) + toastsOf(CustomToast::Kind::DetailedFailure);
+        QStringList shownFailures = testsupport::toastTexts(CustomToast::Kind::Failure)
+                                    + testsupport::toastTexts(CustomToast::Kind::DetailedFailure);
         QCOMPARE(shownFailures, failures);
-        QCOMPARE(toastsOf(CustomToast::Kind::Success), QStringList{});
+        QCOMPARE(testsupport::toastTexts(CustomToast::Kind::Success), QStringList{});
         QCOMPARE(shownButtons(screen, 0), buttonsBefore);
         QCOMPARE((QStringList{name->text(), percentage->text()}), fieldsBefore);
         QCOMPARE(m_provider->isTakeAwayChargeEdit(), action == QLatin1String("Update"));

@@ -87,12 +87,9 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, charge);
         QFETCH(QString, total);
-        std::unique_ptr<BackendStub> stub;
-        quint16 port = 0;
-        standin::start(stub, port);
-        if (QTest::currentTestFailed())
-            return;
-        ApiClient client(standin::settingsFor(port));
+        const standin::Local standIn;
+        QVERIFY2(standIn.started(), qPrintable(standIn.error));
+        ApiClient client(standIn.settings());
         QTemporaryDir boxes;
         localdb::LocalStore store;
         store.init(boxes.path());

@@ -10,6 +10,7 @@
 #include "settings/payment_method/payment_method_local_data_source.h"
 #include "settings/provider/setting_provider.h"
 #include "shared/toast/custom_toast.h"
+#include "support/stand_in.h"
 
 #include <QCoro/QCoroTask>
 #include <QEventLoop>
@@ -52,23 +53,15 @@ class TestStoreSettingsAgainstStub : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(m_backend.start());
-        QString error;
-        QVERIFY2(BackendStub::loadSeed(BackendStub::defaultSeedPath(), &m_seed, &error), qPrintable(error));
-    }
+    void initTestCase() { QVERIFY(m_backend.start()); }
 
     void init()
     {
         CustomToast::closeAll();
-        m_stub = std::make_unique<BackendStub>(m_seed);
-        m_port = m_stub->listen(0);
-        QVERIFY(m_port != 0);
-        ApiSettings settings;
-        for (ApiEndpoint endpoint : {ApiEndpoint::Main, ApiEndpoint::Admin, ApiEndpoint::Web})
-            settings.setBaseUrl(endpoint, QUrl(QStringLiteral("http://127.0.0.1:%1").arg(m_port)));
-        m_client = std::make_unique<ApiClient>(settings);
+        standin::start(m_stub, m_port);
+        if (QTest::currentTestFailed())
+            return;
+        m_client = std::make_unique<ApiClient>(standin::settingsFor(m_port));
         m_boxes = std::make_unique<storesettingstest::Boxes>();
     }
 
@@ -167,7 +160,6 @@ private slots:
 
 private:
     storesettingstest::Backend m_backend;
-    nlohmann::ordered_json m_seed;
     std::unique_ptr<BackendStub> m_stub;
     quint16 m_port = 0;
     std::unique_ptr<ApiClient> m_client;

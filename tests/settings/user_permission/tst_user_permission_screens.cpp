@@ -2,7 +2,6 @@
 // waiter's and a cashier's editor, the all-rows with their mixed mark, the
 // save button, the question before unsaved changes are left, and a save that
 // the stand-in back end keeps for the next opening.
-#include "backend_stub.h"
 #include "core/network/api_client.h"
 #include "fake_permission_staff.h"
 #include "core/prefs/app_pref.h"
@@ -22,11 +21,12 @@
 #include "shared/toast/custom_toast.h"
 #include "support/fake_http_server.h"
 #include "support/program_looks.h"
+#include "support/screenshot.h"
+#include "support/stand_in.h"
 #include "support/ui_lookups.h"
 
 #include <QCheckBox>
 #include <QCoro/QCoroTask>
-#include <QDir>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -415,15 +415,9 @@ void TestUserPermissionScreens::failedLoadOffersRetry()
 
 void TestUserPermissionScreens::savedRulesComeBackFromTheStandIn()
 {
-    nlohmann::ordered_json seed;
-    QString error;
-    QVERIFY2(BackendStub::loadSeed(BackendStub::defaultSeedPath(), &seed, &error), qPrintable(error));
-    BackendStub stub(seed);
-    const quint16 port = stub.listen(0);
-    QVERIFY(port != 0);
-    ApiSettings api;
-    api.setBaseUrl(ApiEndpoint::Main, QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port)));
-    ApiClient client(api);
+    const standin::Local standIn;
+    QVERIFY2(standIn.started(), qPrintable(standIn.error));
+    ApiClient client(standIn.settings());
     UserPermissionRepository repository(client);
     UserPermissionProvider permissions(repository);
 
@@ -459,11 +453,9 @@ void TestUserPermissionScreens::savedRulesComeBackFromTheStandIn()
 void TestUserPermissionScreens::grabs()
 {
     // Pictures of the screens in the program's look, only when asked for.
-    const QString folder = qEnvironmentVariable("TABLORIX_GRAB_DIR");
-    if (folder.isEmpty())
-        QSKIP("TABLORIX_GRAB_DIR is not set");
+    if (!testshot::wanted())
+        QSKIP("TABLORIX_SCREENSHOT_PREFIX is not set");
     const testsupport::ProgramLooks looks;
-    QVERIFY(QDir().mkpath(folder));
     for (const QSize size : {QSize(1280, 800), QSize(400, 780)}) {
         const QString suffix = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
         resize(size.width(), size.height());
@@ -472,23 +464,23 @@ void TestUserPermissionScreens::grabs()
         QTRY_VERIFY(m_staffStore->fetches > 0);
         m_staffStore->set(someStaff(), false);
         QTest::qWait(50);
-        QVERIFY(m_window.grab().save(folder + QStringLiteral("/s59-perm-staff-%1.png").arg(suffix)));
+        QVERIFY(testshot::shoot(&m_window, QStringLiteral("s59-perm-staff-%1").arg(suffix)));
         UserPermissionDetailScreen *cashier = openEditor(1, table({"10", "00", "10"}, {"11", "10", "00", "11", "01"}));
         QVERIFY(cashier);
         m_permissions->setReportView(102, true);
         QTest::qWait(50);
-        QVERIFY(m_window.grab().save(folder + QStringLiteral("/s59-perm-cashier-%1.png").arg(suffix)));
+        QVERIFY(testshot::shoot(&m_window, QStringLiteral("s59-perm-cashier-%1").arg(suffix)));
         UserPermissionDetailScreen *waiter = openEditor(2, table({"10", "00", "10", "10"}, {}));
         QVERIFY(waiter);
         QTest::qWait(50);
-        QVERIFY(m_window.grab().save(folder + QStringLiteral("/s59-perm-waiter-%1.png").arg(suffix)));
+        QVERIFY(testshot::shoot(&m_window, QStringLiteral("s59-perm-waiter-%1").arg(suffix)));
         m_permissions->setAllOrderPermissions(true);
         waiter->requestBack();
         QTRY_VERIFY(testsupport::openDialog<UnsavedPermissionDialog>());
         QTest::qWait(50);
         // A window of its own: the main window's picture shows only its place.
-        QVERIFY(testsupport::openDialog<UnsavedPermissionDialog>()->grab().save(
-            folder + QStringLiteral("/s59-perm-dialog-%1.png").arg(suffix)));
+        QVERIFY(testshot::shoot(testsupport::openDialog<UnsavedPermissionDialog>(),
+                                QStringLiteral("s59-perm-dialog-%1").arg(suffix)));
         testsupport::openDialog<UnsavedPermissionDialog>()->reject();
     }
 }

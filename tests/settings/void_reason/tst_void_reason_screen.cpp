@@ -21,7 +21,9 @@
 #include "shared/navigation/app_registry.h"
 #include "shared/navigation/navigator.h"
 #include "shared/toast/custom_toast.h"
+#include "support/stand_in.h"
 #include "support/fake_http_server.h"
+#include "support/ui_lookups.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -36,16 +38,6 @@
 using Reason = shop::OfflineShopVoidReasonDataModel;
 
 namespace {
-
-QStringList toastsOf(CustomToast::Kind kind)
-{
-    QStringList messages;
-    for (const CustomToast::Shown &shown : CustomToast::shown()) {
-        if (shown.kind == kind)
-            messages.append(shown.message);
-    }
-    return messages;
-}
 
 QStringList texts(const QList<Reason> &reasons)
 {
@@ -63,8 +55,6 @@ class TestVoidReasonScreen : public QObject {
 private slots:
     void initTestCase()
     {
-        QString error;
-        QVERIFY2(BackendStub::loadSeed(BackendStub::defaultSeedPath(), &m_seed, &error), qPrintable(error));
         AppPref::setStoreFile(m_dir.filePath(QStringLiteral("prefs.json")));
         QCoro::waitFor(AppPref::init());
         assets::setRoot(QStringLiteral(TABLORIX_SOURCE_DIR "/assets"));
@@ -82,13 +72,11 @@ private slots:
         CustomToast::closeAll();
         QCoro::waitFor(AppPref::setShopId(QStringLiteral("1001")));
         // A fresh stand-in each time: its reasons change as the tests go.
-        m_stub = std::make_unique<BackendStub>(m_seed);
-        const quint16 port = m_stub->listen(0);
-        QVERIFY(port != 0);
-        ApiSettings settings;
-        for (ApiEndpoint endpoint : {ApiEndpoint::Main, ApiEndpoint::Admin, ApiEndpoint::Web})
-            settings.setBaseUrl(endpoint, QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port)));
-        m_client = std::make_unique<ApiClient>(settings);
+        quint16 port = 0;
+        standin::start(m_stub, port);
+        if (QTest::currentTestFailed())
+            return;
+        m_client = std::make_unique<ApiClient>(standin::settingsFor(port));
         m_boxes = std::make_unique<QTemporaryDir>();
         m_store = std::make_unique<localdb::LocalStore>();
         m_store->init(m_boxes->path());
@@ -127,7 +115,7 @@ private slots:
         selectType(form, QStringLiteral("Kitchen"));
         QTest::mouseClick(form->submitButton(), Qt::LeftButton);
 
-        QTRY_COMPARE(toastsOf(CustomToast::Kind::Information),
+        QTRY_COMPARE(testsupport::toastTexts(CustomToast::Kind::Information),
                      QStringList{QStringLiteral("Reason added successfully")});
         const QStringList expected = {QStringLiteral("Customer changed their mind"), QStringLiteral("Dish burnt"),
                                       QStringLiteral("Spilled drink")};
@@ -174,7 +162,7 @@ private slots:
         if (!type.isEmpty())
             selectType(form, type);
         QTest::mouseClick(form->submitButton(), Qt::LeftButton);
-        QTRY_COMPARE(toastsOf(CustomToast::Kind::Failure), QStringList{toast});
+        QTRY_COMPARE(testsupport::toastTexts(CustomToast::Kind::Failure), QStringList{toast});
         QCOMPARE(CustomToast::shown().size(), 1);
         QCOMPARE(m_reasons->shopVoidReasons().size(), 2);
         QCOMPARE(form->reasonField()->text(), text);
@@ -227,7 +215,8 @@ private slots:
         selectType(page->form(), QStringLiteral("Customer"));
         QTest::mouseClick(page->form()->submitButton(), Qt::LeftButton);
         QTRY_COMPARE(navigatorKey().current(), m_screen);
-        QCOMPARE(toastsOf(CustomToast::Kind::Information), QStringList{QStringLiteral("Reason added successfully")});
+        QCOMPARE(testsupport::toastTexts(CustomToast::Kind::Information),
+                 QStringList{QStringLiteral("Reason added successfully")});
         QCOMPARE(m_reasons->shopVoidReasons().size(), 3);
     }
 
@@ -272,7 +261,6 @@ private:
     }
 
     QTemporaryDir m_dir;
-    nlohmann::ordered_json m_seed;
     QWidget m_window;
     QStackedWidget *m_host = nullptr;
     std::unique_ptr<BackendStub> m_stub;

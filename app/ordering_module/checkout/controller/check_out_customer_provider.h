@@ -4,6 +4,7 @@
 #include "local_database_source/models/shop/reference_models.h"
 #include "core/geocoding/geocoded_address.h"
 #include "core/utils/interval_timer.h"
+#include "ordering_module/cart/order_customer_slot.h"
 #include "shared/phone_field/app_phone_number.h"
 
 #include <QCoro/QCoroTask>
@@ -31,7 +32,7 @@ QString storedCustomerText(const QString &text);
 
 // The customer side of the order being settled: the numbers, the saved
 // customer chosen for it and the delivery-address fields.
-class CheckOutCustomerProvider : public QObject {
+class CheckOutCustomerProvider : public QObject, public OrderCustomerSlot {
     Q_OBJECT
 
 public:
@@ -63,9 +64,9 @@ public:
         return m_selectedOfflineCustomer;
     }
 
-    void setMobileNumber(std::optional<AppPhoneNumber> number);
+    void setMobileNumber(std::optional<AppPhoneNumber> number) override;
     void setWhatsappNumber(std::optional<AppPhoneNumber> number);
-    void setSelectedOfflineCustomer(std::optional<shop::OfflineCustomerDataModel> customer);
+    void setSelectedOfflineCustomer(std::optional<shop::OfflineCustomerDataModel> customer) override;
 
     // What fetchEnableFields does with the fields it read: keeps them, drops
     // the texts of fields no longer enabled and refills every field from the
@@ -85,14 +86,14 @@ public:
 
     // Spreads one address text over the enabled fields; "-" or nothing
     // clears them. Does nothing while no fields are set up.
-    void setAddressFromString(const QString &address);
+    void setAddressFromString(const QString &address) override;
     // The non-empty fields, trimmed, joined with ", ".
     QString getAddressString() const;
     void clearAddressFields();
     int addressClearCount() const { return m_addressClearCount; }
     // Forgets both numbers, the chosen customer, the address texts and the
     // order's initial address, so the next order starts with no address.
-    void clearCustomer();
+    void clearCustomer() override;
 
 signals:
     void changed();

@@ -11,7 +11,7 @@
 #include "core/di/service_registry.h"
 #include "core/network/connectivity_provider.h"
 #include "core/prefs/app_pref.h"
-#include "core/scanner/hid_barcode_scope.h"
+#include "shared/scanner/hid_barcode_scope.h"
 #include "shared/app_bars/home_screen_app_bar.h"
 #include "shared/app_bars/ordering_app_bar.h"
 #include "shared/drawer/common_drawer.h"

@@ -13,7 +13,6 @@
 #include "admin_module/manage_menu/menu_test_support.h"
 #include "admin_module/manage_menu/shared/manage_menu_controls.h"
 #include "admin_module/manage_menu/shared/manage_menu_row_controls.h"
-#include "backend_stub.h"
 #include "category_fakes.h"
 #include "core/di/service_registry.h"
 #include "core/image/app_image_provider.h"
@@ -23,6 +22,8 @@
 #include "core/prefs/app_pref.h"
 #include "shared/theme/app_style.h"
 #include "shared/toast/custom_toast.h"
+#include "support/screenshot.h"
+#include "support/stand_in.h"
 
 #include <QApplication>
 #include <QCoro/QCoroTask>
@@ -122,8 +123,9 @@ void TestCategoriesTab::initTestCase()
     AppStyle::apply(*static_cast<QApplication *>(QCoreApplication::instance()));
     CustomToast::setHost(&m_window);
     menutest::openPrefs(m_dir, QStringLiteral("1001"));
-    QString error;
-    QVERIFY2(BackendStub::loadSeed(BackendStub::defaultSeedPath(), &m_seed, &error), qPrintable(error));
+    standin::loadSeed(m_seed);
+    if (QTest::currentTestFailed())
+        return;
     getIt().registerLazySingleton<PixabayRepository>(
         [] { return std::make_unique<PixabayRepository>(ApiClient::shared()); });
     getIt().registerLazySingleton<AppImageProvider>(
@@ -152,12 +154,12 @@ void TestCategoriesTab::cleanup()
 
 void TestCategoriesTab::startStub()
 {
-    m_stub = std::make_unique<BackendStub>(m_seed);
-    const quint16 port = m_stub->listen(0);
-    QVERIFY(port != 0);
-    ApiSettings settings;
-    for (ApiEndpoint endpoint : {ApiEndpoint::Main, ApiEndpoint::Admin, ApiEndpoint::KitchenDisplay})
-        settings.setBaseUrl(endpoint, QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port)));
+    quint16 port = 0;
+    standin::start(m_stub, port, {.seed = &m_seed});
+    if (QTest::currentTestFailed())
+        return;
+    ApiSettings settings = standin::settingsFor(port);
+    settings.setBaseUrl(ApiEndpoint::KitchenDisplay, QUrl(standin::urlOf(port)));
     ApiClient::shared().setSettings(settings);
     m_repository = std::make_unique<ManageCategoryRepository>(ApiClient::shared());
     m_menuSyncRepository = std::make_unique<menusync::MenuSyncRepository>(ApiClient::shared());
@@ -199,9 +201,7 @@ QWidget *TestCategoriesTab::row(qint64 id) const
 // Pictures of the screens for a person to look at, when asked for.
 void TestCategoriesTab::shoot(QWidget *widget, const char *name)
 {
-    const QString prefix = qEnvironmentVariable("TABLORIX_SCREENSHOT_PREFIX");
-    if (!prefix.isEmpty())
-        widget->grab().save(prefix + QStringLiteral("categories-tab-%1.png").arg(QString::fromLatin1(name)));
+    testshot::shoot(widget, QStringLiteral("categories-tab-%1").arg(QString::fromLatin1(name)));
 }
 
 void TestCategoriesTab::threeLevelsBuiltRenamedAndPictured()

@@ -5,12 +5,12 @@
 // renaming and a refused duplicate against the stand-in.
 #include "admin_module/manage_menu/choices/repository/manage_choice_repository.h"
 #include "admin_module/manage_menu/menu_test_support.h"
-#include "backend_stub.h"
 #include "core/network/api_client.h"
 #include "core/utils/json_utils.h"
 #include "localization/app_localizations.h"
 #include "shared/operation/run_operation.h"
 #include "support/fake_http_server.h"
+#include "support/stand_in.h"
 
 #include <QCoro/QCoroTask>
 #include <QTest>
@@ -345,13 +345,9 @@ void TestChoiceRepository::switchReplies()
 
 void TestChoiceRepository::standInAddsRenamesAndRefusesADuplicate()
 {
-    Json seed;
-    QString error;
-    QVERIFY2(BackendStub::loadSeed(BackendStub::defaultSeedPath(), &seed, &error), qPrintable(error));
-    BackendStub stub(seed);
-    const quint16 port = stub.listen(0);
-    QVERIFY(port != 0);
-    ApiClient client(menutest::settingsOn(QStringLiteral("http://127.0.0.1:%1").arg(port)));
+    const standin::Local standIn;
+    QVERIFY2(standIn.started(), qPrintable(standIn.error));
+    ApiClient client(standIn.settings());
     ManageChoiceRepository repository(client);
     const QString shop = QStringLiteral("1001");
     const auto find = [&](const QString &name) -> std::optional<ManageChoiceModel> {

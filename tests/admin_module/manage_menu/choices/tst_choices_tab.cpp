@@ -20,6 +20,7 @@
 #include "localization/asset_loader.h"
 #include "shared/theme/app_style.h"
 #include "shared/toast/custom_toast.h"
+#include "support/screenshot.h"
 #include "support/ui_lookups.h"
 
 #include <QApplication>
@@ -140,9 +141,7 @@ public:
 // Pictures of what was shown, for a person to look at, where asked for.
 void shoot(QWidget *widget, const QString &name)
 {
-    const QString prefix = qEnvironmentVariable("TABLORIX_SCREENSHOT_PREFIX");
-    if (!prefix.isEmpty())
-        widget->grab().save(prefix + name + QStringLiteral(".png"));
+    testshot::shoot(widget, name);
 }
 
 QStringList namesOf(const QList<ManageChoiceModel> &groups)

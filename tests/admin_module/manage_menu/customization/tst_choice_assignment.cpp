@@ -20,6 +20,7 @@
 #include "shared/theme/app_style.h"
 #include "shared/toast/custom_toast.h"
 #include "support/manual_timers.h"
+#include "support/screenshot.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -243,8 +244,7 @@ void TestChoiceAssignment::screenAtBothWidths()
         QApplication::processEvents();
         QTRY_VERIFY(screen->rowOf(8));
         QTRY_COMPARE(screen->window()->width(), size.width());
-        if (const QString prefix = qEnvironmentVariable("TABLORIX_SCREENSHOT_PREFIX"); !prefix.isEmpty())
-            screen->grab().save(prefix + QStringLiteral("assignchoice-%1.png").arg(size.width()));
+        testshot::shoot(screen, QStringLiteral("assignchoice-%1").arg(size.width()));
     }
     screen->window()->resize(1280, 800);
     QTRY_VERIFY(!screen->isPhoneLayout());

@@ -22,6 +22,7 @@
 #include "shared/theme/app_style.h"
 #include "shared/toast/custom_toast.h"
 #include "support/manual_timers.h"
+#include "support/screenshot.h"
 
 #include <QApplication>
 #include <QCoro/QCoroTask>
@@ -327,8 +328,7 @@ void TestExtraAssignment::screenAtBothWidths()
         QTRY_VERIFY(screen->entryOf(5));
         QTRY_COMPARE(screen->window()->width(), size.width());
         QTRY_VERIFY(screen->detail());
-        if (const QString prefix = qEnvironmentVariable("TABLORIX_SCREENSHOT_PREFIX"); !prefix.isEmpty())
-            screen->grab().save(prefix + QStringLiteral("assignextra-%1.png").arg(size.width()));
+        testshot::shoot(screen, QStringLiteral("assignextra-%1").arg(size.width()));
     }
     QCOMPARE(screen->detail()->items()->columns(), 1);
     screen->window()->resize(1280, 800);

@@ -18,6 +18,7 @@
 #include "localization/app_localizations.h"
 #include "localization/asset_loader.h"
 #include "shared/toast/custom_toast.h"
+#include "support/screenshot.h"
 
 #include <QCoro/QCoroTask>
 #include <QLabel>
@@ -361,7 +362,6 @@ void TestItemOptions::storedOrderIsTheCountersOrder()
 // Writes the pictures when TABLORIX_SCREENSHOT_PREFIX is set.
 void TestItemOptions::pagesAsShown()
 {
-    const QString prefix = qEnvironmentVariable("TABLORIX_SCREENSHOT_PREFIX");
     ItemOptionsHooks hooks;
     ItemOptionsScreen screen(std::make_unique<ItemOptionsState>(103, *m_repository, *m_sync), hooks, {});
     screen.resize(1280, 800);
@@ -369,13 +369,11 @@ void TestItemOptions::pagesAsShown()
     QTRY_VERIFY_WITH_TIMEOUT(screen.table() && !screen.state().isLoading(), 20000);
     QVERIFY(!screen.state().loadFailed());
     QVERIFY(!screen.table()->variantRow()->chipWidgets().isEmpty());
-    if (!prefix.isEmpty())
-        screen.grab().save(prefix + QStringLiteral("options-wide.png"));
+    testshot::shoot(&screen, QStringLiteral("options-wide"));
     screen.resize(400, 800);
     QTRY_VERIFY(screen.isPhoneLayout() && screen.table() && screen.table()->isMobile());
     QTest::qWait(50);   // the wide body goes on the next turn of the loop
-    if (!prefix.isEmpty())
-        screen.grab().save(prefix + QStringLiteral("options-phone.png"));
+    testshot::shoot(&screen, QStringLiteral("options-phone"));
 
     FakeItems items(*m_client);
     CustomizationSequenceDialog dialog(
@@ -386,8 +384,7 @@ void TestItemOptions::pagesAsShown()
     dialog.show();
     QVERIFY(dialog.body()->list());
     QCOMPARE(dialog.body()->list()->model()->rowCount(), 3);
-    if (!prefix.isEmpty())
-        dialog.grab().save(prefix + QStringLiteral("sequence-dialog.png"));
+    testshot::shoot(&dialog, QStringLiteral("sequence-dialog"));
     dialog.reject();
 }
 

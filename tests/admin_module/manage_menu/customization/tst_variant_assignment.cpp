@@ -35,6 +35,7 @@
 #include "shared/theme/app_style.h"
 #include "shared/toast/custom_toast.h"
 #include "support/manual_timers.h"
+#include "support/screenshot.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -576,8 +577,7 @@ void TestVariantAssignment::picturesOfEveryColumn()
         QApplication::processEvents();
         QTRY_COMPARE(screen->shownRowIds().size(), 3);
         QTRY_COMPARE(screen->window()->width(), size.width());
-        if (const QString prefix = qEnvironmentVariable("TABLORIX_SCREENSHOT_PREFIX"); !prefix.isEmpty())
-            screen->grab().save(prefix + QStringLiteral("assignvariant-%1.png").arg(size.width()));
+        testshot::shoot(screen, QStringLiteral("assignvariant-%1").arg(size.width()));
     }
     screen->window()->resize(1280, 800);
     QTest::mouseClick(screen->cancelButton(), Qt::LeftButton);

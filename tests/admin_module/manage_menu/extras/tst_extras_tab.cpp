@@ -22,6 +22,7 @@
 #include "shared/theme/app_style.h"
 #include "ordering_module/menu/repository/menu_repository.h"
 #include "shared/toast/custom_toast.h"
+#include "support/screenshot.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -261,25 +262,24 @@ void TestExtrasTab::busyStatusSwitchTakesNoSecondTap()
 
 void TestExtrasTab::screenshots()
 {
-    const QString prefix = qEnvironmentVariable("TABLORIX_SCREENSHOT_PREFIX");
-    if (prefix.isEmpty())
+    if (!testshot::wanted())
         QSKIP("TABLORIX_SCREENSHOT_PREFIX not set");
     for (const QSize size : {QSize(1280, 800), QSize(400, 800)}) {
         m_window.resize(size);
         m_screen->resize(size);
         QTest::qWait(100);
-        m_screen->grab().save(QStringLiteral("%1-tab-%2.png").arg(prefix).arg(size.width()));
+        testshot::shoot(m_screen, QStringLiteral("-tab-%1").arg(size.width()));
         // The per-size extras of the last card.
         m_screen->list()->findChild<QScrollArea *>()->ensureWidgetVisible(card(11), 0, 0);
         QTest::qWait(50);
-        m_screen->grab().save(QStringLiteral("%1-sized-%2.png").arg(prefix).arg(size.width()));
+        testshot::shoot(m_screen, QStringLiteral("-sized-%1").arg(size.width()));
         child<QAbstractButton>(card(11), "extraCategoryAddExtra")->click();
         ExtraItemFormDialog *dialog = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((dialog = openDialog()) && !dialog->isLoaderShown(), 10000);
         dialog->sizesToggle()->click();
         dialog->sizeCheck(1032)->click();
         QTest::qWait(100);
-        dialog->grab().save(QStringLiteral("%1-dialog-%2.png").arg(prefix).arg(size.width()));
+        testshot::shoot(dialog, QStringLiteral("-dialog-%1").arg(size.width()));
         dialog->reject();
         QTest::qWait(50);
     }

@@ -11,6 +11,8 @@
 #include "localization/app_localizations.h"
 #include "localization/asset_loader.h"
 #include "shared/theme/app_style.h"
+#include "support/screenshot.h"
+#include "support/ui_lookups.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -25,16 +27,6 @@
 using namespace manageitem;
 
 namespace {
-
-QDialog *openDialogNamed(const char *name)
-{
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (auto *dialog = qobject_cast<QDialog *>(widget);
-            dialog && dialog->isVisible() && dialog->objectName() == QLatin1String(name))
-            return dialog;
-    }
-    return nullptr;
-}
 
 template<typename T = QWidget>
 T *named(const QWidget *root, const char *name)
@@ -81,7 +73,7 @@ private slots:
 
     void cleanup()
     {
-        if (QDialog *left = openDialogNamed("batchExpiryDialog"))
+        if (QDialog *left = testsupport::openDialog<QDialog>(QStringLiteral("batchExpiryDialog")))
             left->reject();
         QTest::qWait(0);
         m_host.resize(1280, 800);
@@ -90,7 +82,7 @@ private slots:
     void savesTheWholeStockAsOneBatch()
     {
         auto showing = showBatchExpiryDialog(&m_host, false, m_stock.get(), QStringLiteral("Paneer"));
-        QDialog *dialog = openDialogNamed("batchExpiryDialog");
+        QDialog *dialog = testsupport::openDialog<QDialog>(QStringLiteral("batchExpiryDialog"));
         QVERIFY(dialog);
         QVERIFY(dialog->isModal());
         QCOMPARE(cardsOf(dialog).size(), 1);
@@ -117,7 +109,7 @@ private slots:
         QCOMPARE(saved.purchaseCost, std::optional<double>(500));
         QCOMPARE(saved.expiryDate, std::nullopt);
         QTest::qWait(0);
-        QVERIFY(!openDialogNamed("batchExpiryDialog"));
+        QVERIFY(!testsupport::openDialog<QDialog>(QStringLiteral("batchExpiryDialog")));
     }
 
     void cancelKeepsTheStoredBatches()
@@ -128,7 +120,7 @@ private slots:
         };
         m_stock->setBatches(stored);
         auto showing = showBatchExpiryDialog(&m_host, false, m_stock.get(), QStringLiteral("Paneer"));
-        QDialog *dialog = openDialogNamed("batchExpiryDialog");
+        QDialog *dialog = testsupport::openDialog<QDialog>(QStringLiteral("batchExpiryDialog"));
         QVERIFY(dialog);
         QCOMPARE(cardsOf(dialog).size(), 2);
         QTest::mouseClick(named(dialog, "addBatchButton"), Qt::LeftButton);
@@ -142,7 +134,7 @@ private slots:
     void bannerFollowsTypingAfterAFailedSave()
     {
         auto showing = showBatchExpiryDialog(&m_host, false, m_stock.get(), QStringLiteral("Paneer"));
-        QDialog *dialog = openDialogNamed("batchExpiryDialog");
+        QDialog *dialog = testsupport::openDialog<QDialog>(QStringLiteral("batchExpiryDialog"));
         QVERIFY(dialog);
         auto *banner = named(dialog, "batchErrorBanner");
         QVERIFY(!banner->isVisibleTo(dialog));
@@ -188,13 +180,13 @@ private slots:
     void expiryPickerKeepsItsRange()
     {
         auto showing = showBatchExpiryDialog(&m_host, true, m_stock.get(), QStringLiteral("Paneer"));
-        QDialog *dialog = openDialogNamed("batchExpiryDialog");
+        QDialog *dialog = testsupport::openDialog<QDialog>(QStringLiteral("batchExpiryDialog"));
         QVERIFY(dialog);
         auto *expiry = named<QLineEdit>(dialog, "batchExpiryDate");
         QVERIFY(expiry);
         QVERIFY(expiry->text().isEmpty());
         QTest::mouseClick(expiry, Qt::LeftButton);
-        QDialog *picker = openDialogNamed("batchDatePicker");
+        QDialog *picker = testsupport::openDialog<QDialog>(QStringLiteral("batchDatePicker"));
         QVERIFY(picker);
         auto *calendar = picker->findChild<QCalendarWidget *>();
         const QDate today = appclock::today();
@@ -210,7 +202,7 @@ private slots:
                                      + QString::number(chosen.year()));
         // Dismissing the picker keeps the date.
         QTest::mouseClick(expiry, Qt::LeftButton);
-        picker = openDialogNamed("batchDatePicker");
+        picker = testsupport::openDialog<QDialog>(QStringLiteral("batchDatePicker"));
         QVERIFY(picker);
         QCOMPARE(picker->findChild<QCalendarWidget *>()->selectedDate(), chosen);
         picker->findChild<QCalendarWidget *>()->setSelectedDate(today);
@@ -232,7 +224,7 @@ private slots:
             m_host.resize(size);
             QTest::qWait(0);
             auto showing = showBatchExpiryDialog(&m_host, true, m_stock.get(), QStringLiteral("Paneer Tikka"));
-            QDialog *dialog = openDialogNamed("batchExpiryDialog");
+            QDialog *dialog = testsupport::openDialog<QDialog>(QStringLiteral("batchExpiryDialog"));
             QVERIFY(dialog);
             QVERIFY(dialog->width() <= 820);
             QVERIFY(dialog->width() <= size.width());
@@ -248,7 +240,7 @@ private slots:
             QCOMPARE(fills.size(), 2);
             QVERIFY(fills.at(1)->isVisibleTo(dialog));
             QCOMPARE(fills.at(1)->text(), l10n::ManageMenuKeys().addRemaining(QStringLiteral("3 kg")));
-            testshot::save(dialog->grab(), QStringLiteral("batch-dialog-%1").arg(size.width()));
+            testshot::shoot(dialog, QStringLiteral("batch-dialog-%1").arg(size.width()));
             QTest::mouseClick(fills.at(1), Qt::LeftButton);
             QCOMPARE(quantities.at(1)->text(), QStringLiteral("4"));
             QVERIFY(!fills.at(1)->isVisibleTo(dialog));
@@ -265,4 +257,3 @@ private:
 
 QTEST_MAIN(TestBatchDialog)
 #include "tst_batch_dialog.moc"
-#include "support/screenshot.h"

@@ -37,6 +37,8 @@
 #include "shared/navigation/navigator.h"
 #include "shared/theme/app_style.h"
 #include "shared/toast/custom_toast.h"
+#include "support/screenshot.h"
+#include "support/ui_lookups.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -92,16 +94,6 @@ Part *shownPart(const QWidget *root, const char *name, int sizeId = -1)
     return nullptr;
 }
 
-QDialog *openDialog(const char *name)
-{
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (auto *dialog = qobject_cast<QDialog *>(widget);
-            dialog && dialog->isVisible() && dialog->objectName() == QLatin1String(name))
-            return dialog;
-    }
-    return nullptr;
-}
-
 // Opens the drop-down and clicks the entry, as a user picks a unit.
 void pickEntry(QComboBox *box, const QString &entry)
 {
@@ -136,7 +128,7 @@ void picture(QWidget *screen, QWidget *part, const QString &name)
     }
     QApplication::processEvents();
     QApplication::processEvents();
-    QVERIFY(testshot::save(screen->grab(), QStringLiteral("inv-e2e-%1").arg(name)));
+    QVERIFY(testshot::shoot(screen, QStringLiteral("inv-e2e-%1").arg(name)));
 }
 
 QString toastTexts()
@@ -167,7 +159,7 @@ void pickDate(QLineEdit *field, const QDate &date)
     QVERIFY(field);
     QTest::mouseClick(field, Qt::LeftButton);
     QDialog *picker = nullptr;
-    QTRY_VERIFY((picker = openDialog("batchDatePicker")));
+    QTRY_VERIFY((picker = testsupport::openDialog<QDialog>(QStringLiteral("batchDatePicker"))));
     auto *calendar = picker->findChild<QCalendarWidget *>();
     QVERIFY(calendar);
     calendar->setSelectedDate(date);
@@ -272,7 +264,7 @@ void TestInventoryAgainstStub::cleanupTestCase()
 void TestInventoryAgainstStub::cleanup()
 {
     for (const char *name : {"batchDatePicker", "batchExpiryDialog", "variantStockDialog", "levelConfirmDialog"}) {
-        while (QDialog *dialog = openDialog(name))
+        while (QDialog *dialog = testsupport::openDialog<QDialog>(QLatin1String(name)))
             dialog->reject();
     }
     while (navigatorKey().depth() > 1)
@@ -340,7 +332,7 @@ void TestInventoryAgainstStub::addItemLevelStockItem()
     QVERIFY(shownPart(section, "variantLevelCard"));
     QTest::mouseClick(itemLevel, Qt::LeftButton);
     QVERIFY(itemLevel->isSelected());
-    QVERIFY(!openDialog("levelConfirmDialog"));   // it stays at item level
+    QVERIFY(!testsupport::openDialog<QDialog>(QStringLiteral("levelConfirmDialog")));   // it stays at item level
 
     STEP_OR_STOP(pickEntry(shownPart<QComboBox>(section, "purchaseUnitPicker"), unitEntry(kKilogram)));
     STEP_OR_STOP(pickEntry(shownPart<QComboBox>(section, "sellingUnitPicker"), unitEntry(kGram)));
@@ -368,7 +360,7 @@ void TestInventoryAgainstStub::addItemLevelStockItem()
     QVERIFY(manage->isEnabled());
     QTest::mouseClick(manage, Qt::LeftButton);
     QDialog *dialog = nullptr;
-    QTRY_VERIFY((dialog = openDialog("batchExpiryDialog")));
+    QTRY_VERIFY((dialog = testsupport::openDialog<QDialog>(QStringLiteral("batchExpiryDialog"))));
     QCOMPARE(batchCards(dialog).size(), 1);
     SHOWN_PART(QPushButton, addBatch, dialog, "addBatchButton");
     QTest::mouseClick(addBatch, Qt::LeftButton);
@@ -399,7 +391,7 @@ void TestInventoryAgainstStub::addItemLevelStockItem()
     STEP_OR_STOP(picture(dialog, nullptr, QStringLiteral("2-batch-dialog")));
     SHOWN_PART(QPushButton, saveBatches, dialog, "saveBatchesButton");
     QTest::mouseClick(saveBatches, Qt::LeftButton);
-    QTRY_VERIFY(!openDialog("batchExpiryDialog"));
+    QTRY_VERIFY(!testsupport::openDialog<QDialog>(QStringLiteral("batchExpiryDialog")));
     QTRY_COMPARE(screen->form().inventory().batches().size(), 2);
 
     // Every kilogram is in a batch: the tile is green and names the first expiry.
@@ -533,7 +525,7 @@ void TestInventoryAgainstStub::variantLevelStock()
     SHOWN_PART(AddItemOptionCard, variantLevel, section, "variantLevelCard");
     QTest::mouseClick(variantLevel, Qt::LeftButton);
     QDialog *question = nullptr;
-    QTRY_VERIFY((question = openDialog("levelConfirmDialog")));
+    QTRY_VERIFY((question = testsupport::openDialog<QDialog>(QStringLiteral("levelConfirmDialog"))));
     QCOMPARE(screen->form().inventory().level(), InventoryLevel::item);
     SHOWN_PART(QPushButton, switchLevel, question, "switchLevelButton");
     QTest::mouseClick(switchLevel, Qt::LeftButton);
@@ -552,7 +544,7 @@ void TestInventoryAgainstStub::variantLevelStock()
         SHOWN_PART(QPushButton, setUp, row, "variantStockButton");
         QTest::mouseClick(setUp, Qt::LeftButton);
         QDialog *dialog = nullptr;
-        QTRY_VERIFY((dialog = openDialog("variantStockDialog")));
+        QTRY_VERIFY((dialog = testsupport::openDialog<QDialog>(QStringLiteral("variantStockDialog"))));
         // It starts from the item's units.
         SHOWN_PART(QComboBox, purchase, dialog, "purchaseUnitPicker");
         QTRY_COMPARE(purchase->currentText(), unitEntry(kLitre));
@@ -566,7 +558,7 @@ void TestInventoryAgainstStub::variantLevelStock()
             STEP_OR_STOP(picture(dialog, nullptr, QStringLiteral("5a-variant-stock-dialog")));
         SHOWN_PART(QPushButton, save, dialog, "variantStockSave");
         QTest::mouseClick(save, Qt::LeftButton);
-        QTRY_VERIFY2(!openDialog("variantStockDialog"), qPrintable(toastTexts()));
+        QTRY_VERIFY2(!testsupport::openDialog<QDialog>(QStringLiteral("variantStockDialog")), qPrintable(toastTexts()));
         QTRY_VERIFY(screen->form().variants().isConfigured(size.sizeId));
     }
     SHOWN_PART(QWidget, panel, section, "variantStockPanel");
@@ -662,4 +654,3 @@ void TestInventoryAgainstStub::variantLevelStock()
 
 QTEST_MAIN(TestInventoryAgainstStub)
 #include "tst_inventory_against_stub.moc"
-#include "support/screenshot.h"

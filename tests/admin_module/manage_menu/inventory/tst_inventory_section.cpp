@@ -23,6 +23,7 @@
 #include "localization/asset_loader.h"
 #include "shared/theme/app_style.h"
 #include "shared/toast/custom_toast.h"
+#include "support/screenshot.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -596,7 +597,7 @@ private:
     void grabCard(TrackInventorySection *section, const QString &name)
     {
         QTest::qWait(0);
-        testshot::save(section->grab(), QStringLiteral("inventory-card-%1-1280").arg(name));
+        testshot::shoot(section, QStringLiteral("inventory-card-%1-1280").arg(name));
         // On a phone the form scrolls, as the item screens do.
         QScrollArea phone;
         phone.setWidgetResizable(true);
@@ -616,7 +617,7 @@ private:
         phone.show();
         QTest::qWait(0);
         QTest::qWait(0);
-        testshot::save(page->grab(), QStringLiteral("inventory-card-%1-390").arg(name));
+        testshot::shoot(page, QStringLiteral("inventory-card-%1-390").arg(name));
     }
 
     QTemporaryDir m_dir;
@@ -635,4 +636,3 @@ private:
 
 QTEST_MAIN(TestInventorySection)
 #include "tst_inventory_section.moc"
-#include "support/screenshot.h"

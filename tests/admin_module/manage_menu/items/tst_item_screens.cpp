@@ -25,6 +25,7 @@
 #include "shared/navigation/navigator.h"
 #include "shared/theme/app_style.h"
 #include "shared/toast/custom_toast.h"
+#include "support/screenshot.h"
 
 #include <QApplication>
 #include <QCoro/QCoroTask>
@@ -74,12 +75,12 @@ void grabTo(QWidget *screen, const QSize &size, const QString &name)
     screen->window()->resize(size);
     QApplication::processEvents();
     QApplication::processEvents();
-    testshot::save(screen->grab(), QStringLiteral("s62-form-%1").arg(name));
+    testshot::shoot(screen, QStringLiteral("s62-form-%1").arg(name));
     // And the sections further down.
     if (auto *scroll = screen->findChild<QScrollArea *>(QStringLiteral("itemFormScroll"))) {
         scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
         QApplication::processEvents();
-        testshot::save(screen->grab(), QStringLiteral("s62-form-%1-lower").arg(name));
+        testshot::shoot(screen, QStringLiteral("s62-form-%1-lower").arg(name));
         scroll->verticalScrollBar()->setValue(0);
     }
 }
@@ -269,4 +270,3 @@ private:
 
 QTEST_MAIN(TestItemScreens)
 #include "tst_item_screens.moc"
-#include "support/screenshot.h"

@@ -23,6 +23,7 @@
 #include "shared/navigation/navigator.h"
 #include "shared/theme/app_style.h"
 #include "shared/toast/custom_toast.h"
+#include "support/screenshot.h"
 #include "support/ui_lookups.h"
 
 #include <QApplication>
@@ -118,9 +119,7 @@ AssignedVariantModel variant(int sizeId, const QString &name, const QString &bar
 // Pictures of what was shown, for a person to look at, where asked for.
 void shoot(QWidget *widget, const QString &name)
 {
-    const QString prefix = qEnvironmentVariable("TABLORIX_SCREENSHOT_PREFIX");
-    if (!prefix.isEmpty())
-        widget->grab().save(prefix + name + QStringLiteral(".png"));
+    testshot::shoot(widget, name);
 }
 
 QList<qint64> idsOf(const QList<ManageItemModel> &items)

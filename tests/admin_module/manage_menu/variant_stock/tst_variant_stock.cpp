@@ -31,6 +31,8 @@
 #include "shared/navigation/navigator.h"
 #include "shared/theme/app_style.h"
 #include "shared/toast/custom_toast.h"
+#include "support/screenshot.h"
+#include "support/ui_lookups.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -77,12 +79,6 @@ void fillStock(ItemInventoryController &stock, const char *opening = "10")
     stock.purchasePriceText().setText(QStringLiteral("40"));
     stock.openingStockText().setText(QString::fromUtf8(opening));
     stock.lowStockText().setText(QStringLiteral("2"));
-}
-
-QString lastToast()
-{
-    const QList<CustomToast::Shown> shown = CustomToast::shown();
-    return shown.isEmpty() ? QString() : shown.first().message;
 }
 
 // The shown part of that name (a rebuilt view shows its new parts on the
@@ -296,7 +292,7 @@ private slots:
             QVERIFY(CustomToast::shown().isEmpty());
             return;
         }
-        QCOMPARE(lastToast(), l10n::tr(failure.toUtf8().constData()));
+        QCOMPARE(testsupport::newestToast(), l10n::tr(failure.toUtf8().constData()));
         QVERIFY(dialog->isVisible());
         QVERIFY(!opening_.isReady());
         QVERIFY(!form.variants().isConfigured(1));
@@ -453,7 +449,7 @@ private slots:
             partOf(page, "variantStockCard", 2)->findChild<ElidedLabel *>(QStringLiteral("variantStockTitle"));
         QCOMPARE(title->text(), variantPriceLine(QStringLiteral("Medium"), QStringLiteral("0")));
         QTest::mouseClick(page->findChild<QAbstractButton *>(QStringLiteral("variantStockPageSave")), Qt::LeftButton);
-        QCOMPARE(lastToast(), l10n::tr("managemenu_fix_variant_details"));
+        QCOMPARE(testsupport::newestToast(), l10n::tr("managemenu_fix_variant_details"));
         QVERIFY(navigatorKey().contains(page));
         QVERIFY(m_closed.isEmpty());
         QCOMPARE(form.options().variants().at(1).price, QStringLiteral("120"));
@@ -481,7 +477,7 @@ private slots:
         QCOMPARE(medium->findChild<VariantStockLine *>()->text(), QStringLiteral("Alert at: 2 g"));
         QVERIFY(!medium->findChild<QWidget *>(QStringLiteral("variantBatchTile")));
         QTest::mouseClick(buttonIn(medium, "variantRemove"), Qt::LeftButton);
-        QCOMPARE(lastToast(), QStringLiteral("Cannot remove variants that have stock: Medium"));
+        QCOMPARE(testsupport::newestToast(), QStringLiteral("Cannot remove variants that have stock: Medium"));
         QCOMPARE(form.variants().variants().size(), 2);
 
         CustomToast::closeAll();
@@ -489,7 +485,7 @@ private slots:
         QTRY_COMPARE(form.variants().variants().size(), 2);
         QCOMPARE(form.variants().variants().at(0).sizeId, 3);
         QCOMPARE(form.variants().variants().at(1).sizeId, 2);
-        QCOMPARE(lastToast(), QStringLiteral("Cannot remove variants that have stock: Medium"));
+        QCOMPARE(testsupport::newestToast(), QStringLiteral("Cannot remove variants that have stock: Medium"));
     }
 
     void screenshots()
@@ -504,7 +500,7 @@ private slots:
             m_host.resize(size);
             QApplication::processEvents();
             QApplication::processEvents();
-            testshot::save(page->grab(), QStringLiteral("vs-page-%1").arg(size.width()));
+            testshot::shoot(page, QStringLiteral("vs-page-%1").arg(size.width()));
         }
         QTest::mouseClick(buttonIn(partOf(page, "variantStockCard", 1), "variantStockButton"), Qt::LeftButton);
         QDialog *dialog = shownDialog();
@@ -621,7 +617,7 @@ private:
             m_panelHost->resize(width, panel->heightForWidth(width - 32) > 0 ? panel->heightForWidth(width - 32) + 32
                                                                              : panel->sizeHint().height() + 32);
             QApplication::processEvents();
-            testshot::save(m_panelHost->grab(), QStringLiteral("vs-%1-%2").arg(QLatin1String(name)).arg(width));
+            testshot::shoot(m_panelHost, QStringLiteral("vs-%1-%2").arg(QLatin1String(name)).arg(width));
         }
     }
 
@@ -630,7 +626,7 @@ private:
         // It fits itself to what its fields show after their layout.
         for (int turn = 0; turn < 3; ++turn)
             QApplication::processEvents();
-        testshot::save(dialog->grab(), QStringLiteral("vs-%1").arg(QLatin1String(name)));
+        testshot::shoot(dialog, QStringLiteral("vs-%1").arg(QLatin1String(name)));
     }
 
     QTemporaryDir m_dir;
@@ -647,4 +643,3 @@ private:
 
 QTEST_MAIN(TestVariantStock)
 #include "tst_variant_stock.moc"
-#include "support/screenshot.h"

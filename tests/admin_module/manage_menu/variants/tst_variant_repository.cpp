@@ -5,13 +5,13 @@
 // against the stand-in.
 #include "admin_module/manage_menu/menu_test_support.h"
 #include "admin_module/manage_menu/variants/repository/manage_variant_repository.h"
-#include "backend_stub.h"
 #include "core/network/api_client.h"
 #include "core/utils/app_clock.h"
 #include "core/utils/json_utils.h"
 #include "localization/app_localizations.h"
 #include "shared/operation/run_operation.h"
 #include "support/fake_http_server.h"
+#include "support/stand_in.h"
 
 #include <QCoro/QCoroTask>
 #include <QTest>
@@ -226,13 +226,9 @@ void TestVariantRepository::deleteWithoutAReply()
 
 void TestVariantRepository::standInAddsRenamesAndRefusesADuplicate()
 {
-    Json seed;
-    QString error;
-    QVERIFY2(BackendStub::loadSeed(BackendStub::defaultSeedPath(), &seed, &error), qPrintable(error));
-    BackendStub stub(seed);
-    const quint16 port = stub.listen(0);
-    QVERIFY(port != 0);
-    ApiClient client(menutest::settingsOn(QStringLiteral("http://127.0.0.1:%1").arg(port), {ApiEndpoint::Main}));
+    const standin::Local standIn;
+    QVERIFY2(standIn.started(), qPrintable(standIn.error));
+    ApiClient client(standIn.settings());
     ManageVariantRepository repository(client);
     const QString shop = QStringLiteral("1001");
     const auto find = [&](const QString &name) -> std::optional<ManageVariantModel> {

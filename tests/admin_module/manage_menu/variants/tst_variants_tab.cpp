@@ -13,13 +13,14 @@
 #include "admin_module/manage_menu/variants/view/add_variant_dialog.h"
 #include "admin_module/manage_menu/variants/view/manage_variant_screen.h"
 #include "admin_module/manage_menu/variants/view/variant_form_panel.h"
-#include "backend_stub.h"
 #include "core/network/api_client.h"
 #include "core/prefs/app_pref.h"
 #include "localization/app_localizations.h"
 #include "localization/asset_loader.h"
 #include "shared/theme/app_style.h"
 #include "shared/toast/custom_toast.h"
+#include "support/screenshot.h"
+#include "support/stand_in.h"
 #include "support/ui_lookups.h"
 
 #include <QApplication>
@@ -73,13 +74,8 @@ public:
 // Pictures of what was shown, for a person to look at, where asked for.
 void shoot(QWidget *widget, const QString &name)
 {
-    const QString prefix = qEnvironmentVariable("TABLORIX_SCREENSHOT_PREFIX");
-    if (prefix.isEmpty())
-        return;
     // Layouts settle a level per round of posted events.
-    for (int round = 0; round < 5; ++round)
-        QCoreApplication::processEvents();
-    widget->grab().save(prefix + name + QStringLiteral(".png"));
+    testshot::shoot(widget, name, {.settleRounds = 5});
 }
 
 QStringList namesOf(const QList<ManageVariantModel> &variants)
@@ -141,15 +137,11 @@ void TestVariantsTab::initTestCase()
 void TestVariantsTab::init()
 {
     // A fresh stand-in each time: Small, Medium, Large, Regular are used by items.
-    nlohmann::ordered_json seed;
-    QString error;
-    QVERIFY2(BackendStub::loadSeed(BackendStub::defaultSeedPath(), &seed, &error), qPrintable(error));
-    m_stub = std::make_unique<BackendStub>(seed);
-    const quint16 port = m_stub->listen(0);
-    QVERIFY(port != 0);
-    ApiSettings settings;
-    settings.setBaseUrl(ApiEndpoint::Main, QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port)));
-    m_client = std::make_unique<ApiClient>(settings);
+    quint16 port = 0;
+    standin::start(m_stub, port);
+    if (QTest::currentTestFailed())
+        return;
+    m_client = std::make_unique<ApiClient>(standin::settingsFor(port));
     m_repository = std::make_unique<CountingRepository>(*m_client);
     m_syncRepository = std::make_unique<QuietMenuSync>(*m_client);
     m_sync = std::make_unique<menusync::MenuSyncProvider>(*m_syncRepository);

@@ -18,6 +18,7 @@
 #include "shared/controls/busy_button.h"
 #include "shared/theme/app_style.h"
 #include "shared/toast/custom_toast.h"
+#include "support/screenshot.h"
 #include "support/ui_lookups.h"
 #include "tax_fakes.h"
 
@@ -120,9 +121,7 @@ FoodShopTaxModel vat()
 // Pictures of what was shown, for a person to look at, where asked for.
 void shoot(QWidget *widget, const QString &name)
 {
-    const QString prefix = qEnvironmentVariable("TABLORIX_SCREENSHOT_PREFIX");
-    if (!prefix.isEmpty())
-        widget->grab().save(prefix + QStringLiteral("apply-tax-") + name + QStringLiteral(".png"));
+    testshot::shoot(widget, QStringLiteral("apply-tax-") + name);
 }
 
 void type(QLineEdit *field, const QString &text)

@@ -4,13 +4,13 @@
 // taxes of a cart line; a change the server refuses shows the failure toast.
 #include "admin_module/tax_module/provider/tax_provider.h"
 #include "admin_module/tax_module/repository/tax_repository.h"
-#include "backend_stub.h"
 #include "core/network/api_client.h"
 #include "core/prefs/app_pref.h"
 #include "localization/app_localizations.h"
 #include "ordering_module/cart/repository/cart_repository.h"
 #include "ordering_module/menu/repository/menu_repository.h"
 #include "shared/toast/custom_toast.h"
+#include "support/stand_in.h"
 
 #include <QCoro/QCoroTask>
 #include <QTemporaryDir>
@@ -75,16 +75,11 @@ private:
 
 void TestTaxAgainstStub::initTestCase()
 {
-    nlohmann::ordered_json seed;
-    QString error;
-    QVERIFY2(BackendStub::loadSeed(BackendStub::defaultSeedPath(), &seed, &error), qPrintable(error));
-    m_stub = std::make_unique<BackendStub>(seed);
-    const quint16 port = m_stub->listen(0);
-    QVERIFY(port != 0);
-    ApiSettings settings;
-    for (ApiEndpoint endpoint : {ApiEndpoint::Main, ApiEndpoint::Admin})
-        settings.setBaseUrl(endpoint, QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port)));
-    m_client = std::make_unique<ApiClient>(settings);
+    quint16 port = 0;
+    standin::start(m_stub, port);
+    if (QTest::currentTestFailed())
+        return;
+    m_client = std::make_unique<ApiClient>(standin::settingsFor(port));
     AppPref::setStoreFile(m_dir.filePath(QStringLiteral("prefs.json")));
     QCoro::waitFor(AppPref::init());
     QCoro::waitFor(AppPref::setShopId(QStringLiteral("1001")));

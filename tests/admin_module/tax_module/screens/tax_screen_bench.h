@@ -8,6 +8,7 @@
 #include "core/prefs/app_pref.h"
 #include "shared/navigation/navigator.h"
 #include "shared/toast/custom_toast.h"
+#include "support/screenshot.h"
 
 #include <QCoro/QCoroTask>
 #include <QApplication>
@@ -31,16 +32,10 @@ namespace taxtest {
 inline const QSize kWide(1280, 800);
 inline const QSize kPhone(400, 800);
 
-// Saved only when TABLORIX_SCREENSHOT_PREFIX is set.
+// Saved only when TABLORIX_SCREENSHOT_PREFIX is set, the layouts settled first.
 inline void shoot(QWidget *widget, const QString &name)
 {
-    const QString prefix = qEnvironmentVariable("TABLORIX_SCREENSHOT_PREFIX");
-    if (prefix.isEmpty())
-        return;
-    // What a person would see: the layouts settled first.
-    for (int round = 0; round < 3; ++round)
-        QCoreApplication::processEvents();
-    widget->window()->grab().save(prefix + QStringLiteral("tax-") + name + QStringLiteral(".png"));
+    testshot::shoot(widget, QStringLiteral("tax-") + name, {.window = true, .settleRounds = 3});
 }
 
 class ScreenTestCase : public QObject {

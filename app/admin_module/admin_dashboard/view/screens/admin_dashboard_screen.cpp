@@ -7,6 +7,7 @@
 #include "authentication/view/landing/landing_page.h"
 #include "core/prefs/app_pref.h"
 #include "core/update_checker/update_provider.h"
+#include "shared/update_dialogs/update_dialog_presenter.h"
 #include "localization/app_localizations.h"
 #include "localization/language_provider.h"
 #include "shared/responsive.h"
@@ -200,7 +201,7 @@ QCoro::Task<> AdminDashboardScreen::runFirstFrameChecks()
     const auto checkLoginStatus = m_context.checkLoginStatus;
     UpdateProvider *update = m_context.update;
 
-    if (UpdateProvider::isStillShown(self)) {
+    if (UpdateDialogPresenter::isStillShown(self)) {
         if (checkForUpdate) {
             QWidget *screen = self;
             auto checking = checkForUpdate(screen);
@@ -210,7 +211,7 @@ QCoro::Task<> AdminDashboardScreen::runFirstFrameChecks()
             auto checking = update->checkForWindowsUpdate(screen);
             co_await std::move(checking);
         }
-        if (UpdateProvider::isStillShown(self) && AppPref::getIsAdminLogin()) {
+        if (UpdateDialogPresenter::isStillShown(self) && AppPref::getIsAdminLogin()) {
             QWidget *screen = self;
             if (checkLoginStatus) {
                 auto checking = checkLoginStatus(screen);

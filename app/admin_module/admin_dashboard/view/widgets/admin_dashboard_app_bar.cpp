@@ -1,7 +1,7 @@
 #include "admin_module/admin_dashboard/view/widgets/admin_dashboard_app_bar.h"
 
 #include "core/sound/sound_player.h"
-#include "core/update_checker/soft_update_dialog.h"
+#include "shared/update_dialogs/soft_update_dialog.h"
 #include "localization/app_localizations.h"
 #include "shared/app_bars/chrome_pictures.h"
 #include "shared/controls/blinking_new_order_icon.h"

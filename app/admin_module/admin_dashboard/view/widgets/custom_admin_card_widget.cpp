@@ -1,6 +1,6 @@
 #include "admin_module/admin_dashboard/view/widgets/custom_admin_card_widget.h"
 
-#include "shared/drawer/auto_size_text.h"
+#include "shared/controls/auto_size_text.h"
 #include "shared/responsive.h"
 #include "shared/svg_picture.h"
 #include "shared/theme/app_text_styles.h"

@@ -6,7 +6,7 @@
 #include "ordering_module/view/widgets/clear_cart_dialog.h"
 #include "ordering_module/view/widgets/custom_icon_button.h"
 #include "core/di/service_registry.h"
-#include "core/scanner/hid_barcode_scope.h"
+#include "shared/scanner/hid_barcode_scope.h"
 #include "shared/svg_picture.h"
 #include "localization/app_localizations.h"
 #include "shared/navigation/navigator.h"

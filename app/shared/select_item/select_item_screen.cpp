@@ -1,4 +1,4 @@
-#include "core/select_item/select_item_screen.h"
+#include "shared/select_item/select_item_screen.h"
 
 #include "core/prefs/app_pref.h"
 #include "core/select_item/select_item_provider.h"

@@ -1,4 +1,4 @@
-#include "shared/drawer/auto_size_text.h"
+#include "shared/controls/auto_size_text.h"
 
 #include <QFontMetrics>
 #include <QPainter>

@@ -1,6 +1,6 @@
-#include "core/scanner/camera_scanner_screen.h"
+#include "shared/scanner/camera_scanner_screen.h"
 
-#include "core/scanner/qt_camera_scanner_controller.h"
+#include "shared/scanner/qt_camera_scanner_controller.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>

@@ -1,4 +1,4 @@
-#include "core/utils/multi_lang_text.h"
+#include "shared/controls/multi_lang_text.h"
 
 #include "core/prefs/app_pref.h"
 

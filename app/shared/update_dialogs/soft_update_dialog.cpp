@@ -1,4 +1,4 @@
-#include "core/update_checker/soft_update_dialog.h"
+#include "shared/update_dialogs/soft_update_dialog.h"
 
 #include "core/di/service_registry.h"
 #include "core/prefs/app_pref.h"

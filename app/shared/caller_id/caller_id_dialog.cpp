@@ -1,4 +1,4 @@
-#include "core/caller_id/caller_id_dialog.h"
+#include "shared/caller_id/caller_id_dialog.h"
 
 #include "core/caller_id/caller_id_ports.h"
 #include "localization/app_localizations.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/update_checker/update_offer_dialog.h"
+#include "shared/update_dialogs/update_offer_dialog.h"
 
 // The mandatory-update dialog: the newest version and one button that
 // downloads it; there is no way to postpone or close it.

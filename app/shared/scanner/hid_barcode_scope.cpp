@@ -1,4 +1,4 @@
-#include "core/scanner/hid_barcode_scope.h"
+#include "shared/scanner/hid_barcode_scope.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>

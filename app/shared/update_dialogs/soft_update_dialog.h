@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/update_checker/update_offer_dialog.h"
+#include "shared/update_dialogs/update_offer_dialog.h"
 
 class QPushButton;
 

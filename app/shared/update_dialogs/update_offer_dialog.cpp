@@ -1,7 +1,7 @@
-#include "core/update_checker/update_offer_dialog.h"
+#include "shared/update_dialogs/update_offer_dialog.h"
 
 #include "core/update_checker/update_provider.h"
-#include "core/update_checker/update_success_dialog.h"
+#include "shared/update_dialogs/update_success_dialog.h"
 #include "localization/app_localizations.h"
 #include "shared/svg_picture.h"
 #include "shared/theme/app_text_styles.h"

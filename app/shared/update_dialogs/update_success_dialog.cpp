@@ -1,4 +1,4 @@
-#include "core/update_checker/update_success_dialog.h"
+#include "shared/update_dialogs/update_success_dialog.h"
 
 #include "localization/app_localizations.h"
 #include "shared/dialogs/dialog_parts.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/scanner/camera_scanner_controller.h"
+#include "shared/scanner/camera_scanner_controller.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "core/scanner/qt_camera_scanner_controller.h"
+#include "shared/scanner/qt_camera_scanner_controller.h"
 
 #include "core/media/media_plugin.h"
 

@@ -1,4 +1,4 @@
-#include "core/update_checker/force_update_dialog.h"
+#include "shared/update_dialogs/force_update_dialog.h"
 
 #include "core/di/service_registry.h"
 #include "core/update_checker/update_provider.h"
