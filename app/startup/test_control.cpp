@@ -29,6 +29,7 @@
 #include "ordering_module/menu/view/widgets/menu_item_grid.h"
 #include "print_module/controller/order_printer.h"
 #include "print_module/controller/printer_provider.h"
+#include "print_module/preview/bill_preview_dialog.h"
 #include "local_database_source/models/order_method.h"
 #include "ordering_module/cart/cart_provider.h"
 #include "ordering_module/cart/view/widgets/cart_action_buttons.h"
@@ -242,7 +243,11 @@ private:
     {
         const QString command = textform::text(request, "command");
         if (command == QLatin1String("signIn"))
-            co_return co_await signIn();
+            co_return co_await signIn(request);
+        if (command == QLatin1String("addPrinter"))
+            co_return co_await addPrinter(request);
+        if (command == QLatin1String("printPreviewedBill"))
+            co_return printPreviewedBill();
         if (command == QLatin1String("syncState"))
             co_return syncState();
         if (command == QLatin1String("orders"))
@@ -297,20 +302,77 @@ private:
         throw std::runtime_error("unknown command \"" + command.toStdString() + "\"");
     }
 
-    // The demo login, then the ordering screen as the login's last screen
-    // opens it; its start loads the menu, the payment methods and the orders.
-    QCoro::Task<Json> signIn()
+    // The demo login, or with an "email" the restaurant login with its
+    // "password" and then the administrator's login with "adminPassword",
+    // as the login screens make them; then the ordering screen as the
+    // login's last screen opens it; its start loads the menu, the payment
+    // methods and the orders.
+    QCoro::Task<Json> signIn(Json request)
     {
-        auto logging = getIt().get<LoginProvider>().demoLogin();
-        co_await std::move(logging);
-        if (!AppPref::getIsUserLogin())
-            throw std::runtime_error("the demo login did not sign in");
+        LoginProvider &login = getIt().get<LoginProvider>();
+        if (const QString email = textform::text(request, "email"); !email.isEmpty()) {
+            auto restaurant = login.restaurantLogin(email, textform::text(request, "password"), false, false);
+            if (!co_await std::move(restaurant))
+                throw std::runtime_error("the restaurant login was refused");
+            AdminStaffLoginOptions options;
+            options.navigateOnSuccess = false;
+            auto admin = login.adminStaffLogin(textform::text(request, "adminPassword"), options);
+            if (!co_await std::move(admin))
+                throw std::runtime_error("the administrator's login was refused");
+            if (!AppPref::getIsAdminLogin())
+                throw std::runtime_error("the administrator is not signed in");
+        } else {
+            auto logging = login.demoLogin();
+            co_await std::move(logging);
+            if (!AppPref::getIsUserLogin())
+                throw std::runtime_error("the demo login did not sign in");
+        }
         QWidget *screen = nav::registry().call<nav::Id::OrderingScreen>();
         m_ordering = qobject_cast<OrderingScreen *>(screen);
         navigatorKey().pushAndRemoveAll(screen);
         Json body = Json::object();
         body["shopId"] = textOrNull(AppPref::getShopId());
         co_return body;
+    }
+
+    // A network printer added as the printer settings' form adds it: the
+    // LAN type, what it prints ("bill", "kitchen", "endOfDay"), its "address" as
+    // "ip:port". The reply lists the saved printers' addresses.
+    QCoro::Task<Json> addPrinter(Json request)
+    {
+        PrinterProvider &printers = getIt().get<PrinterProvider>();
+        const QString address = textform::text(request, "address");
+        const qsizetype colon = address.lastIndexOf(QLatin1Char(':'));
+        if (colon <= 0)
+            throw std::runtime_error("not a printer address: " + address.toStdString());
+        printers.resetPrinterForm();
+        printers.setSelectedPrinterType(QStringLiteral("WIFI/LAN"));
+        printers.setBillPrint(textform::flag(request, "bill"));
+        printers.setKotPrint(textform::flag(request, "kitchen"));
+        printers.setEndDayPrint(textform::flag(request, "endOfDay"));
+        auto describing =
+            printers.newPrinterJsonText(textform::text(request, "label"), address.left(colon), address.mid(colon + 1));
+        const QString json = co_await std::move(describing);
+        printers.addNewPrinter(json);
+        printers.clearPrinterForm();
+        Json saved = Json::array();
+        for (const print::PrinterConfig &printer : PrinterProvider::readSavedPrinters())
+            saved.push_back(jsonutil::toStd(printer.id + u':' + printer.port));
+        co_return Json{{"printers", std::move(saved)}};
+    }
+
+    // The demo's bill preview on top: its Print Bill pressed, as a cashier
+    // presses it.
+    static Json printPreviewedBill()
+    {
+        BillPreviewDialog *shown = nullptr;
+        for (QWidget *window : QApplication::topLevelWidgets())
+            if (auto *preview = qobject_cast<BillPreviewDialog *>(window); preview && preview->isVisible())
+                shown = preview;
+        if (!shown)
+            throw std::runtime_error("no bill preview shown");
+        shown->printButton()->click();
+        return Json::object();
     }
 
     bool orderingStarted() const { return m_ordering && m_ordering->startSequenceDone(); }
@@ -610,8 +672,12 @@ private:
         if (*complete) {
             if (QPointer<print::OrderPrinter> printer = getIt().find<print::OrderPrinter>()) {
                 const orders::ActiveOrderModel bill = **complete;
-                co_await printer->printBillNew(bill.orderId, PrintingObj::fromActiveOrder(bill), bill.isOrderSettled,
-                                               [printed] { *printed = true; });
+                // Named: inside the co_await expression GCC 12 destroys the
+                // callback's temporary twice, and the print job's copy of it
+                // then frees the flag again when the job ends.
+                auto printing = printer->printBillNew(bill.orderId, PrintingObj::fromActiveOrder(bill),
+                                                      bill.isOrderSettled, [printed] { *printed = true; });
+                co_await std::move(printing);
             }
             checkout.updateOrder(std::nullopt);
         }

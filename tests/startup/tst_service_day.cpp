@@ -4,8 +4,10 @@
 // (take away, dine in on tables, delivery; cash, card, split; a discount, a
 // coupon, the service charge, deals, a weighed line); the terminal cut off
 // for a stretch; web orders accepted and declined; a void and a refund; the
-// end of day with the counted drawer; then the day's reports. Every figure
-// is compared to the cent with the money the day's own rules give.
+// end of day with the counted drawer; then the day's reports. Both devices
+// are signed in to the restaurant with a counter printer set up; each bill
+// is read back from the printer stand-in's pages (OCR by tesseract). Every
+// figure is compared to the cent with the money the day's own rules give.
 #include "backend_stub.h"
 #include "printer_stub.h"
 #include "push_channel.h"
@@ -16,6 +18,8 @@
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrlQuery>
@@ -81,6 +85,97 @@ int printedPages(const PrinterStub &printer, QStringList &errors)
     return pages;
 }
 
+// A bill as its printed page reads.
+struct ReadBill {
+    int job = 0;
+    QString invoice;
+    std::optional<qint64> totalCents;
+    QString text;
+};
+
+// Each page of the printer's jobs read by tesseract, a few at a time; the
+// text of a job's pages joined. A reading that fails goes to `errors`.
+QList<ReadBill> readBills(const PrinterStub &printer, QStringList &errors)
+{
+    struct Page {
+        int job = 0;
+        QString file;
+    };
+    QList<Page> pages;
+    for (const PrinterStub::Job &job : printer.jobs())
+        for (const QString &file : job.files)
+            if (file.endsWith(QLatin1String(".png")))
+                pages.append({job.number, file});
+    QMap<int, QString> texts;
+    constexpr int kAtOnce = 4;
+    for (qsizetype first = 0; first < pages.size(); first += kAtOnce) {
+        std::vector<std::unique_ptr<QProcess>> running;
+        for (qsizetype i = first; i < std::min(pages.size(), first + kAtOnce); ++i) {
+            auto process = std::make_unique<QProcess>();
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("OMP_THREAD_LIMIT"), QStringLiteral("1"));
+            process->setProcessEnvironment(env);
+            // One uniform block of text: the receipt's columns stay on their lines.
+            process->start(QStringLiteral("tesseract"),
+                           {pages.at(i).file, QStringLiteral("-"), QStringLiteral("--psm"), QStringLiteral("6")});
+            running.push_back(std::move(process));
+        }
+        for (std::size_t k = 0; k < running.size(); ++k) {
+            QProcess &process = *running[k];
+            const Page &page = pages.at(first + qsizetype(k));
+            if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit
+                || process.exitCode() != 0) {
+                errors << QStringLiteral("tesseract could not read %1: %2 %3")
+                              .arg(page.file, process.errorString(), QString::fromUtf8(process.readAllStandardError()));
+                continue;
+            }
+            texts[page.job] += QString::fromUtf8(process.readAllStandardOutput()) + u'\n';
+        }
+    }
+    static const QRegularExpression invoice(QStringLiteral("Invoice No\\s*:\\s*(\\S+)"));
+    static const QRegularExpression total(QStringLiteral("Net Total\\s*:?[^0-9\\n]*([0-9]+\\.[0-9]{2})"));
+    QList<ReadBill> bills;
+    for (auto it = texts.cbegin(); it != texts.cend(); ++it) {
+        ReadBill bill;
+        bill.job = it.key();
+        bill.text = it.value();
+        if (const QRegularExpressionMatch match = invoice.match(bill.text); match.hasMatch())
+            bill.invoice = match.captured(1);
+        if (const QRegularExpressionMatch match = total.match(bill.text); match.hasMatch())
+            bill.totalCents = Order::cents(match.captured(1).toDouble());
+        bills << bill;
+    }
+    return bills;
+}
+
+// The accepted web order's money as the web store sent it: its total, how it
+// was paid, its order method and its taxes by name.
+struct WebSale {
+    qint64 totalCents = 0;
+    QString payment;
+    QString method;
+    QMap<QString, qint64> taxes;
+};
+
+std::optional<WebSale> webSaleOf(const Json &seed, const QString &orderId)
+{
+    const Json desk = seed.value("online_order_desk", Json::object());
+    for (const Json &list : {seed.value("online_orders", Json::array()), desk.value("new", Json::array())}) {
+        for (const Json &order : list) {
+            if (textform::text(order, "orderId") != orderId)
+                continue;
+            WebSale sale;
+            sale.totalCents = cents(order, "totalAmount");
+            sale.payment = textform::text(order, "payment_method");
+            sale.method = textform::text(order, "delivery_method");
+            for (const Json &tax : order.value("foodTaxList", Json::array()))
+                sale.taxes[textform::text(tax, "taxName")] += cents(tax, "taxAmount");
+            return sale;
+        }
+    }
+    return std::nullopt;
+}
+
 }   // namespace
 
 class TestServiceDay : public QObject {
@@ -90,6 +185,7 @@ private slots:
     void initTestCase();
     void cleanup();
     void aDayOfService();
+    void demoBillsPrintFromTheirPreview();
 
 private:
     bool startBoth();
@@ -278,27 +374,58 @@ void TestServiceDay::aDayOfService()
     }
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u'\n')));
 
-    // One bill printed for each order, on the device that settled it.
+    // One bill printed for each order, on the device that settled it, and
+    // its page reads the order's number and its money.
     for (const Device device : {Device::main, Device::terminal}) {
         const PrinterStub &printer = device == Device::main ? *m_mainPrinter : *m_terminalPrinter;
-        const int bills = int(
-            std::count_if(taken.cbegin(), taken.cend(), [&](const Taken &one) { return one.order->device == device; }));
+        const QString name = device == Device::main ? QStringLiteral("main device") : QStringLiteral("terminal");
+        QList<const Taken *> settledHere;
+        for (const Taken &one : std::as_const(taken))
+            if (one.order->device == device)
+                settledHere << &one;
         QStringList errors;
-        (void)QTest::qWaitFor([&] { return printedPages(printer, errors = {}) >= bills; }, 30000);
-        if (const int pages = printedPages(printer, errors = {}); pages != bills)
+        (void)QTest::qWaitFor([&] { return printedPages(printer, errors = {}) >= settledHere.size(); }, 30000);
+        if (const int pages = printedPages(printer, errors = {}); pages != settledHere.size())
             wrong << QStringLiteral("%1 bills printed on the %2, expected %3")
                          .arg(pages)
-                         .arg(device == Device::main ? QStringLiteral("main device") : QStringLiteral("terminal"))
-                         .arg(bills);
+                         .arg(name)
+                         .arg(settledHere.size());
+        const QList<ReadBill> bills = readBills(printer, errors);
         wrong << errors;
+        for (const Taken *one : std::as_const(settledHere)) {
+            if (!one->printed)
+                wrong << one->orderId + QStringLiteral(": the print of its bill did not end printed");
+            QList<const ReadBill *> found;
+            for (const ReadBill &bill : bills)
+                if (bill.invoice == one->orderId)
+                    found << &bill;
+            if (found.size() != 1) {
+                wrong << QStringLiteral("%1: %2 bills read on the %3").arg(one->orderId).arg(found.size()).arg(name);
+                continue;
+            }
+            if (found.first()->totalCents != one->order->totalCents())
+                wrong << QStringLiteral("%1: its bill reads %2, expected %3\n%4")
+                             .arg(one->orderId,
+                                  found.first()->totalCents ? money(*found.first()->totalCents)
+                                                            : QStringLiteral("no total"),
+                                  money(one->order->totalCents()), found.first()->text);
+        }
+        for (const ReadBill &bill : bills)
+            if (std::none_of(settledHere.cbegin(), settledHere.cend(),
+                             [&](const Taken *one) { return one->orderId == bill.invoice; }))
+                wrong << QStringLiteral("job %1 on the %2 is no bill of the day's:\n%3")
+                             .arg(bill.job)
+                             .arg(name, bill.text);
     }
 
-    // The money of the day, by the day's rules.
-    QMap<QString, qint64> byPayment;
-    QMap<QString, qint64> byMethod;
-    QMap<QString, int> ordersByMethod;
-    double salesTax = 0;
-    double vat = 0;
+    // The money of the day, by the day's rules: each bill's tax as the bill
+    // charged it, to the cent; the accepted web order is a sale of the day.
+    const std::optional<WebSale> web = webSaleOf(m_seed, accepted);
+    QVERIFY2(web, qPrintable(accepted + QStringLiteral(" is not among the stand-in's web orders")));
+    QMap<QString, qint64> byPayment{{web->payment, web->totalCents}};
+    QMap<QString, qint64> byMethod{{web->method, web->totalCents}};
+    QMap<QString, int> ordersByMethod{{web->method, 1}};
+    QMap<QString, qint64> taxed = web->taxes;
     for (const Taken &one : std::as_const(taken)) {
         if (!counts(one))
             continue;
@@ -307,46 +434,51 @@ void TestServiceDay::aDayOfService()
             byPayment[it.key()] += it.value();
         byMethod[one.order->methodName()] += one.order->totalCents();
         ++ordersByMethod[one.order->methodName()];
-        salesTax += one.order->salesTax();
-        vat += one.order->vat();
+        taxed[QStringLiteral("Sales Tax")] += Order::cents(one.order->salesTax());
+        taxed[QStringLiteral("VAT")] += Order::cents(one.order->vat());
     }
 
     // The reports of the day, as the back end answers them.
-    QStringList reportsWrong;
     const std::optional<Json> reports = main.call(QStringLiteral("reports"));
     QVERIFY2(reports, main.why());
+    const Json &sales = reports->at("todaySales");
     for (const Taken &one : std::as_const(taken)) {
-        const Json &sales = reports->at("todaySales");
         const int seen = countOf(sales, "orderId", one.orderId);
         if (seen != (counts(one) ? 1 : 0))
-            reportsWrong << QStringLiteral("today's sales: %1 %2 times").arg(one.orderId).arg(seen);
+            wrong << QStringLiteral("today's sales: %1 %2 times").arg(one.orderId).arg(seen);
         else if (seen == 1 && cents(*rowOf(sales, "orderId", one.orderId), "amount") != one.order->totalCents())
-            reportsWrong << QStringLiteral("today's sales: %1 at %2, expected %3")
-                                .arg(one.orderId, money(cents(*rowOf(sales, "orderId", one.orderId), "amount")),
-                                     money(one.order->totalCents()));
+            wrong << QStringLiteral("today's sales: %1 at %2, expected %3")
+                         .arg(one.orderId, money(cents(*rowOf(sales, "orderId", one.orderId), "amount")),
+                              money(one.order->totalCents()));
     }
+    // The web order has no number of the counter's.
+    const int webRows = countOf(sales, "orderId", QString());
+    if (webRows != 1 || cents(*rowOf(sales, "orderId", QString()), "amount") != web->totalCents)
+        wrong << QStringLiteral("today's sales: %1 rows of web orders, expected one at %2")
+                     .arg(webRows)
+                     .arg(money(web->totalCents));
     const Json &taxes = reports->at("taxSummary");
-    if (cents(taxes, "Sales Tax") != Order::cents(salesTax))
-        reportsWrong << QStringLiteral("tax summary: Sales Tax %1, expected %2")
-                            .arg(money(cents(taxes, "Sales Tax")), money(Order::cents(salesTax)));
-    if (cents(taxes, "VAT") != Order::cents(vat))
-        reportsWrong << QStringLiteral("tax summary: VAT %1, expected %2")
-                            .arg(money(cents(taxes, "VAT")), money(Order::cents(vat)));
+    for (auto it = taxed.cbegin(); it != taxed.cend(); ++it)
+        if (cents(taxes, jsonutil::toStd(it.key()).c_str()) != it.value())
+            wrong << QStringLiteral("tax summary: %1 %2, expected %3")
+                         .arg(it.key(), money(cents(taxes, jsonutil::toStd(it.key()).c_str())), money(it.value()));
+    if (taxes.size() != std::size_t(taxed.size()))
+        wrong << QStringLiteral("tax summary: %1").arg(jsonutil::dump(taxes));
     for (auto it = byPayment.cbegin(); it != byPayment.cend(); ++it) {
         const qint64 reported = cents(reports->at("closingPayments"), jsonutil::toStd(it.key()).c_str());
         if (reported != it.value())
-            reportsWrong << QStringLiteral("daily closing: %1 %2, expected %3")
-                                .arg(it.key(), money(reported), money(it.value()));
+            wrong << QStringLiteral("daily closing: %1 %2, expected %3")
+                         .arg(it.key(), money(reported), money(it.value()));
     }
     for (auto it = byMethod.cbegin(); it != byMethod.cend(); ++it) {
         const Json row = reports->at("closingMethods").value(jsonutil::toStd(it.key()), Json::object());
         if (cents(row, "amount") != it.value() || textform::integer(row, "orders") != ordersByMethod.value(it.key()))
-            reportsWrong << QStringLiteral("daily closing: %1 %2 orders %3, expected %4 orders %5")
-                                .arg(it.key())
-                                .arg(textform::integer(row, "orders"))
-                                .arg(money(cents(row, "amount")))
-                                .arg(ordersByMethod.value(it.key()))
-                                .arg(money(it.value()));
+            wrong << QStringLiteral("daily closing: %1 %2 orders %3, expected %4 orders %5")
+                         .arg(it.key())
+                         .arg(textform::integer(row, "orders"))
+                         .arg(money(cents(row, "amount")))
+                         .arg(ordersByMethod.value(it.key()))
+                         .arg(money(it.value()));
     }
 
     // The end of day: the drawer counted as the figures expect it.
@@ -372,11 +504,56 @@ void TestServiceDay::aDayOfService()
     for (const QString &line : std::as_const(wrong))
         qWarning().noquote() << line;
     QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("%1 figures differ (above)").arg(wrong.size())));
-    for (const QString &line : std::as_const(reportsWrong))
-        qWarning().noquote() << QStringLiteral("report: ") + line;
-    QEXPECT_FAIL("", "the stand-in's report routes answer from their seed, not from the orders uploaded", Continue);
-    QVERIFY2(reportsWrong.isEmpty(),
-             qPrintable(QStringLiteral("%1 report figures differ (above)").arg(reportsWrong.size())));
+}
+
+// In demo mode a settled bill opens on screen first; its Print Bill prints
+// it. Pressed for one bill after another, the second print's end took the
+// program down: the print's callback was freed twice.
+void TestServiceDay::demoBillsPrintFromTheirPreview()
+{
+    QVERIFY(m_dir.isValid());
+    m_stub = std::make_unique<BackendStub>(m_seed);
+    m_stub->pushChannel().setPushInterval(std::chrono::milliseconds(0));
+    m_port = m_stub->listen(0);
+    const quint16 pushPort = m_stub->listenPush(0);
+    m_mainPrinter = std::make_unique<PrinterStub>(m_dir.filePath(QStringLiteral("demo-printer")));
+    QVERIFY(m_port != 0 && pushPort != 0 && m_mainPrinter->start(QHostAddress::LocalHost, 0));
+    m_main = std::make_unique<Program>(QStringLiteral("demo device"), testsupport::kMainIp);
+    Program &demo = *m_main;
+    QVERIFY2(demo.start(testsupport::freeLoopbackPort(), QStringLiteral("http://127.0.0.1:%1").arg(m_port),
+                        QStringLiteral("ws://127.0.0.1:%1").arg(pushPort),
+                        QStringLiteral("127.0.0.1:%1").arg(m_mainPrinter->port())),
+             demo.why());
+    QVERIFY2(demo.until(QStringLiteral("syncState"), [](const Json &state) { return textform::flag(state, "ready"); }),
+             demo.why());
+    QVERIFY2(demo.ok(QStringLiteral("signIn")), demo.why());
+    QVERIFY2(
+        demo.until(QStringLiteral("syncState"), [](const Json &state) { return textform::flag(state, "ordering"); }),
+        demo.why());
+
+    const Order order = serviceday::kinds().first();
+    QStringList invoices;
+    for (int i = 0; i < 3; ++i) {
+        const std::optional<Json> placed = demo.call(QStringLiteral("placeOrder"), order.placeRequest());
+        QVERIFY2(placed, demo.why());
+        invoices << textform::text(*placed, "orderId");
+        QVERIFY2(demo.ok(QStringLiteral("settleOrder"), order.settleRequest(invoices.last())), demo.why());
+        QVERIFY2(demo.ok(QStringLiteral("printPreviewedBill")), demo.why());
+        QStringList errors;
+        QTRY_VERIFY_WITH_TIMEOUT(printedPages(*m_mainPrinter, errors = {}) == i + 1, 30000);
+        QVERIFY2(errors.isEmpty(), qPrintable(errors.join(u'\n')));
+    }
+    // Still running, and each bill printed once, with its number and money.
+    QVERIFY2(demo.ok(QStringLiteral("syncState")), demo.why());
+    QStringList errors;
+    const QList<ReadBill> bills = readBills(*m_mainPrinter, errors);
+    QVERIFY2(errors.isEmpty(), qPrintable(errors.join(u'\n')));
+    QStringList read;
+    for (const ReadBill &bill : bills) {
+        read << bill.invoice;
+        QVERIFY2(bill.totalCents == order.totalCents(), qPrintable(bill.text));
+    }
+    QCOMPARE(read, invoices);
 }
 
 QTEST_GUILESS_MAIN(TestServiceDay)

@@ -3,6 +3,7 @@
 // Copies of the real program driven through their test command channel, and
 // the network link between a terminal and its main device that a test can
 // cut: for the tests and the bench that run the program as processes.
+#include "core/utils/app_clock.h"
 #include "core/utils/json_utils.h"
 #include "core/utils/text_form.h"
 #include "support/program_process.h"
@@ -124,6 +125,14 @@ public:
         env.insert(QStringLiteral("XDG_DOCUMENTS_DIR"), home.filePath(QStringLiteral("Documents")));
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
         env.insert(QStringLiteral("TABLORIX_PREFS_FILE"), home.filePath(QStringLiteral("prefs.json")));
+        // The copy's clock starts where this process's reads now, a little
+        // ahead (more than its own start takes), not at the fixed start it
+        // would read at its own later
+        // start: the stand-ins here stamp what they get with this clock, and
+        // a report up to the program's "now" must not miss what was just
+        // uploaded.
+        env.insert(QStringLiteral("TABLORIX_CLOCK_START"),
+                   appclock::now().addSecs(5).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")));
         for (const char *name : {"TABLORIX_API_URL", "TABLORIX_ADMIN_URL", "TABLORIX_WEB_URL"})
             env.insert(QString::fromLatin1(name), backEnd);
         for (const char *name : {"TABLORIX_PUSH_ORDER_URL", "TABLORIX_PUSH_KDS_URL"})

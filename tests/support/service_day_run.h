@@ -23,27 +23,46 @@ struct Taken {
     bool printed = false;
 };
 
-// Both copies started with their printers ("127.0.0.1:port"), signed in,
-// each with a data sync as the day starts (the demo login brings neither
-// the coupons nor the service charges), the main device serving and the
-// terminal joined through `joinAddress`.
+// The shop's sign-in on a device, as its staff make it: the restaurant's
+// e-mail login and its administrator (the stand-in's seeded test account).
+inline Json restaurantSignIn()
+{
+    return Json{{"email", "owner@demo-kitchen.test"}, {"password", "demo-owner-pass"}, {"adminPassword", "123456"}};
+}
+
+// The device's counter printer, set up in the printer settings: the bills.
+inline Json counterPrinter(quint16 port)
+{
+    return Json{{"label", "Counter"},
+                {"address", jsonutil::toStd(QStringLiteral("127.0.0.1:%1").arg(port))},
+                {"bill", true},
+                {"kitchen", false},
+                {"endOfDay", false}};
+}
+
+// Both copies started, signed in to the restaurant, each with its counter
+// printer on `mainPrinter` / `terminalPrinter` and a data sync as the day
+// starts, the main device serving and the terminal joined through
+// `joinAddress`.
 inline bool startPair(testsupport::Program &main, testsupport::Program &terminal, quint16 syncPort,
                       const QString &backEnd, const QString &push, quint16 mainPrinter, quint16 terminalPrinter,
                       const QString &joinAddress)
 {
-    const auto printerAt = [](quint16 port) { return QStringLiteral("127.0.0.1:%1").arg(port); };
     const auto ready = [](const Json &state) { return textform::flag(state, "ready"); };
     const auto ordering = [](const Json &state) { return textform::flag(state, "ordering"); };
     Json join = Json::object();
     join["address"] = jsonutil::toStd(joinAddress);
     join["port"] = syncPort;
     const QString state = QStringLiteral("syncState");
-    return main.start(syncPort, backEnd, push, printerAt(mainPrinter))
-           && terminal.start(syncPort, backEnd, push, printerAt(terminalPrinter)) && main.until(state, ready)
-           && terminal.until(state, ready) && main.ok(QStringLiteral("signIn")) && main.until(state, ordering)
-           && terminal.ok(QStringLiteral("signIn")) && terminal.until(state, ordering)
-           && main.ok(QStringLiteral("dataSync")) && terminal.ok(QStringLiteral("dataSync"))
-           && main.ok(QStringLiteral("useAsMain")) && terminal.ok(QStringLiteral("joinMain"), join)
+    const QString signIn = QStringLiteral("signIn");
+    const QString addPrinter = QStringLiteral("addPrinter");
+    return main.start(syncPort, backEnd, push) && terminal.start(syncPort, backEnd, push) && main.until(state, ready)
+           && terminal.until(state, ready) && main.ok(signIn, restaurantSignIn()) && main.until(state, ordering)
+           && terminal.ok(signIn, restaurantSignIn()) && terminal.until(state, ordering)
+           && main.ok(addPrinter, counterPrinter(mainPrinter))
+           && terminal.ok(addPrinter, counterPrinter(terminalPrinter)) && main.ok(QStringLiteral("dataSync"))
+           && terminal.ok(QStringLiteral("dataSync")) && main.ok(QStringLiteral("useAsMain"))
+           && terminal.ok(QStringLiteral("joinMain"), join)
            && terminal.until(state, [](const Json &reply) { return textform::flag(reply, "connected"); });
 }
 
