@@ -1,6 +1,7 @@
 // The day of service of the day test at 500 orders: a main device and its
 // terminal as processes, driven through their command channels, on the back
-// end's stand-in with a printer stand-in each. Prints the orders per minute,
+// end's stand-in, signed in to the restaurant with a counter printer each
+// on a printer stand-in, as in the day test. Prints the orders per minute,
 // the main device's resident memory at the start and the end, and the
 // slowest settle: inside the program around the real settle call, and the
 // settle command's round trip. Goal: memory grows by less than 50 MB over
@@ -18,6 +19,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -91,19 +93,45 @@ int main(int argc, char **argv)
     qint64 slowestInside = 0;
     qint64 slowestRoundTrip = 0;
     qint64 slowestMainInside = 0;
+    qint64 slowestPrint = 0;
+    QList<qint64> roundTrips;
     qint64 wrong = 0;
     for (const serviceday::Taken &one : std::as_const(taken)) {
         slowestInside = std::max(slowestInside, one.settleMs);
         slowestRoundTrip = std::max(slowestRoundTrip, one.roundTripMs);
+        slowestPrint = std::max(slowestPrint, one.printMs);
+        roundTrips << one.roundTripMs;
         if (one.order->device == serviceday::Device::main)
             slowestMainInside = std::max(slowestMainInside, one.settleMs);
         wrong += one.settledCents != one.order->totalCents();
     }
+    // Each bill goes to its device's counter printer; the drawer kicks print no page.
+    const auto pages = [](const PrinterStub &printer) {
+        return std::count_if(printer.jobs().cbegin(), printer.jobs().cend(),
+                             [](const PrinterStub::Job &job) { return !job.images.isEmpty(); });
+    };
+    const qsizetype onMain = std::count_if(taken.cbegin(), taken.cend(), [](const serviceday::Taken &one) {
+        return one.order->device == serviceday::Device::main;
+    });
+    QElapsedTimer printing;
+    printing.start();
+    while (pages(mainPrinter) + pages(terminalPrinter) < taken.size() && printing.elapsed() < 30000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+    const qint64 unprinted =
+        std::count_if(taken.cbegin(), taken.cend(), [](const serviceday::Taken &one) { return !one.printed; });
     std::printf("orders                        %d (%lld settled at a wrong total)\n", count, qlonglong(wrong));
+    std::printf("bills printed                 main device %lld of %lld   terminal %lld of %lld   "
+                "(%lld prints not ended printed)\n",
+                qlonglong(pages(mainPrinter)), qlonglong(onMain), qlonglong(pages(terminalPrinter)),
+                qlonglong(taken.size() - onMain), qlonglong(unprinted));
     std::printf("orders per minute             %.1f\n", double(count) / minutes);
     std::printf("main device resident memory   start %.1f MB   end %.1f MB   growth %.1f MB\n", double(startKb) / 1024,
                 double(endKb) / 1024, double(endKb - startKb) / 1024);
+    std::sort(roundTrips.begin(), roundTrips.end());
+    const auto at = [&](double share) { return roundTrips.value(qsizetype(share * double(roundTrips.size() - 1))); };
     std::printf("slowest settle                main device %lld ms   either device %lld ms   round trip %lld ms\n",
                 qlonglong(slowestMainInside), qlonglong(slowestInside), qlonglong(slowestRoundTrip));
+    std::printf("settle round trip             median %lld ms   95th %lld ms   (slowest bill print %lld ms)\n",
+                qlonglong(at(0.5)), qlonglong(at(0.95)), qlonglong(slowestPrint));
     return 0;
 }

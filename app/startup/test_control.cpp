@@ -594,7 +594,8 @@ private:
     // a coupon from the discount step, then "payment" (Cash when none) for
     // the whole amount, or "split" rows of a method and an amount. The bill
     // prints as the order complete dialog's Print Bill prints it. The reply
-    // gives the settled total and the time the settlement took in here.
+    // gives the settled total and the times the settlement and the bill's
+    // print took in here.
     QCoro::Task<Json> settleOrder(Json request)
     {
         requireOrderingStarted();
@@ -669,6 +670,7 @@ private:
         if (!settled)
             throw std::runtime_error("the order was not settled");
         auto printed = std::make_shared<bool>(false);
+        clock.restart();
         if (*complete) {
             if (QPointer<print::OrderPrinter> printer = getIt().find<print::OrderPrinter>()) {
                 const orders::ActiveOrderModel bill = **complete;
@@ -685,6 +687,7 @@ private:
         body["total"] = total;
         body["settleMs"] = settleMs;
         body["printed"] = *printed;
+        body["printMs"] = clock.elapsed();
         co_return body;
     }
 

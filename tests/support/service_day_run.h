@@ -19,7 +19,8 @@ struct Taken {
     qint64 placedCents = 0;    // the placed order's total before the settle screen
     qint64 settledCents = 0;   // what the settle screen took
     qint64 settleMs = 0;       // the settlement inside the program
-    qint64 roundTripMs = 0;    // the settle command there and back
+    qint64 printMs = 0;        // the bill's print inside the program, until the printer took it
+    qint64 roundTripMs = 0;    // the settle command there and back, the print included
     bool printed = false;
 };
 
@@ -91,6 +92,7 @@ public:
             return fail(device);
         taken.settledCents = Order::cents(textform::real(*settled, "total"));
         taken.settleMs = textform::integer(*settled, "settleMs");
+        taken.printMs = textform::integer(*settled, "printMs");
         taken.printed = textform::flag(*settled, "printed");
         return true;
     }
