@@ -1,16 +1,35 @@
 // Each command makes the calls that the screens make for the same action:
 // the landing page's demo login, the local server screen's role, start,
-// stop and "Sync now", a scanned item placed from the cart, the settle
-// screen's cash settlement and the order board's ticket deletion.
+// stop and "Sync now", an order of a method with items scanned, tapped,
+// weighed and deals built, placed from the cart; the settle screen's
+// payments, discount and coupon; the order board's ticket deletion; the
+// past order's void and refund; the opening balance and the end of day;
+// the online desk's accept and decline; the reports' figures of the day.
 #include "startup/test_control.h"
 #include "core/utils/app_clock.h"
 
 #include "authentication/provider/login_provider.h"
+#include "core/device/machine_id_source.h"
+#include "core/device/persistent_device_id.h"
 #include "core/di/service_registry.h"
 #include "core/prefs/app_pref.h"
 #include "core/utils/failure_text.h"
 #include "core/utils/json_utils.h"
 #include "core/utils/text_form.h"
+#include "end_day_report_module/controller/end_day_report_provider.h"
+#include "admin_module/reports_module/controller/report_provider.h"
+#include "online_order_module/provider/online_order_provider.h"
+#include "online_order_module/view/widgets/dialogs/order_dialog_services.h"
+#include "ordering_module/checkout/controller/check_out_discount_provider.h"
+#include "ordering_module/checkout/controller/check_out_payment_provider.h"
+#include "ordering_module/checkout/view/settle_view_entries.h"
+#include "ordering_module/menu/controller/deal_provider.h"
+#include "ordering_module/menu/view/screens/deal_screen.h"
+#include "ordering_module/menu/view/widgets/item_weight_dialog.h"
+#include "ordering_module/menu/view/widgets/menu_item_grid.h"
+#include "print_module/controller/order_printer.h"
+#include "print_module/controller/printer_provider.h"
+#include "print_module/preview/bill_preview_dialog.h"
 #include "local_database_source/models/order_method.h"
 #include "ordering_module/cart/cart_provider.h"
 #include "ordering_module/cart/view/widgets/cart_action_buttons.h"
@@ -26,9 +45,13 @@
 #include "ordering_module/view/screens/ordering_screen.h"
 #include "shared/navigation/app_registry.h"
 #include "shared/navigation/navigator.h"
+#include "shared/sync_dialogs/sync_dialog.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDebug>
+#include <QElapsedTimer>
+#include <QPushButton>
 #include <QDir>
 #include <QFileInfo>
 #include <QHostAddress>
@@ -36,6 +59,7 @@
 #include <QLocalSocket>
 #include <QPointer>
 
+#include <QCoro/QCoroSignal>
 #include <QCoro/QCoroTask>
 
 #include <functional>
@@ -125,6 +149,17 @@ orders::ActiveOrderModel requireActiveOrder(const Json &request)
     throw std::runtime_error("no active order " + orderId.toStdString());
 }
 
+// Two copies on one machine read one machine id, so the back end would
+// take them for one device and give both the same order numbers.
+class NamedMachineId final : public MachineIdSource {
+public:
+    explicit NamedMachineId(QString id) : m_id(std::move(id)) {}
+    Reading read() override { return {m_id, {}}; }
+
+private:
+    QString m_id;
+};
+
 class Channel : public QObject {
 public:
     explicit Channel(std::optional<SyncAddress> sync) : QObject(QCoreApplication::instance()), m_sync(std::move(sync))
@@ -208,7 +243,11 @@ private:
     {
         const QString command = textform::text(request, "command");
         if (command == QLatin1String("signIn"))
-            co_return co_await signIn();
+            co_return co_await signIn(request);
+        if (command == QLatin1String("addPrinter"))
+            co_return co_await addPrinter(request);
+        if (command == QLatin1String("printPreviewedBill"))
+            co_return printPreviewedBill();
         if (command == QLatin1String("syncState"))
             co_return syncState();
         if (command == QLatin1String("orders"))
@@ -240,23 +279,100 @@ private:
             co_return co_await settleOrder(request);
         if (command == QLatin1String("deleteOrder"))
             co_return co_await deleteOrder(request);
+        if (command == QLatin1String("dataSync"))
+            co_return co_await dataSync();
+        if (command == QLatin1String("pastOrders"))
+            co_return pastOrdersNow();
+        if (command == QLatin1String("voidOrder"))
+            co_return co_await voidOrRefund(request, false);
+        if (command == QLatin1String("refundOrder"))
+            co_return co_await voidOrRefund(request, true);
+        if (command == QLatin1String("openingBalance"))
+            co_return co_await openingBalance(request);
+        if (command == QLatin1String("endOfDay"))
+            co_return co_await endOfDay(request);
+        if (command == QLatin1String("reports"))
+            co_return co_await reportsToday();
+        if (command == QLatin1String("webOrders"))
+            co_return co_await webOrders();
+        if (command == QLatin1String("acceptWebOrder"))
+            co_return co_await answerWebOrder(request, true);
+        if (command == QLatin1String("declineWebOrder"))
+            co_return co_await answerWebOrder(request, false);
         throw std::runtime_error("unknown command \"" + command.toStdString() + "\"");
     }
 
-    // The demo login, then the ordering screen as the login's last screen
-    // opens it; its start loads the menu, the payment methods and the orders.
-    QCoro::Task<Json> signIn()
+    // The demo login, or with an "email" the restaurant login with its
+    // "password" and then the administrator's login with "adminPassword",
+    // as the login screens make them; then the ordering screen as the
+    // login's last screen opens it; its start loads the menu, the payment
+    // methods and the orders.
+    QCoro::Task<Json> signIn(Json request)
     {
-        auto logging = getIt().get<LoginProvider>().demoLogin();
-        co_await std::move(logging);
-        if (!AppPref::getIsUserLogin())
-            throw std::runtime_error("the demo login did not sign in");
+        LoginProvider &login = getIt().get<LoginProvider>();
+        if (const QString email = textform::text(request, "email"); !email.isEmpty()) {
+            auto restaurant = login.restaurantLogin(email, textform::text(request, "password"), false, false);
+            if (!co_await std::move(restaurant))
+                throw std::runtime_error("the restaurant login was refused");
+            AdminStaffLoginOptions options;
+            options.navigateOnSuccess = false;
+            auto admin = login.adminStaffLogin(textform::text(request, "adminPassword"), options);
+            if (!co_await std::move(admin))
+                throw std::runtime_error("the administrator's login was refused");
+            if (!AppPref::getIsAdminLogin())
+                throw std::runtime_error("the administrator is not signed in");
+        } else {
+            auto logging = login.demoLogin();
+            co_await std::move(logging);
+            if (!AppPref::getIsUserLogin())
+                throw std::runtime_error("the demo login did not sign in");
+        }
         QWidget *screen = nav::registry().call<nav::Id::OrderingScreen>();
         m_ordering = qobject_cast<OrderingScreen *>(screen);
         navigatorKey().pushAndRemoveAll(screen);
         Json body = Json::object();
         body["shopId"] = textOrNull(AppPref::getShopId());
         co_return body;
+    }
+
+    // A network printer added as the printer settings' form adds it: the
+    // LAN type, what it prints ("bill", "kitchen", "endOfDay"), its "address" as
+    // "ip:port". The reply lists the saved printers' addresses.
+    QCoro::Task<Json> addPrinter(Json request)
+    {
+        PrinterProvider &printers = getIt().get<PrinterProvider>();
+        const QString address = textform::text(request, "address");
+        const qsizetype colon = address.lastIndexOf(QLatin1Char(':'));
+        if (colon <= 0)
+            throw std::runtime_error("not a printer address: " + address.toStdString());
+        printers.resetPrinterForm();
+        printers.setSelectedPrinterType(QStringLiteral("WIFI/LAN"));
+        printers.setBillPrint(textform::flag(request, "bill"));
+        printers.setKotPrint(textform::flag(request, "kitchen"));
+        printers.setEndDayPrint(textform::flag(request, "endOfDay"));
+        auto describing =
+            printers.newPrinterJsonText(textform::text(request, "label"), address.left(colon), address.mid(colon + 1));
+        const QString json = co_await std::move(describing);
+        printers.addNewPrinter(json);
+        printers.clearPrinterForm();
+        Json saved = Json::array();
+        for (const print::PrinterConfig &printer : PrinterProvider::readSavedPrinters())
+            saved.push_back(jsonutil::toStd(printer.id + u':' + printer.port));
+        co_return Json{{"printers", std::move(saved)}};
+    }
+
+    // The demo's bill preview on top: its Print Bill pressed, as a cashier
+    // presses it.
+    static Json printPreviewedBill()
+    {
+        BillPreviewDialog *shown = nullptr;
+        for (QWidget *window : QApplication::topLevelWidgets())
+            if (auto *preview = qobject_cast<BillPreviewDialog *>(window); preview && preview->isVisible())
+                shown = preview;
+        if (!shown)
+            throw std::runtime_error("no bill preview shown");
+        shown->printButton()->click();
+        return Json::object();
     }
 
     bool orderingStarted() const { return m_ordering && m_ordering->startSequenceDone(); }
@@ -279,9 +395,150 @@ private:
         co_await engine().connectToMainDevice(parsed->ip);
     }
 
-    // One item by its barcode, as a scan puts it in the cart; with
-    // "orderId" the cart holds that placed order and the item becomes one
-    // more ticket of it.
+    // The cart's order method, as the ordering screen's method buttons and
+    // the table map's tap on a free table set it.
+    QCoro::Task<> chooseMethod(const Json &request, CartProvider &cart, ordering::PlaceOrderOptions &options)
+    {
+        const QString method = textform::text(request, "method");
+        if (method.isEmpty() || method == QLatin1String("takeAway")) {
+            co_await cart.setSelectedMethod(orders::OrderMethod::TakeAway);
+        } else if (method == QLatin1String("dineIn")) {
+            const QString table = textform::text(request, "table");
+            if (table.isEmpty())
+                throw std::runtime_error("a dine-in order needs its table");
+            ordering::OrderProvider &orders = orderStore();
+            orders.setSelectPersonDialogGuestCount(int(std::max<qint64>(1, textform::integer(request, "guests"))));
+            orders.setSelectedTableNumber(table);
+            co_await cart.setSelectedMethod(orders::OrderMethod::DineIn);
+        } else if (method == QLatin1String("delivery")) {
+            co_await cart.setSelectedMethod(orders::OrderMethod::HomeDelivery);
+            const Json customer = request.value("customer", Json::object());
+            orders::OrderCustomerModel details;
+            details.userName = textform::text(customer, "name");
+            details.userMobile = textform::text(customer, "phone");
+            details.userAddress = textform::text(customer, "address");
+            if (details.userName.isEmpty() || details.userMobile.isEmpty())
+                throw std::runtime_error("a delivery needs its customer's name and phone");
+            options.customerDetails = details;
+        } else {
+            throw std::runtime_error("unknown order method \"" + method.toStdString() + "\"");
+        }
+    }
+
+    static const menu::MenuItemModel &menuItem(int itemId)
+    {
+        for (const menu::MenuItemModel &item : getIt().get<menu::MenuProvider>().allItems())
+            if (item.itemId.value_or(0) == itemId)
+                return item;
+        throw std::runtime_error("no item " + std::to_string(itemId) + " on the menu");
+    }
+
+    // A weighed item through the weight dialog that its tap opens: the
+    // quantity tab, the weight typed on the keypad, Add.
+    static void weighIn(const menu::MenuItemModel &item, double weight, CartProvider &cart)
+    {
+        if (menu::handleItemTap(item, cart, nav::registry()) != menu::ItemTapOutcome::openedWeight)
+            throw std::runtime_error("the weighed item did not open its weight dialog");
+        menu::ItemWeightDialog *dialog = nullptr;
+        for (QWidget *window : QApplication::topLevelWidgets())
+            if (auto *found = qobject_cast<menu::ItemWeightDialog *>(window); found && found->isVisible())
+                dialog = found;
+        if (!dialog)
+            throw std::runtime_error("no weight dialog shown");
+        dialog->tabButton(1)->click();
+        for (const QChar key : QString::number(weight, 'f', 3)) {
+            QPushButton *button = dialog->keyButton(QString(key));
+            if (!button)
+                throw std::runtime_error("no key " + QString(key).toStdString() + " on the weight dialog");
+            button->click();
+        }
+        dialog->addButton()->click();
+    }
+
+    // One line: a scanned barcode, or a tapped item of the menu (a size as
+    // the add-on screen adds it), a weight through the weight dialog; then
+    // the quantity as the cart's stepper sets it.
+    static void addLine(const Json &line, CartProvider &cart)
+    {
+        const qsizetype before = cart.cartItems().size();
+        const int added = cart.itemAddedCount();
+        const QString barcode = textform::text(line, "barcode");
+        const double weight = textform::real(line, "weight");
+        if (!barcode.isEmpty()) {
+            const ordering::BarcodeOutcome outcome = ordering::BarcodeOrderingHelper::addBarcodeToCart(
+                barcode, getIt().get<menu::MenuProvider>(), cart, nav::registry());
+            if (outcome == ordering::BarcodeOutcome::routed && weight > 0) {
+                const std::optional<menu::MenuBarcodeMatch> match =
+                    getIt().get<menu::MenuProvider>().findByBarcode(barcode);
+                for (QWidget *window : QApplication::topLevelWidgets())
+                    if (qobject_cast<menu::ItemWeightDialog *>(window))
+                        window->close();
+                weighIn(match->item, weight, cart);
+            } else if (outcome != ordering::BarcodeOutcome::added) {
+                throw std::runtime_error("barcode " + barcode.toStdString() + " did not go into the cart");
+            }
+        } else {
+            const menu::MenuItemModel &item = menuItem(int(textform::integer(line, "itemId")));
+            const QString sizeId = textform::text(line, "sizeId");
+            if (weight > 0) {
+                weighIn(item, weight, cart);
+            } else if (!sizeId.isEmpty()) {
+                std::optional<menu::MenuItemSizeModel> size;
+                for (const menu::MenuItemSizeModel &each :
+                     item.sizeListWidget.value_or(QList<menu::MenuItemSizeModel>{}))
+                    if (each.sizeId.value_or(QString()) == sizeId)
+                        size = each;
+                if (!size)
+                    throw std::runtime_error("no size " + sizeId.toStdString());
+                const double price = size->price.value_or(0);
+                cart.addToCartWithCustomization({}, {}, QString(), item, sizeId, price, price,
+                                                size->sizeName.value_or(QString()), QString());
+            } else if (menu::handleItemTap(item, cart, nav::registry()) != menu::ItemTapOutcome::addedToCart) {
+                throw std::runtime_error("item " + item.itemName.value_or(QString()).toStdString()
+                                         + " needs a choice this command does not make");
+            }
+        }
+        if (cart.itemAddedCount() == added)
+            throw std::runtime_error("the line did not go into the cart");
+        const qint64 quantity = textform::integer(line, "quantity");
+        if (quantity > 1) {
+            // The line added, or the equal line it merged into.
+            int index = int(cart.cartItems().size()) - 1;
+            if (cart.cartItems().size() == before)
+                throw std::runtime_error("a quantity on a line that merged into another");
+            cart.updateItemQuantityByIndex(index, int(quantity));
+        }
+    }
+
+    // A deal built group by group on the deal screen, the item named for each group.
+    static void addDeal(const Json &deal, CartProvider &cart)
+    {
+        const int dealId = int(textform::integer(deal, "dealId"));
+        const std::optional<menu::MenuModel> &shown = getIt().get<menu::MenuProvider>().currentMenu();
+        std::optional<menu::MenuDealModel> found;
+        for (const menu::MenuDealModel &each :
+             shown ? shown->dealList.value_or(QList<menu::MenuDealModel>{}) : QList<menu::MenuDealModel>{})
+            if (each.dealId.value_or(0) == dealId)
+                found = each;
+        if (!found)
+            throw std::runtime_error("no deal " + std::to_string(dealId));
+        menu::DealProvider &deals = getIt().get<menu::DealProvider>();
+        if (!menu::openDeal(*found, deals, cart))
+            throw std::runtime_error("the deal is not offered for this order method");
+        const qsizetype before = cart.dealCartItems().size();
+        const Json picks = deal.value("items", Json::array());
+        int group = 0;
+        for (const Json &pick : picks)
+            menu::selectSimpleDealItem(deals, cart, group++, menuItem(pick.is_number_integer() ? pick.get<int>() : 0),
+                                       {});
+        if (cart.dealCartItems().size() != before + 1)
+            throw std::runtime_error("the deal did not go into the cart");
+    }
+
+    // An order of a method ("takeAway", "dineIn" on a "table", "delivery"
+    // to a "customer") of "lines" and "deals"; a lone "barcode" is one
+    // scanned item. With "orderId" the cart holds that placed order and the
+    // lines become one more ticket of it.
     QCoro::Task<Json> placeOrder(Json request)
     {
         requireOrderingStarted();
@@ -295,16 +552,24 @@ private:
             cart.setActiveOrderModel(existing);
             const std::optional<orders::OrderMethod> method =
                 orders::orderMethodFromId(int(existing.orderDetails.deliveryMethodId));
+            if (method == orders::OrderMethod::DineIn)
+                orders.setSelectedTableNumber(existing.orderDetails.tableNo);
             co_await cart.setSelectedMethod(method.value_or(orders::OrderMethod::TakeAway));
             options.existingOrder = existing;
         } else {
-            co_await cart.setSelectedMethod(orders::OrderMethod::TakeAway);
+            auto choosing = chooseMethod(request, cart, options);
+            co_await std::move(choosing);
         }
-        const ordering::BarcodeOutcome added = ordering::BarcodeOrderingHelper::addBarcodeToCart(
-            textform::text(request, "barcode"), getIt().get<menu::MenuProvider>(), cart, nav::registry());
-        if (added != ordering::BarcodeOutcome::added || !CartValidator::canPlaceOrder(cart))
-            throw std::runtime_error("the item did not go into the cart");
-        if (!options.existingOrder)
+        Json lines = request.value("lines", Json::array());
+        if (request.contains("barcode"))
+            lines.push_back(Json{{"barcode", request.at("barcode")}});
+        for (const Json &line : lines)
+            addLine(line, cart);
+        for (const Json &deal : request.value("deals", Json::array()))
+            addDeal(deal, cart);
+        if (!CartValidator::canPlaceOrder(cart))
+            throw std::runtime_error("the cart cannot be placed");
+        if (!options.existingOrder && !options.customerDetails)
             options.customerDetails = cart.pendingCustomerDetails().value_or(orders::OrderCustomerModel{});
         auto placing = ordering::OrderService::placeAndSettleOrder(cart, &engine(), orders, options);
         const std::optional<orders::ActiveOrderModel> placed = co_await std::move(placing);
@@ -313,10 +578,24 @@ private:
         Json body = Json::object();
         body["orderId"] = jsonutil::str(placed->orderId);
         body["tickets"] = placed->kotList.size();
+        body["total"] = placed->orderDetails.totalAmount;
         co_return body;
     }
 
-    // In cash, for the whole amount, from the settle screen of a placed order.
+    static shop::OfflinePaymentMethodDataModel paymentMethod(const QString &name)
+    {
+        for (const shop::OfflinePaymentMethodDataModel &method : orderStore().settlePaymentMethods())
+            if (method.paymentMethodName.compare(name, Qt::CaseInsensitive) == 0)
+                return method;
+        throw std::runtime_error("no payment method " + name.toStdString());
+    }
+
+    // From the settle screen of a placed order: a discount of an amount or
+    // a coupon from the discount step, then "payment" (Cash when none) for
+    // the whole amount, or "split" rows of a method and an amount. The bill
+    // prints as the order complete dialog's Print Bill prints it. The reply
+    // gives the settled total and the times the settlement and the bill's
+    // print took in here.
     QCoro::Task<Json> settleOrder(Json request)
     {
         requireOrderingStarted();
@@ -324,21 +603,92 @@ private:
         ordering::OrderProvider &orders = orderStore();
         // The settle screen's payment tiles load the stored methods.
         co_await orders.getPaymentMethods();
-        std::optional<shop::OfflinePaymentMethodDataModel> cash;
-        for (const shop::OfflinePaymentMethodDataModel &method : orders.settlePaymentMethods()) {
-            if (method.paymentMethodName.compare(QLatin1String("Cash"), Qt::CaseInsensitive) == 0)
-                cash = method;
-        }
-        if (!cash)
-            throw std::runtime_error("no cash payment method");
-        orders.setSelectedPaymentMethod(cash);
         CheckOutProvider &checkout = getIt().get<CheckOutProvider>();
         checkout.initOrder(order);
-        auto settling = settle::settleOrderAndPrint(checkout, getIt().get<CartProvider>(), orders,
-                                                    settle::SettleHooks{}, true, cash, checkout.roundedTotal());
-        if (!co_await std::move(settling))
+        CheckOutDiscountProvider &discount = checkout.discount();
+        if (const double amount = textform::real(request, "discount"); amount > 0) {
+            discount.setDiscountType(CheckOutDiscountProvider::kAmount);
+            discount.setDiscountAmount(QString::number(amount, 'f', 2));
+            if (!checkout.applyCustomDiscount())
+                throw std::runtime_error("the discount was refused");
+        }
+        if (const QString code = textform::text(request, "coupon"); !code.isEmpty()) {
+            auto fetching = discount.fetchCoupons();
+            co_await std::move(fetching);
+            std::optional<shop::CouponModel> coupon;
+            for (const shop::CouponModel &each : discount.applicableCoupons())
+                if (each.couponCode == code)
+                    coupon = each;
+            if (!coupon)
+                throw std::runtime_error("coupon " + code.toStdString() + " does not apply to this order ("
+                                         + std::to_string(discount.coupons().size()) + " coupons stored, base "
+                                         + std::to_string(discount.discountBase()) + ")");
+            discount.selectCoupon(coupon);
+            if (!checkout.applyCoupon())
+                throw std::runtime_error("the coupon was refused");
+        }
+        // The bill is printed from the order complete dialog, as a cashier does.
+        auto complete = std::make_shared<std::optional<orders::ActiveOrderModel>>();
+        settle::SettleHooks hooks = settle::programHooks();
+        hooks.openOrderingScreen = nullptr;
+        hooks.automaticPrinting = [] { return false; };
+        hooks.showOrderComplete = [complete](const orders::ActiveOrderModel &settled) { *complete = settled; };
+        const double total = checkout.roundedTotal();
+        QElapsedTimer clock;
+        clock.start();
+        bool settled = false;
+        const Json split = request.value("split", Json::array());
+        if (!split.empty()) {
+            CheckOutPaymentProvider &payment = checkout.payment();
+            payment.setIsSplitPayment(true);
+            payment.initSplitPayments();
+            for (int i = 0; i < int(split.size()); ++i) {
+                if (i >= int(payment.splitPayments().size()))
+                    payment.addSplitPayment();
+                payment.updateSplitPaymentMethod(i, paymentMethod(textform::text(split.at(i), "payment")));
+                // A row without an amount keeps the rest that the row before filled in.
+                if (const double amount = textform::real(split.at(i), "amount"); amount > 0)
+                    payment.updateSplitAmount(i, QString::number(amount, 'f', 2));
+            }
+            if (!payment.validateSplitPayments(total))
+                throw std::runtime_error("the split payments were refused");
+            orders::ActiveOrderModel::Changes changes;
+            changes.splitPaymentDetails = payment.splitPayments();
+            checkout.updateOrder(checkout.order()->copyWith(changes));
+            auto settling = settle::settleSplitPayments(checkout, getIt().get<CartProvider>(), orders, hooks, true);
+            settled = co_await std::move(settling);
+        } else {
+            QString name = textform::text(request, "payment");
+            const shop::OfflinePaymentMethodDataModel method =
+                paymentMethod(name.isEmpty() ? QStringLiteral("Cash") : name);
+            orders.setSelectedPaymentMethod(method);
+            auto settling =
+                settle::settleOrderAndPrint(checkout, getIt().get<CartProvider>(), orders, hooks, true, method, total);
+            settled = co_await std::move(settling);
+        }
+        const qint64 settleMs = clock.elapsed();
+        if (!settled)
             throw std::runtime_error("the order was not settled");
-        co_return Json::object();
+        auto printed = std::make_shared<bool>(false);
+        clock.restart();
+        if (*complete) {
+            if (QPointer<print::OrderPrinter> printer = getIt().find<print::OrderPrinter>()) {
+                const orders::ActiveOrderModel bill = **complete;
+                // Named: inside the co_await expression GCC 12 destroys the
+                // callback's temporary twice, and the print job's copy of it
+                // then frees the flag again when the job ends.
+                auto printing = printer->printBillNew(bill.orderId, PrintingObj::fromActiveOrder(bill),
+                                                      bill.isOrderSettled, [printed] { *printed = true; });
+                co_await std::move(printing);
+            }
+            checkout.updateOrder(std::nullopt);
+        }
+        Json body = Json::object();
+        body["total"] = total;
+        body["settleMs"] = settleMs;
+        body["printed"] = *printed;
+        body["printMs"] = clock.elapsed();
+        co_return body;
     }
 
     // Every ticket of the order, as the board deletes them one by one.
@@ -352,6 +702,235 @@ private:
                 throw std::runtime_error("ticket " + kot.kotId.toStdString() + " was not deleted");
         }
         co_return Json::object();
+    }
+
+    static orders::PastOrderModel requirePastOrder(const Json &request)
+    {
+        const QString orderId = textform::text(request, "orderId");
+        QStringList today;
+        for (const orders::PastOrderModel &order :
+             orderStore().repository().local().getPastOrdersByDate(appclock::now())) {
+            if (order.posOrderId == orderId || order.orderId == orderId)
+                return order;
+            today << order.posOrderId + u'/' + order.orderId;
+        }
+        throw std::runtime_error("no past order " + orderId.toStdString() + " among today's "
+                                 + today.join(u' ').toStdString());
+    }
+
+    // The past order's Void, confirmed, and its Refund with a reason.
+    QCoro::Task<Json> voidOrRefund(Json request, bool refund)
+    {
+        requireOrderingStarted();
+        const orders::PastOrderModel order = requirePastOrder(request);
+        ordering::OrderProvider &orders = orderStore();
+        if (refund) {
+            auto refunding = orders.refundPastOrder(order.orderId, order.posOrderId, textform::text(request, "reason"));
+            co_await std::move(refunding);
+        } else {
+            auto voiding = orders.voidPastOrder(order.orderId, order.posOrderId);
+            co_await std::move(voiding);
+        }
+        // A voided order leaves the past orders; a refunded one stays, marked.
+        Json body = Json::object();
+        for (const orders::PastOrderModel &after : orders.repository().local().getPastOrdersByDate(appclock::now()))
+            if (after.posOrderId == order.posOrderId)
+                body["status"] = jsonutil::str(after.orderStatus);
+        co_return body;
+    }
+
+    // The data sync dialog run to its end over the ordering screen: the
+    // shop's menus, payment methods, coupons and service charges afresh.
+    QCoro::Task<Json> dataSync()
+    {
+        requireOrderingStarted();
+        QPointer<SyncDialog> dialog = new SyncDialog(m_ordering);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        auto finishing = qCoro(dialog.data(), &SyncDialog::syncFinished);
+        dialog->open();
+        co_await std::move(finishing);
+        Json failed = Json::array();
+        if (dialog)
+            for (const QString &step : dialog->failedSteps())
+                failed.push_back(jsonutil::str(step));
+        Json body = Json::object();
+        body["failed"] = std::move(failed);
+        co_return body;
+    }
+
+    // The opening-balance dialog's Save for the day's first session.
+    QCoro::Task<Json> openingBalance(Json request)
+    {
+        endday::EndDayReportProvider &day = getIt().get<endday::EndDayReportProvider>();
+        auto adding = day.addOpeningBalance(textform::text(request, "amount"), QPointer<QWidget>(m_ordering.data()));
+        co_await std::move(adding);
+        Json body = Json::object();
+        body["openingBalance"] = jsonutil::str(AppPref::getOpenBalance().value_or(QString()));
+        co_return body;
+    }
+
+    // The end-of-day screen's figures and, with "counted", its close with
+    // the counted drawer against the expected cash.
+    QCoro::Task<Json> endOfDay(Json request)
+    {
+        endday::EndDayReportProvider &day = getIt().get<endday::EndDayReportProvider>();
+        auto loading = day.loadEndDayFigures();
+        co_await std::move(loading);
+        if (!day.hasFigures())
+            throw std::runtime_error("no end-of-day figures: " + day.loadFailure().value_or(QString()).toStdString());
+        Json methods = Json::array();
+        for (const endday::EndDayOrderModel &method : day.orderMethodSummary()) {
+            Json payments = Json::object();
+            for (const endday::PaymentMethod &payment : method.paymentMethods)
+                payments[jsonutil::toStd(payment.name)] =
+                    Json{{"amount", payment.amount}, {"orders", payment.totalOrders}};
+            methods.push_back(Json{{"method", jsonutil::toStd(method.orderMethod)},
+                                   {"orders", method.totalOrdersCount()},
+                                   {"amount", method.totalAmountForMethod()},
+                                   {"payments", std::move(payments)}});
+        }
+        Json body = Json::object();
+        body["methods"] = std::move(methods);
+        const double opening = textform::decimalOfText(AppPref::getOpenBalance().value_or(QString())).value_or(0);
+        if (!day.paymentSummary().isEmpty()) {
+            const endday::EndDayPaymentModel &summary = day.paymentSummary().first();
+            Json payments = Json::object();
+            for (const endday::PaymentMethodData &payment : summary.paymentMethods)
+                payments[jsonutil::toStd(payment.paymentMethod)] = jsonutil::str(payment.amount);
+            Json taxes = Json::object();
+            for (const endday::TaxModel &tax : summary.taxes)
+                taxes[jsonutil::toStd(tax.taxName)] = jsonutil::str(tax.taxAmount);
+            body["payments"] = std::move(payments);
+            body["taxes"] = std::move(taxes);
+            body["cash"] = summary.totalCashPayment();
+            body["discount"] = jsonutil::str(summary.totalDiscount);
+            body["expected"] = summary.expectedCash(opening, AppPref::getIsMergeExpense());
+        }
+        if (request.contains("counted")) {
+            const double expected = textform::real(body, "expected");
+            const double counted = textform::real(request, "counted");
+            auto closing = day.settleEndDayReport(QString::number(expected, 'f', 2), QString::number(counted, 'f', 2),
+                                                  QString::number(counted - expected, 'f', 2));
+            body["closed"] = co_await std::move(closing);
+        }
+        co_return body;
+    }
+
+    // Today's figures as the reports show them: today's sales, the tax
+    // summary, the daily closing by order method and by payment.
+    QCoro::Task<Json> reportsToday()
+    {
+        reports::ReportProvider &report = getIt().get<reports::ReportProvider>();
+        report.setReportPeriod(QStringLiteral("Today"));
+        report.setSelectedDate(appclock::today());
+        Json sales = Json::array();
+        for (int page = 1;; ++page) {
+            report.setTodaySalesPage(page);
+            auto fetching = report.fetchTodaySalesReport();
+            co_await std::move(fetching);
+            if (!report.todaySales().hasFigures())
+                throw std::runtime_error("today's sales did not load");
+            for (const reports::TodaySalesModel &row : report.todaySales().rows)
+                sales.push_back(Json{{"orderId", jsonutil::toStd(row.posOrderId)},
+                                     {"payment", jsonutil::toStd(row.paymentMethod)},
+                                     {"method", jsonutil::toStd(row.deliveryMethodName)},
+                                     {"amount", row.totalAmount}});
+            if (page >= report.todaySales().totalPages)
+                break;
+        }
+        auto taxing = report.fetchTaxSummaryReport();
+        co_await std::move(taxing);
+        if (!report.taxSummary().hasFigures())
+            throw std::runtime_error("the tax summary did not load");
+        Json taxes = Json::object();
+        for (const reports::TaxSummaryModel &row : report.taxSummary().rows)
+            taxes[jsonutil::toStd(row.taxName)] = row.totalTaxAmount;
+        auto closing = report.fetchDailyClosingReport();
+        co_await std::move(closing);
+        if (!report.dailyClosing().hasFigures())
+            throw std::runtime_error("the daily closing did not load");
+        Json methods = Json::object();
+        for (const reports::DailyClosingOrder &row : report.dailyClosing().rows)
+            methods[jsonutil::toStd(row.deliveryMethodName)] =
+                Json{{"orders", row.totalOrders}, {"amount", row.totalAmount}};
+        Json payments = Json::object();
+        for (const reports::DailyClosingPayment &row : report.dailyClosingPayments())
+            payments[jsonutil::toStd(row.paymentMethod)] = row.amount;
+        Json body = Json::object();
+        body["todaySales"] = std::move(sales);
+        body["taxSummary"] = std::move(taxes);
+        body["closingMethods"] = std::move(methods);
+        body["closingPayments"] = std::move(payments);
+        co_return body;
+    }
+
+    // The online desk's New tab, loaded afresh.
+    QCoro::Task<Json> webOrders()
+    {
+        OnlineOrderProvider &desk = getIt().get<OnlineOrderProvider>();
+        auto loading = desk.getNewOrderData(onlineorder::OnlineOrderTab::newOrders);
+        const QList<onlineorder::OrderDetailsModel> shown = co_await std::move(loading);
+        Json list = Json::array();
+        for (const onlineorder::OrderDetailsModel &order : shown)
+            list.push_back(jsonutil::str(order.orderId));
+        auto progressing = desk.getNewOrderData(onlineorder::OnlineOrderTab::inProgress);
+        const QList<onlineorder::OrderDetailsModel> accepted = co_await std::move(progressing);
+        Json inProgress = Json::array();
+        for (const onlineorder::OrderDetailsModel &order : accepted)
+            inProgress.push_back(jsonutil::str(order.orderId));
+        Json body = Json::object();
+        body["new"] = std::move(list);
+        body["inProgress"] = std::move(inProgress);
+        co_return body;
+    }
+
+    // The accept dialog's Accept with the default preparation time, or the
+    // decline dialog's Decline with a reason.
+    QCoro::Task<Json> answerWebOrder(Json request, bool accept)
+    {
+        OnlineOrderProvider &desk = getIt().get<OnlineOrderProvider>();
+        const QString orderId = textform::text(request, "orderId");
+        auto finding = desk.fetchNewOrderById(orderId);
+        const std::optional<onlineorder::OrderDetailsModel> order = co_await std::move(finding);
+        if (!order)
+            throw std::runtime_error("no new web order " + orderId.toStdString());
+        bool done = false;
+        if (accept) {
+            const QString readyTime =
+                onlineorder::readyTimeText(appclock::now(), int(AppPref::getDefaultPrepTimeMinutes()));
+            auto accepting = desk.acceptOrder(orderId, onlineorder::encodedReadyTime(readyTime), order->deliveryMethod);
+            done = co_await std::move(accepting);
+        } else {
+            auto declining = desk.declineOrder(orderId, textform::text(request, "reason"));
+            done = co_await std::move(declining);
+        }
+        if (!done)
+            throw std::runtime_error("the web order was not answered");
+        co_return Json::object();
+    }
+
+    // The day's settled orders as the past orders board shows them.
+    Json pastOrdersNow() const
+    {
+        Json list = Json::array();
+        for (const orders::PastOrderModel &order :
+             orderStore().repository().local().getPastOrdersByDate(appclock::now())) {
+            Json splits = Json::object();
+            for (const orders::SplitPaymentModel &part : order.orderObject.splitPaymentDetails)
+                splits[jsonutil::toStd(part.paymentMethod)] = part.amount;
+            list.push_back(Json{{"orderId", jsonutil::toStd(order.posOrderId)},
+                                {"status", jsonutil::toStd(order.orderStatus)},
+                                {"method", jsonutil::toStd(order.orderObject.deliveryMethod)},
+                                {"payment", jsonutil::toStd(order.orderObject.paymentMethod)},
+                                {"split", std::move(splits)},
+                                {"discount", order.orderObject.discountedAmount},
+                                {"serviceCharge", order.orderObject.serviceCharge},
+                                {"total", order.orderObject.getBillNetTotal()},
+                                {"synced", order.isSync}});
+        }
+        Json body = Json::object();
+        body["orders"] = std::move(list);
+        return body;
     }
 
     // The stored orders: active ones, and today's settled ones.
@@ -439,6 +1018,13 @@ void startFromEnvironment()
         }
     }
     auto *channel = new Channel(sync);
+    if (const QString machine = qEnvironmentVariable("TABLORIX_TEST_MACHINE_ID"); !machine.isEmpty()) {
+        // The start has read the machine's own id by now: read again, long
+        // before a sign-in sends it.
+        PersistentDeviceId::setMachineIdSource(std::make_unique<NamedMachineId>(machine));
+        PersistentDeviceId::forgetCachedId();
+        QCoro::connect(PersistentDeviceId::getId(), channel, [](const QString &) {});
+    }
     if (!channel->listen(path))
         delete channel;
 }

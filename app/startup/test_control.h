@@ -10,6 +10,8 @@
 // TABLORIX_TEST_SYNC ("127.0.0.2:45678") puts the terminal sync on that
 // loopback address and port, so that two copies run side by side on one
 // machine; the terminal of a main device uses the same port.
+// TABLORIX_TEST_MACHINE_ID is the machine id each copy reads, so that the
+// back end tells two copies on one machine apart as two devices.
 namespace testcontrol {
 
 // Before the services are built: the sync's address, then the channel.

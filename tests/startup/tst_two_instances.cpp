@@ -12,7 +12,7 @@
 #include "push_channel.h"
 #include "core/utils/json_utils.h"
 #include "core/utils/text_form.h"
-#include "support/program_process.h"
+#include "support/program_channel.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -30,18 +30,16 @@
 #include <optional>
 
 using jsonutil::Json;
+using testsupport::kMainIp;
+using testsupport::kRelayIp;
+using testsupport::kTerminalIp;
+using testsupport::Link;
+using testsupport::Program;
 
 namespace {
 
-// Each wait for a condition; the program's start alone takes seconds on a
-// loaded machine.
-constexpr int kLimitMs = 60000;
 // The lemonade of the demo menu: a plain item, added by its barcode.
 const QString kLemonade = QStringLiteral("4006381333931");
-const QString kMainIp = QStringLiteral("127.0.0.1");
-const QString kTerminalIp = QStringLiteral("127.0.0.2");
-// Where the terminal reaches its main device through the link the test cuts.
-const QString kRelayIp = QStringLiteral("127.0.0.3");
 
 quint16 freePort()
 {
@@ -88,196 +86,6 @@ int ticketsOf(const Json &orders, const QString &orderId)
             return int(textform::integer(row, "tickets"));
     return -1;
 }
-
-// The network between the terminal and its main device: the terminal
-// connects to kRelayIp, and each connection is passed on to the main device
-// from the terminal's own address. Cut, every connection drops at both ends
-// and new ones are refused, while both programs run on; restored, the
-// terminal gets through again.
-class Link : public QObject {
-public:
-    bool open(quint16 port)
-    {
-        m_port = port;
-        connect(&m_server, &QTcpServer::newConnection, this, &Link::passOn, Qt::UniqueConnection);
-        return m_server.listen(QHostAddress(kRelayIp), m_port);
-    }
-    void cut()
-    {
-        m_server.close();
-        for (const QPointer<QTcpSocket> &socket : std::as_const(m_sockets)) {
-            if (socket) {
-                socket->abort();
-                socket->deleteLater();
-            }
-        }
-        m_sockets.clear();
-    }
-    bool restore() { return m_server.listen(QHostAddress(kRelayIp), m_port); }
-
-private:
-    void passOn()
-    {
-        while (QTcpSocket *inner = m_server.nextPendingConnection()) {
-            inner->setParent(this);
-            auto *outer = new QTcpSocket(this);
-            outer->bind(QHostAddress(kTerminalIp));
-            pipe(inner, outer);
-            pipe(outer, inner);
-            m_sockets << inner << outer;
-            outer->connectToHost(QHostAddress(kMainIp), m_port);
-        }
-    }
-    // Bytes go on once the far end is connected; an end closed closes the other.
-    static void pipe(QTcpSocket *from, QTcpSocket *to)
-    {
-        const auto move = [from, to] {
-            if (to->state() == QAbstractSocket::ConnectedState)
-                to->write(from->readAll());
-        };
-        connect(from, &QTcpSocket::readyRead, to, move);
-        connect(to, &QTcpSocket::connected, from, move);
-        connect(from, &QTcpSocket::disconnected, to, [to] { to->disconnectFromHost(); });
-        connect(from, &QTcpSocket::errorOccurred, to, [to] { to->abort(); });
-    }
-
-    QTcpServer m_server;
-    quint16 m_port = 0;
-    QList<QPointer<QTcpSocket>> m_sockets;
-};
-
-// One copy of the program and its command channel; killed when it goes.
-class Program {
-public:
-    Program(QString name, QString syncIp) : m_name(std::move(name)), m_syncIp(std::move(syncIp)) {}
-    ~Program()
-    {
-        m_socket.abort();
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.kill();
-            m_process.waitForFinished(10000);
-        }
-    }
-
-    bool start(quint16 syncPort, const QString &backEnd, const QString &push)
-    {
-        if (!m_home.isValid())
-            return false;
-        const QDir home(m_home.path());
-        const QString runtime = home.filePath(QStringLiteral("runtime"));
-        if (!home.mkpath(QStringLiteral("runtime")) || !home.mkpath(QStringLiteral("Documents"))
-            || !QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
-            return false;
-        m_controlPath = home.filePath(QStringLiteral("control"));
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("*.debug=false"));
-        env.insert(QStringLiteral("HOME"), home.path());
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral(".config")));
-        env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral(".local/share")));
-        env.insert(QStringLiteral("XDG_DOCUMENTS_DIR"), home.filePath(QStringLiteral("Documents")));
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
-        env.insert(QStringLiteral("TABLORIX_PREFS_FILE"), home.filePath(QStringLiteral("prefs.json")));
-        for (const char *name : {"TABLORIX_API_URL", "TABLORIX_ADMIN_URL", "TABLORIX_WEB_URL"})
-            env.insert(QString::fromLatin1(name), backEnd);
-        for (const char *name : {"TABLORIX_PUSH_ORDER_URL", "TABLORIX_PUSH_KDS_URL"})
-            env.insert(QString::fromLatin1(name), push);
-        env.remove(QStringLiteral("TABLORIX_DEMO_PRINTER"));
-        env.insert(QStringLiteral("TABLORIX_TEST_CONTROL"), m_controlPath);
-        env.insert(QStringLiteral("TABLORIX_TEST_SYNC"), m_syncIp + QLatin1Char(':') + QString::number(syncPort));
-        m_process.setProcessEnvironment(env);
-        m_process.setProcessChannelMode(QProcess::MergedChannels);
-        m_process.setStandardOutputFile(home.filePath(QStringLiteral("output.txt")));
-        m_process.start(testsupport::programPath(), {});
-        // The channel opens early in the start; the socket is retried until then.
-        return QTest::qWaitFor(
-                   [this] {
-                       if (m_process.state() == QProcess::NotRunning)
-                           return true;
-                       if (m_socket.state() == QLocalSocket::UnconnectedState)
-                           m_socket.connectToServer(m_controlPath);
-                       return m_socket.state() == QLocalSocket::ConnectedState;
-                   },
-                   kLimitMs)
-               && m_socket.state() == QLocalSocket::ConnectedState;
-    }
-
-    // The reply's body; none when the program did not answer in time or
-    // refused (why is kept for the failure message).
-    std::optional<Json> call(const QString &command, Json request = Json::object())
-    {
-        request["id"] = ++m_lastId;
-        request["command"] = jsonutil::toStd(command);
-        m_socket.write(jsonutil::dumpBytes(request) + '\n');
-        std::optional<Json> reply;
-        const bool answered = QTest::qWaitFor(
-            [&] {
-                while (!reply && m_socket.canReadLine()) {
-                    const std::optional<Json> line = jsonutil::parse(m_socket.readLine());
-                    if (line && line->is_object() && line->value("id", Json()) == Json(m_lastId))
-                        reply = *line;
-                }
-                return reply.has_value() || m_socket.state() != QLocalSocket::ConnectedState;
-            },
-            kLimitMs);
-        if (!answered || !reply) {
-            m_failure = command + QStringLiteral(": no answer");
-            return std::nullopt;
-        }
-        if (!textform::flag(*reply, "ok")) {
-            m_failure = command + QStringLiteral(": ") + textform::text(*reply, "error");
-            return std::nullopt;
-        }
-        return reply;
-    }
-
-    bool ok(const QString &command, Json request = Json::object())
-    {
-        return call(command, std::move(request)).has_value();
-    }
-
-    // Asks again and again until the reply passes; the last reply is kept.
-    bool until(const QString &command, const std::function<bool(const Json &)> &passes, Json request = Json::object())
-    {
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < kLimitMs) {
-            const std::optional<Json> reply = call(command, request);
-            if (!reply)
-                return false;
-            m_last = *reply;
-            if (passes(*reply))
-                return true;
-            QTest::qWait(100);
-        }
-        m_failure = command + QStringLiteral(" never passed: ") + jsonutil::dump(m_last);
-        return false;
-    }
-
-    const Json &last() const { return m_last; }
-
-    // What went wrong, with the end of the program's output.
-    QByteArray why() const
-    {
-        QFile output(QDir(m_home.path()).filePath(QStringLiteral("output.txt")));
-        QByteArray tail;
-        if (output.open(QIODevice::ReadOnly))
-            tail = output.readAll().right(3000);
-        return (m_name + QStringLiteral(" ") + m_failure).toUtf8() + "\n--- output ---\n" + tail;
-    }
-
-private:
-    QString m_name;
-    QString m_syncIp;
-    // Holds the runtime folder and the command channel's socket.
-    QTemporaryDir m_home{testsupport::socketDirTemplate()};
-    QString m_controlPath;
-    QProcess m_process;
-    QLocalSocket m_socket;
-    qint64 m_lastId = 0;
-    Json m_last;
-    QString m_failure;
-};
 
 }   // namespace
 

@@ -1,0 +1,321 @@
+#pragma once
+
+// A day of service at the counter, written once for the day test and the
+// bench: the orders, each with the device that takes it and how it is paid,
+// and the money each should come to, worked out here by the shop's own rules
+// from the menu's list prices, not by the program's code:
+//   - a line is its list price times its quantity (a weighed line: the price
+//     per kilogram times the weight);
+//   - Sales Tax (8 %) is added on top of the pizzas and the pizza deal;
+//     VAT (5 %) is contained in the drinks' and the mains' prices;
+//   - a dine-in order carries the 10 % service charge on its lines;
+//   - the WELCOME10 coupon takes 10 % of the lines outside the drinks;
+//   - the bill's total is rounded to the cent once, at the end.
+// Amounts are in cents.
+#include "core/utils/json_utils.h"
+
+#include <QList>
+#include <QMap>
+#include <QString>
+
+#include <cmath>
+
+namespace serviceday {
+
+using jsonutil::Json;
+
+enum class Device { main, terminal };
+
+struct Line {
+    int itemId = 0;
+    QString barcode;
+    QString sizeId;
+    int quantity = 1;
+    double weightKg = 0;
+    // From the menu, for the expected money.
+    qint64 unitCents = 0;
+    bool salesTax = false;   // 8 % on top
+    bool vat = false;        // 5 % inside
+    bool drink = false;      // outside the coupon
+};
+
+struct Deal {
+    int dealId = 0;
+    QList<int> items;
+    qint64 priceCents = 0;
+    bool salesTax = false;
+};
+
+struct Payment {
+    QString method;     // "Cash", "Card"
+    qint64 cents = 0;   // 0: the rest of the bill
+};
+
+struct Order {
+    Device device = Device::main;
+    QString method;   // "takeAway", "dineIn", "delivery"
+    QString table;
+    QList<Line> lines;
+    QList<Deal> deals;
+    qint64 discountCents = 0;
+    QString coupon;
+    QList<Payment> payments;   // one: the whole bill; more: a split
+
+    // The money, by the rules above.
+    double lineSum() const
+    {
+        double sum = 0;
+        for (const Line &line : lines)
+            sum += amountOf(line);
+        for (const Deal &deal : deals)
+            sum += double(deal.priceCents) / 100;
+        return sum;
+    }
+    double salesTax() const
+    {
+        double tax = 0;
+        for (const Line &line : lines)
+            if (line.salesTax)
+                tax += amountOf(line) * 0.08;
+        for (const Deal &deal : deals)
+            if (deal.salesTax)
+                tax += double(deal.priceCents) / 100 * 0.08;
+        return tax;
+    }
+    double vat() const
+    {
+        double tax = 0;
+        for (const Line &line : lines)
+            if (line.vat)
+                tax += amountOf(line) - amountOf(line) / 1.05;
+        return tax;
+    }
+    double serviceCharge() const { return method == QLatin1String("dineIn") ? lineSum() * 0.10 : 0; }
+    double couponBase() const
+    {
+        double base = 0;
+        for (const Line &line : lines)
+            if (!line.drink)
+                base += amountOf(line);
+        return base;
+    }
+    double discount() const
+    {
+        if (!coupon.isEmpty())
+            return couponBase() * 0.10;
+        return double(discountCents) / 100;
+    }
+    qint64 totalCents() const { return cents(lineSum() + salesTax() + serviceCharge() - discount()); }
+    QString methodName() const
+    {
+        if (method == QLatin1String("dineIn"))
+            return QStringLiteral("Dine In");
+        if (method == QLatin1String("delivery"))
+            return QStringLiteral("Home Delivery");
+        return QStringLiteral("Take Away");
+    }
+    // What each payment method takes of this bill.
+    QMap<QString, qint64> paid() const
+    {
+        QMap<QString, qint64> out;
+        qint64 rest = totalCents();
+        for (const Payment &payment : payments) {
+            const qint64 part = payment.cents > 0 ? payment.cents : rest;
+            out[payment.method] += part;
+            rest -= part;
+        }
+        return out;
+    }
+
+    static double amountOf(const Line &line)
+    {
+        const double unit = double(line.unitCents) / 100;
+        return line.weightKg > 0 ? unit * line.weightKg : unit * line.quantity;
+    }
+    static qint64 cents(double amount) { return qint64(std::llround(amount * 100 + (amount >= 0 ? 1e-7 : -1e-7))); }
+
+    // The test channel's requests.
+    Json placeRequest() const
+    {
+        Json request = Json::object();
+        request["method"] = jsonutil::toStd(method);
+        if (!table.isEmpty()) {
+            request["table"] = jsonutil::toStd(table);
+            request["guests"] = 2;
+        }
+        if (method == QLatin1String("delivery"))
+            request["customer"] = Json{{"name", "Asha Pillai"}, {"phone", "9847000111"}, {"address", "7 Harbour Road"}};
+        Json rows = Json::array();
+        for (const Line &line : lines) {
+            Json row = Json::object();
+            if (!line.barcode.isEmpty())
+                row["barcode"] = jsonutil::toStd(line.barcode);
+            else
+                row["itemId"] = line.itemId;
+            if (!line.sizeId.isEmpty())
+                row["sizeId"] = jsonutil::toStd(line.sizeId);
+            if (line.quantity > 1)
+                row["quantity"] = line.quantity;
+            if (line.weightKg > 0)
+                row["weight"] = line.weightKg;
+            rows.push_back(std::move(row));
+        }
+        request["lines"] = std::move(rows);
+        Json dealRows = Json::array();
+        for (const Deal &deal : deals) {
+            Json picks = Json::array();
+            for (int item : deal.items)
+                picks.push_back(item);
+            dealRows.push_back(Json{{"dealId", deal.dealId}, {"items", std::move(picks)}});
+        }
+        request["deals"] = std::move(dealRows);
+        return request;
+    }
+    Json settleRequest(const QString &orderId) const
+    {
+        Json request = Json::object();
+        request["orderId"] = jsonutil::toStd(orderId);
+        if (discountCents > 0)
+            request["discount"] = double(discountCents) / 100;
+        if (!coupon.isEmpty())
+            request["coupon"] = jsonutil::toStd(coupon);
+        if (payments.size() == 1) {
+            request["payment"] = jsonutil::toStd(payments.first().method);
+        } else {
+            Json split = Json::array();
+            for (const Payment &payment : payments) {
+                Json row{{"payment", jsonutil::toStd(payment.method)}};
+                if (payment.cents > 0)
+                    row["amount"] = double(payment.cents) / 100;
+                split.push_back(std::move(row));
+            }
+            request["split"] = std::move(split);
+        }
+        return request;
+    }
+};
+
+// The menu lines the day uses, at their list prices.
+inline Line item(int itemId, qint64 unitCents, int quantity = 1)
+{
+    Line line;
+    line.itemId = itemId;
+    line.unitCents = unitCents;
+    line.quantity = quantity;
+    return line;
+}
+inline Line pizza(int itemId, qint64 unitCents, int quantity = 1)
+{
+    Line line = item(itemId, unitCents, quantity);
+    line.salesTax = true;
+    return line;
+}
+inline Line scanned(const char *barcode, qint64 unitCents)
+{
+    Line line;
+    line.barcode = QString::fromLatin1(barcode);
+    line.unitCents = unitCents;
+    return line;
+}
+inline Line drink(Line line)
+{
+    line.vat = true;
+    line.drink = true;
+    return line;
+}
+inline Line mainDish(Line line)
+{
+    line.vat = true;
+    return line;
+}
+
+inline Order taken(Device device, const char *method, const char *table = "")
+{
+    Order order;
+    order.device = device;
+    order.method = QString::fromLatin1(method);
+    order.table = QString::fromLatin1(table);
+    return order;
+}
+
+// Ten kinds of order, each taken again and again through the day.
+inline QList<Order> kinds()
+{
+    QList<Order> out;
+    Order o;
+    // Two pizzas and a scanned lemonade, cash.
+    o = taken(Device::main, "takeAway");
+    o.lines = {pizza(101, 950, 2), drink(scanned("4006381333931", 325))};
+    o.payments = {{QStringLiteral("Cash")}};
+    out << o;
+    // A small pepperoni and a can of cola by their size barcodes, card.
+    o = taken(Device::terminal, "takeAway");
+    Line small = scanned("2000000010311", 900);
+    small.salesTax = true;
+    o.lines = {small, drink(scanned("5449000000996", 250))};
+    o.payments = {{QStringLiteral("Card")}};
+    out << o;
+    // Salmon and two sparkling waters at table 1, card.
+    o = taken(Device::main, "dineIn", "1");
+    Line water = drink(scanned("4002059000012", 225));
+    o.lines = {mainDish(item(403, 1750)), water, water};
+    o.payments = {{QStringLiteral("Card")}};
+    out << o;
+    // The pizza deal and a burger at table 2, split cash and card.
+    o = taken(Device::terminal, "dineIn", "2");
+    o.lines = {item(306, 950)};
+    o.deals = {Deal{901, {101, 502, 201}, 1600, true}};
+    o.payments = {{QStringLiteral("Cash"), 1000}, {QStringLiteral("Card")}};
+    out << o;
+    // A delivery of a pizza and onion rings with the welcome coupon, cash.
+    o = taken(Device::main, "delivery");
+    o.lines = {pizza(102, 1100), item(502, 400)};
+    o.coupon = QStringLiteral("WELCOME10");
+    o.payments = {{QStringLiteral("Cash")}};
+    out << o;
+    // Olives weighed at 250 g and a scanned loaf, one off, cash.
+    o = taken(Device::terminal, "takeAway");
+    Line olives = item(701, 1800);
+    olives.weightKg = 0.25;
+    o.lines = {olives, scanned("2000000070404", 450)};
+    o.discountCents = 100;
+    o.payments = {{QStringLiteral("Cash")}};
+    out << o;
+    // The burger deal and a soup, card.
+    o = taken(Device::main, "takeAway");
+    o.lines = {item(804, 500)};
+    o.deals = {Deal{902, {302, 502}, 1050, false}};
+    o.payments = {{QStringLiteral("Card")}};
+    out << o;
+    // Two biryanis and a bottle of cola at table 3, cash.
+    o = taken(Device::terminal, "dineIn", "3");
+    o.lines = {mainDish(item(404, 1450, 2)), drink(scanned("5449000054227", 350))};
+    o.payments = {{QStringLiteral("Cash")}};
+    out << o;
+    // A salad and a cheesecake, split card and cash.
+    o = taken(Device::main, "takeAway");
+    o.lines = {item(801, 850), item(602, 525)};
+    o.payments = {{QStringLiteral("Card"), 500}, {QStringLiteral("Cash")}};
+    out << o;
+    // A delivery of a biryani and scanned nachos, card.
+    o = taken(Device::terminal, "delivery");
+    o.lines = {mainDish(item(405, 1100)), scanned("2000000050704", 550)};
+    o.payments = {{QStringLiteral("Card")}};
+    out << o;
+    return out;
+}
+
+// The day's orders: the kinds taken in turn until there are `count`.
+inline QList<Order> day(int count)
+{
+    const QList<Order> each = kinds();
+    QList<Order> out;
+    for (int i = 0; i < count; ++i)
+        out << each.at(i % each.size());
+    return out;
+}
+
+// The opening balance in the drawer, in cents.
+constexpr qint64 kOpeningCents = 10000;
+
+}   // namespace serviceday

@@ -1,0 +1,129 @@
+#pragma once
+
+// The day of service driven through the command channels of a main device
+// and its terminal: each order placed and settled on the device that takes
+// it, the terminal's link cut for a stretch of the day. Shared by the day
+// test and its bench.
+#include "support/program_channel.h"
+#include "support/service_day.h"
+
+#include <QElapsedTimer>
+
+#include <functional>
+
+namespace serviceday {
+
+struct Taken {
+    const Order *order = nullptr;
+    QString orderId;
+    qint64 placedCents = 0;    // the placed order's total before the settle screen
+    qint64 settledCents = 0;   // what the settle screen took
+    qint64 settleMs = 0;       // the settlement inside the program
+    qint64 printMs = 0;        // the bill's print inside the program, until the printer took it
+    qint64 roundTripMs = 0;    // the settle command there and back, the print included
+    bool printed = false;
+};
+
+// The shop's sign-in on a device, as its staff make it: the restaurant's
+// e-mail login and its administrator (the stand-in's seeded test account).
+inline Json restaurantSignIn()
+{
+    return Json{{"email", "owner@demo-kitchen.test"}, {"password", "demo-owner-pass"}, {"adminPassword", "123456"}};
+}
+
+// The device's counter printer, set up in the printer settings: the bills.
+inline Json counterPrinter(quint16 port)
+{
+    return Json{{"label", "Counter"},
+                {"address", jsonutil::toStd(QStringLiteral("127.0.0.1:%1").arg(port))},
+                {"bill", true},
+                {"kitchen", false},
+                {"endOfDay", false}};
+}
+
+// Both copies started, signed in to the restaurant, each with its counter
+// printer on `mainPrinter` / `terminalPrinter` and a data sync as the day
+// starts, the main device serving and the terminal joined through
+// `joinAddress`.
+inline bool startPair(testsupport::Program &main, testsupport::Program &terminal, quint16 syncPort,
+                      const QString &backEnd, const QString &push, quint16 mainPrinter, quint16 terminalPrinter,
+                      const QString &joinAddress)
+{
+    const auto ready = [](const Json &state) { return textform::flag(state, "ready"); };
+    const auto ordering = [](const Json &state) { return textform::flag(state, "ordering"); };
+    Json join = Json::object();
+    join["address"] = jsonutil::toStd(joinAddress);
+    join["port"] = syncPort;
+    const QString state = QStringLiteral("syncState");
+    const QString signIn = QStringLiteral("signIn");
+    const QString addPrinter = QStringLiteral("addPrinter");
+    return main.start(syncPort, backEnd, push) && terminal.start(syncPort, backEnd, push) && main.until(state, ready)
+           && terminal.until(state, ready) && main.ok(signIn, restaurantSignIn()) && main.until(state, ordering)
+           && terminal.ok(signIn, restaurantSignIn()) && terminal.until(state, ordering)
+           && main.ok(addPrinter, counterPrinter(mainPrinter))
+           && terminal.ok(addPrinter, counterPrinter(terminalPrinter)) && main.ok(QStringLiteral("dataSync"))
+           && terminal.ok(QStringLiteral("dataSync")) && main.ok(QStringLiteral("useAsMain"))
+           && terminal.ok(QStringLiteral("joinMain"), join)
+           && terminal.until(state, [](const Json &reply) { return textform::flag(reply, "connected"); });
+}
+
+class DayRun {
+public:
+    DayRun(testsupport::Program &main, testsupport::Program &terminal) : m_main(main), m_terminal(terminal) {}
+
+    testsupport::Program &on(Device device) { return device == Device::main ? m_main : m_terminal; }
+
+    // One order placed and settled; false with why() when a command failed.
+    bool take(const Order &order, Taken &taken)
+    {
+        testsupport::Program &device = on(order.device);
+        const std::optional<Json> placed = device.call(QStringLiteral("placeOrder"), order.placeRequest());
+        if (!placed)
+            return fail(device);
+        taken.order = &order;
+        taken.orderId = textform::text(*placed, "orderId");
+        taken.placedCents = Order::cents(textform::real(*placed, "total"));
+        QElapsedTimer clock;
+        clock.start();
+        const std::optional<Json> settled =
+            device.call(QStringLiteral("settleOrder"), order.settleRequest(taken.orderId));
+        taken.roundTripMs = clock.elapsed();
+        if (!settled)
+            return fail(device);
+        taken.settledCents = Order::cents(textform::real(*settled, "total"));
+        taken.settleMs = textform::integer(*settled, "settleMs");
+        taken.printMs = textform::integer(*settled, "printMs");
+        taken.printed = textform::flag(*settled, "printed");
+        return true;
+    }
+
+    // The orders in turn; `between(i)` runs before order i (a cut, a check).
+    bool takeAll(const QList<Order> &orders, QList<Taken> &taken, const std::function<bool(int)> &between = {})
+    {
+        taken.reserve(orders.size());
+        for (int i = 0; i < orders.size(); ++i) {
+            if (between && !between(i))
+                return false;
+            Taken one;
+            if (!take(orders.at(i), one))
+                return false;
+            taken << one;
+        }
+        return true;
+    }
+
+    const QByteArray &why() const { return m_why; }
+
+private:
+    bool fail(const testsupport::Program &device)
+    {
+        m_why = device.why();
+        return false;
+    }
+
+    testsupport::Program &m_main;
+    testsupport::Program &m_terminal;
+    QByteArray m_why;
+};
+
+}   // namespace serviceday
