@@ -460,8 +460,7 @@ private slots:
         QTest::keyClicks(part<QLineEdit>(screen, 0, "Name"), QStringLiteral("Packing"));
         QTest::keyClicks(part<QLineEdit>(screen, 0, "Percentage"), QStringLiteral("5"));
         QTest::mouseClick(part<QPushButton>(screen, 0, "Add"), Qt::LeftButton);
-        QTRY_COMPARE(testsupport::toastTexts(CustomToast::Kind::Success),
-                     QStringList{"Charges added successfully"});
+        QTRY_COMPARE(testsupport::toastTexts(CustomToast::Kind::Success), QStringList{"Charges added successfully"});
         QTRY_COMPARE(shownButtons(screen, 0), (QStringList{"Edit", "Delete"}));
         QTRY_VERIFY(!m_provider->isServiceChargeLoading());
         QCOMPARE(part<QLineEdit>(screen, 0, "Name")->text(), QStringLiteral("Packing"));
@@ -487,8 +486,7 @@ private slots:
         part<QLineEdit>(screen, 1, "Name")->setText(QStringLiteral("Table service"));
         part<QLineEdit>(screen, 1, "Percentage")->setText(QStringLiteral("12"));
         QTest::mouseClick(part<QPushButton>(screen, 1, "Update"), Qt::LeftButton);
-        QTRY_COMPARE(testsupport::toastTexts(CustomToast::Kind::Success),
-                     QStringList{"Charges updated successfully"});
+        QTRY_COMPARE(testsupport::toastTexts(CustomToast::Kind::Success), QStringList{"Charges updated successfully"});
         QTRY_VERIFY(!m_provider->isServiceChargeLoading());
         QVERIFY(!m_provider->isDineInChargeEdit());
         QCOMPARE(shownButtons(screen, 1), (QStringList{"Edit", "Delete"}));
@@ -507,8 +505,7 @@ private slots:
         QTest::mouseClick(part<QPushButton>(screen, 2, "Segment"), Qt::LeftButton);
         QCOMPARE(part<QLineEdit>(screen, 2, "Name")->text(), QStringLiteral("Delivery"));
         QTest::mouseClick(part<QPushButton>(screen, 2, "Delete"), Qt::LeftButton);
-        QTRY_COMPARE(testsupport::toastTexts(CustomToast::Kind::Success),
-                     QStringList{"Charges deleted successfully"});
+        QTRY_COMPARE(testsupport::toastTexts(CustomToast::Kind::Success), QStringList{"Charges deleted successfully"});
         QTRY_VERIFY(!m_provider->isServiceChargeLoading());
         QCOMPARE(shownButtons(screen, 2), QStringList{"Add"});
         QCOMPARE(part<QLineEdit>(screen, 2, "Name")->text(), QString());
