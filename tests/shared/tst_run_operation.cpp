@@ -51,6 +51,8 @@ private slots:
     void fourOutcomes();
     void onlyTheOtherKindIsReported();
     void ownFailureCountsAsOtherAndGoneHolderIsLeftAlone();
+    void valueTextsAndRethrow_data();
+    void valueTextsAndRethrow();
 
 private:
     OperationOutcome run(Holder &holder, const QString &name, const QString &path);
@@ -196,6 +198,86 @@ void TestRunOperation::ownFailureCountsAsOtherAndGoneHolderIsLeftAlone()
     QTest::qWait(50);
     for (const testsupport::RecordedRequest &request : m_server.requestsTo(kReportPath))
         QVERIFY(!request.body.contains("readRecords"));
+}
+
+void TestRunOperation::valueTextsAndRethrow_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("rethrow");
+    QTest::addColumn<bool>("toasts");
+    QTest::addColumn<QString>("failedText");   // empty: the standard one
+    QTest::addColumn<OperationOutcome>("outcome");
+    QTest::addColumn<QString>("toast");   // empty: none
+
+    const QString connection = QStringLiteral("please_check_your_internet_connection");
+    const QString timedOut = QStringLiteral("Request Timed Out. Please try again.");
+    const QString own = QStringLiteral("failed_tax_deleted");
+    QTest::newRow("value") << "/ok" << false << true << "" << OperationOutcome::Succeeded << "";
+    QTest::newRow("value, rethrow, success") << "/ok" << true << true << "" << OperationOutcome::Succeeded << "";
+    QTest::newRow("own text, no connection")
+        << "offline" << false << true << own << OperationOutcome::NoConnection << connection;
+    QTest::newRow("own text, time-out") << "/slow" << false << true << own << OperationOutcome::TimedOut << timedOut;
+    QTest::newRow("own text, other") << "/broken" << false << true << own << OperationOutcome::Failed << own;
+    QTest::newRow("rethrow, no connection")
+        << "offline" << true << true << "" << OperationOutcome::NoConnection << connection;
+    QTest::newRow("rethrow, time-out") << "/slow" << true << true << "" << OperationOutcome::TimedOut << timedOut;
+    QTest::newRow("rethrow, other") << "/broken" << true << true << own << OperationOutcome::Failed << own;
+    QTest::newRow("no toasts, no connection")
+        << "offline" << false << false << "" << OperationOutcome::NoConnection << "";
+    QTest::newRow("no toasts, other, rethrow") << "/broken" << true << false << "" << OperationOutcome::Failed << "";
+}
+
+void TestRunOperation::valueTextsAndRethrow()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, rethrow);
+    QFETCH(bool, toasts);
+    QFETCH(QString, failedText);
+    QFETCH(OperationOutcome, outcome);
+    QFETCH(QString, toast);
+
+    ApiClient *client = path == QStringLiteral("offline") ? m_offline : m_client.get();
+    const QString target = path == QStringLiteral("offline") ? QStringLiteral("/ok") : path;
+    Holder holder;
+    Operation operation = holder.operation(QStringLiteral("countThings"));
+    operation.reportFailures = false;
+    operation.rethrow = rethrow;
+    operation.toasts = toasts;
+    if (!failedText.isEmpty())
+        operation.texts = OperationTexts::failingWith(failedText);
+    auto running = runOperationFor<int>(std::move(operation), [client, target]() -> QCoro::Task<int> {
+        ApiRequest request = requestTo(target);
+        auto sending = client->send(std::move(request));
+        const ApiResult result = co_await std::move(sending);
+        requireOk(result);
+        co_return 42;
+    });
+    auto guarded = [](QCoro::Task<OperationResult<int>> task) -> QCoro::Task<std::pair<OperationResult<int>, bool>> {
+        std::pair<OperationResult<int>, bool> ended{{}, false};
+        try {
+            ended.first = co_await std::move(task);
+        } catch (const OperationFailure &failure) {
+            ended.first.outcome = outcomeOf(std::make_exception_ptr(failure));
+            ended.second = true;
+        }
+        co_return ended;
+    };
+    const auto [result, thrown] = QCoro::waitFor(guarded(std::move(running)));
+
+    QCOMPARE(result.outcome, outcome);
+    QCOMPARE(thrown, rethrow && outcome != OperationOutcome::Succeeded);
+    QCOMPARE(result.value.has_value(), outcome == OperationOutcome::Succeeded);
+    if (result.value)
+        QCOMPARE(*result.value, 42);
+    QCOMPARE(result.valueOr(-1), outcome == OperationOutcome::Succeeded ? 42 : -1);
+    QCOMPARE(holder.seen, (QList<bool>{true, false}));   // busy cleared before a rethrow too
+    const QList<CustomToast::Shown> shown = CustomToast::shown();
+    if (toast.isEmpty()) {
+        QVERIFY(shown.isEmpty());
+    } else {
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.first().message, toast);
+    }
 }
 
 QTEST_MAIN(TestRunOperation)

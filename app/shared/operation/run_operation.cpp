@@ -20,7 +20,7 @@ void report(const Operation &operation, const QString &detail)
 {
     const QString message = operation.name + QLatin1String(" failed: ") + detail + QLatin1String(":::");
     if (!operation.reportFailures) {
-        qWarning().noquote() << message;
+        qWarning().noquote() << (operation.logPrefix.isEmpty() ? message : operation.logPrefix + detail);
         return;
     }
     ErrorLogger::logError(message, operation.name);   // not awaited: it never throws
@@ -32,18 +32,28 @@ void handleFailure(const Operation &operation, const std::exception_ptr &failure
         return;
     const OperationTexts texts = operation.texts ? *operation.texts : OperationTexts::standard();
     const QString detail = describeFailure(failure);
+    const auto toast = [&operation](const QString &text) {
+        if (operation.toasts)
+            CustomToast::showFailedCustomToast(text);
+    };
+    const auto logLine = [&operation](const char *what, const QString &detail) {
+        if (operation.logPrefix.isEmpty())
+            qWarning().noquote() << operation.name << what << detail;
+        else
+            qWarning().noquote() << operation.logPrefix + detail;
+    };
     switch (outcome) {
     case OperationOutcome::NoConnection:
-        qWarning().noquote() << operation.name << "no connection:" << detail;
-        CustomToast::showFailedCustomToast(texts.connectionLost);
+        logLine("no connection:", detail);
+        toast(texts.connectionLost);
         break;
     case OperationOutcome::TimedOut:
-        qWarning().noquote() << operation.name << "timed out:" << detail;
-        CustomToast::showFailedCustomToast(texts.timedOut);
+        logLine("timed out:", detail);
+        toast(texts.timedOut);
         break;
     case OperationOutcome::Failed:
         report(operation, detail);
-        CustomToast::showFailedCustomToast(texts.failed);
+        toast(texts.failed);
         break;
     case OperationOutcome::Succeeded:
         break;
@@ -71,6 +81,23 @@ OperationTexts OperationTexts::standard()
     return OperationTexts{l10n::tr("please_check_your_internet_connection"),
                           QStringLiteral("Request Timed Out. Please try again."),
                           QStringLiteral("Something Went Wrong! Please Try Again")};
+}
+
+OperationTexts OperationTexts::failingWith(QString failed)
+{
+    OperationTexts texts = standard();
+    texts.failed = std::move(failed);
+    return texts;
+}
+
+Operation loggedOperation(QObject *owner, QString logPrefix, std::optional<QString> failedText)
+{
+    Operation operation{logPrefix, owner, nullptr, {}, false, std::nullopt};
+    operation.logPrefix = std::move(logPrefix);
+    operation.toasts = failedText.has_value();
+    if (failedText)
+        operation.texts = OperationTexts::failingWith(std::move(*failedText));
+    return operation;
 }
 
 QString describeFailure(const std::exception_ptr &failure)
@@ -128,5 +155,7 @@ QCoro::Task<OperationOutcome> runOperation(Operation operation, std::function<QC
     handleFailure(operation, failure, outcome);
     if (!owned || owner)
         setBusy(operation, false);
+    if (failure && operation.rethrow)
+        std::rethrow_exception(failure);
     co_return outcome;
 }

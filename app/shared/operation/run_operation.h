@@ -28,6 +28,10 @@
 //
 // (Build the Operation as a named local: GCC 12 mishandles temporaries inside
 // a co_await expression.)
+//
+// runOperationFor() is the same for work that brings a value; a holder whose
+// caller needs the failure itself sets `rethrow`, one that tells the user in
+// its own way clears `toasts`.
 
 enum class OperationOutcome { Succeeded, NoConnection, TimedOut, Failed };
 
@@ -59,6 +63,8 @@ struct OperationTexts {
 
     // The standard texts, the connection one translated at the moment of use.
     static OperationTexts standard();
+    // The standard texts with a module's own text for "other" failures.
+    static OperationTexts failingWith(QString failed);
 };
 
 struct Operation {
@@ -68,6 +74,25 @@ struct Operation {
     std::function<void()> notify;   // the holder's change notification, if any
     bool reportFailures = true;     // other failures go to ErrorLogger (else the debug log only)
     std::optional<OperationTexts> texts;
+    bool toasts = true;     // false: failures reach the logs only, the caller tells the user
+    bool rethrow = false;   // the failure is thrown on to the caller, after busy is cleared
+    QString logPrefix;      // the debug log line of a failure, when it should not start with the name
+};
+
+// An operation whose failures go to the debug log only, each line starting
+// with `logPrefix`. With `failedText` a lost connection and a time-out show
+// their standard toasts and any other failure that text; without it there is
+// no toast (the caller tells the user in its own way).
+Operation loggedOperation(QObject *owner, QString logPrefix, std::optional<QString> failedText);
+
+// What a value-bringing operation ended with; `value` is set on success only.
+template<typename T>
+struct OperationResult {
+    OperationOutcome outcome = OperationOutcome::Failed;
+    std::optional<T> value;
+
+    bool succeeded() const { return outcome == OperationOutcome::Succeeded; }
+    T valueOr(T fallback) const { return value ? *value : std::move(fallback); }
 };
 
 // The text of a failure for the log: the failure's message or what().
@@ -77,3 +102,16 @@ QString describeFailure(const std::exception_ptr &failure);
 OperationOutcome outcomeOf(const std::exception_ptr &failure);
 
 QCoro::Task<OperationOutcome> runOperation(Operation operation, std::function<QCoro::Task<>()> work);
+
+template<typename T>
+QCoro::Task<OperationResult<T>> runOperationFor(Operation operation, std::function<QCoro::Task<T>()> work)
+{
+    std::optional<T> value;
+    auto running = runOperation(std::move(operation), [&work, &value]() -> QCoro::Task<> {
+        auto bringing = work();
+        value = co_await std::move(bringing);
+    });
+    const OperationOutcome outcome = co_await std::move(running);
+    OperationResult<T> result{outcome, outcome == OperationOutcome::Succeeded ? std::move(value) : std::nullopt};
+    co_return result;
+}
