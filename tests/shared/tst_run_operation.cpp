@@ -205,7 +205,7 @@ void TestRunOperation::valueTextsAndRethrow_data()
     QTest::addColumn<QString>("path");
     QTest::addColumn<bool>("rethrow");
     QTest::addColumn<bool>("toasts");
-    QTest::addColumn<QString>("failedText");   // empty: the standard one
+    QTest::addColumn<QString>("failedText");   // empty: the standard one; "-": an empty text
     QTest::addColumn<OperationOutcome>("outcome");
     QTest::addColumn<QString>("toast");   // empty: none
 
@@ -225,6 +225,10 @@ void TestRunOperation::valueTextsAndRethrow_data()
     QTest::newRow("no toasts, no connection")
         << "offline" << false << false << "" << OperationOutcome::NoConnection << "";
     QTest::newRow("no toasts, other, rethrow") << "/broken" << true << false << "" << OperationOutcome::Failed << "";
+    // An empty text: no toast for that kind, the others keep theirs.
+    QTest::newRow("connection only, other") << "/broken" << false << true << "-" << OperationOutcome::Failed << "";
+    QTest::newRow("connection only, no connection")
+        << "offline" << false << true << "-" << OperationOutcome::NoConnection << connection;
 }
 
 void TestRunOperation::valueTextsAndRethrow()
@@ -244,7 +248,7 @@ void TestRunOperation::valueTextsAndRethrow()
     operation.rethrow = rethrow;
     operation.toasts = toasts;
     if (!failedText.isEmpty())
-        operation.texts = OperationTexts::failingWith(failedText);
+        operation.texts = OperationTexts::failingWith(failedText == QStringLiteral("-") ? QString() : failedText);
     auto running = runOperationFor<int>(std::move(operation), [client, target]() -> QCoro::Task<int> {
         ApiRequest request = requestTo(target);
         auto sending = client->send(std::move(request));

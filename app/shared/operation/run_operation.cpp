@@ -33,7 +33,7 @@ void handleFailure(const Operation &operation, const std::exception_ptr &failure
     const OperationTexts texts = operation.texts ? *operation.texts : OperationTexts::standard();
     const QString detail = describeFailure(failure);
     const auto toast = [&operation](const QString &text) {
-        if (operation.toasts)
+        if (operation.toasts && !text.isEmpty())
             CustomToast::showFailedCustomToast(text);
     };
     const auto logLine = [&operation](const char *what, const QString &detail) {

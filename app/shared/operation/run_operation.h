@@ -56,6 +56,7 @@ private:
 const ApiResponse &requireOk(const ApiResult &result);
 
 // The three failure toasts; holders with texts of their own replace them.
+// An empty text shows no toast for that kind of failure.
 struct OperationTexts {
     QString connectionLost;
     QString timedOut;
@@ -81,7 +82,8 @@ struct Operation {
 
 // An operation whose failures go to the debug log only, each line starting
 // with `logPrefix`. With `failedText` a lost connection and a time-out show
-// their standard toasts and any other failure that text; without it there is
+// their standard toasts and any other failure that text (an empty one: no
+// toast for other failures); without it there is
 // no toast (the caller tells the user in its own way).
 Operation loggedOperation(QObject *owner, QString logPrefix, std::optional<QString> failedText);
 
