@@ -2,6 +2,7 @@
 // four outcomes shows its toast, only "other" failures are reported through
 // ErrorLogger, and the busy flag always ends cleared.
 #include "core/network/api_client.h"
+#include "core/utils/time_bound.h"
 #include "shared/operation/run_operation.h"
 #include "shared/toast/custom_toast.h"
 #include "support/fake_http_server.h"
@@ -53,6 +54,7 @@ private slots:
     void ownFailureCountsAsOtherAndGoneHolderIsLeftAlone();
     void valueTextsAndRethrow_data();
     void valueTextsAndRethrow();
+    void holdersOwnBoundIsATimeOut();
 
 private:
     OperationOutcome run(Holder &holder, const QString &name, const QString &path);
@@ -282,6 +284,20 @@ void TestRunOperation::valueTextsAndRethrow()
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown.first().message, toast);
     }
+}
+
+void TestRunOperation::holdersOwnBoundIsATimeOut()
+{
+    Holder holder;
+    Operation operation = holder.operation(QStringLiteral("boundedLoad"));
+    auto running = runOperation(std::move(operation), []() -> QCoro::Task<> {
+        QCoro::Task<> pause = QCoro::sleepFor(std::chrono::milliseconds(1));
+        co_await std::move(pause);
+        throw asyncutil::TimeoutError("getItems took too long");
+    });
+    QCOMPARE(QCoro::waitFor(std::move(running)), OperationOutcome::TimedOut);
+    QCOMPARE(CustomToast::shown().value(0).message, QStringLiteral("Request Timed Out. Please try again."));
+    QVERIFY(!holder.busy);
 }
 
 QTEST_MAIN(TestRunOperation)

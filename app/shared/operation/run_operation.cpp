@@ -1,6 +1,7 @@
 #include "shared/operation/run_operation.h"
 
 #include "core/network/error_logger.h"
+#include "core/utils/time_bound.h"
 #include "localization/app_localizations.h"
 #include "shared/toast/custom_toast.h"
 
@@ -133,6 +134,8 @@ OperationOutcome outcomeOf(const std::exception_ptr &failure)
             return OperationOutcome::Failed;
         }
         return OperationOutcome::Failed;
+    } catch (const asyncutil::TimeoutError &) {
+        return OperationOutcome::TimedOut;   // the holder's own bound on the wait
     } catch (...) {
         return OperationOutcome::Failed;
     }

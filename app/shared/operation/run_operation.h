@@ -100,7 +100,8 @@ struct OperationResult {
 // The text of a failure for the log: the failure's message or what().
 QString describeFailure(const std::exception_ptr &failure);
 
-// Classifies a failure; no connection and time-out are told apart.
+// Classifies a failure; no connection and time-out are told apart. A
+// holder's own bound on the wait (asyncutil::TimeoutError) is a time-out too.
 OperationOutcome outcomeOf(const std::exception_ptr &failure);
 
 QCoro::Task<OperationOutcome> runOperation(Operation operation, std::function<QCoro::Task<>()> work);

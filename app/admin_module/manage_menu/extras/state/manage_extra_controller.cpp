@@ -17,8 +17,8 @@ namespace manageextra {
 
 namespace {
 
+using managemenu::kNoConnectionKey;
 using managemenu::kTimeoutKey;
-const char *const kNoConnectionKey = "managemenu_no_internet_connection";
 
 enum class FailureKind { TimedOut, NoConnection, Other };
 
