@@ -42,6 +42,8 @@ public:
 
 }   // namespace
 
+Q_DECLARE_METATYPE(CustomToast::Kind)
+
 class TestRunOperation : public QObject {
     Q_OBJECT
 
@@ -55,6 +57,8 @@ private slots:
     void valueTextsAndRethrow_data();
     void valueTextsAndRethrow();
     void holdersOwnBoundIsATimeOut();
+    void serverWordsReplaceTheOtherText_data();
+    void serverWordsReplaceTheOtherText();
 
 private:
     OperationOutcome run(Holder &holder, const QString &name, const QString &path);
@@ -297,6 +301,50 @@ void TestRunOperation::holdersOwnBoundIsATimeOut()
     });
     QCOMPARE(QCoro::waitFor(std::move(running)), OperationOutcome::TimedOut);
     QCOMPARE(CustomToast::shown().value(0).message, QStringLiteral("Request Timed Out. Please try again."));
+    QVERIFY(!holder.busy);
+}
+
+void TestRunOperation::serverWordsReplaceTheOtherText_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("words");
+    QTest::addColumn<CustomToast::Kind>("kind");
+    QTest::addColumn<QString>("toast");
+    QTest::newRow("refusal with words") << "/broken"
+                                        << "Name already taken" << CustomToast::Kind::DetailedFailure
+                                        << "Name already taken";
+    QTest::newRow("refusal without words")
+        << "/broken"
+        << "" << CustomToast::Kind::Failure << "Something Went Wrong! Please Try Again";
+    // Words are read for other failures only: a lost connection keeps its text.
+    QTest::newRow("no connection") << "offline"
+                                   << "Name already taken" << CustomToast::Kind::Failure
+                                   << "please_check_your_internet_connection";
+}
+
+void TestRunOperation::serverWordsReplaceTheOtherText()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, words);
+    QFETCH(CustomToast::Kind, kind);
+    QFETCH(QString, toast);
+    ApiClient *client = path == QStringLiteral("offline") ? m_offline : m_client.get();
+    const QString target = path == QStringLiteral("offline") ? QStringLiteral("/ok") : path;
+    Holder holder;
+    Operation operation = holder.operation(QStringLiteral("saveName"));
+    operation.reportFailures = false;
+    operation.serverWords = [words](const std::exception_ptr &) { return words; };
+    auto running = runOperation(std::move(operation), [client, target]() -> QCoro::Task<> {
+        ApiRequest request = requestTo(target);
+        auto sending = client->send(std::move(request));
+        const ApiResult result = co_await std::move(sending);
+        requireOk(result);
+    });
+    QCoro::waitFor(std::move(running));
+    const QList<CustomToast::Shown> shown = CustomToast::shown();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown.first().kind, kind);
+    QCOMPARE(shown.first().message, toast);
     QVERIFY(!holder.busy);
 }
 

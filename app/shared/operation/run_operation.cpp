@@ -52,10 +52,15 @@ void handleFailure(const Operation &operation, const std::exception_ptr &failure
         logLine("timed out:", detail);
         toast(texts.timedOut);
         break;
-    case OperationOutcome::Failed:
+    case OperationOutcome::Failed: {
         report(operation, detail);
-        toast(texts.failed);
+        const QString words = operation.serverWords ? operation.serverWords(failure) : QString();
+        if (words.isEmpty())
+            toast(texts.failed);
+        else if (operation.toasts)
+            CustomToast::showDetailedFailedCustomToast(words);
         break;
+    }
     case OperationOutcome::Succeeded:
         break;
     }

@@ -78,6 +78,10 @@ struct Operation {
     bool toasts = true;     // false: failures reach the logs only, the caller tells the user
     bool rethrow = false;   // the failure is thrown on to the caller, after busy is cleared
     QString logPrefix;      // the debug log line of a failure, when it should not start with the name
+    // The server's own words in a failure (a refusal's message), if the
+    // holder reads any: when not empty they are shown, as the detailed
+    // failure toast, in place of the text for other failures.
+    std::function<QString(const std::exception_ptr &)> serverWords;
 };
 
 // An operation whose failures go to the debug log only, each line starting
