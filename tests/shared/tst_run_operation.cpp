@@ -61,7 +61,9 @@ private slots:
     void serverWordsReplaceTheOtherText();
 
 private:
-    OperationOutcome run(Holder &holder, const QString &name, const QString &path);
+    OperationOutcome run(Operation operation, const QString &path);
+    // A request to `path` ("offline": to a closed port) that must succeed.
+    QCoro::Task<> send(QString path);
 
     FakeHttpServer m_server;
     std::unique_ptr<ApiClient> m_client;
@@ -107,17 +109,19 @@ void TestRunOperation::init()
     m_server.clearRequests();
 }
 
-OperationOutcome TestRunOperation::run(Holder &holder, const QString &name, const QString &path)
+QCoro::Task<> TestRunOperation::send(QString path)
 {
-    ApiClient *client = path == QStringLiteral("offline") ? m_offline : m_client.get();
-    const QString target = path == QStringLiteral("offline") ? QStringLiteral("/ok") : path;
-    Operation operation = holder.operation(name);
-    auto running = runOperation(std::move(operation), [client, target]() -> QCoro::Task<> {
-        ApiRequest request = requestTo(target);
-        auto sending = client->send(std::move(request));
-        const ApiResult result = co_await std::move(sending);
-        requireOk(result);
-    });
+    const bool offline = path == QStringLiteral("offline");
+    ApiClient *client = offline ? m_offline : m_client.get();
+    ApiRequest request = requestTo(offline ? QStringLiteral("/ok") : path);
+    auto sending = client->send(std::move(request));
+    const ApiResult result = co_await std::move(sending);
+    requireOk(result);
+}
+
+OperationOutcome TestRunOperation::run(Operation operation, const QString &path)
+{
+    auto running = runOperation(std::move(operation), [this, path] { return send(path); });
     return QCoro::waitFor(std::move(running));
 }
 
@@ -139,7 +143,7 @@ void TestRunOperation::fourOutcomes()
     QFETCH(OperationOutcome, outcome);
     QFETCH(QString, toast);
     Holder holder;
-    QCOMPARE(run(holder, QStringLiteral("fetchThings"), path), outcome);
+    QCOMPARE(run(holder.operation(QStringLiteral("fetchThings")), path), outcome);
     QCOMPARE(holder.seen, (QList<bool>{true, false}));
     QVERIFY(!holder.busy);
     const QList<CustomToast::Shown> shown = CustomToast::shown();
@@ -155,10 +159,10 @@ void TestRunOperation::fourOutcomes()
 void TestRunOperation::onlyTheOtherKindIsReported()
 {
     Holder holder;
-    run(holder, QStringLiteral("succeedingOperation"), QStringLiteral("/ok"));
-    run(holder, QStringLiteral("offlineOperation"), QStringLiteral("offline"));
-    run(holder, QStringLiteral("slowOperation"), QStringLiteral("/slow"));
-    run(holder, QStringLiteral("failingOperation"), QStringLiteral("/broken"));
+    run(holder.operation(QStringLiteral("succeedingOperation")), QStringLiteral("/ok"));
+    run(holder.operation(QStringLiteral("offlineOperation")), QStringLiteral("offline"));
+    run(holder.operation(QStringLiteral("slowOperation")), QStringLiteral("/slow"));
+    run(holder.operation(QStringLiteral("failingOperation")), QStringLiteral("/broken"));
     // Reports of earlier tests may still come in: look at this test's names only.
     const QStringList names{QStringLiteral("succeedingOperation"), QStringLiteral("offlineOperation"),
                             QStringLiteral("slowOperation"), QStringLiteral("failingOperation")};
@@ -246,8 +250,6 @@ void TestRunOperation::valueTextsAndRethrow()
     QFETCH(OperationOutcome, outcome);
     QFETCH(QString, toast);
 
-    ApiClient *client = path == QStringLiteral("offline") ? m_offline : m_client.get();
-    const QString target = path == QStringLiteral("offline") ? QStringLiteral("/ok") : path;
     Holder holder;
     Operation operation = holder.operation(QStringLiteral("countThings"));
     operation.reportFailures = false;
@@ -255,11 +257,9 @@ void TestRunOperation::valueTextsAndRethrow()
     operation.toasts = toasts;
     if (!failedText.isEmpty())
         operation.texts = OperationTexts::failingWith(failedText == QStringLiteral("-") ? QString() : failedText);
-    auto running = runOperationFor<int>(std::move(operation), [client, target]() -> QCoro::Task<int> {
-        ApiRequest request = requestTo(target);
-        auto sending = client->send(std::move(request));
-        const ApiResult result = co_await std::move(sending);
-        requireOk(result);
+    auto running = runOperationFor<int>(std::move(operation), [this, path]() -> QCoro::Task<int> {
+        auto sending = send(path);
+        co_await std::move(sending);
         co_return 42;
     });
     auto guarded = [](QCoro::Task<OperationResult<int>> task) -> QCoro::Task<std::pair<OperationResult<int>, bool>> {
@@ -328,19 +328,11 @@ void TestRunOperation::serverWordsReplaceTheOtherText()
     QFETCH(QString, words);
     QFETCH(CustomToast::Kind, kind);
     QFETCH(QString, toast);
-    ApiClient *client = path == QStringLiteral("offline") ? m_offline : m_client.get();
-    const QString target = path == QStringLiteral("offline") ? QStringLiteral("/ok") : path;
     Holder holder;
     Operation operation = holder.operation(QStringLiteral("saveName"));
     operation.reportFailures = false;
     operation.serverWords = [words](const std::exception_ptr &) { return words; };
-    auto running = runOperation(std::move(operation), [client, target]() -> QCoro::Task<> {
-        ApiRequest request = requestTo(target);
-        auto sending = client->send(std::move(request));
-        const ApiResult result = co_await std::move(sending);
-        requireOk(result);
-    });
-    QCoro::waitFor(std::move(running));
+    run(std::move(operation), path);
     const QList<CustomToast::Shown> shown = CustomToast::shown();
     QCOMPARE(shown.size(), 1);
     QCOMPARE(shown.first().kind, kind);
