@@ -2,6 +2,7 @@
 // four outcomes shows its toast, only "other" failures are reported through
 // ErrorLogger, and the busy flag always ends cleared.
 #include "core/network/api_client.h"
+#include "core/utils/time_bound.h"
 #include "shared/operation/run_operation.h"
 #include "shared/toast/custom_toast.h"
 #include "support/fake_http_server.h"
@@ -41,6 +42,8 @@ public:
 
 }   // namespace
 
+Q_DECLARE_METATYPE(CustomToast::Kind)
+
 class TestRunOperation : public QObject {
     Q_OBJECT
 
@@ -51,9 +54,16 @@ private slots:
     void fourOutcomes();
     void onlyTheOtherKindIsReported();
     void ownFailureCountsAsOtherAndGoneHolderIsLeftAlone();
+    void valueTextsAndRethrow_data();
+    void valueTextsAndRethrow();
+    void holdersOwnBoundIsATimeOut();
+    void serverWordsReplaceTheOtherText_data();
+    void serverWordsReplaceTheOtherText();
 
 private:
-    OperationOutcome run(Holder &holder, const QString &name, const QString &path);
+    OperationOutcome run(Operation operation, const QString &path);
+    // A request to `path` ("offline": to a closed port) that must succeed.
+    QCoro::Task<> send(QString path);
 
     FakeHttpServer m_server;
     std::unique_ptr<ApiClient> m_client;
@@ -99,17 +109,19 @@ void TestRunOperation::init()
     m_server.clearRequests();
 }
 
-OperationOutcome TestRunOperation::run(Holder &holder, const QString &name, const QString &path)
+QCoro::Task<> TestRunOperation::send(QString path)
 {
-    ApiClient *client = path == QStringLiteral("offline") ? m_offline : m_client.get();
-    const QString target = path == QStringLiteral("offline") ? QStringLiteral("/ok") : path;
-    Operation operation = holder.operation(name);
-    auto running = runOperation(std::move(operation), [client, target]() -> QCoro::Task<> {
-        ApiRequest request = requestTo(target);
-        auto sending = client->send(std::move(request));
-        const ApiResult result = co_await std::move(sending);
-        requireOk(result);
-    });
+    const bool offline = path == QStringLiteral("offline");
+    ApiClient *client = offline ? m_offline : m_client.get();
+    ApiRequest request = requestTo(offline ? QStringLiteral("/ok") : path);
+    auto sending = client->send(std::move(request));
+    const ApiResult result = co_await std::move(sending);
+    requireOk(result);
+}
+
+OperationOutcome TestRunOperation::run(Operation operation, const QString &path)
+{
+    auto running = runOperation(std::move(operation), [this, path] { return send(path); });
     return QCoro::waitFor(std::move(running));
 }
 
@@ -131,7 +143,7 @@ void TestRunOperation::fourOutcomes()
     QFETCH(OperationOutcome, outcome);
     QFETCH(QString, toast);
     Holder holder;
-    QCOMPARE(run(holder, QStringLiteral("fetchThings"), path), outcome);
+    QCOMPARE(run(holder.operation(QStringLiteral("fetchThings")), path), outcome);
     QCOMPARE(holder.seen, (QList<bool>{true, false}));
     QVERIFY(!holder.busy);
     const QList<CustomToast::Shown> shown = CustomToast::shown();
@@ -147,10 +159,10 @@ void TestRunOperation::fourOutcomes()
 void TestRunOperation::onlyTheOtherKindIsReported()
 {
     Holder holder;
-    run(holder, QStringLiteral("succeedingOperation"), QStringLiteral("/ok"));
-    run(holder, QStringLiteral("offlineOperation"), QStringLiteral("offline"));
-    run(holder, QStringLiteral("slowOperation"), QStringLiteral("/slow"));
-    run(holder, QStringLiteral("failingOperation"), QStringLiteral("/broken"));
+    run(holder.operation(QStringLiteral("succeedingOperation")), QStringLiteral("/ok"));
+    run(holder.operation(QStringLiteral("offlineOperation")), QStringLiteral("offline"));
+    run(holder.operation(QStringLiteral("slowOperation")), QStringLiteral("/slow"));
+    run(holder.operation(QStringLiteral("failingOperation")), QStringLiteral("/broken"));
     // Reports of earlier tests may still come in: look at this test's names only.
     const QStringList names{QStringLiteral("succeedingOperation"), QStringLiteral("offlineOperation"),
                             QStringLiteral("slowOperation"), QStringLiteral("failingOperation")};
@@ -196,6 +208,136 @@ void TestRunOperation::ownFailureCountsAsOtherAndGoneHolderIsLeftAlone()
     QTest::qWait(50);
     for (const testsupport::RecordedRequest &request : m_server.requestsTo(kReportPath))
         QVERIFY(!request.body.contains("readRecords"));
+}
+
+void TestRunOperation::valueTextsAndRethrow_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("rethrow");
+    QTest::addColumn<bool>("toasts");
+    QTest::addColumn<QString>("failedText");   // empty: the standard one; "-": an empty text
+    QTest::addColumn<OperationOutcome>("outcome");
+    QTest::addColumn<QString>("toast");   // empty: none
+
+    const QString connection = QStringLiteral("please_check_your_internet_connection");
+    const QString timedOut = QStringLiteral("Request Timed Out. Please try again.");
+    const QString own = QStringLiteral("failed_tax_deleted");
+    QTest::newRow("value") << "/ok" << false << true << "" << OperationOutcome::Succeeded << "";
+    QTest::newRow("value, rethrow, success") << "/ok" << true << true << "" << OperationOutcome::Succeeded << "";
+    QTest::newRow("own text, no connection")
+        << "offline" << false << true << own << OperationOutcome::NoConnection << connection;
+    QTest::newRow("own text, time-out") << "/slow" << false << true << own << OperationOutcome::TimedOut << timedOut;
+    QTest::newRow("own text, other") << "/broken" << false << true << own << OperationOutcome::Failed << own;
+    QTest::newRow("rethrow, no connection")
+        << "offline" << true << true << "" << OperationOutcome::NoConnection << connection;
+    QTest::newRow("rethrow, time-out") << "/slow" << true << true << "" << OperationOutcome::TimedOut << timedOut;
+    QTest::newRow("rethrow, other") << "/broken" << true << true << own << OperationOutcome::Failed << own;
+    QTest::newRow("no toasts, no connection")
+        << "offline" << false << false << "" << OperationOutcome::NoConnection << "";
+    QTest::newRow("no toasts, other, rethrow") << "/broken" << true << false << "" << OperationOutcome::Failed << "";
+    // An empty text: no toast for that kind, the others keep theirs.
+    QTest::newRow("connection only, other") << "/broken" << false << true << "-" << OperationOutcome::Failed << "";
+    QTest::newRow("connection only, no connection")
+        << "offline" << false << true << "-" << OperationOutcome::NoConnection << connection;
+}
+
+void TestRunOperation::valueTextsAndRethrow()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, rethrow);
+    QFETCH(bool, toasts);
+    QFETCH(QString, failedText);
+    QFETCH(OperationOutcome, outcome);
+    QFETCH(QString, toast);
+
+    Holder holder;
+    Operation operation = holder.operation(QStringLiteral("countThings"));
+    operation.reportFailures = false;
+    operation.rethrow = rethrow;
+    operation.toasts = toasts;
+    if (!failedText.isEmpty())
+        operation.texts = OperationTexts::failingWith(failedText == QStringLiteral("-") ? QString() : failedText);
+    auto running = runOperationFor<int>(std::move(operation), [this, path]() -> QCoro::Task<int> {
+        auto sending = send(path);
+        co_await std::move(sending);
+        co_return 42;
+    });
+    auto guarded = [](QCoro::Task<OperationResult<int>> task) -> QCoro::Task<std::pair<OperationResult<int>, bool>> {
+        std::pair<OperationResult<int>, bool> ended{{}, false};
+        try {
+            ended.first = co_await std::move(task);
+        } catch (const OperationFailure &failure) {
+            ended.first.outcome = outcomeOf(std::make_exception_ptr(failure));
+            ended.second = true;
+        }
+        co_return ended;
+    };
+    const auto [result, thrown] = QCoro::waitFor(guarded(std::move(running)));
+
+    QCOMPARE(result.outcome, outcome);
+    QCOMPARE(thrown, rethrow && outcome != OperationOutcome::Succeeded);
+    QCOMPARE(result.value.has_value(), outcome == OperationOutcome::Succeeded);
+    if (result.value)
+        QCOMPARE(*result.value, 42);
+    QCOMPARE(result.valueOr(-1), outcome == OperationOutcome::Succeeded ? 42 : -1);
+    QCOMPARE(holder.seen, (QList<bool>{true, false}));   // busy cleared before a rethrow too
+    const QList<CustomToast::Shown> shown = CustomToast::shown();
+    if (toast.isEmpty()) {
+        QVERIFY(shown.isEmpty());
+    } else {
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.first().message, toast);
+    }
+}
+
+void TestRunOperation::holdersOwnBoundIsATimeOut()
+{
+    Holder holder;
+    Operation operation = holder.operation(QStringLiteral("boundedLoad"));
+    auto running = runOperation(std::move(operation), []() -> QCoro::Task<> {
+        QCoro::Task<> pause = QCoro::sleepFor(std::chrono::milliseconds(1));
+        co_await std::move(pause);
+        throw asyncutil::TimeoutError("getItems took too long");
+    });
+    QCOMPARE(QCoro::waitFor(std::move(running)), OperationOutcome::TimedOut);
+    QCOMPARE(CustomToast::shown().value(0).message, QStringLiteral("Request Timed Out. Please try again."));
+    QVERIFY(!holder.busy);
+}
+
+void TestRunOperation::serverWordsReplaceTheOtherText_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("words");
+    QTest::addColumn<CustomToast::Kind>("kind");
+    QTest::addColumn<QString>("toast");
+    QTest::newRow("refusal with words") << "/broken"
+                                        << "Name already taken" << CustomToast::Kind::DetailedFailure
+                                        << "Name already taken";
+    QTest::newRow("refusal without words")
+        << "/broken"
+        << "" << CustomToast::Kind::Failure << "Something Went Wrong! Please Try Again";
+    // Words are read for other failures only: a lost connection keeps its text.
+    QTest::newRow("no connection") << "offline"
+                                   << "Name already taken" << CustomToast::Kind::Failure
+                                   << "please_check_your_internet_connection";
+}
+
+void TestRunOperation::serverWordsReplaceTheOtherText()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, words);
+    QFETCH(CustomToast::Kind, kind);
+    QFETCH(QString, toast);
+    Holder holder;
+    Operation operation = holder.operation(QStringLiteral("saveName"));
+    operation.reportFailures = false;
+    operation.serverWords = [words](const std::exception_ptr &) { return words; };
+    run(std::move(operation), path);
+    const QList<CustomToast::Shown> shown = CustomToast::shown();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown.first().kind, kind);
+    QCOMPARE(shown.first().message, toast);
+    QVERIFY(!holder.busy);
 }
 
 QTEST_MAIN(TestRunOperation)

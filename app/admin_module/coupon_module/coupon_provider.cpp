@@ -1,8 +1,8 @@
 #include "admin_module/coupon_module/coupon_provider.h"
 
 #include "admin_module/coupon_module/repository/coupon_repository.h"
-#include "core/utils/failure_text.h"
 #include "localization/app_localizations.h"
+#include "shared/operation/run_operation.h"
 #include "shared/toast/custom_toast.h"
 
 #include <QDebug>
@@ -18,25 +18,18 @@ CouponProvider::CouponProvider(CouponRepository &repository, QObject *parent)
 QCoro::Task<> CouponProvider::getCouponsByShopId()
 {
     const QPointer<CouponProvider> self(this);
-    m_isLoading = true;
-    emit changed();
-    std::exception_ptr failure;
-    QList<CouponModel> coupons;
-    try {
-        coupons = co_await m_repository.fetchAndSync();
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self)
-        co_return;
-    if (failure) {
-        qDebug().noquote() << "Error fetching coupons: " + failureText(failure);
-        CustomToast::showCustomToast(l10n::tr("coupon_code_something_went_wrong_please_try_again"));
-    } else {
-        m_coupons = coupons;
-    }
-    m_isLoading = false;
-    emit changed();
+    // A failure keeps the coupons shown before.
+    Operation operation = loggedOperation(this, QStringLiteral("Error fetching coupons: "),
+                                          l10n::tr("coupon_code_something_went_wrong_please_try_again"));
+    operation.busy = &m_isLoading;
+    operation.notify = [this] { emit changed(); };
+    auto running = runOperation(std::move(operation), [this, self]() -> QCoro::Task<> {
+        auto fetching = m_repository.fetchAndSync();
+        QList<CouponModel> coupons = co_await std::move(fetching);
+        if (self)
+            m_coupons = std::move(coupons);
+    });
+    co_await std::move(running);
 }
 
 }   // namespace coupon

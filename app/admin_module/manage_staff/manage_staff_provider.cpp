@@ -1,5 +1,4 @@
 #include "admin_module/manage_staff/manage_staff_provider.h"
-#include "core/utils/failure_text.h"
 
 #include "core/local_db/local_store.h"
 #include "core/network/api_client.h"
@@ -7,6 +6,7 @@
 #include "core/utils/text_form.h"
 #include "local_database_source/models/shop/people_models.h"
 #include "localization/app_localizations.h"
+#include "shared/operation/run_operation.h"
 #include "shared/toast/custom_toast.h"
 
 #include <QDebug>
@@ -20,26 +20,34 @@ namespace {
 
 using Json = jsonutil::Json;
 
-class StaffError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
-// The response of a reply with status 200, else throws with the client's
-// (query- and body-free) description.
-const ApiResponse &require(const ApiResult &result)
-{
-    if (!result)
-        throw StaffError(result.error().message.toStdString());
-    return result.value();
-}
-
 const Json &dataList(const Json &body)
 {
     const Json &data = textform::at(body, "data");
     if (!data.is_array())
-        throw StaffError("the reply has no \"data\" list");
+        throw OperationFailure(QStringLiteral("the reply has no \"data\" list"));
     return data;
+}
+
+// Staff loads report failures to the debug log only; saves show the
+// standard connection and time-out texts and `failureKey`'s text for any
+// other failure.
+Operation staffOperation(ManageStaffProvider *provider, const char *logPrefix, const char *failureKey = nullptr,
+                         bool *busy = nullptr)
+{
+    Operation operation = loggedOperation(provider, QString::fromLatin1(logPrefix),
+                                          failureKey ? std::optional<QString>(l10n::tr(failureKey)) : std::nullopt);
+    operation.busy = busy;
+    if (busy)
+        operation.notify = [provider] { emit provider->changed(); };
+    return operation;
+}
+
+// A failure the server answered (a refusal, an error status) is told in its
+// own words here; what never reached an answer is thrown on to the
+// operation pattern.
+bool answered(const ApiError &error)
+{
+    return error.kind == ApiErrorKind::Rejected || error.kind == ApiErrorKind::ServerError;
 }
 
 int roleRank(int userType)
@@ -102,32 +110,26 @@ void ManageStaffProvider::setLoading(bool value)
 
 QCoro::Task<> ManageStaffProvider::getUserType()
 {
+    const int number = m_userTypeRequests.start();
     const QPointer<ManageStaffProvider> self(this);
-    std::exception_ptr failure;
-    try {
+    QList<UserTypeModel> types;
+    Operation operation = staffOperation(this, "Error fetching user type: ");
+    auto running = runOperation(std::move(operation), [this, &types]() -> QCoro::Task<> {
         ApiRequest request =
             ApiRequest::get(ApiEndpoint::Main, QString::fromLatin1("/api/UserMaster/GetAllPOSUserType"));
         request.successRule = SuccessRule::AnyJson;
         auto sending = m_client.send(std::move(request));
         const ApiResult result = co_await std::move(sending);
-        if (!self)
-            co_return;   // a request outlived its holder
-        if (!result && result.error().kind == ApiErrorKind::ServerError) {
-            m_userType.clear();
-        } else {
-            const Json &data = dataList(require(result).body);
-            QList<UserTypeModel> types;
-            for (const Json &entry : data)
-                types.append(UserTypeModel::fromJson(entry));
-            m_userType = types;
-        }
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) {
-        qDebug().noquote() << QString::fromLatin1("Error fetching user type: ") + failureText(failure);
-        m_userType.clear();
-    }
+        if (!result && result.error().kind == ApiErrorKind::ServerError)
+            co_return;   // no types
+        for (const Json &entry : dataList(requireOk(result).body))
+            types.append(UserTypeModel::fromJson(entry));
+    });
+    const OperationOutcome outcome = co_await std::move(running);
+    // Gone, or a newer request owns the list.
+    if (!self || !m_userTypeRequests.isCurrent(number))
+        co_return;
+    m_userType = outcome == OperationOutcome::Succeeded ? std::move(types) : QList<UserTypeModel>();
     // The busy flag belongs to the staff and driver lists: clearing it here
     // would show an empty staff list while the login's parallel download of
     // it still runs.
@@ -136,44 +138,44 @@ QCoro::Task<> ManageStaffProvider::getUserType()
 
 QCoro::Task<> ManageStaffProvider::getAllPOSUser()
 {
+    const int number = m_staffRequests.start();
     const QPointer<ManageStaffProvider> self(this);
     setLoading(true);
-    std::exception_ptr failure;
-    try {
+    // Empty when the server answered with an error: the stored copy then
+    // stays, the drivers of the last good download.
+    std::optional<QList<StaffUserModel>> staff;
+    Operation operation = staffOperation(this, "Error fetching staff list: ");
+    auto running = runOperation(std::move(operation), [this, &staff]() -> QCoro::Task<> {
         ApiRequest request =
             ApiRequest::get(ApiEndpoint::Main, QString::fromLatin1("/api/UserMaster/GetAllPOSUserforShop"));
         request.query.addQueryItem(QString::fromLatin1("shop_id"), AppPref::getShopId().value_or(QString()));
         request.successRule = SuccessRule::AnyJson;
         auto sending = m_client.send(std::move(request));
         const ApiResult result = co_await std::move(sending);
-        if (!self)
-            co_return;   // a request outlived its holder
-        if (!result && result.error().kind == ApiErrorKind::ServerError) {
-            // The stored copy stays: the drivers of the last good download.
-            replaceStaffList({});
-        } else {
-            // Parsed before the box is touched: a garbled reply must not
-            // cost the terminal its stored drivers.
-            const Json &data = dataList(require(result).body);
-            QList<StaffUserModel> staff;
-            for (const Json &entry : data) {
-                if (!entry.is_object())
-                    throw StaffError("an account is not an object");
-                staff.append(StaffUserModel::fromJson(entry));
-            }
-            replaceStaffList(std::move(staff));
-            writeStaffBox(m_staffList);
-            sortStaff(m_staffList);
+        if (!result && result.error().kind == ApiErrorKind::ServerError)
+            co_return;
+        // Parsed before the box is touched: a garbled reply must not cost
+        // the terminal its stored drivers.
+        QList<StaffUserModel> parsed;
+        for (const Json &entry : dataList(requireOk(result).body)) {
+            if (!entry.is_object())
+                throw OperationFailure(QStringLiteral("an account is not an object"));
+            parsed.append(StaffUserModel::fromJson(entry));
         }
-        emit changed();
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) {
-        qDebug().noquote() << QString::fromLatin1("Error fetching staff list: ") + failureText(failure);
+        staff = std::move(parsed);
+    });
+    const OperationOutcome outcome = co_await std::move(running);
+    // Gone, or a newer download owns the list and the busy flag.
+    if (!self || !m_staffRequests.isCurrent(number))
+        co_return;
+    if (outcome == OperationOutcome::Succeeded && staff) {
+        replaceStaffList(std::move(*staff));
+        writeStaffBox(m_staffList);
+        sortStaff(m_staffList);
+    } else {
         replaceStaffList({});
-        emit changed();
     }
+    emit changed();
     setLoading(false);
 }
 
@@ -229,61 +231,59 @@ void ManageStaffProvider::loadDriverStaffFromHive()
 
 QCoro::Task<> ManageStaffProvider::insertStaff(StaffUserModel account)
 {
-    const QPointer<ManageStaffProvider> self(this);
-    setIsInsertingStaff(true);
     const bool isUpdate = m_isUpdateStaff;
     const QString path = isUpdate ? QString::fromLatin1("/api/UserMaster/UpdatePOSUser")
                                   : QString::fromLatin1("/api/UserMaster/InsertPOSUser");
     // The edit form has no PIN field: the account keeps the one it has.
     if (isUpdate && account.password.isEmpty())
         account.password = m_pins.value(account.id.value_or(0));
-    ApiRequest request = ApiRequest::post(ApiEndpoint::Main, path, account.toJson());
-    request.successRule = SuccessRule::AnyBody;
-    auto sending = m_client.send(std::move(request));
-    const ApiResult result = co_await std::move(sending);
-    if (!self)
-        co_return;   // a request outlived its holder
-    if (result) {
-        CustomToast::showCustomToast(isUpdate ? l10n::tr("manage_staff_staff_updated_successfully")
-                                              : l10n::tr("manage_staff_staff_added_successfully"));
-    } else {
-        // A refusal says why (a user name taken, a missing field), whatever its status.
-        const ApiError &error = result.error();
-        const bool answered = error.kind == ApiErrorKind::Rejected || error.kind == ApiErrorKind::ServerError;
-        if (!answered)
-            qDebug().noquote() << QString::fromLatin1("Error inserting staff: ") + error.message;
-        const QString reason = answered ? error.replyMessage() : QString();
-        CustomToast::showFailedCustomToast(reason.isEmpty() ? l10n::tr("manage_staff_something_went_wrong") : reason);
-    }
-    setIsInsertingStaff(false);
+    Operation operation =
+        staffOperation(this, "Error inserting staff: ", "manage_staff_something_went_wrong", &m_isInsertingStaff);
+    auto running = runOperation(std::move(operation), [this, &account, &path, isUpdate]() -> QCoro::Task<> {
+        ApiRequest request = ApiRequest::post(ApiEndpoint::Main, path, account.toJson());
+        request.successRule = SuccessRule::AnyBody;
+        auto sending = m_client.send(std::move(request));
+        const ApiResult result = co_await std::move(sending);
+        if (result) {
+            CustomToast::showCustomToast(isUpdate ? l10n::tr("manage_staff_staff_updated_successfully")
+                                                  : l10n::tr("manage_staff_staff_added_successfully"));
+        } else if (answered(result.error())) {
+            // A refusal says why (a user name taken, a missing field), whatever its status.
+            const QString reason = result.error().replyMessage();
+            CustomToast::showFailedCustomToast(reason.isEmpty() ? l10n::tr("manage_staff_something_went_wrong")
+                                                                : reason);
+        } else {
+            requireOk(result);
+        }
+    });
+    co_await std::move(running);
 }
 
 QCoro::Task<> ManageStaffProvider::updateStaffStatus(QString id, int status)
 {
-    const QPointer<ManageStaffProvider> self(this);
-    setIsUpdatingStaffStatus(true);
     ApiRequest request = ApiRequest::get(ApiEndpoint::Main, QString::fromLatin1("/api/UserMaster/UpdatePOSUserStatus"));
     request.query.addQueryItem(QString::fromLatin1("id"), id);
     request.query.addQueryItem(QString::fromLatin1("status"), QString::number(status));
     request.successRule = SuccessRule::AnyBody;
     qDebug().noquote() << QString::fromLatin1("URL: ") + m_client.urlFor(request).toString();
-    auto sending = m_client.send(std::move(request));
-    const ApiResult result = co_await std::move(sending);
-    if (!self)
-        co_return;   // a request outlived its holder
-    if (result) {
-        CustomToast::showCustomToast(l10n::tr("manage_staff_staff_status_updated_successfully"));
-    } else if (const ApiError *refused = result.refusal()) {
-        const QString reason = refused->replyMessage();
-        CustomToast::showFailedCustomToast(reason.isEmpty() ? l10n::tr("manage_staff_error_updating_staff_status")
-                                                            : reason);
-    } else if (result.error().kind == ApiErrorKind::ServerError) {
-        CustomToast::showFailedCustomToast(l10n::tr("manage_staff_server_error"));
-    } else {
-        qDebug().noquote() << QString::fromLatin1("Error updating staff status: ") + result.error().message;
-        CustomToast::showFailedCustomToast(l10n::tr("manage_staff_error_updating_staff_status"));
-    }
-    setIsUpdatingStaffStatus(false);
+    Operation operation = staffOperation(
+        this, "Error updating staff status: ", "manage_staff_error_updating_staff_status", &m_isUpdatingStaffStatus);
+    auto running = runOperation(std::move(operation), [this, &request]() -> QCoro::Task<> {
+        auto sending = m_client.send(std::move(request));
+        const ApiResult result = co_await std::move(sending);
+        if (result) {
+            CustomToast::showCustomToast(l10n::tr("manage_staff_staff_status_updated_successfully"));
+        } else if (const ApiError *refused = result.refusal()) {
+            const QString reason = refused->replyMessage();
+            CustomToast::showFailedCustomToast(reason.isEmpty() ? l10n::tr("manage_staff_error_updating_staff_status")
+                                                                : reason);
+        } else if (result.error().kind == ApiErrorKind::ServerError) {
+            CustomToast::showFailedCustomToast(l10n::tr("manage_staff_server_error"));
+        } else {
+            requireOk(result);
+        }
+    });
+    co_await std::move(running);
 }
 
 void ManageStaffProvider::setIsUpdateStaff(bool isUpdate, std::optional<StaffUserModel> staffUserModel)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "admin_module/manage_staff/model/staff_user_model.h"
+#include "shared/operation/request_sequence.h"
 
 #include <QCoro/QCoroTask>
 #include <QHash>
@@ -82,6 +83,9 @@ private:
     QList<StaffUserModel> m_driverList;
     std::optional<QString> m_selectedUserType;
     std::optional<StaffUserModel> m_staffUserModel;
+    // Only the latest download of each list fills it (and clears the busy flag).
+    RequestSequence m_staffRequests;
+    RequestSequence m_userTypeRequests;
     bool m_isLoading = false;
     bool m_isUpdateStaff = false;
     bool m_isInsertingStaff = false;

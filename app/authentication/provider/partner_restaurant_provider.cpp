@@ -81,12 +81,12 @@ void PartnerRestaurantProvider::dispose()
 QCoro::Task<> PartnerRestaurantProvider::fetch()
 {
     QPointer<PartnerRestaurantProvider> self(this);
-    const int id = ++m_requestId;
+    const int id = m_requests.start();
     m_isLoading = true;
     m_error.reset();
     notify();
 
-    const auto stale = [&self, id] { return !self || self->m_disposed || self->m_requestId != id; };
+    const auto stale = [&self, id] { return !self || self->m_disposed || !self->m_requests.isCurrent(id); };
     try {
         auto asking = m_repository.fetchRestaurants(m_query);
         PartnerRestaurantPage page = co_await std::move(asking);

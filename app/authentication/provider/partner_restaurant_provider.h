@@ -2,6 +2,7 @@
 
 #include "authentication/data/partner_restaurant.h"
 #include "core/utils/interval_timer.h"
+#include "shared/operation/request_sequence.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
@@ -61,6 +62,6 @@ private:
     std::optional<QString> m_error;
     QString m_query;
     QString m_pendingQuery;
-    int m_requestId = 0;
+    RequestSequence m_requests;   // only the latest search fills the rows
     bool m_disposed = false;
 };

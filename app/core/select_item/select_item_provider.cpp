@@ -16,7 +16,7 @@ SelectItemProvider::SelectItemProvider(SelectItemRepository &repository, QObject
 
 QCoro::Task<> SelectItemProvider::fetchMenu()
 {
-    const quint64 generation = ++m_loadGeneration;
+    const int generation = m_loads.start();
     const QPointer<SelectItemProvider> self(this);
     m_isLoading = true;
     emit itemsChanged();
@@ -29,7 +29,7 @@ QCoro::Task<> SelectItemProvider::fetchMenu()
         qDebug().noquote() << "SelectItemProvider.fetchMenu failed:" << QString::fromUtf8(e.what());
     }
     // A newer load has started meanwhile: its result and flag are the ones that count.
-    if (!self || generation != m_loadGeneration)
+    if (!self || !m_loads.isCurrent(generation))
         co_return;
     if (loaded) {
         m_categories = std::move(*loaded);

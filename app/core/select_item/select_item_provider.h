@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/select_item/select_item_models.h"
+#include "shared/operation/request_sequence.h"
 
 #include <QCoro/QCoroTask>
 #include <QHash>
@@ -70,5 +71,5 @@ private:
     QHash<QString, selectitem::SelectedItem> m_selectedMap;
     bool m_singleSelection = false;
     bool m_isLoading = false;
-    quint64 m_loadGeneration = 0;
+    RequestSequence m_loads;   // only the latest menu load fills the lists
 };

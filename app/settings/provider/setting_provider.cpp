@@ -48,9 +48,24 @@ localdb::Status openSettingsBox(localdb::LocalStore &store, const char *name)
     return opened ? localdb::Status() : localdb::Status::failure(opened.error());
 }
 
-void warnFailure(const char *prefix, const std::exception_ptr &failure)
+// A settings operation: its failures go to the debug log under `logPrefix`.
+// A lost connection and a time-out show their standard toasts unless the
+// operation is `Quiet`; any other failure shows "something went wrong" when
+// it `Tells`, nothing otherwise.
+enum class Failures { Quiet, TellConnectionOnly, Tell };
+
+Operation settingOperation(SettingProvider *provider, const QString &logPrefix, Failures failures, bool *busy = nullptr)
 {
-    qWarning().noquote() << QString::fromLatin1(prefix) + describeFailure(failure);
+    std::optional<QString> failed;
+    if (failures == Failures::Tell)
+        failed = l10n::tr("something_went_wrong_please_try_again");
+    else if (failures == Failures::TellConnectionOnly)
+        failed = QString();   // no toast for the other kinds
+    Operation operation = loggedOperation(provider, logPrefix, std::move(failed));
+    operation.busy = busy;
+    if (busy)
+        operation.notify = [provider] { emit provider->changed(); };
+    return operation;
 }
 
 // The object of a JSON reply, accepted or refused (its caller reads the
@@ -154,10 +169,9 @@ shop::OfflinePaymentMethodDataModel SettingProvider::paymentMethodFromJson(const
 
 QCoro::Task<> SettingProvider::fetchPaymentMethods()
 {
-    m_isPaymentMethodsLoading = true;
-    emit changed();
-    std::exception_ptr failure;
-    try {
+    Operation operation =
+        settingOperation(this, QStringLiteral("ERROR ::: "), Failures::Quiet, &m_isPaymentMethodsLoading);
+    auto running = runOperation(std::move(operation), [this]() -> QCoro::Task<> {
         ApiRequest request = shopGet(ApiEndpoint::Main, "/api/PaymentConfiguration/GetPosPaymentMethodConfiguration");
         auto sending = m_client.send(std::move(request));
         const ApiResult result = co_await std::move(sending);
@@ -166,13 +180,8 @@ QCoro::Task<> SettingProvider::fetchPaymentMethods()
         if (!response.body.is_object() || data == response.body.end() || !data->is_array())
             throw OperationFailure(QString::fromLatin1("the payment methods reply has no \"data\" list"));
         storePaymentMethodsInHive(*data);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure)
-        warnFailure("ERROR ::: ", failure);
-    m_isPaymentMethodsLoading = false;
-    emit changed();
+    });
+    co_await std::move(running);
 }
 
 AddressCustomizationLocalDataSource &SettingProvider::addressCustomizationLocal()
@@ -204,38 +213,26 @@ QCoro::Task<QList<shop::OfflineAddressCustomizationModel>> SettingProvider::getA
 
 QCoro::Task<> SettingProvider::getAddressFromAPIAndStoreInHive()
 {
-    m_isAddressLoading = true;
-    emit changed();
-    std::exception_ptr failure;
-    try {
+    Operation operation =
+        settingOperation(this, QStringLiteral("Error getting address data: "), Failures::Tell, &m_isAddressLoading);
+    auto running = runOperation(std::move(operation), [this]() -> QCoro::Task<> {
         auto fetching = fetchAddressData();
         const json fields = co_await std::move(fetching);
-        if (!fields.empty()) {
-            // Both forms are read before anything changes, so one field that
-            // does not read leaves the list and the stored copy as they were.
-            QList<AddressCustomizationModel> edited;
-            QList<shop::OfflineAddressCustomizationModel> stored;
-            for (const json &field : fields) {
-                edited.append(AddressCustomizationModel::fromJson(field));
-                stored.append(shop::OfflineAddressCustomizationModel::fromJson(field));
-            }
-            m_addressFields = edited;
-            if (const localdb::Status put = addressCustomizationLocal().putAll(stored); !put)
-                throw OperationFailure(put.error());
+        if (fields.empty())
+            co_return;
+        // Both forms are read before anything changes, so one field that
+        // does not read leaves the list and the stored copy as they were.
+        QList<AddressCustomizationModel> edited;
+        QList<shop::OfflineAddressCustomizationModel> stored;
+        for (const json &field : fields) {
+            edited.append(AddressCustomizationModel::fromJson(field));
+            stored.append(shop::OfflineAddressCustomizationModel::fromJson(field));
         }
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) {
-        if (outcomeOf(failure) == OperationOutcome::NoConnection) {
-            CustomToast::showFailedCustomToast(l10n::tr("please_check_your_internet_connection"));
-        } else {
-            qWarning().noquote() << "Error getting address data: " + describeFailure(failure);
-            CustomToast::showFailedCustomToast(l10n::tr("something_went_wrong_please_try_again"));
-        }
-    }
-    m_isAddressLoading = false;
-    emit changed();
+        m_addressFields = edited;
+        if (const localdb::Status put = addressCustomizationLocal().putAll(stored); !put)
+            throw OperationFailure(put.error());
+    });
+    co_await std::move(running);
 }
 
 json SettingProvider::addressConfigurationBody() const
@@ -250,9 +247,9 @@ json SettingProvider::addressConfigurationBody() const
 QCoro::Task<> SettingProvider::updateAddressConfiguration(json body)
 {
     emit changed();
-    std::exception_ptr failure;
-    bool saved = false;
-    try {
+    Operation operation =
+        settingOperation(this, QStringLiteral("Error updating address configuration: "), Failures::Tell);
+    auto running = runOperation(std::move(operation), [this, &body]() -> QCoro::Task<> {
         ApiRequest request =
             ApiRequest::post(ApiEndpoint::Web, QString::fromLatin1("/api/TablorixWD/UpdateAddressConfigurationForShop"),
                              std::move(body));
@@ -262,19 +259,11 @@ QCoro::Task<> SettingProvider::updateAddressConfiguration(json body)
         auto sending = m_client.send(std::move(request));
         const ApiResult result = co_await std::move(sending);
         requireOk(result);
-        saved = true;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (saved) {
+    });
+    if (co_await std::move(running) == OperationOutcome::Succeeded) {
         CustomToast::showCustomToast(l10n::tr("setting_address_configuration_updated_successfully"));
         auto reloading = getAddressFromAPIAndStoreInHive();
         co_await std::move(reloading);
-    } else if (outcomeOf(failure) == OperationOutcome::NoConnection) {
-        CustomToast::showFailedCustomToast(l10n::tr("please_check_your_internet_connection"));
-    } else {
-        qWarning().noquote() << "Error updating address configuration: " + describeFailure(failure);
-        CustomToast::showFailedCustomToast(l10n::tr("something_went_wrong_please_try_again"));
     }
     emit changed();
 }
@@ -325,10 +314,9 @@ const QStringList &SettingProvider::dateFormats()
 
 QCoro::Task<> SettingProvider::getPosMode()
 {
-    m_isPosModeLoading = true;
-    emit changed();
-    std::exception_ptr failure;
-    try {
+    Operation operation = settingOperation(this, QStringLiteral("Error getting pos mode: "),
+                                           Failures::TellConnectionOnly, &m_isPosModeLoading);
+    auto running = runOperation(std::move(operation), [this]() -> QCoro::Task<> {
         ApiRequest request = shopGet(ApiEndpoint::Main, "/api/FoodUserMaster/GetShopModSetting");
         auto sending = m_client.send(std::move(request));
         const ApiResult result = co_await std::move(sending);
@@ -341,25 +329,15 @@ QCoro::Task<> SettingProvider::getPosMode()
         emit changed();
         auto storing = AppPref::setPosMode(*mods);
         co_await std::move(storing);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) {
-        if (outcomeOf(failure) == OperationOutcome::NoConnection)
-            CustomToast::showFailedCustomToast(l10n::tr("please_check_your_internet_connection"));
-        else
-            warnFailure("Error getting pos mode: ", failure);
-    }
-    m_isPosModeLoading = false;
-    emit changed();
+    });
+    co_await std::move(running);
 }
 
 QCoro::Task<> SettingProvider::updatePosMode(int mode)
 {
-    m_isPosModeLoading = true;
-    emit changed();
-    std::exception_ptr failure;
-    try {
+    Operation operation =
+        settingOperation(this, QStringLiteral("Error updating pos mode: "), Failures::Tell, &m_isPosModeLoading);
+    auto running = runOperation(std::move(operation), [this, mode]() -> QCoro::Task<> {
         ApiRequest request = shopGet(ApiEndpoint::Main, "/api/FoodUserMaster/UpdateShopModSetting");
         request.query.addQueryItem(QString::fromLatin1("mod"), QString::number(mode));
         // Only the status counts.
@@ -372,26 +350,14 @@ QCoro::Task<> SettingProvider::updatePosMode(int mode)
         emit changed();
         auto storing = AppPref::setPosMode(mode);
         co_await std::move(storing);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) {
-        const OperationOutcome outcome = outcomeOf(failure);
-        if (outcome == OperationOutcome::NoConnection) {
-            CustomToast::showFailedCustomToast(l10n::tr("please_check_your_internet_connection"));
-        } else {
-            warnFailure("Error updating pos mode: ", failure);
-            CustomToast::showFailedCustomToast(l10n::tr("something_went_wrong_please_try_again"));
-        }
-    }
-    m_isPosModeLoading = false;
-    emit changed();
+    });
+    co_await std::move(running);
 }
 
 QCoro::Task<> SettingProvider::getDateFormat()
 {
-    std::exception_ptr failure;
-    try {
+    Operation operation = settingOperation(this, QStringLiteral("getDateFormat failed: "), Failures::Quiet);
+    auto running = runOperation(std::move(operation), [this]() -> QCoro::Task<> {
         ApiRequest request = shopGet(ApiEndpoint::Main, "/api/ShopSettings/GetDateFormat");
         auto sending = m_client.send(std::move(request));
         const ApiResult result = co_await std::move(sending);
@@ -404,11 +370,8 @@ QCoro::Task<> SettingProvider::getDateFormat()
             auto storing = AppPref::setShopDateFormat(pattern);
             co_await std::move(storing);
         }
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure)
-        warnFailure("getDateFormat failed: ", failure);
+    });
+    co_await std::move(running);
 }
 
 QCoro::Task<bool> SettingProvider::updateDateFormat(QString pattern)
@@ -418,8 +381,8 @@ QCoro::Task<bool> SettingProvider::updateDateFormat(QString pattern)
     m_isDateFormatUpdating = true;
     emit changed();
     bool saved = false;
-    std::exception_ptr failure;
-    try {
+    Operation operation = settingOperation(this, QStringLiteral("updateDateFormat failed: "), Failures::Quiet);
+    auto running = runOperation(std::move(operation), [this, &pattern, &saved]() -> QCoro::Task<> {
         ApiRequest request = shopGet(ApiEndpoint::Main, "/api/ShopSettings/UpdateDateFormat");
         request.query.addQueryItem(QString::fromLatin1("dateformat"), queryLiteral(pattern));
         auto sending = m_client.send(std::move(request));
@@ -429,11 +392,8 @@ QCoro::Task<bool> SettingProvider::updateDateFormat(QString pattern)
             auto storing = AppPref::setShopDateFormat(pattern);
             co_await std::move(storing);
         }
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure)
-        warnFailure("updateDateFormat failed: ", failure);
+    });
+    co_await std::move(running);
     if (!saved)
         m_dateFormat = previous;
     m_isDateFormatUpdating = false;
@@ -443,8 +403,8 @@ QCoro::Task<bool> SettingProvider::updateDateFormat(QString pattern)
 
 QCoro::Task<int> SettingProvider::updateDecimalPoint()
 {
-    std::exception_ptr failure;
-    try {
+    Operation operation = settingOperation(this, QStringLiteral("Error updating decimal point: "), Failures::Quiet);
+    auto running = runOperation(std::move(operation), [this]() -> QCoro::Task<> {
         bool readable = false;
         const int places = AppPref::getDecimalType().trimmed().toInt(&readable);
         if (!readable)
@@ -461,22 +421,17 @@ QCoro::Task<int> SettingProvider::updateDecimalPoint()
             throw OperationFailure(QString::fromLatin1("the server refused the decimal places"));
         }
         requireOk(result);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) {
-        warnFailure("Error updating decimal point: ", failure);
-        co_return 0;
-    }
-    co_return 1;
+    });
+    const OperationOutcome outcome = co_await std::move(running);
+    co_return outcome == OperationOutcome::Succeeded ? 1 : 0;
 }
 
 QCoro::Task<QList<ServiceCharge>> SettingProvider::getServiceCharges()
 {
-    setIsServiceChargeLoading(true);
     QList<ServiceCharge> rows;
-    std::exception_ptr failure;
-    try {
+    Operation operation = settingOperation(this, QStringLiteral("Error getting service charges: "), Failures::Quiet,
+                                           &m_isServiceChargeLoading);
+    auto running = runOperation(std::move(operation), [this, &rows]() -> QCoro::Task<> {
         if (const localdb::Status opened = openSettingsBox(m_store, shop::kChargeBox); !opened)
             throw OperationFailure(opened.error());
         ApiRequest request = shopGet(ApiEndpoint::Admin, "/api/tablorixwd/getServiceCharge");
@@ -513,12 +468,8 @@ QCoro::Task<QList<ServiceCharge>> SettingProvider::getServiceCharges()
             m_isDeliveryChargeAdded = listed(kHomeDeliveryMethod);
             rows = std::move(read);
         }
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure)
-        warnFailure("Error getting service charges: ", failure);
-    setIsServiceChargeLoading(false);
+    });
+    co_await std::move(running);
     co_return rows;
 }
 
@@ -534,9 +485,9 @@ std::optional<ServiceCharge> SettingProvider::chargeOf(int methodId) const
 QCoro::Task<bool> SettingProvider::sendChargeChange(ApiRequest request, QString action, bool namesMayClash)
 {
     bool accepted = false;
-    bool toldWhy = false;
-    std::exception_ptr failure;
-    try {
+    Operation operation =
+        settingOperation(this, QStringLiteral("Error %1 service charge: ").arg(action), Failures::Tell);
+    auto running = runOperation(std::move(operation), [this, &request, &accepted, namesMayClash]() -> QCoro::Task<> {
         request.successRule = SuccessRule::AnyJson;
         auto sending = m_client.send(std::move(request));
         const ApiResult result = co_await std::move(sending);
@@ -544,21 +495,14 @@ QCoro::Task<bool> SettingProvider::sendChargeChange(ApiRequest request, QString 
         if (namesMayClash && textform::text(body, "message") == QLatin1String("name already exist")) {
             CustomToast::showDetailedFailedCustomToast(
                 l10n::tr("setting_service_charge_name_already_exist_please_change"));
-            toldWhy = true;
-        } else {
-            accepted = chargeCodeAccepted(body);
+            co_return;
         }
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure)
-        qWarning().noquote() << QStringLiteral("Error %1 service charge: ").arg(action) + describeFailure(failure);
-    // A refusal is never silent: the owner would take the old charge for saved.
-    if (!accepted && !toldWhy) {
-        CustomToast::showFailedCustomToast(l10n::tr(outcomeOf(failure) == OperationOutcome::NoConnection
-                                                        ? "please_check_your_internet_connection"
-                                                        : "something_went_wrong_please_try_again"));
-    }
+        // A refusal is never silent: the owner would take the old charge for saved.
+        if (!chargeCodeAccepted(body))
+            throw OperationFailure(QString::fromLatin1("the server did not accept the change"));
+        accepted = true;
+    });
+    co_await std::move(running);
     if (accepted) {
         auto reloading = getServiceCharges();
         co_await std::move(reloading);
@@ -687,11 +631,11 @@ void SettingProvider::storePaymentMethodsInHive(const json &rows)
 
 QCoro::Task<bool> SettingProvider::sendPaymentMethodChange(QString path, json body, bool *busy)
 {
+    // The flag stays set through the download after a save.
     *busy = true;
     emit changed();
-    bool saved = false;
-    std::exception_ptr failure;
-    try {
+    Operation operation = settingOperation(this, QStringLiteral("ERROR ::: "), Failures::Tell);
+    auto running = runOperation(std::move(operation), [this, &path, &body]() -> QCoro::Task<> {
         ApiRequest request = ApiRequest::post(ApiEndpoint::Main, path, std::move(body));
         // A reply that is not JSON at all is no answer of the server's, and
         // one that says "success" false is a refusal whatever its status.
@@ -699,20 +643,13 @@ QCoro::Task<bool> SettingProvider::sendPaymentMethodChange(QString path, json bo
         auto sending = m_client.send(std::move(request));
         const ApiResult result = co_await std::move(sending);
         requireOk(result);
-        saved = true;
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    });
+    const bool saved = co_await std::move(running) == OperationOutcome::Succeeded;
     if (saved) {
         // The list and the box change only through the download, so they
         // show what the server now holds.
         auto reloading = fetchPaymentMethods();
         co_await std::move(reloading);
-    } else if (outcomeOf(failure) == OperationOutcome::NoConnection) {
-        CustomToast::showFailedCustomToast(l10n::tr("please_check_your_internet_connection"));
-    } else {
-        warnFailure("ERROR ::: ", failure);
-        CustomToast::showFailedCustomToast(l10n::tr("something_went_wrong_please_try_again"));
     }
     *busy = false;
     emit changed();

@@ -1,6 +1,7 @@
 #include "shared/operation/run_operation.h"
 
 #include "core/network/error_logger.h"
+#include "core/utils/time_bound.h"
 #include "localization/app_localizations.h"
 #include "shared/toast/custom_toast.h"
 
@@ -20,7 +21,7 @@ void report(const Operation &operation, const QString &detail)
 {
     const QString message = operation.name + QLatin1String(" failed: ") + detail + QLatin1String(":::");
     if (!operation.reportFailures) {
-        qWarning().noquote() << message;
+        qWarning().noquote() << (operation.logPrefix.isEmpty() ? message : operation.logPrefix + detail);
         return;
     }
     ErrorLogger::logError(message, operation.name);   // not awaited: it never throws
@@ -32,19 +33,34 @@ void handleFailure(const Operation &operation, const std::exception_ptr &failure
         return;
     const OperationTexts texts = operation.texts ? *operation.texts : OperationTexts::standard();
     const QString detail = describeFailure(failure);
+    const auto toast = [&operation](const QString &text) {
+        if (operation.toasts && !text.isEmpty())
+            CustomToast::showFailedCustomToast(text);
+    };
+    const auto logLine = [&operation](const char *what, const QString &detail) {
+        if (operation.logPrefix.isEmpty())
+            qWarning().noquote() << operation.name << what << detail;
+        else
+            qWarning().noquote() << operation.logPrefix + detail;
+    };
     switch (outcome) {
     case OperationOutcome::NoConnection:
-        qWarning().noquote() << operation.name << "no connection:" << detail;
-        CustomToast::showFailedCustomToast(texts.connectionLost);
+        logLine("no connection:", detail);
+        toast(texts.connectionLost);
         break;
     case OperationOutcome::TimedOut:
-        qWarning().noquote() << operation.name << "timed out:" << detail;
-        CustomToast::showFailedCustomToast(texts.timedOut);
+        logLine("timed out:", detail);
+        toast(texts.timedOut);
         break;
-    case OperationOutcome::Failed:
+    case OperationOutcome::Failed: {
         report(operation, detail);
-        CustomToast::showFailedCustomToast(texts.failed);
+        const QString words = operation.serverWords ? operation.serverWords(failure) : QString();
+        if (words.isEmpty())
+            toast(texts.failed);
+        else if (operation.toasts)
+            CustomToast::showDetailedFailedCustomToast(words);
         break;
+    }
     case OperationOutcome::Succeeded:
         break;
     }
@@ -71,6 +87,23 @@ OperationTexts OperationTexts::standard()
     return OperationTexts{l10n::tr("please_check_your_internet_connection"),
                           QStringLiteral("Request Timed Out. Please try again."),
                           QStringLiteral("Something Went Wrong! Please Try Again")};
+}
+
+OperationTexts OperationTexts::failingWith(QString failed)
+{
+    OperationTexts texts = standard();
+    texts.failed = std::move(failed);
+    return texts;
+}
+
+Operation loggedOperation(QObject *owner, QString logPrefix, std::optional<QString> failedText)
+{
+    Operation operation{logPrefix, owner, nullptr, {}, false, std::nullopt};
+    operation.logPrefix = std::move(logPrefix);
+    operation.toasts = failedText.has_value();
+    if (failedText)
+        operation.texts = OperationTexts::failingWith(std::move(*failedText));
+    return operation;
 }
 
 QString describeFailure(const std::exception_ptr &failure)
@@ -106,6 +139,8 @@ OperationOutcome outcomeOf(const std::exception_ptr &failure)
             return OperationOutcome::Failed;
         }
         return OperationOutcome::Failed;
+    } catch (const asyncutil::TimeoutError &) {
+        return OperationOutcome::TimedOut;   // the holder's own bound on the wait
     } catch (...) {
         return OperationOutcome::Failed;
     }
@@ -128,5 +163,7 @@ QCoro::Task<OperationOutcome> runOperation(Operation operation, std::function<QC
     handleFailure(operation, failure, outcome);
     if (!owned || owner)
         setBusy(operation, false);
+    if (failure && operation.rethrow)
+        std::rethrow_exception(failure);
     co_return outcome;
 }

@@ -28,6 +28,10 @@
 //
 // (Build the Operation as a named local: GCC 12 mishandles temporaries inside
 // a co_await expression.)
+//
+// runOperationFor() is the same for work that brings a value; a holder whose
+// caller needs the failure itself sets `rethrow`, one that tells the user in
+// its own way clears `toasts`.
 
 enum class OperationOutcome { Succeeded, NoConnection, TimedOut, Failed };
 
@@ -52,6 +56,7 @@ private:
 const ApiResponse &requireOk(const ApiResult &result);
 
 // The three failure toasts; holders with texts of their own replace them.
+// An empty text shows no toast for that kind of failure.
 struct OperationTexts {
     QString connectionLost;
     QString timedOut;
@@ -59,6 +64,8 @@ struct OperationTexts {
 
     // The standard texts, the connection one translated at the moment of use.
     static OperationTexts standard();
+    // The standard texts with a module's own text for "other" failures.
+    static OperationTexts failingWith(QString failed);
 };
 
 struct Operation {
@@ -68,12 +75,50 @@ struct Operation {
     std::function<void()> notify;   // the holder's change notification, if any
     bool reportFailures = true;     // other failures go to ErrorLogger (else the debug log only)
     std::optional<OperationTexts> texts;
+    bool toasts = true;     // false: failures reach the logs only, the caller tells the user
+    bool rethrow = false;   // the failure is thrown on to the caller, after busy is cleared
+    QString logPrefix;      // the debug log line of a failure, when it should not start with the name
+    // The server's own words in a failure (a refusal's message), if the
+    // holder reads any: when not empty they are shown, as the detailed
+    // failure toast, in place of the text for other failures.
+    std::function<QString(const std::exception_ptr &)> serverWords;
+};
+
+// An operation whose failures go to the debug log only, each line starting
+// with `logPrefix`. With `failedText` a lost connection and a time-out show
+// their standard toasts and any other failure that text (an empty one: no
+// toast for other failures); without it there is
+// no toast (the caller tells the user in its own way).
+Operation loggedOperation(QObject *owner, QString logPrefix, std::optional<QString> failedText);
+
+// What a value-bringing operation ended with; `value` is set on success only.
+template<typename T>
+struct OperationResult {
+    OperationOutcome outcome = OperationOutcome::Failed;
+    std::optional<T> value;
+
+    bool succeeded() const { return outcome == OperationOutcome::Succeeded; }
+    T valueOr(T fallback) const { return value ? *value : std::move(fallback); }
 };
 
 // The text of a failure for the log: the failure's message or what().
 QString describeFailure(const std::exception_ptr &failure);
 
-// Classifies a failure; no connection and time-out are told apart.
+// Classifies a failure; no connection and time-out are told apart. A
+// holder's own bound on the wait (asyncutil::TimeoutError) is a time-out too.
 OperationOutcome outcomeOf(const std::exception_ptr &failure);
 
 QCoro::Task<OperationOutcome> runOperation(Operation operation, std::function<QCoro::Task<>()> work);
+
+template<typename T>
+QCoro::Task<OperationResult<T>> runOperationFor(Operation operation, std::function<QCoro::Task<T>()> work)
+{
+    std::optional<T> value;
+    auto running = runOperation(std::move(operation), [&work, &value]() -> QCoro::Task<> {
+        auto bringing = work();
+        value = co_await std::move(bringing);
+    });
+    const OperationOutcome outcome = co_await std::move(running);
+    OperationResult<T> result{outcome, outcome == OperationOutcome::Succeeded ? std::move(value) : std::nullopt};
+    co_return result;
+}

@@ -238,6 +238,7 @@ void TestCouponDownload::failedDownloadFallsBack()
     QCoro::waitFor(provider.getCouponsByShopId());
     QVERIFY(!provider.isLoading());
     QCOMPARE(CustomToast::shown().first().message, QStringLiteral("Something Went Wrong Please Try Again!"));
+    QCOMPARE(CustomToast::shown().first().kind, CustomToast::Kind::Failure);   // never in the success style
 
     // With a stored copy: its counter coupons, and the copy stays.
     m_server.reply("GET", kPath, CannedReply::json(replyWith(kTwoCoupons)));

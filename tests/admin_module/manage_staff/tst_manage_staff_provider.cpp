@@ -75,6 +75,9 @@ private slots:
     void insertOrUpdateAccount();
     void switchAccountStatus_data();
     void switchAccountStatus();
+    void savesWithoutAConnection_data();
+    void savesWithoutAConnection();
+    void lateListReplyLosesToTheNewer();
 
 private:
     localdb::TypedBox<OfflineStaffDetails> box()
@@ -426,7 +429,8 @@ void TestManageStaffProvider::switchAccountStatus_data()
     QTest::newRow("refused") << true << 500 << QByteArray("{}") << QStringLiteral("failed:Server error");
     QTest::newRow("refused in the body") << true << 200 << QByteArray(R"({"success":false,"message":"No such user"})")
                                          << QStringLiteral("failed:No such user");
-    QTest::newRow("offline") << false << 0 << QByteArray("{}") << QStringLiteral("failed:Error updating staff status");
+    QTest::newRow("offline") << false << 0 << QByteArray("{}")
+                             << QStringLiteral("failed:Please check your internet connection.");
 }
 
 void TestManageStaffProvider::switchAccountStatus()
@@ -455,6 +459,53 @@ void TestManageStaffProvider::switchAccountStatus()
         QCOMPARE(m_server->requestsTo(kStatus).first().query.toString(), QStringLiteral("id=5&status=0"));
     QCOMPARE(toasts(), QStringList{toast});
     m_provider.reset();
+}
+
+void TestManageStaffProvider::savesWithoutAConnection_data()
+{
+    QTest::addColumn<bool>("insert");
+    QTest::newRow("add") << true;
+    QTest::newRow("switch status") << false;
+}
+
+void TestManageStaffProvider::savesWithoutAConnection()
+{
+    QFETCH(bool, insert);
+    ApiSettings settings;
+    settings.setBaseUrl(ApiEndpoint::Main, QUrl(FakeHttpServer::closedBaseUrl()));
+    ApiClient offline(settings);
+    ManageStaffProvider provider(offline, *m_store);
+    if (insert)
+        QCoro::waitFor(provider.insertStaff(StaffUserModel()));
+    else
+        QCoro::waitFor(provider.updateStaffStatus(QStringLiteral("5"), 1));
+    QVERIFY(!provider.isInsertingStaff() && !provider.isUpdatingStaffStatus());
+    QCOMPARE(toasts(), QStringList{QStringLiteral("failed:Please check your internet connection.")});
+}
+
+void TestManageStaffProvider::lateListReplyLosesToTheNewer()
+{
+    CannedReply older = CannedReply::json(
+        R"({"data":[{"id":8,"user_name":"old","first_name":"Old","last_name":"List","user_type":1,"status":1}]})");
+    older.held = true;
+    m_server->replySequence(
+        "GET", kStaff,
+        {older,
+         CannedReply::json(
+             R"({"data":[{"id":9,"user_name":"new","first_name":"New","last_name":"List","user_type":4,"status":1}]})")});
+    auto first = m_provider->getAllPOSUser();
+    QTRY_COMPARE_WITH_TIMEOUT(m_server->heldCount(), 1, 15000);
+    auto second = m_provider->getAllPOSUser();
+    QCoro::waitFor(std::move(second));
+    QCOMPARE(idsOf(m_provider->staffList()), QList<int>{9});
+    QVERIFY(!m_provider->isLoading());
+
+    QCOMPARE(m_server->releaseHeld(), 1);
+    QCoro::waitFor(std::move(first));
+    QCOMPARE(idsOf(m_provider->staffList()), QList<int>{9});
+    QVERIFY(!m_provider->isLoading());
+    QCOMPARE(box().size(), 1);   // the older list was not stored over the newer
+    QCOMPARE(box().get(0)->staffId, 9);
 }
 
 QTEST_MAIN(TestManageStaffProvider)

@@ -31,10 +31,14 @@
 #include "shared/toast/custom_toast.h"
 #include "support/english_texts.h"
 #include "support/fake_http_server.h"
+#include "support/manual_timers.h"
+#include "core/geocoding/geocoding_service.h"
 
 #include <QCoro/QCoroTask>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QScopeGuard>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -112,6 +116,7 @@ private slots:
     void proceedEndings();
     void proceedNamesTheGuest();
     void addressFormAndSearch();
+    void lateAddressSuggestionsLoseToTheNewer();
     void orderCompletePrints();
     void automaticPrintOrder_data();
     void automaticPrintOrder();
@@ -466,6 +471,73 @@ void TestSettleScreens::addressFormAndSearch()
     QTest::mouseClick(form.findChild<QPushButton *>(QStringLiteral("addressClear")), Qt::LeftButton);
     QCOMPARE(form.field(1)->text(), QString());
     QCOMPARE(form.searchBox()->text(), QString());
+}
+
+namespace {
+
+QStringList *s_geocodingLines = nullptr;
+QtMessageHandler s_previousHandler = nullptr;
+
+void collectGeocodingLines(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (s_geocodingLines && message.startsWith(QLatin1String("Error fetching geocoding suggestions")))
+        s_geocodingLines->append(message);
+    s_previousHandler(type, context, message);
+}
+
+QStringList suggestionTexts(const AddressFieldsForm &form)
+{
+    QStringList texts;
+    const auto *list = form.findChild<QListWidget *>(QStringLiteral("addressSuggestions"));
+    for (int row = 0; list && row < list->count(); ++row)
+        texts.append(list->item(row)->text());
+    return texts;
+}
+
+}   // namespace
+
+void TestSettleScreens::lateAddressSuggestionsLoseToTheNewer()
+{
+    // The older search's reply is held; the newer one is answered at once.
+    // The older reply is not a JSON object, so its (empty) suggestions would
+    // hide the newer ones if it were let through.
+    testsupport::FakeHttpServer geocoder;
+    QVERIFY(geocoder.start());
+    testsupport::CannedReply older = testsupport::CannedReply::json("[]");
+    older.held = true;
+    geocoder.replySequence("GET", QStringLiteral("/maps/api/geocode/json"),
+                           {older, testsupport::CannedReply::json(R"({"status":"OK","results":[
+                                {"address_components":[],"formatted_address":"1 New Road"}]})")});
+    ApiSettings settings;
+    settings.setService(QStringLiteral("geocoding"), {QUrl(geocoder.baseUrl()), QStringLiteral("test-key")});
+    ApiClient client(settings);
+    GeocodingService geocoding(&client);
+    testsupport::ManualTimers timers;
+    CheckOutCustomerProvider customer(nullptr, &geocoding, timers.factory());
+    customer.setEnabledFields({shop::OfflineAddressCustomizationModel{1, 1, QStringLiteral("Part 1"), 1, 1}});
+    QVERIFY(QCoro::waitFor(AppPref::setIsAddressSuggestion(true)));
+    AddressFieldsForm form(false, customer);
+    QVERIFY(form.searchBox());
+
+    QStringList lines;
+    s_geocodingLines = &lines;
+    s_previousHandler = qInstallMessageHandler(collectGeocodingLines);
+    const auto restore = qScopeGuard([] {
+        qInstallMessageHandler(s_previousHandler);
+        s_geocodingLines = nullptr;
+    });
+
+    emit form.searchBox()->textEdited(QStringLiteral("Old Road"));
+    timers.advance(CheckOutCustomerProvider::kAddressDebounce);
+    QTRY_COMPARE_WITH_TIMEOUT(geocoder.heldCount(), 1, 15000);
+    emit form.searchBox()->textEdited(QStringLiteral("New Road"));
+    timers.advance(CheckOutCustomerProvider::kAddressDebounce);
+    QTRY_COMPARE_WITH_TIMEOUT(suggestionTexts(form), QStringList{QStringLiteral("\u2302 1 New Road")}, 15000);
+
+    QCOMPARE(geocoder.releaseHeld(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(!lines.isEmpty(), 15000);   // the older reply has been read
+    QCOMPARE(suggestionTexts(form), QStringList{QStringLiteral("\u2302 1 New Road")});
+    QVERIFY(!form.findChild<QListWidget *>(QStringLiteral("addressSuggestions"))->isHidden());
 }
 
 void TestSettleScreens::orderCompletePrints()

@@ -1,6 +1,9 @@
 #include "ManageTable/core/providers/base_provider.h"
 
 #include "core/utils/failure_text.h"
+#include "shared/operation/run_operation.h"
+
+#include <QPointer>
 
 #include <exception>
 
@@ -16,23 +19,24 @@ void BaseProvider::setLoading(bool loading)
 
 QCoro::Task<> BaseProvider::handleAsync(std::function<QCoro::Task<>()> operation)
 {
-    setLoading(true);
+    const QPointer<BaseProvider> self(this);
     m_errorMessage.reset();
-    emit changed();
-    std::exception_ptr failure;
+    // No toast: the dining-area screens show the kept text, and the caller
+    // gets the failure itself.
+    Operation running{
+        QStringLiteral("ManageTable operation"), this, &m_isLoading, [this] { emit changed(); }, false, std::nullopt};
+    running.toasts = false;
+    running.rethrow = true;
     try {
-        auto running = operation();
-        co_await std::move(running);
+        auto task = runOperation(std::move(running), std::move(operation));
+        co_await std::move(task);
     } catch (...) {
-        failure = std::current_exception();
+        if (self) {
+            m_errorMessage = failureText(std::current_exception());
+            emit changed();
+        }
+        throw;
     }
-    if (failure) {
-        m_errorMessage = failureText(failure);
-        emit changed();
-    }
-    setLoading(false);
-    if (failure)
-        std::rethrow_exception(failure);
 }
 
 }   // namespace managetable

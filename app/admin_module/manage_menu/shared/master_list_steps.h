@@ -85,36 +85,55 @@ struct LoadOutcome {
     bool listKept = false;
 };
 
-// The list within `limit`, or the failure after its toast. A time-out keeps
-// the list shown before; so does a lost connection when `noConnectionKey`
-// names its text. Any other failure drops it: the list shown can no longer
-// be trusted.
+// The menu masters' form of the operation pattern: failures go to the debug
+// log under `logText`; a time-out (the holder's bound or the client's) shows
+// the module's time-out text, a lost connection its no-connection text and
+// any other failure `failureKey`'s text; nothing goes to the error-report
+// service.
+inline Operation menuOperation(QString logText, const QString &failureKey)
+{
+    Operation operation = loggedOperation(nullptr, std::move(logText), l10n::tr(failureKey));
+    operation.texts->connectionLost = l10n::tr(kNoConnectionKey);
+    operation.texts->timedOut = l10n::tr(kTimeoutKey);
+    return operation;
+}
+
+// The list within `limit`, or the failure after its toast. A time-out or a
+// lost connection keeps the list shown before (`noConnectionKey`, when
+// given, names the lost connection's text); any other failure drops it: the
+// list shown can no longer be trusted.
 template<typename Model>
 QCoro::Task<LoadOutcome<Model>> boundedLoad(QCoro::Task<QList<Model>> loading, std::chrono::seconds limit, QString what,
                                             IntervalTimerFactory timers, QString logText, QString failureKey,
                                             QString noConnectionKey = {})
 {
+    Operation operation = menuOperation(logText + QLatin1Char(' '), failureKey);
+    if (!noConnectionKey.isEmpty())
+        operation.texts->connectionLost = l10n::tr(noConnectionKey);
+    const OperationTexts texts = *operation.texts;
+    auto waiting = asyncutil::boundedBy(std::move(loading), limit, what, std::move(timers));
+    auto running = runOperationFor<QList<Model>>(std::move(operation), [&waiting]() -> QCoro::Task<QList<Model>> {
+        auto list = co_await std::move(waiting);
+        co_return list;
+    });
+    OperationResult<QList<Model>> result = co_await std::move(running);
     LoadOutcome<Model> outcome;
-    try {
-        auto waiting = asyncutil::boundedBy(std::move(loading), limit, what, std::move(timers));
-        outcome.list = co_await std::move(waiting);
-        co_return outcome;
-    } catch (const asyncutil::TimeoutError &) {
-        outcome.failure = l10n::tr(kTimeoutKey);
+    switch (result.outcome) {
+    case OperationOutcome::Succeeded:
+        outcome.list = std::move(result.value);
+        break;
+    case OperationOutcome::NoConnection:
+        outcome.failure = texts.connectionLost;
         outcome.listKept = true;
-    } catch (const std::exception &error) {
-        qWarning().noquote() << logText << error.what();
-        if (isClientTimeout(error)) {
-            outcome.failure = l10n::tr(kTimeoutKey);
-            outcome.listKept = true;
-        } else if (!noConnectionKey.isEmpty() && isClientNoConnection(error)) {
-            outcome.failure = l10n::tr(noConnectionKey);
-            outcome.listKept = true;
-        } else {
-            outcome.failure = l10n::tr(failureKey);
-        }
+        break;
+    case OperationOutcome::TimedOut:
+        outcome.failure = texts.timedOut;
+        outcome.listKept = true;
+        break;
+    case OperationOutcome::Failed:
+        outcome.failure = texts.failed;
+        break;
     }
-    CustomToast::showFailedCustomToast(outcome.failure);
     co_return outcome;
 }
 
@@ -139,21 +158,19 @@ template<typename Result>
 QCoro::Task<std::optional<Result>> boundedWrite(QCoro::Task<Result> write, std::chrono::seconds limit, QString what,
                                                 IntervalTimerFactory timers, QString failureKey)
 {
-    try {
-        auto waiting = asyncutil::boundedBy(std::move(write), limit, what, std::move(timers));
+    std::optional<Result> accepted;
+    Operation operation = menuOperation(QStringLiteral("Error in ") + what + QStringLiteral(" : "), failureKey);
+    auto waiting = asyncutil::boundedBy(std::move(write), limit, what, std::move(timers));
+    auto running = runOperation(std::move(operation), [&waiting, &accepted]() -> QCoro::Task<> {
         Result result = co_await std::move(waiting);
         if (!result.success) {
             CustomToast::showDetailedFailedCustomToast(result.message);
-            co_return std::nullopt;
+            co_return;
         }
-        co_return result;
-    } catch (const asyncutil::TimeoutError &) {
-        CustomToast::showFailedCustomToast(l10n::tr(kTimeoutKey));
-    } catch (const std::exception &error) {
-        qWarning().noquote() << "Error in" << what << ":" << error.what();
-        CustomToast::showFailedCustomToast(isClientTimeout(error) ? l10n::tr(kTimeoutKey) : l10n::tr(failureKey));
-    }
-    co_return std::nullopt;
+        accepted = std::move(result);
+    });
+    co_await std::move(running);
+    co_return accepted;
 }
 
 }   // namespace managemenu

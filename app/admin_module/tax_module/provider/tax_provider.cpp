@@ -18,42 +18,34 @@ namespace {
 
 const char kSomethingWentWrong[] = "something_went_wrong_please_try_again";
 
-void logFailure(const QString &prefix, const std::exception_ptr &failure)
+// The tax operations write their failures to the debug log; with a key, a
+// failure other than a lost connection or a time-out shows that key's text,
+// without one the caller's screen tells the user.
+Operation taxOperation(TaxProvider *provider, QString logPrefix, const char *failureKey)
 {
-    qWarning().noquote() << prefix + describeFailure(failure);
+    return loggedOperation(provider, std::move(logPrefix),
+                           failureKey ? std::optional<QString>(l10n::tr(failureKey)) : std::nullopt);
 }
 
-// Runs `work` and tells whether it got through. Every failure, a lost
-// connection and a time-out included, is written to the debug log under
-// `logPrefix` and, when a key is given, shown as that failure toast.
-QCoro::Task<bool> attempt(QString logPrefix, const char *failureKey, std::function<QCoro::Task<>()> work)
+// Runs `work` as a tax operation and tells whether it got through.
+QCoro::Task<bool> attempt(TaxProvider *provider, QString logPrefix, const char *failureKey,
+                          std::function<QCoro::Task<>()> work)
 {
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<> task = work();
-        co_await std::move(task);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!failure)
-        co_return true;
-    logFailure(logPrefix, failure);
-    if (failureKey)
-        CustomToast::showFailedCustomToast(l10n::tr(failureKey));
-    co_return false;
+    Operation operation = taxOperation(provider, std::move(logPrefix), failureKey);
+    auto running = runOperation(std::move(operation), std::move(work));
+    const OperationOutcome outcome = co_await std::move(running);
+    co_return outcome == OperationOutcome::Succeeded;
 }
 
-// The value `request` brings, or `fallback` when it fails (see attempt()).
+// The value `request` brings, or `fallback` when it fails.
 template<typename T>
-QCoro::Task<T> valueOr(QString logPrefix, const char *failureKey, std::function<QCoro::Task<T>()> request, T fallback)
+QCoro::Task<T> valueOr(TaxProvider *provider, QString logPrefix, const char *failureKey,
+                       std::function<QCoro::Task<T>()> request, T fallback)
 {
-    T value{};
-    auto running = attempt(std::move(logPrefix), failureKey, [&request, &value]() -> QCoro::Task<> {
-        auto fetching = request();
-        value = co_await std::move(fetching);
-    });
-    const bool ok = co_await std::move(running);
-    co_return ok ? std::move(value) : std::move(fallback);
+    Operation operation = taxOperation(provider, std::move(logPrefix), failureKey);
+    auto running = runOperationFor<T>(std::move(operation), std::move(request));
+    const OperationResult<T> result = co_await std::move(running);
+    co_return result.valueOr(std::move(fallback));
 }
 
 // Loads one list of `provider` into `target`; only the latest load of it
@@ -66,7 +58,7 @@ QCoro::Task<> loadLatest(TaxProvider *provider, RequestSequence &sequence, bool 
     loading = true;
     emit provider->changed();
     QPointer<TaxProvider> alive(provider);
-    auto running = valueOr<QList<T>>(std::move(logPrefix), kSomethingWentWrong, std::move(request), {});
+    auto running = valueOr<QList<T>>(provider, std::move(logPrefix), kSomethingWentWrong, std::move(request), {});
     QList<T> loaded = co_await std::move(running);
     // A later load owns the list now.
     if (!alive || !sequence.isCurrent(number))
@@ -109,7 +101,7 @@ QCoro::Task<> TaxProvider::getTaxType()
     const int number = m_taxTypeSequence.start();
     QPointer<TaxProvider> alive(this);
     auto running = valueOr<QString>(
-        QStringLiteral("error while getting tax type: "), nullptr, [this] { return m_repository.getTaxType(); },
+        this, QStringLiteral("error while getting tax type: "), nullptr, [this] { return m_repository.getTaxType(); },
         QString::fromLatin1(kUnknownTaxType));
     QString type = co_await std::move(running);
     if (!alive || !m_taxTypeSequence.isCurrent(number))
@@ -130,7 +122,7 @@ QCoro::Task<> TaxProvider::refreshStoreTaxes()
 QCoro::Task<QString> TaxProvider::addNewTax(FoodShopTaxModel tax)
 {
     auto running = valueOr<QString>(
-        QStringLiteral("error while saving store tax: "), nullptr,
+        this, QStringLiteral("error while saving store tax: "), nullptr,
         [this, &tax] { return m_repository.saveStoreTax(tax); }, QString());
     co_return co_await std::move(running);
 }
@@ -138,7 +130,7 @@ QCoro::Task<QString> TaxProvider::addNewTax(FoodShopTaxModel tax)
 QCoro::Task<QString> TaxProvider::deleteTax(int taxId)
 {
     auto running = valueOr<QString>(
-        QStringLiteral("error while deleting store tax: "), nullptr,
+        this, QStringLiteral("error while deleting store tax: "), nullptr,
         [this, taxId] { return m_repository.deleteStoreTax(taxId); }, QString());
     co_return co_await std::move(running);
 }
@@ -146,7 +138,7 @@ QCoro::Task<QString> TaxProvider::deleteTax(int taxId)
 QCoro::Task<bool> TaxProvider::isTaxDeletable(QString taxId)
 {
     auto running = valueOr<bool>(
-        QStringLiteral("error while checking tax deletable: "), nullptr,
+        this, QStringLiteral("error while checking tax deletable: "), nullptr,
         [this, &taxId] { return m_repository.isTaxDeletable(taxId); }, false);
     co_return co_await std::move(running);
 }
@@ -162,20 +154,16 @@ QCoro::Task<> TaxProvider::getTaxRegistrationNo()
 
 QCoro::Task<bool> TaxProvider::saveTaxRegistrationNo(QString label, QString number)
 {
-    m_isRegistrationSaving = true;
-    emit changed();
-    QPointer<TaxProvider> alive(this);
-    auto running = attempt(QStringLiteral("error while saving tax registration no: "), kSomethingWentWrong,
-                           [this, &label, &number]() -> QCoro::Task<> {
-                               auto saving = m_repository.saveTaxRegistration(label, number);
-                               co_await std::move(saving);
-                           });
-    const bool ok = co_await std::move(running);
-    if (alive) {
-        m_isRegistrationSaving = false;
-        emit changed();
-    }
-    co_return ok;
+    Operation operation =
+        taxOperation(this, QStringLiteral("error while saving tax registration no: "), kSomethingWentWrong);
+    operation.busy = &m_isRegistrationSaving;
+    operation.notify = [this] { emit changed(); };
+    auto running = runOperation(std::move(operation), [this, &label, &number]() -> QCoro::Task<> {
+        auto saving = m_repository.saveTaxRegistration(label, number);
+        co_await std::move(saving);
+    });
+    const OperationOutcome outcome = co_await std::move(running);
+    co_return outcome == OperationOutcome::Succeeded;
 }
 
 void TaxProvider::searchQuery(const QString &text)
@@ -224,7 +212,7 @@ QCoro::Task<> TaxProvider::getItemListForTax(int taxId, int taxType)
     QPointer<TaxProvider> alive(this);
     QList<ItemTaxModel> items;
     QList<DealTaxModel> deals;
-    auto running = attempt(QStringLiteral("error while getting item/deal list for tax: "), kSomethingWentWrong,
+    auto running = attempt(this, QStringLiteral("error while getting item/deal list for tax: "), kSomethingWentWrong,
                            [this, &items, &deals, taxId, taxType]() -> QCoro::Task<> {
                                // Both requests are sent before either is awaited, and both are
                                // waited for even when the first fails.
@@ -270,7 +258,7 @@ QCoro::Task<> TaxProvider::setItemsTax(bool apply, QList<ItemTaxModel> records, 
     QPointer<TaxProvider> alive(this);
     const char *failureKey = apply ? "failed_to_add_tax_please_try_again" : "failed_tax_deleted";
     int sent = 0;
-    auto running = attempt(QStringLiteral("error while updating item tax: "), failureKey,
+    auto running = attempt(this, QStringLiteral("error while updating item tax: "), failureKey,
                            [this, &records, &sent, apply, taxId]() -> QCoro::Task<> {
                                const QString tax = QString::number(taxId);
                                for (const ItemTaxModel &record : std::as_const(records)) {
@@ -305,7 +293,7 @@ QCoro::Task<> TaxProvider::setDealTax(bool apply, DealTaxModel deal, int taxId, 
     (apply ? m_isApplying : m_isRemoving) = true;
     emit changed();
     QPointer<TaxProvider> alive(this);
-    auto running = attempt(QStringLiteral("error while updating deal tax: "),
+    auto running = attempt(this, QStringLiteral("error while updating deal tax: "),
                            apply ? "failed_to_add_tax_please_try_again" : "failed_tax_deleted",
                            [this, &deal, apply, taxId]() -> QCoro::Task<> {
                                const QString dealId = QString::number(deal.dealId);
@@ -373,11 +361,11 @@ QCoro::Task<> TaxProvider::onAll(OnAll which, int taxId, int taxType)
     m_isOnAllBusy = true;
     emit changed();
     QPointer<TaxProvider> alive(this);
-    auto running =
-        attempt(QString::fromLatin1(step.logPrefix), kSomethingWentWrong, [this, &step, taxId]() -> QCoro::Task<> {
-            auto changing = (m_repository.*step.request)(taxId);
-            co_await std::move(changing);
-        });
+    auto running = attempt(this, QString::fromLatin1(step.logPrefix), kSomethingWentWrong,
+                           [this, &step, taxId]() -> QCoro::Task<> {
+                               auto changing = (m_repository.*step.request)(taxId);
+                               co_await std::move(changing);
+                           });
     const bool ok = co_await std::move(running);
     if (!alive)
         co_return;

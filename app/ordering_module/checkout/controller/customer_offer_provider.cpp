@@ -25,7 +25,7 @@ void CustomerOfferProvider::init(int orderMethodId)
 {
     m_orderMethodId = orderMethodId;
     m_debounce->stop();
-    ++m_searchGeneration;
+    m_searches.dropAll();
     m_keyword.clear();
     m_offers.clear();
     m_error.reset();
@@ -44,7 +44,7 @@ void CustomerOfferProvider::onKeywordChanged(const QString &text)
         m_debounce->start(kDebounce, false);
         return;
     }
-    ++m_searchGeneration;
+    m_searches.dropAll();
     m_offers.clear();
     m_error.reset();
     m_state = CustomerOfferSearchState::idle;
@@ -59,7 +59,7 @@ void CustomerOfferProvider::selectOffer(const CustomerOfferModel &offer)
 
 QCoro::Task<> CustomerOfferProvider::search()
 {
-    const int generation = ++m_searchGeneration;
+    const int generation = m_searches.start();
     m_state = CustomerOfferSearchState::loading;
     m_error.reset();
     emit changed();
@@ -79,7 +79,7 @@ QCoro::Task<> CustomerOfferProvider::search()
     }
     if (!self)
         co_return;
-    if (m_searchGeneration != generation) {
+    if (!m_searches.isCurrent(generation)) {
         emit searchFinished(generation, false);
         co_return;
     }

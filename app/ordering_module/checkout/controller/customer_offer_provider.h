@@ -2,6 +2,7 @@
 
 #include "core/utils/interval_timer.h"
 #include "ordering_module/checkout/models/customer_offer_model.h"
+#include "shared/operation/request_sequence.h"
 
 #include <QCoro/QCoroTask>
 
@@ -39,7 +40,7 @@ public:
     const std::optional<QString> &error() const { return m_error; }
     const QList<CustomerOfferModel> &offers() const { return m_offers; }
     int orderMethodId() const { return m_orderMethodId; }
-    int searchGeneration() const { return m_searchGeneration; }
+    int searchGeneration() const { return m_searches.latest(); }
 
 signals:
     void changed();
@@ -51,7 +52,7 @@ private:
 
     CustomerOfferRepository *m_repository;
     std::unique_ptr<IntervalTimer> m_debounce;
-    int m_searchGeneration = 0;
+    RequestSequence m_searches;   // a reply to an older search is dropped
     int m_orderMethodId = 0;
     CustomerOfferSearchState m_state = CustomerOfferSearchState::idle;
     QString m_keyword;

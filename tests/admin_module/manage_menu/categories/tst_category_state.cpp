@@ -245,7 +245,10 @@ void TestCategoryState::changes_data()
     row("add, name taken", add, Reply::Taken, "", 0);
     row("add refused", add, Reply::Refuse, "detail:Server says no", 0);
     row("add failed", add, Reply::Fail, "fail:Failed to add category", 0);
-    row("add offline", add, Reply::NoConnection, "fail:Failed to add category", 0);
+    // A lost connection says so, whatever the change.
+    row("add offline", add, Reply::NoConnection, "fail:No internet connection", 0);
+    row("delete offline", remove, Reply::NoConnection, "fail:No internet connection", 0);
+    row("image offline", image, Reply::NoConnection, "fail:No internet connection", 0);
     row("update", update, Reply::Accept, "ok:Category updated successfully", 1);
     row("update, name taken", update, Reply::Taken, "fail:Failed to update category", 0);
     row("update refused", update, Reply::Refuse, "detail:Server says no", 0);

@@ -91,6 +91,7 @@ private slots:
     void searchMatchesNameOrCategory_data();
     void searchMatchesNameOrCategory();
     void failedLoadEmptiesTheListButATimeOutKeepsIt();
+    void lostConnectionKeepsTheListAndSaysSo();
     void switchesFlipTheEntryAndSendTheNotice_data();
     void switchesFlipTheEntryAndSendTheNotice();
     void secondTapOfTheSameSwitchSendsNothing();
@@ -184,6 +185,18 @@ void TestManageItemController::failedLoadEmptiesTheListButATimeOutKeepsIt()
     QVERIFY(m_controller->filteredItems().isEmpty());
     QCOMPARE(toasts().value(0).kind, CustomToast::Kind::Failure);
     QVERIFY(toasts().value(0).message != l10n::tr("managemenu_timeout__please_check_your_internet_connection"));
+}
+
+void TestManageItemController::lostConnectionKeepsTheListAndSaysSo()
+{
+    QCoro::waitFor(m_controller->getItems());
+    m_items->listFailure =
+        OperationFailure(ApiError{ApiErrorKind::NoConnection, 0, QStringLiteral("no connection"), {}, {}});
+    QCoro::waitFor(m_controller->getItems());
+    QCOMPARE(m_controller->items().size(), 3);
+    QCOMPARE(toasts().size(), 1);
+    QCOMPARE(toasts().value(0).message, l10n::tr("managemenu_no_internet_connection"));
+    QVERIFY(!m_controller->isLoading());
 }
 
 void TestManageItemController::switchesFlipTheEntryAndSendTheNotice_data()

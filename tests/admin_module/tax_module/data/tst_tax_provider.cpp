@@ -71,6 +71,8 @@ public:
 
     QStringList calls;
     QSet<QString> failing;   // call texts, or names alone
+    // How a failing call fails: a transport failure of this kind, else a refusal.
+    std::optional<ApiErrorKind> failureKind;
     Gate *gate = nullptr;
     QList<FoodShopTaxModel> storeTaxes;
     QString taxType = QStringLiteral("0");
@@ -157,8 +159,11 @@ private:
     void note(const QString &call)
     {
         calls.append(call);
-        if (failing.contains(call) || failing.contains(call.section(QLatin1Char(' '), 0, 0)))
-            throw OperationFailure(QStringLiteral("refused: ") + call);
+        if (!failing.contains(call) && !failing.contains(call.section(QLatin1Char(' '), 0, 0)))
+            return;
+        if (failureKind)
+            throw OperationFailure(ApiError{*failureKind, 0, QStringLiteral("failed: ") + call, {}, {}});
+        throw OperationFailure(QStringLiteral("refused: ") + call);
     }
 };
 
@@ -188,6 +193,8 @@ private slots:
     void applyToAllNeedsTheStoreType_data();
     void applyToAllNeedsTheStoreType();
     void registrationNumbers();
+    void eachFailureKindHasItsToast_data();
+    void eachFailureKindHasItsToast();
 
 private:
     QStringList toasts() const;
@@ -462,6 +469,7 @@ void TestTaxProvider::failedReloadAfterAChange()
 
 using Operation = std::function<QCoro::Task<>(TaxProvider &)>;
 Q_DECLARE_METATYPE(Operation)
+Q_DECLARE_METATYPE(ApiErrorKind)
 
 void TestTaxProvider::refusalsShowTheFailureToast_data()
 {
@@ -579,6 +587,60 @@ void TestTaxProvider::registrationNumbers()
     QVERIFY(!QCoro::waitFor(m_provider->saveTaxRegistrationNo(QStringLiteral("VAT"), QStringLiteral("V-2"))));
     QCOMPARE(toasts(), QStringList{QStringLiteral("failed:") + l10n::tr("something_went_wrong_please_try_again")});
     QVERIFY(!m_provider->isRegistrationSaving());
+}
+
+void TestTaxProvider::eachFailureKindHasItsToast_data()
+{
+    QTest::addColumn<Operation>("operation");
+    QTest::addColumn<QString>("refused");
+    QTest::addColumn<ApiErrorKind>("kind");
+    QTest::addColumn<QString>("toast");
+
+    const DealTaxModel deal = dealRecord(902, QStringLiteral("Burger Lunch"));
+    const Operation dealOn = [deal](TaxProvider &p) { return p.setDealTax(true, deal, 1, 0); };
+    const Operation dealOff = [deal](TaxProvider &p) { return p.setDealTax(false, deal, 1, 0); };
+    const Operation load = [](TaxProvider &p) { return p.getItemListForTax(1, 0); };
+    const Operation save = [](TaxProvider &p) {
+        return [](TaxProvider &provider) -> QCoro::Task<> {
+            auto saving = provider.saveTaxRegistrationNo(QStringLiteral("VAT"), QStringLiteral("V-1"));
+            co_await std::move(saving);
+        }(p);
+    };
+    const QString connection = QStringLiteral("please_check_your_internet_connection");
+    const QString timedOut = QStringLiteral("Request Timed Out. Please try again.");
+    struct Case {
+        const char *name;
+        Operation operation;
+        const char *refused;
+        const char *moduleKey;   // the operation's own text for "other" failures
+    };
+    const Case cases[] = {
+        {"deal on", dealOn, "add deal 902 1", "failed_to_add_tax_please_try_again"},
+        {"deal off", dealOff, "remove deal 902 1", "failed_tax_deleted"},
+        {"item list", load, "getItemListForTax", "something_went_wrong_please_try_again"},
+        {"registration", save, "saveTaxRegistration", "something_went_wrong_please_try_again"},
+    };
+    for (const Case &c : cases) {
+        QTest::addRow("%s, no connection", c.name)
+            << c.operation << c.refused << ApiErrorKind::NoConnection << connection;
+        QTest::addRow("%s, time-out", c.name) << c.operation << c.refused << ApiErrorKind::Timeout << timedOut;
+        QTest::addRow("%s, server error", c.name)
+            << c.operation << c.refused << ApiErrorKind::ServerError << QString::fromLatin1(c.moduleKey);
+    }
+}
+
+void TestTaxProvider::eachFailureKindHasItsToast()
+{
+    QFETCH(Operation, operation);
+    QFETCH(QString, refused);
+    QFETCH(ApiErrorKind, kind);
+    QFETCH(QString, toast);
+    m_repository->failing = {refused};
+    m_repository->failureKind = kind;
+    QCoro::waitFor(operation(*m_provider));
+    QCOMPARE(toasts(), QStringList{QStringLiteral("failed:") + l10n::tr(toast)});
+    QVERIFY(!m_provider->isApplying() && !m_provider->isRemoving() && !m_provider->isItemListLoading()
+            && !m_provider->isRegistrationSaving());
 }
 
 QTEST_MAIN(TestTaxProvider)

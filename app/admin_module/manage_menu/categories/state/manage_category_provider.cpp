@@ -19,44 +19,30 @@ namespace managecategory {
 
 namespace {
 
-using managemenu::kTimeoutKey;
-
-enum class FailureKind { TimedOut, Refused, Other };
-
-struct Failure {
-    FailureKind kind = FailureKind::Other;
-    QString serverMessage;   // of a refusal
-};
-
-Failure classify(const std::exception_ptr &error)
+// The words of a refusal that gave some.
+QString refusalWords(const std::exception_ptr &error)
 {
     try {
         std::rethrow_exception(error);
-    } catch (const asyncutil::TimeoutError &) {
-        return {FailureKind::TimedOut, {}};
     } catch (const CategoryRefusal &refusal) {
-        return {FailureKind::Refused, refusal.message()};
-    } catch (const OperationFailure &failure) {
-        if (managemenu::isClientTimeout(failure))
-            return {FailureKind::TimedOut, {}};
-        return {FailureKind::Other, {}};
+        return refusal.message();
     } catch (...) {
-        return {FailureKind::Other, {}};
+        return {};
     }
 }
 
-// The one failure toast of a change: the time-out text, the server's own
-// words for a refusal that gave some, else the operation's key.
-void showFailure(const std::exception_ptr &error, const char *key)
+// A change of the categories: the menu module's failure texts, the server's
+// own words for a refusal that gave some, else the operation's `key`.
+Operation categoryOperation(ManageCategoryProvider *provider, const char *key, bool *busy = nullptr)
 {
-    const Failure failure = classify(error);
-    qDebug().noquote() << QString::fromLatin1(key) + QStringLiteral(": ") + describeFailure(error);
-    if (failure.kind == FailureKind::TimedOut)
-        CustomToast::showFailedCustomToast(l10n::tr(kTimeoutKey));
-    else if (failure.kind == FailureKind::Refused && !failure.serverMessage.isEmpty())
-        CustomToast::showDetailedFailedCustomToast(failure.serverMessage);
-    else
-        CustomToast::showFailedCustomToast(l10n::tr(key));
+    Operation operation =
+        managemenu::menuOperation(QString::fromLatin1(key) + QStringLiteral(": "), QString::fromLatin1(key));
+    operation.owner = provider;
+    operation.busy = busy;
+    if (busy)
+        operation.notify = [provider] { emit provider->changed(); };
+    operation.serverWords = refusalWords;
+    return operation;
 }
 
 CategoryTreeNode nodeOf(const ManageCategoryItemModel &category)
@@ -155,10 +141,9 @@ void ManageCategoryProvider::syncCategoryTree()
 QCoro::Task<qint64> ManageCategoryProvider::addCategory(ManageCategoryItemModel category, bool isSubCategory)
 {
     const QPointer<ManageCategoryProvider> self(this);
-    m_isAdding = true;
-    emit changed();
     qint64 id = 0;
-    try {
+    Operation operation = categoryOperation(this, "managemenu_failed_to_add_category_1", &m_isAdding);
+    auto running = runOperation(std::move(operation), [this, self, &category, &id, isSubCategory]() -> QCoro::Task<> {
         auto adding = bounded(m_repository.addCategory(std::move(category), isSubCategory, outletId()));
         id = co_await std::move(adding);
         if (self && id != 0) {
@@ -167,23 +152,17 @@ QCoro::Task<qint64> ManageCategoryProvider::addCategory(ManageCategoryItemModel 
             auto notice = updateMenuChange();
             co_await std::move(notice);
         }
-    } catch (...) {
+    });
+    if (co_await std::move(running) != OperationOutcome::Succeeded)
         id = 0;
-        showFailure(std::current_exception(), "managemenu_failed_to_add_category_1");
-    }
-    if (!self)
-        co_return id;
-    m_isAdding = false;
-    emit changed();
     co_return id;
 }
 
 QCoro::Task<> ManageCategoryProvider::updateCategory(ManageCategoryItemModel category)
 {
     const QPointer<ManageCategoryProvider> self(this);
-    m_isUpdating = true;
-    emit changed();
-    try {
+    Operation operation = categoryOperation(this, "managemenu_failed_to_update_category", &m_isUpdating);
+    auto running = runOperation(std::move(operation), [this, self, &category]() -> QCoro::Task<> {
         auto updating = bounded(m_repository.updateCategory(std::move(category), outletId()));
         const bool updated = co_await std::move(updating);
         if (!self)
@@ -195,13 +174,8 @@ QCoro::Task<> ManageCategoryProvider::updateCategory(ManageCategoryItemModel cat
         } else {
             CustomToast::showFailedCustomToast(l10n::tr("managemenu_failed_to_update_category"));
         }
-    } catch (...) {
-        showFailure(std::current_exception(), "managemenu_failed_to_update_category");
-    }
-    if (!self)
-        co_return;
-    m_isUpdating = false;
-    emit changed();
+    });
+    co_await std::move(running);
 }
 
 QCoro::Task<> ManageCategoryProvider::deleteCategory(qint64 id)
@@ -235,7 +209,8 @@ QCoro::Task<> ManageCategoryProvider::changeAndReload(std::function<QCoro::Task<
     const QPointer<ManageCategoryProvider> self(this);
     busyIds.insert(id);
     emit changed();
-    try {
+    Operation operation = categoryOperation(this, failureKey);
+    auto running = runOperation(std::move(operation), [this, self, &request, successKey]() -> QCoro::Task<> {
         auto sending = bounded(request());
         co_await std::move(sending);
         if (!self)
@@ -247,9 +222,8 @@ QCoro::Task<> ManageCategoryProvider::changeAndReload(std::function<QCoro::Task<
             auto reload = getCategories();
             co_await std::move(reload);
         }
-    } catch (...) {
-        showFailure(std::current_exception(), failureKey);
-    }
+    });
+    co_await std::move(running);
     if (!self)
         co_return;
     busyIds.remove(id);
@@ -259,22 +233,16 @@ QCoro::Task<> ManageCategoryProvider::changeAndReload(std::function<QCoro::Task<
 QCoro::Task<> ManageCategoryProvider::uploadCategoryImage(QString id, std::optional<QString> image)
 {
     const QPointer<ManageCategoryProvider> self(this);
-    m_isUploadingImage = true;
-    emit changed();
-    try {
+    Operation operation = categoryOperation(this, "managemenu_failed_to_upload_category_image", &m_isUploadingImage);
+    auto running = runOperation(std::move(operation), [this, self, &id, &image]() -> QCoro::Task<> {
         auto uploading = bounded(m_repository.uploadCategoryImage(std::move(id), image.value_or(QString())));
         co_await std::move(uploading);
         if (!self)
             co_return;
         CustomToast::showCustomToast(l10n::tr("managemenu_category_image_uploaded_successfully"));
         setSelectedImagePath();
-    } catch (...) {
-        showFailure(std::current_exception(), "managemenu_failed_to_upload_category_image");
-    }
-    if (!self)
-        co_return;
-    m_isUploadingImage = false;
-    emit changed();
+    });
+    co_await std::move(running);
 }
 
 QCoro::Task<> ManageCategoryProvider::updateMenuChange()

@@ -15,6 +15,7 @@
 namespace managemenu {
 
 inline constexpr const char *kTimeoutKey = "managemenu_timeout__please_check_your_internet_connection";
+inline constexpr const char *kNoConnectionKey = "managemenu_no_internet_connection";
 
 // A time-out of the server client (an OperationFailure), read as the
 // holder's own limit.

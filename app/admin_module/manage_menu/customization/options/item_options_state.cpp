@@ -3,6 +3,7 @@
 #include "admin_module/manage_menu/core/sync/menu_sync_provider.h"
 #include "admin_module/manage_menu/items/form/item_options_controller.h"
 #include "admin_module/manage_menu/items/repository/manage_item_repository.h"
+#include "admin_module/manage_menu/shared/master_list_steps.h"
 #include "core/utils/time_bound.h"
 #include "localization/app_localizations.h"
 #include "shared/operation/run_operation.h"
@@ -29,35 +30,23 @@ QCoro::Task<> ItemOptionsState::load()
     m_isLoading = true;
     emit changed();
     QPointer<ItemOptionsState> self(this);
-    std::exception_ptr failure;
     std::optional<StoreItemDetailModel> stored;
-    try {
+    Operation operation = managemenu::menuOperation(QStringLiteral("Error loading item options: "),
+                                                    QStringLiteral("managemenu_failed_to_load_item_details"));
+    const QString failed = operation.texts->failed;
+    auto running = runOperation(std::move(operation), [this, &stored]() -> QCoro::Task<> {
         auto reading = m_repository.getItemDetail(m_itemId, m_menuSync.selectedOutletId());
         auto waiting =
             asyncutil::boundedBy(std::move(reading), kRequestLimit, QStringLiteral("getItemDetail"), m_timers);
         stored = co_await std::move(waiting);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    });
+    const OperationOutcome outcome = co_await std::move(running);
     if (!self)
         co_return;
-    if (failure || !stored) {
-        const char *key = "managemenu_failed_to_load_item_details";
-        if (failure) {
-            qDebug().noquote() << "Error loading item options:" << describeFailure(failure);
-            try {
-                std::rethrow_exception(failure);
-            } catch (const asyncutil::TimeoutError &) {
-                key = "managemenu_timeout__please_check_your_internet_connection";
-            } catch (...) {
-                const OperationOutcome outcome = outcomeOf(failure);
-                if (outcome == OperationOutcome::NoConnection)
-                    key = "managemenu_no_internet_connection";
-                else if (outcome == OperationOutcome::TimedOut)
-                    key = "managemenu_timeout__please_check_your_internet_connection";
-            }
-        }
-        CustomToast::showFailedCustomToast(l10n::tr(key));
+    if (outcome != OperationOutcome::Succeeded || !stored) {
+        // A reply without the item is a failure the operation did not see.
+        if (outcome == OperationOutcome::Succeeded)
+            CustomToast::showFailedCustomToast(failed);
         m_loadFailed = true;
     } else {
         const ItemDetailModel &detail = stored->detail;

@@ -17,42 +17,10 @@ namespace manageextra {
 
 namespace {
 
-using managemenu::kTimeoutKey;
-const char *const kNoConnectionKey = "managemenu_no_internet_connection";
-
-enum class FailureKind { TimedOut, NoConnection, Other };
-
-FailureKind classify(const std::exception_ptr &error)
+// A change of the extras: the menu module's failure texts, else `key`'s.
+Operation extraOperation(const char *key)
 {
-    try {
-        std::rethrow_exception(error);
-    } catch (const asyncutil::TimeoutError &) {
-        return FailureKind::TimedOut;
-    } catch (const OperationFailure &failure) {
-        if (failure.apiError() && failure.apiError()->kind == ApiErrorKind::NoConnection)
-            return FailureKind::NoConnection;
-        if (failure.apiError() && failure.apiError()->kind == ApiErrorKind::Timeout)
-            return FailureKind::TimedOut;
-        return FailureKind::Other;
-    } catch (...) {
-        return FailureKind::Other;
-    }
-}
-
-void showError(const std::exception_ptr &error, const char *key)
-{
-    qDebug().noquote() << QString::fromLatin1(key) + QStringLiteral(": ") + describeFailure(error);
-    switch (classify(error)) {
-    case FailureKind::TimedOut:
-        CustomToast::showFailedCustomToast(l10n::tr(kTimeoutKey));
-        break;
-    case FailureKind::NoConnection:
-        CustomToast::showFailedCustomToast(l10n::tr(kNoConnectionKey));
-        break;
-    case FailureKind::Other:
-        CustomToast::showFailedCustomToast(l10n::tr(key));
-        break;
-    }
+    return managemenu::menuOperation(QString::fromLatin1(key) + QStringLiteral(": "), QString::fromLatin1(key));
 }
 
 }   // namespace
@@ -108,7 +76,7 @@ QCoro::Task<> ManageExtraController::getExtras()
     auto loading = managemenu::boundedLoad(
         m_repository.getExtras(outletId()), kRequestLimit, QStringLiteral("the extras request timed out"), m_timers,
         QStringLiteral("Error getting extras:"), QStringLiteral("managemenu_failed_to_get_extras"),
-        QString::fromLatin1(kNoConnectionKey));
+        QString::fromLatin1(managemenu::kNoConnectionKey));
     managemenu::LoadOutcome<ManageExtraCategoryModel> loaded = co_await std::move(loading);
     if (!self)
         co_return;
@@ -125,15 +93,17 @@ QCoro::Task<> ManageExtraController::getExtras()
 QCoro::Task<> ManageExtraController::refreshSilently()
 {
     const QPointer<ManageExtraController> self(this);
-    try {
+    // The change itself was saved: whatever stops the reload, this says so.
+    const QString notRefreshed = l10n::tr("managemenu_saved__but_the_list_could_not_be_refreshed");
+    Operation operation = loggedOperation(nullptr, QStringLiteral("Silent extra refresh failed: "), notRefreshed);
+    operation.texts = OperationTexts{notRefreshed, notRefreshed, notRefreshed};
+    auto running = runOperation(std::move(operation), [this, self]() -> QCoro::Task<> {
         auto loading = bounded(m_repository.getExtras(outletId()));
         QList<ManageExtraCategoryModel> loaded = co_await std::move(loading);
         if (self)
             setCategories(std::move(loaded));
-    } catch (...) {
-        qDebug().noquote() << "Silent extra refresh failed: " + describeFailure(std::current_exception());
-        CustomToast::showFailedCustomToast(l10n::tr("managemenu_saved__but_the_list_could_not_be_refreshed"));
-    }
+    });
+    co_await std::move(running);
 }
 
 void ManageExtraController::resetViewState()
@@ -167,21 +137,17 @@ QCoro::Task<> ManageExtraController::loadSizesIfNeeded()
     if (!m_sizes.isEmpty() || m_isLoadingSizes || !m_sizeSource)
         co_return;
     const QPointer<ManageExtraController> self(this);
-    m_isLoadingSizes = true;
-    notify();
-    try {
+    Operation operation = extraOperation("managemenu_failed_to_load_sizes");
+    operation.owner = this;
+    operation.busy = &m_isLoadingSizes;
+    operation.notify = [this] { notify(); };
+    auto running = runOperation(std::move(operation), [this, self]() -> QCoro::Task<> {
         auto loading = bounded(m_sizeSource(outletId()));
         QList<ExtraSize> loaded = co_await std::move(loading);
         if (self)
             m_sizes = std::move(loaded);
-    } catch (...) {
-        qDebug().noquote() << "Error loading sizes: " + describeFailure(std::current_exception());
-        CustomToast::showFailedCustomToast(l10n::tr("managemenu_failed_to_load_sizes"));
-    }
-    if (!self)
-        co_return;
-    m_isLoadingSizes = false;
-    notify();
+    });
+    co_await std::move(running);
 }
 
 QCoro::Task<bool> ManageExtraController::write(QCoro::Task<ExtraWriteResult> request, const char *failureKey,
@@ -189,13 +155,18 @@ QCoro::Task<bool> ManageExtraController::write(QCoro::Task<ExtraWriteResult> req
 {
     const QPointer<ManageExtraController> self(this);
     bool accepted = false;
-    try {
-        auto writing = bounded(std::move(request));
-        const ExtraWriteResult result = co_await std::move(writing);
-        if (!self)
-            co_return result.success;
-        accepted = result.success;
-        if (accepted) {
+    Operation operation = extraOperation(failureKey);
+    auto running =
+        runOperation(std::move(operation), [this, self, &request, &applied, &accepted, refresh]() -> QCoro::Task<> {
+            auto writing = bounded(std::move(request));
+            const ExtraWriteResult result = co_await std::move(writing);
+            accepted = result.success;
+            if (!self)
+                co_return;
+            if (!accepted) {
+                CustomToast::showDetailedFailedCustomToast(result.message);
+                co_return;
+            }
             if (applied)
                 applied();
             CustomToast::showCustomToast(result.message);
@@ -205,12 +176,8 @@ QCoro::Task<bool> ManageExtraController::write(QCoro::Task<ExtraWriteResult> req
                 auto refreshing = refreshSilently();
                 co_await std::move(refreshing);
             }
-        } else {
-            CustomToast::showDetailedFailedCustomToast(result.message);
-        }
-    } catch (...) {
-        showError(std::current_exception(), failureKey);
-    }
+        });
+    co_await std::move(running);
     co_return accepted;
 }
 
@@ -218,22 +185,23 @@ QCoro::Task<> ManageExtraController::switchOver(QCoro::Task<bool> request, const
                                                 std::function<void()> applied, QString message)
 {
     const QPointer<ManageExtraController> self(this);
-    try {
-        auto switching = bounded(std::move(request));
-        const bool switched = co_await std::move(switching);
-        if (!self)
-            co_return;
-        if (switched) {
+    Operation operation = extraOperation(failureKey);
+    auto running =
+        runOperation(std::move(operation), [this, self, &request, &applied, &message, failureKey]() -> QCoro::Task<> {
+            auto switching = bounded(std::move(request));
+            const bool switched = co_await std::move(switching);
+            if (!self)
+                co_return;
+            if (!switched) {
+                CustomToast::showFailedCustomToast(l10n::tr(failureKey));
+                co_return;
+            }
             applied();
             CustomToast::showCustomToast(message);
             auto notice = m_menuSync.updateMenuChange();
             co_await std::move(notice);
-        } else {
-            CustomToast::showFailedCustomToast(l10n::tr(failureKey));
-        }
-    } catch (...) {
-        showError(std::current_exception(), failureKey);
-    }
+        });
+    co_await std::move(running);
 }
 
 std::optional<ManageExtraCategoryModel> ManageExtraController::findCategoryById(std::optional<qint64> id) const

@@ -122,40 +122,39 @@ QCoro::Task<> ManageItemController::runSwitch(ManageItemModel item, Switch which
     // Status: 1 and 0 swap, anything else turns on. Sold out: any flag but 0
     // counts as sold out.
     const int value = soldOutSwitch ? (item.soldOutFlag != 0 ? 0 : 1) : (item.status == 1 ? 0 : 1);
-    const QString failed = l10n::tr(soldOutSwitch ? "managemenu_failed_to_update_stock_status"
-                                                  : "managemenu_failed_to_update_item_status");
-    try {
-        auto sending = soldOutSwitch ? m_repository.updateSoldOutStatus(value, id, shopId())
-                                     : m_repository.updateItemStatus(id, value);
-        auto bounded = asyncutil::boundedBy(
-            std::move(sending), kRequestLimit,
-            QString::fromLatin1(soldOutSwitch ? "updateSoldOutStatus" : "updateItemStatus"), m_timers);
-        const bool accepted = co_await std::move(bounded);
-        if (!self)
-            co_return;
-        if (!accepted) {
-            CustomToast::showFailedCustomToast(failed);
-            co_return;
-        }
-        if (soldOutSwitch) {
-            updateEntry(id, value, std::nullopt);
-            CustomToast::showCustomToast(value == 0 ? l10n::tr("managemenu_item_marked_as_available")
-                                                    : l10n::tr("managemenu_item_marked_as_sold_out"));
-        } else {
-            updateEntry(id, std::nullopt, value);
-            CustomToast::showCustomToast(value == 0 ? l10n::tr("managemenu_item_status_disabled")
-                                                    : l10n::tr("managemenu_item_status_enabled"));
-        }
-        applySearch();
-        auto notice = m_menuSync.updateMenuChange();
-        co_await std::move(notice);
-    } catch (const asyncutil::TimeoutError &) {
-        CustomToast::showFailedCustomToast(l10n::tr(kTimeoutKey));
-    } catch (const std::exception &error) {
-        qWarning().noquote() << "Error in" << (soldOutSwitch ? "updateSoldOutStatus:" : "updateItemStatus:")
-                             << error.what();
-        CustomToast::showFailedCustomToast(failed);
-    }
+    Operation operation = managemenu::menuOperation(
+        QString::fromLatin1(soldOutSwitch ? "Error in updateSoldOutStatus: " : "Error in updateItemStatus: "),
+        QString::fromLatin1(soldOutSwitch ? "managemenu_failed_to_update_stock_status"
+                                          : "managemenu_failed_to_update_item_status"));
+    const QString refused = operation.texts->failed;
+    auto running =
+        runOperation(std::move(operation), [this, self, id, value, soldOutSwitch, refused]() -> QCoro::Task<> {
+            auto sending = soldOutSwitch ? m_repository.updateSoldOutStatus(value, id, shopId())
+                                         : m_repository.updateItemStatus(id, value);
+            auto bounded = asyncutil::boundedBy(
+                std::move(sending), kRequestLimit,
+                QString::fromLatin1(soldOutSwitch ? "updateSoldOutStatus" : "updateItemStatus"), m_timers);
+            const bool accepted = co_await std::move(bounded);
+            if (!self)
+                co_return;
+            if (!accepted) {
+                CustomToast::showFailedCustomToast(refused);
+                co_return;
+            }
+            if (soldOutSwitch) {
+                updateEntry(id, value, std::nullopt);
+                CustomToast::showCustomToast(value == 0 ? l10n::tr("managemenu_item_marked_as_available")
+                                                        : l10n::tr("managemenu_item_marked_as_sold_out"));
+            } else {
+                updateEntry(id, std::nullopt, value);
+                CustomToast::showCustomToast(value == 0 ? l10n::tr("managemenu_item_status_disabled")
+                                                        : l10n::tr("managemenu_item_status_enabled"));
+            }
+            applySearch();
+            auto notice = m_menuSync.updateMenuChange();
+            co_await std::move(notice);
+        });
+    co_await std::move(running);
 }
 
 QCoro::Task<bool> ManageItemController::deleteItem(ManageItemModel item)
@@ -170,29 +169,28 @@ QCoro::Task<bool> ManageItemController::deleteItem(ManageItemModel item)
         m_deleteRequests.remove(id);
         emit changed();
     });
-    try {
+    bool deleted = false;
+    Operation operation = managemenu::menuOperation(QStringLiteral("Error deleting item: "),
+                                                    QStringLiteral("managemenu_failed_to_delete_item"));
+    auto running = runOperation(std::move(operation), [this, self, id, &deleted]() -> QCoro::Task<> {
         auto sending = m_repository.deleteItem(id, shopId());
         auto bounded = asyncutil::boundedBy(std::move(sending), kRequestLimit, QStringLiteral("deleteItem"), m_timers);
         const ItemWriteResult result = co_await std::move(bounded);
+        deleted = result.success;
         if (!self)
-            co_return result.success;
+            co_return;
         if (!result.success) {
             CustomToast::showDetailedFailedCustomToast(result.message);
-            co_return false;
+            co_return;
         }
         m_items.removeIf([id](const ManageItemModel &stored) { return stored.itemId == id; });
         applySearch();
         CustomToast::showCustomToast(result.message);
         auto notice = m_menuSync.updateMenuChange();
         co_await std::move(notice);
-        co_return true;
-    } catch (const asyncutil::TimeoutError &) {
-        CustomToast::showFailedCustomToast(l10n::tr(kTimeoutKey));
-    } catch (const std::exception &error) {
-        qWarning().noquote() << "Error deleting item:" << error.what();
-        CustomToast::showFailedCustomToast(l10n::tr("managemenu_failed_to_delete_item"));
-    }
-    co_return false;
+    });
+    co_await std::move(running);
+    co_return deleted;
 }
 
 }   // namespace manageitem

@@ -61,11 +61,11 @@ void AddressFieldsForm::buildSearch(QLayout *column)
     m_shownClearCount = m_checkout.addressClearCount();
     connect(m_search, &QLineEdit::textEdited, this, [this](const QString &text) {
         // Only the newest search may fill the list.
-        const int generation = ++m_searchGeneration;
+        const int generation = m_searches.start();
         const QPointer<AddressFieldsForm> self(this);
         QCoro::connect(m_checkout.searchAddress(text), this,
                        [self, generation](std::optional<QList<GeocodedAddress>> found) {
-                           if (self && found && generation == self->m_searchGeneration)
+                           if (self && found && self->m_searches.isCurrent(generation))
                                self->showSuggestions(*found);
                        });
     });
@@ -94,7 +94,7 @@ void AddressFieldsForm::rebuild()
     // Clearing the address clears the search too.
     if (m_search && m_checkout.addressClearCount() != m_shownClearCount) {
         m_shownClearCount = m_checkout.addressClearCount();
-        ++m_searchGeneration;
+        m_searches.dropAll();
         m_search->clear();
         showSuggestions({});
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/geocoding/geocoded_address.h"
+#include "shared/operation/request_sequence.h"
 
 #include <QMap>
 #include <QWidget>
@@ -44,6 +45,6 @@ private:
     QLineEdit *m_search = nullptr;
     QListWidget *m_suggestionList = nullptr;
     QList<GeocodedAddress> m_suggestions;
-    int m_searchGeneration = 0;
+    RequestSequence m_searches;   // only the newest search may fill the list
     int m_shownClearCount = 0;
 };
