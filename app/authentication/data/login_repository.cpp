@@ -38,14 +38,6 @@ std::optional<QString> shopIdOf(const json &value)
     return std::nullopt;
 }
 
-QString messageOf(const json &body)
-{
-    const auto found = body.find("message");
-    if (found == body.end())
-        return {};
-    return textform::textOf(*found).value_or(QString());
-}
-
 const json *dataOf(const json &body)
 {
     const auto found = body.find("data");
@@ -113,7 +105,7 @@ ApiRequest jsonRequest(ApiRequest request)
 PosUserLoginResult posUserLoginResult(const json &body)
 {
     PosUserLoginResult result;
-    result.message = messageOf(body);
+    result.message = ApiClient::messageText(body).value_or(QString());
     if (const json *user = firstOfData(body, "login"))
         result.userData = PosUserData::fromJson(*user);
     return result;
@@ -154,7 +146,7 @@ QCoro::Task<RestaurantLoginResult> LoginRepository::restaurantLogin(QString emai
     const json body = objectWhateverTheStatus(result);
 
     RestaurantLoginResult login;
-    login.message = messageOf(body);
+    login.message = ApiClient::messageText(body).value_or(QString());
     const json *data = dataOf(body);
     if (login.message == QLatin1String("Success") && data && data->is_array() && !data->empty()
         && data->front().is_object()) {
@@ -203,7 +195,7 @@ QCoro::Task<std::optional<PosDeviceIdResult>> LoginRepository::getSetPosDeviceId
     if (!result.ok() && result.error().kind == ApiErrorKind::ServerError)
         throw OperationFailure(QString::fromLatin1("GetSetPosDeviceId failed: %1").arg(result.error().status));
     const std::optional<json> body = objectOn200(result);
-    if (!body || messageOf(*body) != QLatin1String("SUCCESS"))
+    if (!body || ApiClient::messageText(*body).value_or(QString()) != QLatin1String("SUCCESS"))
         co_return std::nullopt;
 
     const json *data = dataOf(*body);

@@ -146,7 +146,7 @@ QCoro::Task<QString> TaxRepository::deleteStoreTax(int taxId)
     auto fetching =
         fetchEnvelope(m_client, taxGet(ApiEndpoint::Main, "DeleteStoreTax", {{"tax_id", number(taxId)}}, m_timeout));
     const Json envelope = co_await std::move(fetching);
-    co_return textform::textOf(textform::at(envelope, "message")).value_or(QString());
+    co_return ApiClient::messageText(envelope).value_or(QString());
 }
 
 QCoro::Task<bool> TaxRepository::isTaxDeletable(QString taxId)

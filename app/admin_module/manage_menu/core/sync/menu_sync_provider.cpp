@@ -17,7 +17,6 @@ QCoro::Task<QString> MenuSyncRepository::socketAPIUpdateMenu()
     body["shopId"] = jsonutil::str(AppPref::getShopId().value_or(QString()));
     ApiRequest request =
         ApiRequest::post(ApiEndpoint::KitchenDisplay, QStringLiteral("/api/v1/order/updatemenu"), std::move(body));
-    request.headers.append({QByteArrayLiteral("Content-type"), QByteArrayLiteral("application/json")});
     request.successRule = SuccessRule::AnyBody;
     auto sending = m_client.send(std::move(request));
     const ApiResult result = co_await std::move(sending);

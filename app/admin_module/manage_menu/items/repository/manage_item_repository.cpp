@@ -27,13 +27,6 @@ using Json = nlohmann::ordered_json;
 
 const QString kAdminPrefix = QStringLiteral("/api/TablorixWD/");
 
-void addJsonHeaders(ApiRequest &request)
-{
-    request.headers.append({QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/json")});
-    request.headers.append({QByteArrayLiteral("accept"), QByteArrayLiteral("*/*")});
-    request.headers.append({QByteArrayLiteral("connection"), QByteArrayLiteral("keep-alive")});
-}
-
 void addDeleteHeaders(ApiRequest &request)
 {
     request.headers.append({QByteArrayLiteral("request_type"), QByteArrayLiteral("api")});
@@ -193,7 +186,7 @@ QCoro::Task<std::optional<Json>> postItemBody(ApiClient &client, QString url, Js
         body = co_await std::move(encoding);
     }
     ApiRequest post = ApiRequest::post(ApiEndpoint::Main, url, std::move(body));
-    addJsonHeaders(post);
+    post.acceptingAnyReply();
     post.successRule = SuccessRule::AnyJson;
     auto sending = client.send(std::move(post));
     const ApiResult result = co_await std::move(sending);
@@ -324,7 +317,7 @@ QCoro::Task<QList<ItemUnitModel>> ManageItemRepository::getInventoryUnits()
 {
     ApiRequest request = getRequest(ApiEndpoint::Main, m_inventoryBase + QStringLiteral("/GetInventoryUnitsList"), {},
                                     SuccessRule::AnyJson);
-    addJsonHeaders(request);
+    request.acceptingAnyReply();
     auto sending = m_client.send(std::move(request));
     const ApiResult result = co_await std::move(sending);
     QList<ItemUnitModel> units;
@@ -352,7 +345,7 @@ QCoro::Task<std::optional<StoreItemDetailModel>> ManageItemRepository::getItemDe
     ApiRequest request =
         getRequest(ApiEndpoint::Main, m_inventoryBase + QStringLiteral("/GetStoreItemWithInventoryDetails"),
                    {{"item_id", number(itemId)}, {"shop_id", queryLiteral(shopId)}}, SuccessRule::AnyJson);
-    addJsonHeaders(request);
+    request.acceptingAnyReply();
     auto sending = m_client.send(std::move(request));
     const ApiResult result = co_await std::move(sending);
     if (!result) {
@@ -506,7 +499,7 @@ QCoro::Task<ItemWriteResult> ManageItemRepository::assignVariantToItem(QString b
     body["barcode"] = jsonutil::str(barcode);
     ApiRequest request =
         ApiRequest::post(ApiEndpoint::Main, m_menuBase + QStringLiteral("/AssignVariantToItemWithBarcode"), body);
-    addJsonHeaders(request);
+    request.acceptingAnyReply();
     request.successRule = SuccessRule::AnyJson;
     auto sending = m_client.send(std::move(request));
     const ApiResult result = co_await std::move(sending);
@@ -523,7 +516,7 @@ QCoro::Task<ItemWriteResult> ManageItemRepository::assignChoiceToItem(int choice
     body["item_id"] = number(itemId).toStdString();
     body["Preference_max_list"] = number(maxSelections).toStdString();
     ApiRequest request = ApiRequest::post(ApiEndpoint::Main, m_menuBase + QStringLiteral("/AssignChoicesToItem"), body);
-    addJsonHeaders(request);
+    request.acceptingAnyReply();
     request.successRule = SuccessRule::AnyJson;
     auto sending = m_client.send(std::move(request));
     const ApiResult result = co_await std::move(sending);
@@ -544,7 +537,7 @@ QCoro::Task<ItemWriteResult> ManageItemRepository::assignExtraToItem(int extraCa
     body["min_value"] = number(minimum).toStdString();
     body["max_value"] = number(maximum).toStdString();
     ApiRequest request = ApiRequest::post(ApiEndpoint::Main, m_menuBase + QStringLiteral("/AssignExtraToItem"), body);
-    addJsonHeaders(request);
+    request.acceptingAnyReply();
     request.successRule = SuccessRule::AnyJson;
     auto sending = m_client.send(std::move(request));
     const ApiResult result = co_await std::move(sending);
@@ -561,7 +554,7 @@ QCoro::Task<ItemWriteResult> ManageItemRepository::updateCustomizationSequence(q
         body.push_back(entry.toJson(itemId, sequence++));
     ApiRequest request =
         ApiRequest::post(ApiEndpoint::Admin, QStringLiteral("/api/FoodItem/UpdateCustomizationSequence"), body);
-    addJsonHeaders(request);
+    request.acceptingAnyReply();
     request.successRule = SuccessRule::AnyJson;
     auto sending = m_client.send(std::move(request));
     const ApiResult result = co_await std::move(sending);
