@@ -26,7 +26,7 @@ QCoro::Task<ApiResult> VoidReasonRepository::insertReason(const QString &shopId,
 {
     return change(QStringLiteral("/api/MasterReason/InsertShopVoidReason"),
                   {{QStringLiteral("shop_id"), shopId},
-                   {QStringLiteral("reason"), reason},
+                   {QStringLiteral("reason"), queryLiteral(reason)},
                    {QStringLiteral("status"), QStringLiteral("1")},
                    {QStringLiteral("reason_id"), QString::number(reasonId)}});
 }
@@ -36,7 +36,7 @@ QCoro::Task<ApiResult> VoidReasonRepository::updateReason(const QString &shopId,
 {
     return change(QStringLiteral("/api/MasterReason/UpdateShopVoidReason"),
                   {{QStringLiteral("shop_id"), shopId},
-                   {QStringLiteral("reason"), reason},
+                   {QStringLiteral("reason"), queryLiteral(reason)},
                    {QStringLiteral("id"), QString::number(id)},
                    {QStringLiteral("reason_id"), QString::number(reasonId)}});
 }
