@@ -158,8 +158,13 @@ double strictNumber(const Json &value, std::string_view key)
 
 QString strictText(const Json &value, std::string_view key)
 {
+    return strictOptionalText(value, key).value_or(QString());
+}
+
+std::optional<QString> strictOptionalText(const Json &value, std::string_view key)
+{
     if (value.is_null())
-        return QString();
+        return std::nullopt;
     if (!value.is_string())
         wrongKind(key, "a text");
     return jsonutil::toQString(value.get_ref<const std::string &>());
@@ -197,6 +202,11 @@ double strictNumberAt(const Json &map, const char *key, const char *otherKey)
 QString strictTextAt(const Json &map, const char *key, const char *otherKey)
 {
     return strictText(valueAt(map, key, otherKey), key);
+}
+
+std::optional<QString> strictOptionalTextAt(const Json &map, std::string_view key)
+{
+    return strictOptionalText(at(map, key), key);
 }
 
 Json optionalText(const std::optional<QString> &text)

@@ -74,12 +74,16 @@ double strictNumber(const Json &value, std::string_view key);
 QString strictText(const Json &value, std::string_view key);
 // Null gives false.
 bool strictFlag(const Json &value, std::string_view key);
+// strictText() where null is no text at all rather than the empty one.
+std::optional<QString> strictOptionalText(const Json &value, std::string_view key);
 
 // The strict readers applied to the value under `key` or, where that is
 // absent or null and `otherKey` is given, to the value under `otherKey`.
 int strictIntegerAt(const Json &map, const char *key, const char *otherKey = nullptr);
 double strictNumberAt(const Json &map, const char *key, const char *otherKey = nullptr);
 QString strictTextAt(const Json &map, const char *key, const char *otherKey = nullptr);
+// strictOptionalText() of the value under `key`: none when absent or null.
+std::optional<QString> strictOptionalTextAt(const Json &map, std::string_view key);
 
 // The JSON form of a text that may be missing: the text, or null.
 Json optionalText(const std::optional<QString> &text);

@@ -209,6 +209,40 @@ private slots:
         }
     }
 
+    // A record that fixes a text: absent and null are none (strictText's
+    // empty text), an empty text is still a text, anything else refuses.
+    void strictTexts_data()
+    {
+        QTest::addColumn<QByteArray>("map");
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<std::optional<QString>>("expected");
+        QTest::newRow("absent") << QByteArray("{}") << false << std::optional<QString>();
+        QTest::newRow("not a map") << QByteArray(R"(["t"])") << false << std::optional<QString>();
+        QTest::newRow("null") << QByteArray(R"({"t":null})") << false << std::optional<QString>();
+        QTest::newRow("text") << QByteArray(R"({"t":" Caf\u00e9 "})") << false
+                              << std::optional<QString>(QStringLiteral(" Café "));
+        QTest::newRow("empty text") << QByteArray(R"({"t":""})") << false << std::optional<QString>(QString(""));
+        QTest::newRow("number") << QByteArray(R"({"t":12})") << true << std::optional<QString>();
+        QTest::newRow("flag") << QByteArray(R"({"t":true})") << true << std::optional<QString>();
+        QTest::newRow("list") << QByteArray(R"({"t":["a"]})") << true << std::optional<QString>();
+        QTest::newRow("map") << QByteArray(R"({"t":{"a":1}})") << true << std::optional<QString>();
+    }
+
+    void strictTexts()
+    {
+        QFETCH(QByteArray, map);
+        QFETCH(bool, refused);
+        QFETCH(std::optional<QString>, expected);
+        const Json parsed = *jsonutil::parse(map);
+        if (refused) {
+            QVERIFY_THROWS_EXCEPTION(textform::MapFormError, textform::strictOptionalTextAt(parsed, "t"));
+            QVERIFY_THROWS_EXCEPTION(textform::MapFormError, textform::strictTextAt(parsed, "t"));
+            return;
+        }
+        QCOMPARE(textform::strictOptionalTextAt(parsed, "t"), expected);
+        QCOMPARE(textform::strictTextAt(parsed, "t"), expected.value_or(QString()));
+    }
+
     void logLinesAreBounded_data()
     {
         QTest::addColumn<QString>("text");

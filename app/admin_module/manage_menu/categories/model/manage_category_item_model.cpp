@@ -43,16 +43,6 @@ std::optional<qint64> wholeNumber(const Json &map, const char *key)
     wrongKind(key, "a whole number");
 }
 
-std::optional<QString> textOrNull(const Json &map, const char *key)
-{
-    const Json &value = textform::at(map, key);
-    if (value.is_null())
-        return std::nullopt;
-    if (!value.is_string())
-        wrongKind(key, "a text");
-    return jsonutil::toQString(value.get_ref<const std::string &>());
-}
-
 // Any value but null, in its text form.
 std::optional<QString> anyAsText(const Json &map, const char *key)
 {
@@ -81,8 +71,8 @@ ManageCategoryItemModel ManageCategoryItemModel::fromJson(const Json &map)
     ManageCategoryItemModel category;
     category.id = wholeNumber(map, "id");
     category.shopId = anyAsText(map, "shop_id");
-    category.cateName = textOrNull(map, "cate_name");
-    category.cateImage = textOrNull(map, "cate_image");
+    category.cateName = textform::strictOptionalTextAt(map, "cate_name");
+    category.cateImage = textform::strictOptionalTextAt(map, "cate_image");
     category.catePosition = wholeNumber(map, "cate_position");
     category.description = anyAsText(map, "description");
     category.status = wholeNumber(map, "status");

@@ -115,18 +115,4 @@ qint64 strictInteger(const Json &value, std::string_view key, qint64 fallback)
     return value.get<qint64>();
 }
 
-QString strictText(const Json &value, std::string_view key)
-{
-    return strictOptionalText(value, key).value_or(QString());
-}
-
-std::optional<QString> strictOptionalText(const Json &value, std::string_view key)
-{
-    if (value.is_null())
-        return std::nullopt;
-    if (!value.is_string())
-        wrongKind(key, "a text");
-    return jsonutil::toQString(value.get_ref<const std::string &>());
-}
-
 }   // namespace manageitem::read
