@@ -71,6 +71,14 @@ const Json &at(const Json &map, std::string_view key)
     return it == map.end() ? nullJson() : *it;
 }
 
+std::optional<QString> anyTextAt(const Json &map, std::string_view key)
+{
+    const Json &value = at(map, key);
+    if (value.is_null())
+        return std::nullopt;
+    return textOf(value).value_or(jsonutil::dump(value));
+}
+
 QString text(const Json &map, std::string_view key, const QString &fallback)
 {
     return textOf(at(map, key)).value_or(fallback);

@@ -45,6 +45,10 @@ std::optional<int> intOf(const Json &value);
 // A typed or stored decimal text, trimmed; none when it is not a finite number.
 std::optional<double> decimalOfText(const QString &text);
 
+// Whatever the server put under `key`, as text: its text form, else (a list,
+// a map, a real without a text form) its JSON text; none when absent or null.
+std::optional<QString> anyTextAt(const Json &map, std::string_view key);
+
 // The value under `key`, or null when `map` is not a map or lacks the key.
 const Json &at(const Json &map, std::string_view key);
 

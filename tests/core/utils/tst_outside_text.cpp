@@ -243,6 +243,30 @@ private slots:
         QCOMPARE(textform::strictTextAt(parsed, "t"), expected.value_or(QString()));
     }
 
+    // Whatever stands under a key, as text: what has no text form of its
+    // own keeps its JSON.
+    void anyText_data()
+    {
+        QTest::addColumn<QByteArray>("map");
+        QTest::addColumn<std::optional<QString>>("expected");
+        QTest::newRow("absent") << QByteArray("{}") << std::optional<QString>();
+        QTest::newRow("null") << QByteArray(R"({"t":null})") << std::optional<QString>();
+        QTest::newRow("text") << QByteArray(R"({"t":"a b"})") << std::optional<QString>(QStringLiteral("a b"));
+        QTest::newRow("whole number") << QByteArray(R"({"t":12})") << std::optional<QString>(QStringLiteral("12"));
+        QTest::newRow("real") << QByteArray(R"({"t":2.5})") << std::optional<QString>(QStringLiteral("2.5"));
+        QTest::newRow("huge real") << QByteArray(R"({"t":1e300})") << std::optional<QString>(QStringLiteral("1e+300"));
+        QTest::newRow("flag") << QByteArray(R"({"t":true})") << std::optional<QString>(QStringLiteral("true"));
+        QTest::newRow("list") << QByteArray(R"({"t":[1,"a"]})") << std::optional<QString>(QStringLiteral(R"([1,"a"])"));
+        QTest::newRow("map") << QByteArray(R"({"t":{"a":1}})") << std::optional<QString>(QStringLiteral(R"({"a":1})"));
+    }
+
+    void anyText()
+    {
+        QFETCH(QByteArray, map);
+        QFETCH(std::optional<QString>, expected);
+        QCOMPARE(textform::anyTextAt(*jsonutil::parse(map), "t"), expected);
+    }
+
     void logLinesAreBounded_data()
     {
         QTest::addColumn<QString>("text");

@@ -33,17 +33,6 @@ std::optional<bool> optionalFlag(const Json &map, const char *key)
     return textform::strictFlag(value, key);
 }
 
-// Whatever the server put there, as text: lists and maps as their JSON.
-std::optional<QString> anyAsText(const Json &map, const char *key)
-{
-    const Json &value = textform::at(map, key);
-    if (value.is_null())
-        return std::nullopt;
-    if (value.is_array() || value.is_object())
-        return jsonutil::dump(value);
-    return textform::textOf(value).value_or(jsonutil::dump(value));
-}
-
 template<typename T>
 Json orNull(const std::optional<T> &value)
 {
@@ -81,7 +70,7 @@ FoodShopTaxModel FoodShopTaxModel::fromJson(const jsonutil::Json &json)
 {
     FoodShopTaxModel tax;
     tax.foodShopTaxId = optionalInteger(json, "food_shop_tax_id");
-    tax.foodCountryTaxId = anyAsText(json, "food_country_tax_id");
+    tax.foodCountryTaxId = textform::anyTextAt(json, "food_country_tax_id");
     tax.shopId = optionalInteger(json, "shop_id");
     tax.taxName = textform::strictOptionalTextAt(json, "tax_name");
     tax.taxPercentage = optionalNumber(json, "tax_percentage");
@@ -185,8 +174,8 @@ DealTaxModel DealTaxModel::fromJson(const jsonutil::Json &json)
 
 TaxRegistrationModel TaxRegistrationModel::fromJson(const jsonutil::Json &json)
 {
-    return TaxRegistrationModel{anyAsText(json, "tax_label").value_or(QString()),
-                                anyAsText(json, "tax_reg_no").value_or(QString())};
+    return TaxRegistrationModel{textform::anyTextAt(json, "tax_label").value_or(QString()),
+                                textform::anyTextAt(json, "tax_reg_no").value_or(QString())};
 }
 
 }   // namespace tax
