@@ -21,7 +21,7 @@ bool isCodeOne(const Json &value)
 
 QString trimmedText(const Json &object, const char *key)
 {
-    return textform::textOf(textform::at(object, key)).value_or(QString()).trimmed();
+    return textform::text(object, key).trimmed();
 }
 
 std::optional<QString> firstNonEmpty(const Json *object, std::initializer_list<const char *> keys)

@@ -71,6 +71,11 @@ const Json &at(const Json &map, std::string_view key)
     return it == map.end() ? nullJson() : *it;
 }
 
+QString textOr(const Json &value, const QString &fallback)
+{
+    return textOf(value).value_or(fallback);
+}
+
 std::optional<QString> anyTextAt(const Json &map, std::string_view key)
 {
     const Json &value = at(map, key);

@@ -33,6 +33,11 @@ public:
 // they read as the caller's default.
 std::optional<QString> textOf(const Json &value);
 
+// textOf(), or `fallback` where the value has no text form: null (never the
+// word "null", which would be stored as an id or shown as a name), a list, a
+// map.
+QString textOr(const Json &value, const QString &fallback = QString());
+
 // The text form of one value read as a decimal or a whole number, as
 // real() and integer() read the value under a key; none when absent, null
 // or unreadable.

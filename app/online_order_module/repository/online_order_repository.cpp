@@ -52,11 +52,6 @@ ApiRequest request(ApiEndpoint endpoint, const QString &path, const QList<Item> 
     return built;
 }
 
-QString textOf(const Json &value)
-{
-    return textform::textOf(value).value_or(QString());
-}
-
 bool successIsTrue(const Json &reply)
 {
     if (!reply.is_object())
@@ -94,7 +89,7 @@ QString rowName(const Json &row)
     if (row.is_object()) {
         const auto id = row.find("orderId");
         if (id != row.end() && !id->is_null())
-            return QStringLiteral("order ") + textOf(*id).left(64);
+            return QStringLiteral("order ") + textform::textOr(*id).left(64);
     }
     return QStringLiteral("a row");
 }
@@ -280,7 +275,7 @@ std::optional<QList<OrderDetailsModel>> OnlineOrderRepository::parseOrderList(co
     for (const char *key : {"response_code", "responseCode", "responsecode"}) {
         const auto found = reply.find(key);
         if (found != reply.end()) {
-            code = textOf(*found);
+            code = textform::textOr(*found);
             break;
         }
     }
@@ -443,12 +438,12 @@ QCoro::Task<OnlineResult<std::pair<bool, QString>>> OnlineOrderRepository::refun
     qDebug().noquote() << "refundOrder: " + jsonutil::dump(reply.value).left(2000);
     const Json &body = reply.value;
     const auto code = body.find("response_code");
-    const bool accepted = (code != body.end() && textOf(*code) == QLatin1String("1"))
+    const bool accepted = (code != body.end() && textform::textOr(*code) == QLatin1String("1"))
                           || ApiClient::messageText(body) == QLatin1String("Success");
     QString text;
     const auto data = body.find("data");
     if (data != body.end() && !data->is_null())
-        text = textOf(*data);
+        text = textform::textOr(*data);
     if (text.isEmpty())
         text = ApiClient::messageText(body).value_or(QString());
     result.value = {accepted, text};

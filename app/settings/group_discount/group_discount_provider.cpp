@@ -343,7 +343,7 @@ QCoro::Task<QString> GroupDiscountProvider::sendDiscountToServer(int categoryId,
         co_return QStringLiteral("Network error: ") + error.message;
     }
     const Json &message = textform::at(result.value().body, "message");
-    const QString text = textform::textOf(message).value_or(QString());
+    const QString text = textform::textOr(message);
     if (text == QLatin1String("Success") || text == QLatin1String("success")) {
         m_categoryStatus[categoryText] = 1;
         co_return kSuccess;

@@ -26,7 +26,7 @@ int integerOf(const json &object, const char *key)
     if (found == object.end() || found->is_null())
         throw textform::MapFormError(std::string("a reason has no \"") + key + "\"");
     bool ok = false;
-    const int value = textform::textOf(*found).value_or(QString()).toInt(&ok);
+    const int value = textform::textOr(*found).toInt(&ok);
     if (!ok)
         throw textform::MapFormError(std::string("\"") + key + "\" of a reason is not an integer");
     return value;

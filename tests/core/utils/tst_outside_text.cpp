@@ -178,6 +178,10 @@ private slots:
         QCOMPARE(textform::text(map, "name"), text);
         QCOMPARE(textform::text(map, "name", QStringLiteral("fallback")),
                  text.isNull() ? QStringLiteral("fallback") : text);
+        // The value itself reads alike.
+        QCOMPARE(textform::textOr(map["name"]), text.isNull() ? QString("") : text);
+        QCOMPARE(textform::textOr(map["name"], QStringLiteral("fallback")),
+                 text.isNull() ? QStringLiteral("fallback") : text);
     }
 
     void intRange_data()

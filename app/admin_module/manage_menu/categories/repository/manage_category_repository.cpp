@@ -73,7 +73,7 @@ void throwIfRefused(const ApiResult &result)
 bool nameTaken(const Json &body)
 {
     const Json &message = textform::at(body, "message");
-    const QString text = message.is_null() ? QStringLiteral("null") : textform::textOf(message).value_or(QString());
+    const QString text = message.is_null() ? QStringLiteral("null") : textform::textOr(message);
     if (!text.toLower().contains(QLatin1String("category already available")))
         return false;
     CustomToast::showFailedCustomToast(l10n::tr("managemenu_category_already_available"));

@@ -38,7 +38,7 @@ QString trimmedText(const Json &value)
 {
     if (value.is_null())
         return QString();
-    return textform::textOf(value).value_or(QString()).trimmed();
+    return textform::textOr(value).trimmed();
 }
 
 QString text(const Json &value)

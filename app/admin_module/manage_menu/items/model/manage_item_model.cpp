@@ -74,8 +74,7 @@ ManageItemModel ManageItemModel::fromJson(const Json &json)
     item.price = listPrice(json);
     item.soldOutFlag = int(read::strictInteger(textform::at(json, "mark_sold_out"), "mark_sold_out", 0));
     item.status = int(read::strictInteger(textform::at(json, "status"), "status", 1));
-    item.barcode =
-        textform::textOf(read::firstPresent(json, {"barcode", "Barcode", "barCode", "BarCode"})).value_or(QString());
+    item.barcode = textform::textOr(read::firstPresent(json, {"barcode", "Barcode", "barCode", "BarCode"}));
     item.variants = listVariants(json);
     return item;
 }

@@ -73,11 +73,6 @@ bool isTrueOrOne(const Json &value)
     return false;
 }
 
-QString textOfValue(const Json &value)
-{
-    return textform::textOf(value).value_or(QString());
-}
-
 // Failures that a caller tells apart (lost connection, time-out) reach it
 // as the client's error.
 bool isTransportFailure(const ApiError &error)
@@ -211,7 +206,7 @@ ItemWriteResult assignResult(const ApiResult &result, const char *failureKey, co
     QString message = successText;
     bool success = true;
     if (body.is_object()) {
-        const QString text = textOfValue(textform::at(body, "message"));
+        const QString text = textform::text(body, "message");
         if (!text.trimmed().isEmpty())
             message = text;
         const Json &flag = textform::at(body, "success");
@@ -384,7 +379,7 @@ QCoro::Task<ItemSaveResult> ManageItemRepository::saveItem(SaveItemInventoryRequ
     const std::optional<Json> reply = co_await std::move(posting);
     if (!reply)
         co_return ItemSaveResult{0, l10n::tr("managemenu_failed_to_add_item"), false};
-    const QString message = textOfValue(textform::at(*reply, "message")).trimmed();
+    const QString message = textform::text(*reply, "message").trimmed();
     const Json &data = textform::at(*reply, "data");
     const Json &idValue = data.is_object() ? read::firstPresent(data, {"item_id", "itemId"}) : data;
     const qint64 itemId = lenient::whole(idValue);
@@ -413,7 +408,7 @@ QCoro::Task<ItemWriteResult> ManageItemRepository::editItem(SaveItemInventoryReq
     const std::optional<Json> reply = co_await std::move(posting);
     if (!reply)
         co_return failed("managemenu_failed_to_update_item");
-    const QString message = textOfValue(textform::at(*reply, "message")).trimmed();
+    const QString message = textform::text(*reply, "message").trimmed();
     if (isTrueOrOne(textform::at(*reply, "success")))
         co_return ItemWriteResult{message.isEmpty() ? l10n::tr("managemenu_item_updated_successfully") : message, true};
     co_return ItemWriteResult{message.isEmpty() ? l10n::tr("managemenu_failed_to_update_item") : message, false};
@@ -433,7 +428,7 @@ QCoro::Task<ItemWriteResult> ManageItemRepository::deleteItem(qint64 itemId, QSt
     }
     const Json &body = result.answerBody();
     const bool success = body.is_object() && isTrue(textform::at(body, "success"));
-    QString message = textOfValue(textform::at(body, "message"));
+    QString message = textform::text(body, "message");
     if (message.isEmpty())
         message = success ? QStringLiteral("Item deleted successfully") : QStringLiteral("Failed to delete item");
     // The server answers this refusal with "success" true.
