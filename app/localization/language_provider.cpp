@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr std::chrono::seconds kLookupTimeout{10};
-
 l10n::Locale defaultLocale()
 {
     return l10n::Locale{QStringLiteral("en"), QStringLiteral("US")};
@@ -39,15 +37,6 @@ bool savedLanguageIsAChoice()
     return AppPref::getSavedLanguageCode().has_value();
 }
 
-ApiRequest lookupRequest()
-{
-    ApiRequest request = ApiRequest::get(ApiEndpoint::Main, QStringLiteral("/json"));
-    request.service = LanguageProvider::ipServiceName();
-    request.timeout = kLookupTimeout;
-    request.successRule = SuccessRule::AnyBody;
-    return request;
-}
-
 QString textOr(const nlohmann::ordered_json &object, const char *key, const QString &fallback)
 {
     const auto it = object.find(key);
@@ -63,7 +52,7 @@ void logLookupFailure(const QString &why)
 
 }   // namespace
 
-LanguageProvider::LanguageProvider(ApiClient *client, QObject *parent) : QObject(parent), m_client(client)
+LanguageProvider::LanguageProvider(ApiClient *client, QObject *parent) : QObject(parent), m_lookups(client)
 {
     loadSavedLanguage();
 }
@@ -219,9 +208,7 @@ IpCountry LanguageProvider::readCountry(const QByteArray &body)
 
 QCoro::Task<IpCountry> LanguageProvider::getCountryFromIP()
 {
-    ApiClient &client = m_client ? *m_client : ApiClient::shared();
-    ApiRequest request = lookupRequest();
-    auto sending = client.send(std::move(request));
+    auto sending = m_lookups.lookup();
     const ApiResult result = co_await std::move(sending);
     if (!result) {
         // An error status counts as a failed lookup even when its body is JSON.

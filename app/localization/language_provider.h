@@ -1,6 +1,7 @@
 #pragma once
 
 #include "localization/app_localizations.h"
+#include "localization/ip_country_repository.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
@@ -42,7 +43,7 @@ public:
     static const QList<LanguageRow> &languageTable();
     static QList<l10n::Locale> supportedLocales();
     // The outside service of the IP lookup, as named in the endpoint settings.
-    static QString ipServiceName() { return QStringLiteral("ip_geolocation"); }
+    static QString ipServiceName() { return IpCountryRepository::serviceName(); }
 
     const l10n::Locale &locale() const { return m_locale; }
     // The table row of the current locale (language and country equal).
@@ -78,7 +79,7 @@ private:
     bool languageChosen() const;
     static IpCountry readCountry(const QByteArray &body);
 
-    ApiClient *m_client;
+    IpCountryRepository m_lookups;
     l10n::Locale m_locale{QStringLiteral("en"), QStringLiteral("US")};
     QString m_searchQuery;
     QString m_countryName;

@@ -20,14 +20,6 @@ namespace {
 
 using json = nlohmann::ordered_json;
 
-QString textAt(const json &object, const char *key, const QString &fallback)
-{
-    const auto found = object.find(key);
-    if (found == object.end() || found->is_null())
-        return fallback;
-    return textform::textOf(*found).value_or(fallback);
-}
-
 const json &listAt(const json &object, const char *key)
 {
     static const json empty = json::array();
@@ -247,16 +239,16 @@ QList<shop::ServiceModel> CommonFunctions::convertJsonToServiceModels(const json
         const auto icon = service.find("service_icon");
         if (icon == service.end() || !icon->is_string())
             throw textform::MapFormError("a service has no text \"service_icon\"");
-        const QString serviceId = textAt(service, "service_id", QString());
-        const QString serviceType = textAt(service, "service_type", QString());
-        const QString childName = textAt(service, "child_name", QString());
+        const QString serviceId = textform::text(service, "service_id");
+        const QString serviceType = textform::text(service, "service_type");
+        const QString childName = textform::text(service, "child_name");
         const std::optional<QString> iconPath = getIconFromString(QString::fromStdString(icon->get<std::string>()));
 
         std::vector<shop::ServiceModel> sections;   // in order of first appearance
         for (const json &floor : listAt(service, "floor_list")) {
-            const QString floorId = textAt(floor, "floor_id", QString());
+            const QString floorId = textform::text(floor, "floor_id");
             for (const json &table : listAt(floor, "service_list")) {
-                const QString sectionName = textAt(table, "section_name", QStringLiteral("Default Section"));
+                const QString sectionName = textform::text(table, "section_name", QStringLiteral("Default Section"));
                 auto record = std::find_if(sections.begin(), sections.end(),
                                            [&](const shop::ServiceModel &s) { return s.sectionName == sectionName; });
                 if (record == sections.end()) {
@@ -269,9 +261,9 @@ QList<shop::ServiceModel> CommonFunctions::convertJsonToServiceModels(const json
                     sections.push_back(fresh);
                     record = sections.end() - 1;
                 }
-                const QString shape = textAt(table, "shape", QStringLiteral("square"));
-                shop::TableChild child(textAt(table, "child_id", QString()), shop::shapeFromServerWord(shape),
-                                       textAt(table, "child_number", QString()));
+                const QString shape = textform::text(table, "shape", QStringLiteral("square"));
+                shop::TableChild child(textform::text(table, "child_id"), shop::shapeFromServerWord(shape),
+                                       textform::text(table, "child_number"));
                 const auto persons = table.find("no_of_person");
                 if (persons != table.end() && !persons->is_null()) {
                     if (const int count = textform::strictInteger(*persons, "no_of_person"); count != 0)

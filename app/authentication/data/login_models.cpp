@@ -2,31 +2,17 @@
 
 #include "core/utils/text_form.h"
 
-namespace {
-
-// The reply's value as text; a missing key or null is empty text, never the
-// word "null", which would be stored and shown as a name.
-QString textOrEmpty(const nlohmann::ordered_json &object, const char *key)
-{
-    const auto found = object.find(key);
-    if (found == object.end())
-        return QString();
-    return textform::textOf(*found).value_or(QString());
-}
-
-}   // namespace
-
 PosUserData PosUserData::fromJson(const nlohmann::ordered_json &user)
 {
     PosUserData data;
-    data.userName = textOrEmpty(user, "user_name");
-    data.userType = textOrEmpty(user, "user_type");
+    data.userName = textform::text(user, "user_name");
+    data.userType = textform::text(user, "user_type");
     const auto status = user.find("status");
     data.status = status != user.end() ? *status : nlohmann::ordered_json();
-    data.id = textOrEmpty(user, "id");
-    data.shopId = textOrEmpty(user, "shop_id");
-    data.firstName = textOrEmpty(user, "first_name");
-    data.lastName = textOrEmpty(user, "last_name");
+    data.id = textform::text(user, "id");
+    data.shopId = textform::text(user, "shop_id");
+    data.firstName = textform::text(user, "first_name");
+    data.lastName = textform::text(user, "last_name");
     return data;
 }
 

@@ -18,32 +18,17 @@ QString storedShopId()
     return AppPref::getShopId().value_or(QStringLiteral("null"));
 }
 
-// A reply's value as text; null (or a list or map) is empty text, never the
-// word "null", which would be stored as an id or a counter.
-QString textOrEmpty(const json &value)
-{
-    return textform::textOf(value).value_or(QString());
-}
-
 // A shop id the terminal can sign in to: a whole number or a non-blank text.
 std::optional<QString> shopIdOf(const json &value)
 {
     if (value.is_number_integer())
-        return textOrEmpty(value);
+        return textform::textOr(value);
     if (value.is_string()) {
         const QString text = QString::fromStdString(value.get<std::string>()).trimmed();
         if (!text.isEmpty() && text != QLatin1String("null"))
             return text;
     }
     return std::nullopt;
-}
-
-QString messageOf(const json &body)
-{
-    const auto found = body.find("message");
-    if (found == body.end())
-        return {};
-    return textform::textOf(*found).value_or(QString());
 }
 
 const json *dataOf(const json &body)
@@ -113,7 +98,7 @@ ApiRequest jsonRequest(ApiRequest request)
 PosUserLoginResult posUserLoginResult(const json &body)
 {
     PosUserLoginResult result;
-    result.message = messageOf(body);
+    result.message = ApiClient::messageText(body).value_or(QString());
     if (const json *user = firstOfData(body, "login"))
         result.userData = PosUserData::fromJson(*user);
     return result;
@@ -154,7 +139,7 @@ QCoro::Task<RestaurantLoginResult> LoginRepository::restaurantLogin(QString emai
     const json body = objectWhateverTheStatus(result);
 
     RestaurantLoginResult login;
-    login.message = messageOf(body);
+    login.message = ApiClient::messageText(body).value_or(QString());
     const json *data = dataOf(body);
     if (login.message == QLatin1String("Success") && data && data->is_array() && !data->empty()
         && data->front().is_object()) {
@@ -203,7 +188,7 @@ QCoro::Task<std::optional<PosDeviceIdResult>> LoginRepository::getSetPosDeviceId
     if (!result.ok() && result.error().kind == ApiErrorKind::ServerError)
         throw OperationFailure(QString::fromLatin1("GetSetPosDeviceId failed: %1").arg(result.error().status));
     const std::optional<json> body = objectOn200(result);
-    if (!body || messageOf(*body) != QLatin1String("SUCCESS"))
+    if (!body || ApiClient::messageText(*body).value_or(QString()) != QLatin1String("SUCCESS"))
         co_return std::nullopt;
 
     const json *data = dataOf(*body);
@@ -235,7 +220,7 @@ QCoro::Task<std::optional<PosDeviceIdResult>> LoginRepository::getSetPosDeviceId
                          ? QString::fromStdString(smallId->get<std::string>())
                          : QString();
     const auto orderId = first.find("pos_order_id");
-    device.posOrderId = orderId != first.end() ? textOrEmpty(*orderId) : QString();
+    device.posOrderId = orderId != first.end() ? textform::textOr(*orderId) : QString();
     const qsizetype hyphen = device.posOrderId.indexOf(QLatin1Char('-'));
     if (hyphen >= 0) {
         const qsizetype next = device.posOrderId.indexOf(QLatin1Char('-'), hyphen + 1);
@@ -263,7 +248,7 @@ QCoro::Task<std::optional<UserDeviceRealtimeStatus>> LoginRepository::getPosUser
     status.isLoggedIn = loginStatus != first->end() && isNumberOne(*loginStatus);
     // No device named is no device: the text "null" would read as another terminal.
     const auto deviceId = first->find("device_id");
-    status.deviceId = deviceId != first->end() ? textform::textOf(*deviceId).value_or(QString()) : QString();
+    status.deviceId = deviceId != first->end() ? textform::textOr(*deviceId) : QString();
     co_return status;
 }
 
@@ -314,7 +299,7 @@ QCoro::Task<std::optional<AdminUserPosData>> LoginRepository::getAdminPosUserFor
         throw OperationFailure(QString::fromLatin1("GetAdminPOSUserforShop: \"data\" is empty"));
     AdminUserPosData admin;
     const auto id = first->find("id");
-    admin.id = id != first->end() ? textOrEmpty(*id) : QString();
+    admin.id = id != first->end() ? textform::textOr(*id) : QString();
     const auto flag = first->find("is_default_password");
     admin.isDefaultPassword = flag != first->end() && isNumberOne(*flag);
     co_return admin;
@@ -333,8 +318,8 @@ QCoro::Task<std::optional<ForgetPasswordResult>> LoginRepository::forgetPassword
         co_return std::nullopt;
     ForgetPasswordResult answer;
     if (const auto code = body->find("response_code"); code != body->end())
-        answer.responseCode = textOrEmpty(*code);
+        answer.responseCode = textform::textOr(*code);
     if (const auto message = body->find("message"); message != body->end())
-        answer.message = textOrEmpty(*message);
+        answer.message = textform::textOr(*message);
     co_return answer;
 }

@@ -1,5 +1,6 @@
 #include "authentication/data/partner_login_result.h"
 
+#include "core/network/api_client.h"
 #include "core/utils/text_form.h"
 
 #include <nlohmann/json.hpp>
@@ -20,7 +21,7 @@ bool isCodeOne(const Json &value)
 
 QString trimmedText(const Json &object, const char *key)
 {
-    return textform::textOf(textform::at(object, key)).value_or(QString()).trimmed();
+    return textform::text(object, key).trimmed();
 }
 
 std::optional<QString> firstNonEmpty(const Json *object, std::initializer_list<const char *> keys)
@@ -58,7 +59,7 @@ PartnerLoginResult PartnerLoginResult::fromJson(const Json &reply)
     PartnerLoginResult result;
     const Json *data = firstObjectOf(textform::at(reply, "data"));
     result.success = partnerjson::isCodeOne(textform::at(reply, "responseCode")) && data;
-    result.message = textform::textOf(textform::at(reply, "message")).value_or(QString());
+    result.message = ApiClient::messageText(reply).value_or(QString());
     result.userId = partnerjson::firstNonEmpty(data, {"user_id", "userId", "id"});
     result.name = partnerjson::firstNonEmpty(data, {"first_name", "name", "user_name"});
     return result;
@@ -68,6 +69,6 @@ PartnerResetPasswordResult PartnerResetPasswordResult::fromJson(const Json &repl
 {
     PartnerResetPasswordResult result;
     result.success = partnerjson::isCodeOne(textform::at(reply, "responseCode"));
-    result.message = textform::textOf(textform::at(reply, "message")).value_or(QString());
+    result.message = ApiClient::messageText(reply).value_or(QString());
     return result;
 }

@@ -12,7 +12,7 @@ using Json = nlohmann::ordered_json;
 qint64 wholeNumberOf(const Json &value)
 {
     bool ok = false;
-    const qint64 number = textform::textOf(value).value_or(QString()).trimmed().toLongLong(&ok);
+    const qint64 number = textform::textOr(value).trimmed().toLongLong(&ok);
     return ok ? number : 0;
 }
 

@@ -27,20 +27,9 @@ bool has(const Json &map, std::string_view key)
     return map.is_object() && map.contains(key);
 }
 
-// A text or none; any other kind fails the message.
-std::optional<QString> optionalText(const Json &map, std::string_view key)
-{
-    const Json &value = textform::at(map, key);
-    if (value.is_null())
-        return std::nullopt;
-    if (!value.is_string())
-        wrongKind(key, "a text");
-    return jsonutil::toQString(value.get_ref<const std::string &>());
-}
-
 QString textOr(const Json &map, std::string_view key, const QString &fallback)
 {
-    return optionalText(map, key).value_or(fallback);
+    return textform::strictOptionalTextAt(map, key).value_or(fallback);
 }
 
 // A flag where none reads as `whenNone`.
@@ -161,7 +150,8 @@ void CustomerDisplayProvider::apply(const jsonutil::Json &message)
     if (!message.is_object())
         throw MapFormError("the message is not a map");
     const bool namesScreen = has(message, "screen");
-    const std::optional<QString> screenText = namesScreen ? optionalText(message, "screen") : std::nullopt;
+    const std::optional<QString> screenText =
+        namesScreen ? textform::strictOptionalTextAt(message, "screen") : std::nullopt;
     CfdScreen target = m_screen;
     if (namesScreen)
         target = cfdScreenFrom(screenText);
@@ -227,11 +217,11 @@ void CustomerDisplayProvider::applySettings(const jsonutil::Json &message)
     if (has(message, "displayMode"))
         m_displayMode = textOr(message, "displayMode", m_displayMode);
     if (has(message, "primaryColor"))
-        m_primaryColor = optionalText(message, "primaryColor");
+        m_primaryColor = textform::strictOptionalTextAt(message, "primaryColor");
     if (has(message, "liteColor"))
-        m_liteColor = optionalText(message, "liteColor");
+        m_liteColor = textform::strictOptionalTextAt(message, "liteColor");
     if (has(message, "logoUrl"))
-        m_logoUrl = optionalText(message, "logoUrl");
+        m_logoUrl = textform::strictOptionalTextAt(message, "logoUrl");
     if (has(message, "restaurantName"))
         m_restaurantName = textOr(message, "restaurantName", m_restaurantName);
     if (has(message, "currency"))
@@ -258,8 +248,8 @@ void CustomerDisplayProvider::applyAds(const jsonutil::Json &ads)
 
 void CustomerDisplayProvider::applyIdle(const jsonutil::Json &message)
 {
-    m_offerBanner = optionalText(message, "offerBanner");
-    m_orderOnlineQrUrl = optionalText(message, "orderOnlineQrUrl");
+    m_offerBanner = textform::strictOptionalTextAt(message, "offerBanner");
+    m_orderOnlineQrUrl = textform::strictOptionalTextAt(message, "orderOnlineQrUrl");
     m_rotation = texts(message, "rotation");
     if (isMap(message, "ads")) {
         applyAds(textform::at(message, "ads"));
@@ -299,7 +289,7 @@ void CustomerDisplayProvider::applyPayment(const jsonutil::Json &message)
     m_total = textform::number(message, "total");
     m_orderNo = textOr(message, "orderNo", m_orderNo);
     m_paymentMethod = textOr(message, "paymentMethod", QStringLiteral("UPI"));
-    m_qrCodeUrl = optionalText(message, "qrCodeUrl");
+    m_qrCodeUrl = textform::strictOptionalTextAt(message, "qrCodeUrl");
     m_paymentStatus = textOr(message, "status", QStringLiteral("waiting"));
     m_splitPayments = amountRows(message, "splitPayments", "method");
 }
@@ -309,7 +299,7 @@ void CustomerDisplayProvider::applySuccess(const jsonutil::Json &message)
     m_total = textform::number(message, "total");
     m_orderNo = textOr(message, "orderNo", m_orderNo);
     m_orderType = textOr(message, "orderType", m_orderType);
-    m_customerName = optionalText(message, "customerName");
+    m_customerName = textform::strictOptionalTextAt(message, "customerName");
     applyPostOrder(message);
 }
 
@@ -317,7 +307,7 @@ void CustomerDisplayProvider::applyPostOrder(const jsonutil::Json &message)
 {
     const Json &source = isMap(message, "postOrder") ? textform::at(message, "postOrder") : message;
     m_postOrderAction = textOr(source, "action", QStringLiteral("review"));
-    m_postOrderQrUrl = optionalText(source, "qrUrl");
+    m_postOrderQrUrl = textform::strictOptionalTextAt(source, "qrUrl");
     m_postOrderTitle = textOr(source, "title", QString());
 }
 

@@ -3,6 +3,7 @@
 #include "core/network/reply_wait.h"
 #include "core/prefs/app_pref.h"
 #include "core/utils/json_utils.h"
+#include "core/utils/text_form.h"
 
 #include <QCoreApplication>
 #include <QCoro/QCoroTask>
@@ -299,6 +300,13 @@ ApiRequest ApiRequest::post(ApiEndpoint endpoint, const QString &path, nlohmann:
     return request;
 }
 
+ApiRequest &ApiRequest::acceptingAnyReply()
+{
+    headers.append({QByteArrayLiteral("accept"), QByteArrayLiteral("*/*")});
+    headers.append({QByteArrayLiteral("connection"), QByteArrayLiteral("keep-alive")});
+    return *this;
+}
+
 ApiClient::ApiClient(ApiSettings settings, QObject *parent) : QObject(parent), m_settings(std::move(settings)) {}
 
 ApiClient &ApiClient::shared()
@@ -362,22 +370,35 @@ QString ApiClient::messageOf(const nlohmann::ordered_json &body)
     return QString::fromStdString(message->get<std::string>()).trimmed();
 }
 
+std::optional<QString> ApiClient::messageText(const nlohmann::ordered_json &body)
+{
+    return textform::textOf(textform::at(body, "message"));
+}
+
+bool ApiClient::saysNo(const nlohmann::ordered_json &body)
+{
+    if (!body.is_object())
+        return false;
+    const auto success = body.find("success");
+    if (success == body.end())
+        return false;
+    if (success->is_boolean())
+        return !success->get<bool>();
+    if (success->is_number())
+        return success->get<double>() == 0.0;
+    if (success->is_string()) {
+        const QString flag = QString::fromStdString(success->get<std::string>()).trimmed().toLower();
+        return flag == QLatin1String("false") || flag == QLatin1String("0");
+    }
+    return false;
+}
+
 bool ApiClient::isRefusal(const nlohmann::ordered_json &body)
 {
     if (!body.is_object() || meetsSuccessRule(body))
         return false;
-    const auto success = body.find("success");
-    if (success != body.end()) {
-        if (success->is_boolean() && !success->get<bool>())
-            return true;
-        if (success->is_number() && success->get<double>() == 0.0)
-            return true;
-        if (success->is_string()) {
-            const QString flag = QString::fromStdString(success->get<std::string>()).trimmed().toLower();
-            if (flag == QLatin1String("false") || flag == QLatin1String("0"))
-                return true;
-        }
-    }
+    if (saysNo(body))
+        return true;
     for (const char *key : {"responseCode", "response_code", "ResponseCode"}) {
         const auto code = body.find(key);
         if (code == body.end() || code->is_null() || (code->is_string() && code->get<std::string>().empty()))

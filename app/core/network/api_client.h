@@ -90,6 +90,11 @@ struct ApiRequest {
 
     static ApiRequest get(ApiEndpoint endpoint, const QString &path);
     static ApiRequest post(ApiEndpoint endpoint, const QString &path, nlohmann::ordered_json body);
+
+    // "accept: */*" and "connection: keep-alive" in place of the client's
+    // JSON accept, as the menu admin routes have always been asked. The
+    // content type of a body stays the client's.
+    ApiRequest &acceptingAnyReply();
 };
 
 struct ApiResponse {
@@ -178,8 +183,17 @@ public:
     // "success" false, 0, "false" or "0", or a response code other than 1,
     // and no success flag beside it.
     static bool isRefusal(const nlohmann::ordered_json &body);
+    // Whether a JSON object reply's "success" is false, 0, "false" or "0",
+    // whatever else it holds (isRefusal() also weighs the response codes).
+    static bool saysNo(const nlohmann::ordered_json &body);
     // The trimmed text "message" of a JSON object reply; empty when none.
+    // What a user may be shown: only a text counts.
     static QString messageOf(const nlohmann::ordered_json &body);
+    // The "message" of a JSON object reply in its text form (textform::textOf:
+    // a number reads as its digits), untrimmed, for callers that compare it
+    // with a wire word ("SUCCESS", "Fail"); none when the reply is not a map
+    // or the message is absent, null, a list or a map.
+    static std::optional<QString> messageText(const nlohmann::ordered_json &body);
     // "GET 127.0.0.1:8787/api/x": what log lines may name of a request.
     static QString describe(const QByteArray &method, const QUrl &url);
 

@@ -71,6 +71,19 @@ const Json &at(const Json &map, std::string_view key)
     return it == map.end() ? nullJson() : *it;
 }
 
+QString textOr(const Json &value, const QString &fallback)
+{
+    return textOf(value).value_or(fallback);
+}
+
+std::optional<QString> anyTextAt(const Json &map, std::string_view key)
+{
+    const Json &value = at(map, key);
+    if (value.is_null())
+        return std::nullopt;
+    return textOf(value).value_or(jsonutil::dump(value));
+}
+
 QString text(const Json &map, std::string_view key, const QString &fallback)
 {
     return textOf(at(map, key)).value_or(fallback);
@@ -158,8 +171,13 @@ double strictNumber(const Json &value, std::string_view key)
 
 QString strictText(const Json &value, std::string_view key)
 {
+    return strictOptionalText(value, key).value_or(QString());
+}
+
+std::optional<QString> strictOptionalText(const Json &value, std::string_view key)
+{
     if (value.is_null())
-        return QString();
+        return std::nullopt;
     if (!value.is_string())
         wrongKind(key, "a text");
     return jsonutil::toQString(value.get_ref<const std::string &>());
@@ -197,6 +215,11 @@ double strictNumberAt(const Json &map, const char *key, const char *otherKey)
 QString strictTextAt(const Json &map, const char *key, const char *otherKey)
 {
     return strictText(valueAt(map, key, otherKey), key);
+}
+
+std::optional<QString> strictOptionalTextAt(const Json &map, std::string_view key)
+{
+    return strictOptionalText(at(map, key), key);
 }
 
 Json optionalText(const std::optional<QString> &text)

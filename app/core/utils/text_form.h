@@ -33,6 +33,11 @@ public:
 // they read as the caller's default.
 std::optional<QString> textOf(const Json &value);
 
+// textOf(), or `fallback` where the value has no text form: null (never the
+// word "null", which would be stored as an id or shown as a name), a list, a
+// map.
+QString textOr(const Json &value, const QString &fallback = QString());
+
 // The text form of one value read as a decimal or a whole number, as
 // real() and integer() read the value under a key; none when absent, null
 // or unreadable.
@@ -44,6 +49,10 @@ std::optional<int> intOf(const Json &value);
 
 // A typed or stored decimal text, trimmed; none when it is not a finite number.
 std::optional<double> decimalOfText(const QString &text);
+
+// Whatever the server put under `key`, as text: its text form, else (a list,
+// a map, a real without a text form) its JSON text; none when absent or null.
+std::optional<QString> anyTextAt(const Json &map, std::string_view key);
 
 // The value under `key`, or null when `map` is not a map or lacks the key.
 const Json &at(const Json &map, std::string_view key);
@@ -74,12 +83,16 @@ double strictNumber(const Json &value, std::string_view key);
 QString strictText(const Json &value, std::string_view key);
 // Null gives false.
 bool strictFlag(const Json &value, std::string_view key);
+// strictText() where null is no text at all rather than the empty one.
+std::optional<QString> strictOptionalText(const Json &value, std::string_view key);
 
 // The strict readers applied to the value under `key` or, where that is
 // absent or null and `otherKey` is given, to the value under `otherKey`.
 int strictIntegerAt(const Json &map, const char *key, const char *otherKey = nullptr);
 double strictNumberAt(const Json &map, const char *key, const char *otherKey = nullptr);
 QString strictTextAt(const Json &map, const char *key, const char *otherKey = nullptr);
+// strictOptionalText() of the value under `key`: none when absent or null.
+std::optional<QString> strictOptionalTextAt(const Json &map, std::string_view key);
 
 // The JSON form of a text that may be missing: the text, or null.
 Json optionalText(const std::optional<QString> &text);

@@ -26,8 +26,6 @@ using jsonutil::Json;
 
 constexpr char kFailureText[] = "end_day_something_went_wrong_please_try_again";
 constexpr char kNoDataText[] = "end_day_no_data_found_please_try_again";
-const QByteArray kJsonUtf8 = QByteArrayLiteral("application/json; charset=UTF-8");
-
 // A reply or a stored value the operation cannot use.
 class EndDayFailure : public std::runtime_error {
 public:
@@ -37,12 +35,6 @@ public:
 QString prefText(const std::optional<QString> &value)
 {
     return value.value_or(QString());
-}
-
-// A stored value for a query, where "%" stays itself.
-QString queryText(const std::optional<QString> &value)
-{
-    return queryLiteral(value.value_or(QString()));
 }
 
 double decimalOrZero(const QString &text)
@@ -84,22 +76,6 @@ Json decoded(const QString &text, const char *what)
     return std::move(*value);
 }
 
-ApiRequest adminGet(const QString &path)
-{
-    ApiRequest request = ApiRequest::get(ApiEndpoint::Admin, path);
-    // The callers judge the reply themselves.
-    request.successRule = SuccessRule::AnyJson;
-    return request;
-}
-
-ApiRequest adminPost(const QString &path, Json body)
-{
-    ApiRequest request = ApiRequest::post(ApiEndpoint::Admin, path, std::move(body));
-    request.headers.append({QByteArrayLiteral("Content-Type"), kJsonUtf8});
-    request.successRule = SuccessRule::AnyJson;
-    return request;
-}
-
 QString timeText(const QDateTime &at)
 {
     return at.toString(QStringLiteral("yyyy-MM-dd HH:mm"));
@@ -122,18 +98,6 @@ QString startText(const Json &parts)
     return timeText(QDateTime(date, time));
 }
 
-ApiRequest summaryRequest(const QString &path, const QString &startDate)
-{
-    ApiRequest request = adminGet(QStringLiteral("/api/TablorixRMS") + path);
-    const QDate today = appclock::today();
-    request.query.addQueryItem(QStringLiteral("shop_id"), queryText(AppPref::getShopId()));
-    request.query.addQueryItem(QStringLiteral("start_date"), startDate);
-    request.query.addQueryItem(QStringLiteral("end_date"),
-                               QStringLiteral("%1-%2-%3").arg(today.year()).arg(today.month()).arg(today.day()));
-    request.query.addQueryItem(QStringLiteral("user_name"), queryText(AppPref::getUserName()));
-    return request;
-}
-
 }   // namespace
 
 bool EndDayReportProvider::hasShop()
@@ -144,7 +108,7 @@ bool EndDayReportProvider::hasShop()
 
 EndDayReportProvider::EndDayReportProvider(ApiClient *client, PrinterStatus *printer,
                                            std::function<void(QWidget *)> openDialog, QObject *parent)
-    : QObject(parent), m_client(client), m_printer(printer), m_openDialog(std::move(openDialog))
+    : QObject(parent), m_repository(client), m_printer(printer), m_openDialog(std::move(openDialog))
 {
 }
 
@@ -176,10 +140,7 @@ QCoro::Task<> EndDayReportProvider::errorLogToServer(QString tag, QString messag
 QCoro::Task<> EndDayReportProvider::getOpeningBalance(QPointer<QWidget> context)
 {
     setFlag(m_openingBalanceLoading, true);
-    ApiRequest request = adminGet(QStringLiteral("/api/TablorixWD/GetPosUserOpeningBalanceData"));
-    request.query.addQueryItem(QStringLiteral("pos_user_name"), queryText(AppPref::getUserName()));
-    request.query.addQueryItem(QStringLiteral("shop_id"), queryText(AppPref::getShopId()));
-    auto sending = m_client->send(std::move(request));
+    auto sending = m_repository.getOpeningBalance();
     const ApiResult result = co_await std::move(sending);
     if (!result.answered()) {
         fail(QStringLiteral("GetOpeningBalance"), result.error().message, l10n::tr(kFailureText));
@@ -231,8 +192,7 @@ QCoro::Task<> EndDayReportProvider::addOpeningBalance(QString amount, QPointer<Q
     body["pos_user_name"] = jsonutil::str(prefText(AppPref::getUserName()));
     body["pos_user_type"] = jsonutil::str(prefText(AppPref::getUserType()));
     body["opening_balance"] = jsonutil::str(amount.trimmed().isEmpty() ? QStringLiteral("0.00") : amount);
-    auto sending =
-        m_client->send(adminPost(QStringLiteral("/api/TablorixWD/SavePosDeviceOpenSession"), std::move(body)));
+    auto sending = m_repository.saveOpenSession(std::move(body));
     ApiResult result = co_await std::move(sending);
     auto handling = afterOpeningBalanceSaved(std::move(result), QStringLiteral("AddOpeningBalance"), context);
     co_await std::move(handling);
@@ -242,14 +202,7 @@ QCoro::Task<> EndDayReportProvider::addOpeningBalance(QString amount, QPointer<Q
 QCoro::Task<> EndDayReportProvider::updateOpeningBalance(QString amount, QPointer<QWidget> context)
 {
     setFlag(m_updatingOpeningBalance, true);
-    ApiRequest request = adminGet(QStringLiteral("/api/TablorixWD/UpdatePosOpeningBalanceOnly"));
-    request.query.addQueryItem(QStringLiteral("session_id"), queryText(AppPref::getOpenBalanceDateSession()));
-    // Sent even when empty: "op_balance=".
-    request.query.addQueryItem(QStringLiteral("op_balance"),
-                               amount.isEmpty() ? QStringLiteral("") : queryLiteral(amount));
-    request.query.addQueryItem(QStringLiteral("pos_user_name"), queryText(AppPref::getUserName()));
-    request.query.addQueryItem(QStringLiteral("shop_id"), queryText(AppPref::getShopId()));
-    auto sending = m_client->send(std::move(request));
+    auto sending = m_repository.updateOpeningBalance(amount);
     ApiResult result = co_await std::move(sending);
     auto handling = afterOpeningBalanceSaved(std::move(result), QStringLiteral("UpdateOpeningBalance"), context);
     co_await std::move(handling);
@@ -274,10 +227,7 @@ QCoro::Task<QString> EndDayReportProvider::getStartDate()
     const QString session = prefText(AppPref::getOpenBalanceDateSession()).trimmed();
     if (session.isEmpty())
         throw EndDayFailure(QStringLiteral("no cash session is stored"));
-    ApiRequest request = adminGet(QStringLiteral("/api/tablorixrms/GetDateTimeBySession"));
-    request.query.addQueryItem(QStringLiteral("session_id"), queryLiteral(session));
-    request.query.addQueryItem(QStringLiteral("shop_id"), queryText(AppPref::getShopId()));
-    auto sending = m_client->send(std::move(request));
+    auto sending = m_repository.getSessionStart(session);
     const ApiResult result = co_await std::move(sending);
     if (!result.answered()) {
         if (result.error().kind == ApiErrorKind::ServerError)
@@ -299,10 +249,7 @@ QCoro::Task<std::optional<QString>> EndDayReportProvider::summaryData(QString pa
 {
     auto starting = getStartDate();
     const QString start = co_await std::move(starting);
-    ApiRequest request = summaryRequest(path, start);
-    qDebug().noquote() << QStringLiteral("End Day %1 Report URL ::: ").arg(label)
-                              + ApiClient::describe("GET", m_client->urlFor(request));
-    auto sending = m_client->send(std::move(request));
+    auto sending = m_repository.getSummary(path, start, label);
     const ApiResult result = co_await std::move(sending);
     if (!result.answered())
         throw EndDayFailure(result.error().message);
@@ -458,8 +405,7 @@ QCoro::Task<bool> EndDayReportProvider::settleEndDayReport(QString expectedCash,
             throw EndDayFailure(loadFailure().value_or(QStringLiteral("the day's figures are not loaded")));
         Json body = closingBody(expectedCash, actualCash, difference);
         qDebug().noquote() << "Settle End Day Report Request Body ::: " + logtext::bounded(jsonutil::dump(body));
-        auto sending = m_client->send(
-            adminPost(QStringLiteral("/api/TablorixWD/SaveEndDayPOSCloseSessionDataWithMail"), std::move(body)));
+        auto sending = m_repository.closeDay(std::move(body));
         const ApiResult result = co_await std::move(sending);
         if (!result.answered() && result.error().kind == ApiErrorKind::ServerError) {
             CustomToast::showFailedCustomToast(l10n::tr("something_went_wrong_please_try_again"));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "end_day_report_module/controller/end_day_report_repository.h"
 #include "end_day_report_module/model/end_day_models.h"
 
 #include <QCoro/QCoroTask>
@@ -107,7 +108,7 @@ private:
     void fail(const QString &tag, const QString &error, const QString &toast);
     void setFlag(bool &flag, bool on);
 
-    ApiClient *m_client;
+    EndDayReportRepository m_repository;
     PrinterStatus *m_printer;
     std::function<void(QWidget *)> m_openDialog;
     SettledOrderSender *m_settledOrders = nullptr;

@@ -117,7 +117,7 @@ void read(M &member, const Json &value, const char *key, bool strict)
     } else if constexpr (std::is_same_v<M, std::optional<QString>>) {
         member = textform::textOf(value);
     } else if constexpr (std::is_same_v<M, QDateTime>) {
-        const QDateTime read = QDateTime::fromString(textform::textOf(value).value_or(QString()), Qt::ISODateWithMs);
+        const QDateTime read = QDateTime::fromString(textform::textOr(value), Qt::ISODateWithMs);
         if (read.isValid())
             member = read;
     } else if constexpr (IsOptionalInteger<M>::value) {

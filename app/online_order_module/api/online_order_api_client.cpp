@@ -79,7 +79,7 @@ std::optional<QString> OnlineOrderApiClient::extractMessage(const QByteArray &bo
         if (found == parsed.end())
             continue;
         // A list or map is no message to show.
-        const QString trimmed = textform::textOf(*found).value_or(QString()).trimmed();
+        const QString trimmed = textform::textOr(*found).trimmed();
         if (trimmed.isEmpty())
             return std::nullopt;
         return trimmed;

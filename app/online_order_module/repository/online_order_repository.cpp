@@ -1,6 +1,7 @@
 #include "online_order_module/repository/online_order_repository.h"
 #include "core/utils/app_clock.h"
 
+#include "core/network/api_client.h"
 #include "core/network/error_logger.h"
 #include "core/prefs/app_pref.h"
 #include "core/utils/text_form.h"
@@ -51,22 +52,6 @@ ApiRequest request(ApiEndpoint endpoint, const QString &path, const QList<Item> 
     return built;
 }
 
-QString textOf(const Json &value)
-{
-    return textform::textOf(value).value_or(QString());
-}
-
-// The reply map's `message` in text form, when it has one.
-std::optional<QString> messageOf(const Json &reply)
-{
-    if (!reply.is_object())
-        return std::nullopt;
-    const auto found = reply.find("message");
-    if (found == reply.end() || found->is_null())
-        return std::nullopt;
-    return textOf(*found);
-}
-
 bool successIsTrue(const Json &reply)
 {
     if (!reply.is_object())
@@ -95,7 +80,7 @@ std::optional<ApiFailure> approvalRefusal(const OnlineResult<Json> &reply)
         answers = answers || body.contains(key);
     if (!answers || ApiClient::meetsSuccessRule(body))
         return std::nullopt;
-    return refusal(messageOf(body));
+    return refusal(ApiClient::messageText(body));
 }
 
 // What is left of an order row for the log: its id, never the customer.
@@ -104,7 +89,7 @@ QString rowName(const Json &row)
     if (row.is_object()) {
         const auto id = row.find("orderId");
         if (id != row.end() && !id->is_null())
-            return QStringLiteral("order ") + textOf(*id).left(64);
+            return QStringLiteral("order ") + textform::textOr(*id).left(64);
     }
     return QStringLiteral("a row");
 }
@@ -290,7 +275,7 @@ std::optional<QList<OrderDetailsModel>> OnlineOrderRepository::parseOrderList(co
     for (const char *key : {"response_code", "responseCode", "responsecode"}) {
         const auto found = reply.find(key);
         if (found != reply.end()) {
-            code = textOf(*found);
+            code = textform::textOr(*found);
             break;
         }
     }
@@ -384,7 +369,8 @@ QCoro::Task<OnlineResult<QString>> OnlineOrderRepository::approveAndConvertOrder
     auto sending = m_client->get(std::move(built));
     const OnlineResult<Json> reply = co_await std::move(sending);
     const std::optional<ApiFailure> refused = approvalRefusal(reply);
-    co_return OnlineResult<QString>{refused, refused ? QString() : messageOf(reply.value).value_or(QString())};
+    co_return OnlineResult<QString>{refused,
+                                    refused ? QString() : ApiClient::messageText(reply.value).value_or(QString())};
 }
 
 QCoro::Task<OnlineResult<bool>> OnlineOrderRepository::acceptSettleOrder(QString orderId, QString paymentMethodName,
@@ -417,7 +403,7 @@ OnlineOrderRepository::changeOrderStatus(OrderStatusAction status, QString order
     }
     auto sending = m_client->get(std::move(built));
     const OnlineResult<Json> reply = co_await std::move(sending);
-    co_return OnlineResult<std::optional<QString>>{reply.failure, messageOf(reply.value)};
+    co_return OnlineResult<std::optional<QString>>{reply.failure, ApiClient::messageText(reply.value)};
 }
 
 QCoro::Task<OnlineResult<bool>> OnlineOrderRepository::declineOrder(QString orderId, QString reason)
@@ -432,7 +418,7 @@ QCoro::Task<OnlineResult<bool>> OnlineOrderRepository::voidOrder(QString orderId
     auto sending = m_client->get(OnlineOrderEndpoints::voidOrder(orderId));
     const OnlineResult<Json> reply = co_await std::move(sending);
     OnlineResult<bool> result{reply.failure, reply.ok()};
-    if (reply.ok() && messageOf(reply.value) == QLatin1String("Fail"))
+    if (reply.ok() && ApiClient::messageText(reply.value) == QLatin1String("Fail"))
         result = OnlineResult<bool>{refusal(), false};
     co_return result;
 }
@@ -452,14 +438,14 @@ QCoro::Task<OnlineResult<std::pair<bool, QString>>> OnlineOrderRepository::refun
     qDebug().noquote() << "refundOrder: " + jsonutil::dump(reply.value).left(2000);
     const Json &body = reply.value;
     const auto code = body.find("response_code");
-    const bool accepted =
-        (code != body.end() && textOf(*code) == QLatin1String("1")) || messageOf(body) == QLatin1String("Success");
+    const bool accepted = (code != body.end() && textform::textOr(*code) == QLatin1String("1"))
+                          || ApiClient::messageText(body) == QLatin1String("Success");
     QString text;
     const auto data = body.find("data");
     if (data != body.end() && !data->is_null())
-        text = textOf(*data);
+        text = textform::textOr(*data);
     if (text.isEmpty())
-        text = messageOf(body).value_or(QString());
+        text = ApiClient::messageText(body).value_or(QString());
     result.value = {accepted, text};
     co_return result;
 }
@@ -470,7 +456,7 @@ QCoro::Task<OnlineResult<bool>> OnlineOrderRepository::markOrderAsPaid(QString o
     const OnlineResult<Json> reply = co_await std::move(sending);
     OnlineResult<bool> result{reply.failure, reply.ok()};
     if (reply.ok() && !successIsTrue(reply.value))
-        result = OnlineResult<bool>{refusal(messageOf(reply.value)), false};
+        result = OnlineResult<bool>{refusal(ApiClient::messageText(reply.value)), false};
     co_return result;
 }
 
@@ -480,9 +466,9 @@ QCoro::Task<OnlineResult<std::optional<QString>>> OnlineOrderRepository::syncUnp
     const OnlineResult<Json> reply = co_await std::move(sending);
     OnlineResult<std::optional<QString>> result{reply.failure, std::nullopt};
     if (reply.ok() && successIsTrue(reply.value))
-        result.value = messageOf(reply.value);
+        result.value = ApiClient::messageText(reply.value);
     else if (reply.ok())
-        result.failure = refusal(messageOf(reply.value));
+        result.failure = refusal(ApiClient::messageText(reply.value));
     co_return result;
 }
 

@@ -17,8 +17,6 @@ namespace {
 
 using Json = jsonutil::Json;
 
-const QString kDiscountRoutes = QStringLiteral("/api/UserMaster/");
-
 // This reply's flag texts are taken as sent: " yes " with blanks is not true.
 bool replyFlag(const Json &value)
 {
@@ -45,7 +43,7 @@ QStringList excludedPieces(const QString &joined)
 }   // namespace
 
 GroupDiscountProvider::GroupDiscountProvider(ApiClient &client, localdb::LocalStore &store, QObject *parent)
-    : QObject(parent), m_client(client), m_store(store)
+    : QObject(parent), m_repository(client), m_store(store)
 {
 }
 
@@ -76,11 +74,7 @@ QCoro::Task<bool> GroupDiscountProvider::getItemByCategory()
     emit changed();
     bool stored = false;
     try {
-        ApiRequest request = ApiRequest::get(ApiEndpoint::Main,
-                                             QStringLiteral("/api/MenuMaster/GetRestaurantMenuForPOSWithSoldOut2026"));
-        request.query.addQueryItem(QStringLiteral("shop_id"), exclusionShopId());
-        request.successRule = SuccessRule::AnyJson;
-        auto sending = m_client.send(std::move(request));
+        auto sending = m_repository.getMenu(exclusionShopId());
         const ApiResult result = co_await std::move(sending);
         if (result.ok()) {
             const Json &list = textform::at(textform::at(result.value().body, "data"), "CategoryList");
@@ -168,11 +162,7 @@ bool GroupDiscountProvider::saveToHive()
 
 QCoro::Task<Json> GroupDiscountProvider::getDiscountByShopId()
 {
-    ApiRequest request =
-        ApiRequest::get(ApiEndpoint::Main, kDiscountRoutes + QStringLiteral("GetFoodItemDiscountByShopId"));
-    request.query.addQueryItem(QStringLiteral("shop_id"), exclusionShopId());
-    request.successRule = SuccessRule::AnyJson;
-    auto sending = m_client.send(std::move(request));
+    auto sending = m_repository.getDiscounts(exclusionShopId());
     const ApiResult result = co_await std::move(sending);
     if (result.ok())
         co_return result.value().body;
@@ -343,15 +333,7 @@ QCoro::Task<QString> GroupDiscountProvider::sendDiscountToServer(int categoryId,
     const QString categoryText = QString::number(categoryId);
     const auto status = m_categoryStatus.find(categoryText);
     const bool adding = status != m_categoryStatus.end() && status->second == 0;
-    const Json body = {{"shop_id", exclusionShopId().toStdString()},
-                       {"cate_id", categoryText.toStdString()},
-                       {"item_ids", itemIds.value_or(QString()).toStdString()}};
-    ApiRequest request = ApiRequest::post(
-        ApiEndpoint::Main,
-        kDiscountRoutes + (adding ? QStringLiteral("AddFoodItemDiscount") : QStringLiteral("UpdateFoodItemDiscount")),
-        body);
-    request.successRule = SuccessRule::AnyJson;
-    auto sending = m_client.send(std::move(request));
+    auto sending = m_repository.sendDiscount(adding, exclusionShopId(), categoryText, itemIds.value_or(QString()));
     const ApiResult result = co_await std::move(sending);
     if (!result.ok()) {
         const ApiError &error = result.error();
@@ -361,7 +343,7 @@ QCoro::Task<QString> GroupDiscountProvider::sendDiscountToServer(int categoryId,
         co_return QStringLiteral("Network error: ") + error.message;
     }
     const Json &message = textform::at(result.value().body, "message");
-    const QString text = textform::textOf(message).value_or(QString());
+    const QString text = textform::textOr(message);
     if (text == QLatin1String("Success") || text == QLatin1String("success")) {
         m_categoryStatus[categoryText] = 1;
         co_return kSuccess;

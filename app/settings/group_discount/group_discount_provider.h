@@ -1,6 +1,7 @@
 #pragma once
 
 #include "local_database_source/models/shop/group_discount_models.h"
+#include "settings/group_discount/group_discount_repository.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
@@ -107,7 +108,7 @@ private:
     // A category that holds exclusions is not waiting to be cleared.
     void dropPendingClearsOfExcluded();
 
-    ApiClient &m_client;
+    GroupDiscountRepository m_repository;
     localdb::LocalStore &m_store;
     QList<shop::ShopCategoryModel> m_categoryList;
     QList<int> m_removedCategoryIds;

@@ -37,18 +37,10 @@ bool saysSuccess(const json &body)
     return textform::text(body, "message") == kSuccess;
 }
 
-ApiRequest adminGet(const char *path, const QString &shopId)
-{
-    ApiRequest request = ApiRequest::get(ApiEndpoint::Admin, QString::fromLatin1(path));
-    request.query.addQueryItem(QStringLiteral("shop_id"), queryLiteral(shopId));
-    request.successRule = SuccessRule::AnyJson;
-    return request;
-}
-
 }   // namespace
 
 ItemCodeProvider::ItemCodeProvider(ApiClient &client, std::function<void()> menuChanged, QObject *parent)
-    : QObject(parent), m_client(client), m_menuChanged(std::move(menuChanged))
+    : QObject(parent), m_repository(client), m_menuChanged(std::move(menuChanged))
 {
 }
 
@@ -86,7 +78,7 @@ bool ItemCodeProvider::validateItemCode(const QString &code) const
 QCoro::Task<> ItemCodeProvider::fetchItemCodeTypeSetting(QString shopId)
 {
     emit changed();
-    auto sending = m_client.send(adminGet("/api/TablorixWD/GetItemCodeTypeSetting", shopId));
+    auto sending = m_repository.getCodeType(shopId);
     const ApiResult result = co_await std::move(sending);
     if (!result) {
         if (result.error().kind == ApiErrorKind::ServerError)
@@ -111,7 +103,7 @@ QCoro::Task<> ItemCodeProvider::fetchItems(QString shopId)
     emit changed();
     auto typeSetting = fetchItemCodeTypeSetting(shopId);
     co_await std::move(typeSetting);
-    auto sending = m_client.send(adminGet("/api/TablorixRMS/GetItemName", shopId));
+    auto sending = m_repository.getItemNames(shopId);
     const ApiResult result = co_await std::move(sending);
     if (!result) {
         qDebug().noquote() << "Fetch error: " + result.error().message;
@@ -150,10 +142,7 @@ QCoro::Task<bool> ItemCodeProvider::updateItemCode(QString itemId, QString code,
         emit changed();
         co_return false;
     }
-    ApiRequest request = adminGet("/api/TablorixRMS/UpdateItemCode", shopId);
-    request.query.addQueryItem(QStringLiteral("item_id"), queryLiteral(itemId));
-    request.query.addQueryItem(QStringLiteral("quantity"), queryLiteral(code));
-    auto sending = m_client.send(std::move(request));
+    auto sending = m_repository.updateItemCode(shopId, itemId, code);
     const ApiResult result = co_await std::move(sending);
     if (!result || !saysSuccess(result.value().body)) {
         if (!result)
@@ -177,9 +166,7 @@ QCoro::Task<bool> ItemCodeProvider::updateItemCode(QString itemId, QString code,
 QCoro::Task<bool> ItemCodeProvider::updateItemCodeTypeSetting(QString shopId, QString type)
 {
     const bool alphaNumeric = type == QLatin1String(kAlphaNumeric);
-    ApiRequest request = adminGet("/api/TablorixRMS/ItemCodeTypeSetting", shopId);
-    request.query.addQueryItem(QStringLiteral("item_code"), alphaNumeric ? QStringLiteral("1") : QStringLiteral("0"));
-    auto sending = m_client.send(std::move(request));
+    auto sending = m_repository.setCodeType(shopId, alphaNumeric);
     const ApiResult result = co_await std::move(sending);
     if (!result) {
         qDebug().noquote() << "Update code type error: " + result.error().message;

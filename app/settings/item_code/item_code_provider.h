@@ -1,5 +1,6 @@
 #pragma once
 
+#include "settings/item_code/item_code_repository.h"
 #include "settings/item_code/item_model.h"
 
 #include <QCoro/QCoroTask>
@@ -71,7 +72,7 @@ signals:
 private:
     QCoro::Task<int> savePass(QStringList ids, QHash<QString, QString> fieldTexts, QString shopId, Notify notify);
 
-    ApiClient &m_client;
+    ItemCodeRepository m_repository;
     std::function<void()> m_menuChanged;
     QList<ItemModel> m_items;
     bool m_isLoading = false;

@@ -37,20 +37,15 @@ const Json &toObject(const Json &json, const char *key)
     return value.is_object() ? value : empty;
 }
 
-QString toText(const Json &json, const char *key)
-{
-    return textform::textOf(textform::at(json, key)).value_or(QString());
-}
-
 }   // namespace
 
 PermissionItemModel PermissionItemModel::fromJson(const Json &json)
 {
     PermissionItemModel row;
     row.permissionMasterId = toInt(json, "permission_master_id");
-    row.permissionKey = toText(json, "permission_key");
-    row.permissionName = toText(json, "permission_name");
-    row.moduleName = toText(json, "module_name");
+    row.permissionKey = textform::text(json, "permission_key");
+    row.permissionName = textform::text(json, "permission_name");
+    row.moduleName = textform::text(json, "module_name");
     row.displayOrder = toInt(json, "display_order");
     row.canView = toBool(json, "can_view");
     row.canExport = toBool(json, "can_export");
@@ -84,9 +79,9 @@ UserPermissionModel UserPermissionModel::fromJson(const Json &json)
     UserPermissionModel table;
     table.shopId = toInt(json, "shop_id");
     table.userId = toInt(json, "user_id");
-    table.userName = toText(json, "user_name");
+    table.userName = textform::text(json, "user_name");
     table.userType = toInt(json, "user_type");
-    table.userTypeName = toText(json, "user_type_name");
+    table.userTypeName = textform::text(json, "user_type_name");
     table.isCustomized = toBool(json, "is_customized");
     table.orderPermissions = PermissionGroupModel::fromJson(toObject(json, "order_permissions"));
     table.reportPermissions = PermissionGroupModel::fromJson(toObject(json, "report_permissions"));

@@ -38,14 +38,6 @@ bool isSuccess(const Json &reply)
     return found != reply.end() && found->is_boolean() && found->get<bool>();
 }
 
-std::optional<QString> messageOf(const Json &reply)
-{
-    const auto found = reply.find("message");
-    if (found == reply.end())
-        return std::nullopt;
-    return textform::textOf(*found);
-}
-
 QString shopIdText()
 {
     return AppPref::getShopId().value_or(QString());
@@ -65,7 +57,8 @@ QCoro::Task<UserPermissionModel> UserPermissionRepository::getPermissions(int us
     const Json reply = decode(result);
     const auto data = reply.find("data");
     if (!isSuccess(reply) || data == reply.end() || !data->is_object())
-        throw OperationFailure(messageOf(reply).value_or(QString::fromLatin1("Unable to load permissions")));
+        throw OperationFailure(
+            ApiClient::messageText(reply).value_or(QString::fromLatin1("Unable to load permissions")));
     co_return UserPermissionModel::fromJson(*data);
 }
 
@@ -79,8 +72,9 @@ QCoro::Task<QString> UserPermissionRepository::savePermissions(SaveUserPermissio
     const ApiResult result = co_await std::move(sending);
     const Json reply = decode(result);
     if (!isSuccess(reply))
-        throw OperationFailure(messageOf(reply).value_or(QString::fromLatin1("Unable to save permissions")));
-    co_return messageOf(reply).value_or(QString());
+        throw OperationFailure(
+            ApiClient::messageText(reply).value_or(QString::fromLatin1("Unable to save permissions")));
+    co_return ApiClient::messageText(reply).value_or(QString());
 }
 
 }   // namespace settings

@@ -36,7 +36,7 @@ QString fetchedAtText(const QDateTime &time)
 
 QDateTime parseFetchedAt(const Json &value)
 {
-    const QString text = textform::textOf(value).value_or(QString());
+    const QString text = textform::textOr(value);
     QDateTime parsed = QDateTime::fromString(text, Qt::ISODateWithMs);
     if (!parsed.isValid())
         return QDateTime::fromMSecsSinceEpoch(0).toLocalTime();
@@ -112,7 +112,7 @@ UserPermissionSnapshot UserPermissionSnapshot::fromModel(const UserPermissionMod
 UserPermissionSnapshot UserPermissionSnapshot::fromJson(const Json &json)
 {
     UserPermissionSnapshot snapshot;
-    snapshot.shopId = textform::textOf(textform::at(json, "shop_id")).value_or(QString());
+    snapshot.shopId = textform::text(json, "shop_id");
 
     const Json &userId = textform::at(json, "user_id");
     if (!userId.is_null()) {

@@ -26,7 +26,7 @@ int integerOf(const json &object, const char *key)
     if (found == object.end() || found->is_null())
         throw textform::MapFormError(std::string("a reason has no \"") + key + "\"");
     bool ok = false;
-    const int value = textform::textOf(*found).value_or(QString()).toInt(&ok);
+    const int value = textform::textOr(*found).toInt(&ok);
     if (!ok)
         throw textform::MapFormError(std::string("\"") + key + "\" of a reason is not an integer");
     return value;
@@ -49,7 +49,7 @@ QString voidReasonShopId()
 
 VoidReasonProvider::VoidReasonProvider(ApiClient &client, localdb::LocalStore &store,
                                        ConnectivityProvider *connectivity, QObject *parent)
-    : QObject(parent), m_client(client), m_store(store), m_connectivity(connectivity)
+    : QObject(parent), m_repository(client), m_store(store), m_connectivity(connectivity)
 {
 }
 
@@ -77,10 +77,7 @@ QCoro::Task<QList<shop::OfflineMasterReasonDataModel>> VoidReasonProvider::getMa
         co_return storedMasterReasons();
     std::exception_ptr failure;
     try {
-        ApiRequest request = ApiRequest::get(ApiEndpoint::Main, QString::fromLatin1("/api/MasterReason/MasterReason"));
-        request.timeout = m_timeout;
-        request.successRule = SuccessRule::AnyJson;
-        auto sending = m_client.send(std::move(request));
+        auto sending = m_repository.getMasterReasons();
         const ApiResult result = co_await std::move(sending);
         const json &body = requireOk(result).body;
         if (textform::strictFlag(textform::at(body, "success"), "success")) {
@@ -116,12 +113,7 @@ QCoro::Task<QList<shop::OfflineShopVoidReasonDataModel>> VoidReasonProvider::get
         co_return storedShopReasons(shopId);
     std::exception_ptr failure;
     try {
-        ApiRequest request =
-            ApiRequest::get(ApiEndpoint::Web, QString::fromLatin1("/api/TablorixWD/GetAllVoidReasonForShop"));
-        request.query.addQueryItem(QString::fromLatin1("shop_id"), shopId);
-        request.timeout = m_timeout;
-        request.successRule = SuccessRule::AnyJson;
-        auto sending = m_client.send(std::move(request));
+        auto sending = m_repository.getShopReasons(shopId);
         const ApiResult result = co_await std::move(sending);
         const json &body = requireOk(result).body;
         const auto data = body.is_object() ? body.find("data") : body.end();
@@ -263,12 +255,8 @@ QCoro::Task<std::optional<bool>> VoidReasonProvider::insertShopVoidReason(QStrin
         CustomToast::showFailedCustomToast(l10n::tr("setting_this_reason_with_the_same_type_already"));
         co_return std::nullopt;
     }
-    auto sending = sendChange(QStringLiteral("/api/MasterReason/InsertShopVoidReason"),
-                              {{QStringLiteral("shop_id"), voidReasonShopId()},
-                               {QStringLiteral("reason"), reason},
-                               {QStringLiteral("status"), QStringLiteral("1")},
-                               {QStringLiteral("reason_id"), QString::number(reasonId)}},
-                              "Error inserting shop void reason");
+    auto sending =
+        sendChange(m_repository.insertReason(voidReasonShopId(), reason, reasonId), "Error inserting shop void reason");
     co_return co_await std::move(sending);
 }
 
@@ -280,11 +268,7 @@ QCoro::Task<std::optional<bool>> VoidReasonProvider::updateShopVoidReason(QStrin
         CustomToast::showFailedCustomToast(l10n::tr("setting_this_reason_with_the_same_type_already"));
         co_return std::nullopt;
     }
-    auto sending = sendChange(QStringLiteral("/api/MasterReason/UpdateShopVoidReason"),
-                              {{QStringLiteral("shop_id"), voidReasonShopId()},
-                               {QStringLiteral("reason"), reason},
-                               {QStringLiteral("id"), QString::number(id)},
-                               {QStringLiteral("reason_id"), QString::number(reasonId)}},
+    auto sending = sendChange(m_repository.updateReason(voidReasonShopId(), reason, id, reasonId),
                               "Error updating shop void reason");
     co_return co_await std::move(sending);
 }
@@ -293,10 +277,7 @@ QCoro::Task<bool> VoidReasonProvider::sendShopVoidReasonStatus(int id, int statu
 {
     if (!isOnline())
         co_return false;
-    auto sending = sendChange(QStringLiteral("/api/UserMaster/UpdateShopVoidReasonStatus"),
-                              {{QStringLiteral("shop_id"), voidReasonShopId()},
-                               {QStringLiteral("id"), QString::number(id)},
-                               {QStringLiteral("status"), QString::number(status)}},
+    auto sending = sendChange(m_repository.setReasonStatus(voidReasonShopId(), id, status),
                               "Error updating shop void reason status");
     co_return co_await std::move(sending);
 }
@@ -305,22 +286,12 @@ QCoro::Task<bool> VoidReasonProvider::sendShopVoidReasonDeletion(int id)
 {
     if (!isOnline())
         co_return false;
-    auto sending =
-        sendChange(QStringLiteral("/api/UserMaster/DeleteShopVoidReason"),
-                   {{QStringLiteral("shop_id"), voidReasonShopId()}, {QStringLiteral("id"), QString::number(id)}},
-                   "Error deleting shop void reason");
+    auto sending = sendChange(m_repository.deleteReason(voidReasonShopId(), id), "Error deleting shop void reason");
     co_return co_await std::move(sending);
 }
 
-QCoro::Task<bool> VoidReasonProvider::sendChange(QString path, QList<std::pair<QString, QString>> query,
-                                                 const char *failure)
+QCoro::Task<bool> VoidReasonProvider::sendChange(QCoro::Task<ApiResult> sending, const char *failure)
 {
-    ApiRequest request = ApiRequest::get(ApiEndpoint::Main, path);
-    for (const auto &[key, value] : query)
-        request.query.addQueryItem(key, value);
-    request.timeout = m_timeout;
-    request.successRule = SuccessRule::AnyBody;
-    auto sending = m_client.send(std::move(request));
     const ApiResult result = co_await std::move(sending);
     if (result)
         co_return true;

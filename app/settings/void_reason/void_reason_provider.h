@@ -1,6 +1,7 @@
 #pragma once
 
 #include "local_database_source/models/shop/reference_models.h"
+#include "settings/void_reason/void_reason_repository.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
@@ -81,7 +82,7 @@ public:
     // out the reason `excludeId`.
     bool isReasonDuplicate(const QString &reason, int reasonId, std::optional<int> excludeId = std::nullopt) const;
 
-    void setTimeout(std::chrono::milliseconds timeout) { m_timeout = timeout; }
+    void setTimeout(std::chrono::milliseconds timeout) { m_repository.setTimeout(timeout); }
 
 signals:
     void changed();
@@ -92,12 +93,12 @@ private:
     QList<shop::OfflineShopVoidReasonDataModel> storedShopReasons(const QString &shopId) const;
     // One write request: true on status 200 whatever the body; errors go to
     // the debug log under `failure`.
-    QCoro::Task<bool> sendChange(QString path, QList<std::pair<QString, QString>> query, const char *failure);
+    // Whether the change went through; a failed exchange is logged under `failure`.
+    QCoro::Task<bool> sendChange(QCoro::Task<ApiResult> sending, const char *failure);
 
-    ApiClient &m_client;
+    VoidReasonRepository m_repository;
     localdb::LocalStore &m_store;
     ConnectivityProvider *m_connectivity = nullptr;
-    std::chrono::milliseconds m_timeout{20000};
     bool m_isLoading = false;
     bool m_isSaving = false;
     bool m_isEditing = false;

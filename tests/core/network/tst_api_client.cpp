@@ -151,28 +151,53 @@ private slots:
     {
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<bool>("refused");
+        QTest::addColumn<bool>("saysNo");
         QTest::addColumn<QString>("message");
-        QTest::newRow("success false") << QByteArray(R"({"success":false,"message":" No "})") << true << "No";
-        QTest::newRow("success text false") << QByteArray(R"({"success":"false"})") << true << "";
-        QTest::newRow("success 0") << QByteArray(R"({"success":0})") << true << "";
-        QTest::newRow("response_code \"0\"") << QByteArray(R"({"response_code":"0","data":"[]"})") << true << "";
-        QTest::newRow("ResponseCode 2") << QByteArray(R"({"ResponseCode":2})") << true << "";
-        QTest::newRow("success beside a code 0") << QByteArray(R"({"success":true,"responseCode":0})") << false << "";
-        QTest::newRow("no flag") << QByteArray(R"({"data":[],"message":"Saved"})") << false << "Saved";
-        QTest::newRow("null code") << QByteArray(R"({"response_code":null})") << false << "";
-        QTest::newRow("list") << QByteArray("[false]") << false << "";
-        QTest::newRow("message no text") << QByteArray(R"({"success":false,"message":3})") << true << "";
+        // The message in text form; a null text where there is none.
+        QTest::addColumn<QString>("messageText");
+        const QString none;
+        QTest::newRow("success false") << QByteArray(R"({"success":false,"message":" No "})") << true << true << "No"
+                                       << " No ";
+        QTest::newRow("success text false") << QByteArray(R"({"success":"false"})") << true << true << "" << none;
+        QTest::newRow("success text FALSE with blanks")
+            << QByteArray(R"({"success":" FALSE "})") << true << true << "" << none;
+        QTest::newRow("success 0") << QByteArray(R"({"success":0})") << true << true << "" << none;
+        QTest::newRow("success text 0, null message")
+            << QByteArray(R"({"success":"0","message":null})") << true << true << "" << none;
+        QTest::newRow("success text no") << QByteArray(R"({"success":"no"})") << false << false << "" << none;
+        QTest::newRow("response_code \"0\"")
+            << QByteArray(R"({"response_code":"0","data":"[]"})") << true << false << "" << none;
+        QTest::newRow("ResponseCode 2") << QByteArray(R"({"ResponseCode":2})") << true << false << "" << none;
+        QTest::newRow("success beside a code 0")
+            << QByteArray(R"({"success":true,"responseCode":0})") << false << false << "" << none;
+        QTest::newRow("success false beside a code 1")
+            << QByteArray(R"({"success":false,"responseCode":1})") << false << true << "" << none;
+        QTest::newRow("no flag") << QByteArray(R"({"data":[],"message":"Saved"})") << false << false << "Saved"
+                                 << "Saved";
+        QTest::newRow("null code") << QByteArray(R"({"response_code":null})") << false << false << "" << none;
+        QTest::newRow("list") << QByteArray("[false]") << false << false << "" << none;
+        QTest::newRow("message no text") << QByteArray(R"({"success":false,"message":3})") << true << true << ""
+                                         << "3";
+        QTest::newRow("message a map") << QByteArray(R"({"message":{"text":"x"}})") << false << false << "" << none;
     }
 
-    // A route without a flag of its own still must not take a refusal for a success.
+    // A route without a flag of its own still must not take a refusal for a
+    // success; the readers of the flag and the message agree with the rule.
     void refusals()
     {
         QFETCH(QByteArray, body);
         QFETCH(bool, refused);
+        QFETCH(bool, saysNo);
         QFETCH(QString, message);
+        QFETCH(QString, messageText);
         const json parsed = json::parse(body.toStdString());
         QCOMPARE(ApiClient::isRefusal(parsed), refused);
+        QCOMPARE(ApiClient::saysNo(parsed), saysNo);
         QCOMPARE(ApiClient::messageOf(parsed), message);
+        const std::optional<QString> text = ApiClient::messageText(parsed);
+        QCOMPARE(text.has_value(), !messageText.isNull());
+        if (text)
+            QCOMPARE(*text, messageText);
         ApiError error;
         error.raw = body;
         QCOMPARE(error.replyMessage(), message);
@@ -320,6 +345,23 @@ private slots:
         QCOMPARE(recorded[0].method, QByteArray("POST"));
         QCOMPARE(recorded[0].headers.value("content-type"), QByteArray("application/json"));
         QCOMPARE(recorded[0].body, QByteArray(R"({"z_first":"a","amount":12.0,"qty":12,"name":"Café"})"));
+    }
+
+    // The menu admin routes ask for any reply over a kept-alive connection;
+    // the body's content type stays the client's, sent once.
+    void anyReplyHeaders()
+    {
+        m_server.reply("POST", QStringLiteral("/api/menu"), CannedReply::json(R"({"success":true})"));
+        ApiClient client(testsupport::settingsAt(m_server.baseUrl()));
+        ApiRequest request = ApiRequest::post(ApiEndpoint::Main, QStringLiteral("/api/menu"), json{{"a", 1}});
+        request.acceptingAnyReply();
+        QVERIFY(sendNow(client, std::move(request)));
+        const auto recorded = m_server.requestsTo(QStringLiteral("/api/menu"));
+        QCOMPARE(recorded.size(), 1);
+        QCOMPARE(recorded[0].headers.value("content-type"), QByteArray("application/json"));
+        QCOMPARE(recorded[0].headers.value("accept"), QByteArray("*/*"));
+        QCOMPARE(recorded[0].headers.value("connection"), QByteArray("keep-alive"));
+        QCOMPARE(recorded[0].body, QByteArray(R"({"a":1})"));
     }
 
     void shopIdGoesWhereAsked()

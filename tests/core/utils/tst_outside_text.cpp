@@ -178,6 +178,10 @@ private slots:
         QCOMPARE(textform::text(map, "name"), text);
         QCOMPARE(textform::text(map, "name", QStringLiteral("fallback")),
                  text.isNull() ? QStringLiteral("fallback") : text);
+        // The value itself reads alike.
+        QCOMPARE(textform::textOr(map["name"]), text.isNull() ? QString("") : text);
+        QCOMPARE(textform::textOr(map["name"], QStringLiteral("fallback")),
+                 text.isNull() ? QStringLiteral("fallback") : text);
     }
 
     void intRange_data()
@@ -207,6 +211,64 @@ private slots:
             else
                 QVERIFY_THROWS_EXCEPTION(textform::MapFormError, textform::strictInteger(parsed, "n"));
         }
+    }
+
+    // A record that fixes a text: absent and null are none (strictText's
+    // empty text), an empty text is still a text, anything else refuses.
+    void strictTexts_data()
+    {
+        QTest::addColumn<QByteArray>("map");
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<std::optional<QString>>("expected");
+        QTest::newRow("absent") << QByteArray("{}") << false << std::optional<QString>();
+        QTest::newRow("not a map") << QByteArray(R"(["t"])") << false << std::optional<QString>();
+        QTest::newRow("null") << QByteArray(R"({"t":null})") << false << std::optional<QString>();
+        QTest::newRow("text") << QByteArray(R"({"t":" Caf\u00e9 "})") << false
+                              << std::optional<QString>(QStringLiteral(" Café "));
+        QTest::newRow("empty text") << QByteArray(R"({"t":""})") << false << std::optional<QString>(QString(""));
+        QTest::newRow("number") << QByteArray(R"({"t":12})") << true << std::optional<QString>();
+        QTest::newRow("flag") << QByteArray(R"({"t":true})") << true << std::optional<QString>();
+        QTest::newRow("list") << QByteArray(R"({"t":["a"]})") << true << std::optional<QString>();
+        QTest::newRow("map") << QByteArray(R"({"t":{"a":1}})") << true << std::optional<QString>();
+    }
+
+    void strictTexts()
+    {
+        QFETCH(QByteArray, map);
+        QFETCH(bool, refused);
+        QFETCH(std::optional<QString>, expected);
+        const Json parsed = *jsonutil::parse(map);
+        if (refused) {
+            QVERIFY_THROWS_EXCEPTION(textform::MapFormError, textform::strictOptionalTextAt(parsed, "t"));
+            QVERIFY_THROWS_EXCEPTION(textform::MapFormError, textform::strictTextAt(parsed, "t"));
+            return;
+        }
+        QCOMPARE(textform::strictOptionalTextAt(parsed, "t"), expected);
+        QCOMPARE(textform::strictTextAt(parsed, "t"), expected.value_or(QString()));
+    }
+
+    // Whatever stands under a key, as text: what has no text form of its
+    // own keeps its JSON.
+    void anyText_data()
+    {
+        QTest::addColumn<QByteArray>("map");
+        QTest::addColumn<std::optional<QString>>("expected");
+        QTest::newRow("absent") << QByteArray("{}") << std::optional<QString>();
+        QTest::newRow("null") << QByteArray(R"({"t":null})") << std::optional<QString>();
+        QTest::newRow("text") << QByteArray(R"({"t":"a b"})") << std::optional<QString>(QStringLiteral("a b"));
+        QTest::newRow("whole number") << QByteArray(R"({"t":12})") << std::optional<QString>(QStringLiteral("12"));
+        QTest::newRow("real") << QByteArray(R"({"t":2.5})") << std::optional<QString>(QStringLiteral("2.5"));
+        QTest::newRow("huge real") << QByteArray(R"({"t":1e300})") << std::optional<QString>(QStringLiteral("1e+300"));
+        QTest::newRow("flag") << QByteArray(R"({"t":true})") << std::optional<QString>(QStringLiteral("true"));
+        QTest::newRow("list") << QByteArray(R"({"t":[1,"a"]})") << std::optional<QString>(QStringLiteral(R"([1,"a"])"));
+        QTest::newRow("map") << QByteArray(R"({"t":{"a":1}})") << std::optional<QString>(QStringLiteral(R"({"a":1})"));
+    }
+
+    void anyText()
+    {
+        QFETCH(QByteArray, map);
+        QFETCH(std::optional<QString>, expected);
+        QCOMPARE(textform::anyTextAt(*jsonutil::parse(map), "t"), expected);
     }
 
     void logLinesAreBounded_data()

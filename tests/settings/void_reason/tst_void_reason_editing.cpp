@@ -148,11 +148,20 @@ private slots:
         QCOMPARE(m_provider->isReasonDuplicate(text, reasonId, exclude), duplicate);
     }
 
+    void addSendsTheReasonAndReloads_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("query signs") << QStringLiteral("Fish & chips = cold + late #2");
+        // A typed "%41" is no escape of "A".
+        QTest::newRow("percent escape") << QStringLiteral("Refund 50%41 off");
+        QTest::newRow("percent signs") << QStringLiteral("100% wrong, 50%41 off");
+    }
+
     // Adding sends its four values in order, each whole as a query value,
     // and a success reloads the list and empties the form.
     void addSendsTheReasonAndReloads()
     {
-        const QString text = QStringLiteral("Fish & chips = cold + late #2");
+        QFETCH(QString, text);
         m_provider->setSelectedReasonId(2);
         m_provider->setReasonText(text);
         m_server.reply("GET", kInsert, CannedReply::json("not json at all"));

@@ -63,11 +63,6 @@ std::optional<QString> storedShop()
     return shop;
 }
 
-QString textAt(const Json &map, const char *key)
-{
-    return textform::textOf(textform::at(map, key)).value_or(QString());
-}
-
 }   // namespace
 
 AiGlintfoldProvider::AiGlintfoldProvider(AiGlintfoldRepository &repository, PhotoPicker picker,
@@ -156,9 +151,10 @@ void AiGlintfoldProvider::_applyFilters()
     const QString query = m_searchQuery.toLower();
     QList<Json> shown;
     for (const Json &item : std::as_const(m_allItems)) {
-        if (!textAt(item, "item_Name").toLower().contains(query))
+        if (!textform::text(item, "item_Name").toLower().contains(query))
             continue;
-        if (m_selectedCategoryId != QLatin1String("0") && textAt(item, "item_Category_Id") != m_selectedCategoryId)
+        if (m_selectedCategoryId != QLatin1String("0")
+            && textform::text(item, "item_Category_Id") != m_selectedCategoryId)
             continue;
         shown.append(item);
     }

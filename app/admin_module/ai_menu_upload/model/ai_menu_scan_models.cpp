@@ -8,19 +8,6 @@ namespace aimenu {
 
 namespace {
 
-// A text field: a string as sent, any other value in its text form, null or
-// missing as "".
-QString scanText(const Json &map, const char *key)
-{
-    const Json &value = textform::at(map, key);
-    if (value.is_string())
-        return jsonutil::toQString(value.get_ref<const std::string &>());
-    if (value.is_null())
-        return QString();
-    // A list or a map has no text form of its own: its JSON text stands in.
-    return textform::textOf(value).value_or(jsonutil::dump(value));
-}
-
 // The objects of a list field, in order; anything but a list is empty.
 template<typename T>
 QList<T> scanList(const Json &map, const char *key)
@@ -117,8 +104,8 @@ Json PerformanceMetricsModel::toJson() const
 ProcessedFileModel ProcessedFileModel::fromJson(const Json &map)
 {
     ProcessedFileModel file;
-    file.filename = scanText(map, "filename");
-    file.savedFilename = scanText(map, "saved_filename");
+    file.filename = textform::anyTextAt(map, "filename").value_or(QString());
+    file.savedFilename = textform::anyTextAt(map, "saved_filename").value_or(QString());
     file.itemsExtracted = _parseInt(textform::at(map, "items_extracted"));
     file.skippedDuplicate = _parseBool(textform::at(map, "skipped_duplicate"));
     return file;
@@ -137,11 +124,11 @@ Json ProcessedFileModel::toJson() const
 UploadedImageModel UploadedImageModel::fromJson(const Json &map)
 {
     UploadedImageModel image;
-    image.filename = scanText(map, "filename");
-    image.path = scanText(map, "path");
-    image.url = scanText(map, "url");
+    image.filename = textform::anyTextAt(map, "filename").value_or(QString());
+    image.path = textform::anyTextAt(map, "path").value_or(QString());
+    image.url = textform::anyTextAt(map, "url").value_or(QString());
     image.size = _parseInt(textform::at(map, "size"));
-    image.hash = scanText(map, "hash");
+    image.hash = textform::anyTextAt(map, "hash").value_or(QString());
     return image;
 }
 
@@ -159,12 +146,12 @@ Json UploadedImageModel::toJson() const
 MenuItemModel MenuItemModel::fromJson(const Json &map)
 {
     MenuItemModel item;
-    item.name = scanText(map, "name");
-    item.description = scanText(map, "description");
+    item.name = textform::anyTextAt(map, "name").value_or(QString());
+    item.description = textform::anyTextAt(map, "description").value_or(QString());
     item.price = _parseDouble(textform::at(map, "price"));
     item.isVeg = _parseBool(textform::at(map, "is_veg"));
     item.isAlcohol = _parseBool(textform::at(map, "is_alcohol"));
-    item.sourceImage = scanText(map, "source_image");
+    item.sourceImage = textform::anyTextAt(map, "source_image").value_or(QString());
     return item;
 }
 
@@ -191,7 +178,7 @@ MenuItemModel MenuItemModel::copyWith(QString newName, double newPrice) const
 MenuCategoryModel MenuCategoryModel::fromJson(const Json &map)
 {
     MenuCategoryModel category;
-    category.category = scanText(map, "category");
+    category.category = textform::anyTextAt(map, "category").value_or(QString());
     category.items = scanList<MenuItemModel>(map, "items");
     const Json &count = textform::at(map, "item_count");
     if (count.is_null()) {
@@ -229,10 +216,10 @@ MenuCategoryModel MenuCategoryModel::copyWith(std::optional<QString> newCategory
 AiMenuScanResponseModel AiMenuScanResponseModel::fromJson(const Json &map)
 {
     AiMenuScanResponseModel response;
-    response.status = scanText(map, "status");
+    response.status = textform::anyTextAt(map, "status").value_or(QString());
     response.processingTimeSeconds = _parseDouble(textform::at(map, "processing_time_seconds"));
-    response.shopId = scanText(map, "shop_id");
-    response.menuId = scanText(map, "menu_id");
+    response.shopId = textform::anyTextAt(map, "shop_id").value_or(QString());
+    response.menuId = textform::anyTextAt(map, "menu_id").value_or(QString());
     response.totalFiles = _parseInt(textform::at(map, "total_files"));
     response.totalItems = _parseInt(textform::at(map, "total_items"));
     response.totalCategories = _parseInt(textform::at(map, "total_categories"));

@@ -45,7 +45,7 @@ QCoro::Task<QList<CouponModel>> CouponRepository::fetchFromServer()
         throw fetchFailure(result.error().status ? QString::number(result.error().status) : result.error().message);
     const Json &data = textform::at(result.value().body, "data");
     QList<CouponModel> coupons;
-    const QString listText = textform::textOf(data).value_or(QString());
+    const QString listText = textform::textOr(data);
     if (!data.is_null() && !data.is_string())
         throw fetchFailure(QStringLiteral("the coupon list is not a text"));
     if (!listText.isEmpty()) {

@@ -8,16 +8,6 @@ namespace {
 
 using Json = jsonutil::Json;
 
-QString textAt(const Json &json, const char *key)
-{
-    return textform::strictText(textform::at(json, key), key);
-}
-
-int integerAt(const Json &json, const char *key)
-{
-    return textform::strictInteger(textform::at(json, key), key);
-}
-
 const Json &required(const Json &json, const char *key)
 {
     const Json &value = textform::at(json, key);
@@ -31,16 +21,16 @@ const Json &required(const Json &json, const char *key)
 StaffUserModel StaffUserModel::fromJson(const Json &json)
 {
     StaffUserModel user;
-    user.id = integerAt(json, "id");
-    user.userName = textAt(json, "user_name");
-    user.emailId = textAt(json, "email_id");
-    user.password = textAt(json, "password");
-    user.firstName = textAt(json, "first_name");
-    user.lastName = textAt(json, "last_name");
-    user.userType = integerAt(json, "user_type");
+    user.id = textform::strictIntegerAt(json, "id");
+    user.userName = textform::strictTextAt(json, "user_name");
+    user.emailId = textform::strictTextAt(json, "email_id");
+    user.password = textform::strictTextAt(json, "password");
+    user.firstName = textform::strictTextAt(json, "first_name");
+    user.lastName = textform::strictTextAt(json, "last_name");
+    user.userType = textform::strictIntegerAt(json, "user_type");
     user.shopId = textform::textOf(textform::at(json, "shop_id")).value_or(QStringLiteral("0"));
-    user.status = integerAt(json, "status");
-    user.userMobileNo = textAt(json, "user_mobile_no");
+    user.status = textform::strictIntegerAt(json, "status");
+    user.userMobileNo = textform::strictTextAt(json, "user_mobile_no");
     return user;
 }
 

@@ -25,31 +25,12 @@ std::optional<double> optionalNumber(const Json &map, const char *key)
     return textform::strictNumber(value, key);
 }
 
-std::optional<QString> optionalText(const Json &map, const char *key)
-{
-    const Json &value = textform::at(map, key);
-    if (value.is_null())
-        return std::nullopt;
-    return textform::strictText(value, key);
-}
-
 std::optional<bool> optionalFlag(const Json &map, const char *key)
 {
     const Json &value = textform::at(map, key);
     if (value.is_null())
         return std::nullopt;
     return textform::strictFlag(value, key);
-}
-
-// Whatever the server put there, as text: lists and maps as their JSON.
-std::optional<QString> anyAsText(const Json &map, const char *key)
-{
-    const Json &value = textform::at(map, key);
-    if (value.is_null())
-        return std::nullopt;
-    if (value.is_array() || value.is_object())
-        return jsonutil::dump(value);
-    return textform::textOf(value).value_or(jsonutil::dump(value));
 }
 
 template<typename T>
@@ -89,9 +70,9 @@ FoodShopTaxModel FoodShopTaxModel::fromJson(const jsonutil::Json &json)
 {
     FoodShopTaxModel tax;
     tax.foodShopTaxId = optionalInteger(json, "food_shop_tax_id");
-    tax.foodCountryTaxId = anyAsText(json, "food_country_tax_id");
+    tax.foodCountryTaxId = textform::anyTextAt(json, "food_country_tax_id");
     tax.shopId = optionalInteger(json, "shop_id");
-    tax.taxName = optionalText(json, "tax_name");
+    tax.taxName = textform::strictOptionalTextAt(json, "tax_name");
     tax.taxPercentage = optionalNumber(json, "tax_percentage");
     tax.isActive = optionalFlag(json, "is_active");
     tax.taxType = optionalInteger(json, "tax_type");
@@ -116,10 +97,10 @@ ItemTaxModel ItemTaxModel::fromJson(const jsonutil::Json &json)
 {
     ItemTaxModel item;
     item.itemId = optionalInteger(json, "item_id");
-    item.itemName = optionalText(json, "item_name");
+    item.itemName = textform::strictOptionalTextAt(json, "item_name");
     item.itemPrice = optionalNumber(json, "item_price");
     item.itemSizeId = optionalInteger(json, "item_size_id");
-    item.sizeName = optionalText(json, "size_name");
+    item.sizeName = textform::strictOptionalTextAt(json, "size_name");
     item.netPrice = optionalNumber(json, "net_price");
     item.finalAmount = optionalNumber(json, "final_amount");
     item.isTax = optionalFlag(json, "is_tax");
@@ -164,7 +145,7 @@ jsonutil::Json ItemTaxModel::toJson() const
 TaxList TaxList::fromJson(const jsonutil::Json &json)
 {
     // Read for their kinds only: nothing uses them.
-    optionalText(json, "tax_name");
+    textform::strictOptionalTextAt(json, "tax_name");
     optionalNumber(json, "tax_perc");
     optionalInteger(json, "tax_type");
     return TaxList{optionalNumber(json, "tax_amount")};
@@ -174,7 +155,7 @@ DealTaxModel DealTaxModel::fromJson(const jsonutil::Json &json)
 {
     DealTaxModel deal;
     deal.dealId = optionalInteger(json, "deal_id").value_or(0);
-    deal.dealName = optionalText(json, "deal_name").value_or(QString());
+    deal.dealName = textform::strictOptionalTextAt(json, "deal_name").value_or(QString());
     deal.dealPrice = optionalNumber(json, "deal_price").value_or(0);
     deal.isTax = optionalFlag(json, "is_tax").value_or(false);
     deal.isDiffrentTax = optionalFlag(json, "is_diffrent_tax").value_or(false);
@@ -193,8 +174,8 @@ DealTaxModel DealTaxModel::fromJson(const jsonutil::Json &json)
 
 TaxRegistrationModel TaxRegistrationModel::fromJson(const jsonutil::Json &json)
 {
-    return TaxRegistrationModel{anyAsText(json, "tax_label").value_or(QString()),
-                                anyAsText(json, "tax_reg_no").value_or(QString())};
+    return TaxRegistrationModel{textform::anyTextAt(json, "tax_label").value_or(QString()),
+                                textform::anyTextAt(json, "tax_reg_no").value_or(QString())};
 }
 
 }   // namespace tax

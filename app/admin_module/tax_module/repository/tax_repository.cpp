@@ -138,7 +138,7 @@ QCoro::Task<QString> TaxRepository::saveStoreTax(FoodShopTaxModel tax)
     }
     const Json &body = result.answerBody();
     const Json &message = textform::at(body, "message");
-    co_return textform::textOf(message).value_or(QString());
+    co_return textform::textOr(message);
 }
 
 QCoro::Task<QString> TaxRepository::deleteStoreTax(int taxId)
@@ -146,7 +146,7 @@ QCoro::Task<QString> TaxRepository::deleteStoreTax(int taxId)
     auto fetching =
         fetchEnvelope(m_client, taxGet(ApiEndpoint::Main, "DeleteStoreTax", {{"tax_id", number(taxId)}}, m_timeout));
     const Json envelope = co_await std::move(fetching);
-    co_return textform::textOf(textform::at(envelope, "message")).value_or(QString());
+    co_return ApiClient::messageText(envelope).value_or(QString());
 }
 
 QCoro::Task<bool> TaxRepository::isTaxDeletable(QString taxId)
@@ -155,8 +155,8 @@ QCoro::Task<bool> TaxRepository::isTaxDeletable(QString taxId)
         m_client, taxGet(ApiEndpoint::Admin, "checktaxisapply", {{"tax_id", queryLiteral(taxId)}}, m_timeout));
     const Json envelope = co_await std::move(fetching);
     const Json &data = textform::at(envelope, "data");
-    const QString inUse = data.is_string() ? jsonutil::toQString(data.get_ref<const std::string &>())
-                                           : textform::textOf(data).value_or(QString());
+    const QString inUse =
+        data.is_string() ? jsonutil::toQString(data.get_ref<const std::string &>()) : textform::textOr(data);
     co_return inUse.toUpper() != QLatin1String("TRUE");
 }
 

@@ -196,7 +196,7 @@ MenuRepository::MenuRepository(ApiClient &client, MenuLocalDataSource *local) : 
 
 QString MenuRepository::shopCountryIso(const json &countryCode, const std::optional<QString> &previous)
 {
-    QString dial = textform::textOf(countryCode).value_or(QString());
+    QString dial = textform::textOr(countryCode);
     if (!dial.contains(QLatin1Char('+')))
         dial.prepend(QLatin1Char('+'));
     dial.remove(QRegularExpression(QStringLiteral("\\s")));

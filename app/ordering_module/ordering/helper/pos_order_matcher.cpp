@@ -17,7 +17,7 @@ using jsonutil::Json;
 
 QString trimmedText(const Json &value)
 {
-    return textform::textOf(value).value_or(QString()).trimmed();
+    return textform::textOr(value).trimmed();
 }
 
 std::optional<double> numberOf(const Json &value)

@@ -43,27 +43,6 @@ std::optional<qint64> wholeNumber(const Json &map, const char *key)
     wrongKind(key, "a whole number");
 }
 
-std::optional<QString> textOrNull(const Json &map, const char *key)
-{
-    const Json &value = textform::at(map, key);
-    if (value.is_null())
-        return std::nullopt;
-    if (!value.is_string())
-        wrongKind(key, "a text");
-    return jsonutil::toQString(value.get_ref<const std::string &>());
-}
-
-// Any value but null, in its text form.
-std::optional<QString> anyAsText(const Json &map, const char *key)
-{
-    const Json &value = textform::at(map, key);
-    if (value.is_null())
-        return std::nullopt;
-    if (std::optional<QString> text = textform::textOf(value))
-        return text;
-    return QString::fromStdString(value.dump());
-}
-
 Json orNull(const std::optional<QString> &text)
 {
     return text ? Json(text->toStdString()) : Json();
@@ -80,11 +59,11 @@ ManageCategoryItemModel ManageCategoryItemModel::fromJson(const Json &map)
 {
     ManageCategoryItemModel category;
     category.id = wholeNumber(map, "id");
-    category.shopId = anyAsText(map, "shop_id");
-    category.cateName = textOrNull(map, "cate_name");
-    category.cateImage = textOrNull(map, "cate_image");
+    category.shopId = textform::anyTextAt(map, "shop_id");
+    category.cateName = textform::strictOptionalTextAt(map, "cate_name");
+    category.cateImage = textform::strictOptionalTextAt(map, "cate_image");
     category.catePosition = wholeNumber(map, "cate_position");
-    category.description = anyAsText(map, "description");
+    category.description = textform::anyTextAt(map, "description");
     category.status = wholeNumber(map, "status");
     category.itemCount = wholeNumber(map, "item_count");
     category.parentId = wholeNumber(map, "parent_id");

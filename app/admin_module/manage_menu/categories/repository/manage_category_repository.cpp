@@ -19,13 +19,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-void addJsonHeaders(ApiRequest &request)
-{
-    request.headers.append({QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/json")});
-    request.headers.append({QByteArrayLiteral("accept"), QByteArrayLiteral("*/*")});
-    request.headers.append({QByteArrayLiteral("connection"), QByteArrayLiteral("keep-alive")});
-}
-
 // Ids, shop ids and status texts go through queryLiteral: a stored or passed
 // text must not be able to add query items of its own.
 ApiRequest getRequest(const QString &url, std::initializer_list<std::pair<const char *, QString>> query)
@@ -40,7 +33,7 @@ ApiRequest getRequest(const QString &url, std::initializer_list<std::pair<const 
 ApiRequest postRequest(const QString &url, Json body)
 {
     ApiRequest request = ApiRequest::post(ApiEndpoint::Main, url, std::move(body));
-    addJsonHeaders(request);
+    request.acceptingAnyReply();
     request.successRule = SuccessRule::AnyBody;
     return request;
 }
@@ -57,11 +50,6 @@ QString describe(const std::exception &error)
     if (const auto *failure = dynamic_cast<const OperationFailure *>(&error))
         return failure->message();
     return QString::fromUtf8(error.what());
-}
-
-QString messageOf(const Json &body)
-{
-    return textform::textOf(textform::at(body, "message")).value_or(QString());
 }
 
 // The body as JSON, for replies that have to be read; throws otherwise.
@@ -85,7 +73,7 @@ void throwIfRefused(const ApiResult &result)
 bool nameTaken(const Json &body)
 {
     const Json &message = textform::at(body, "message");
-    const QString text = message.is_null() ? QStringLiteral("null") : textform::textOf(message).value_or(QString());
+    const QString text = message.is_null() ? QStringLiteral("null") : textform::textOr(message);
     if (!text.toLower().contains(QLatin1String("category already available")))
         return false;
     CustomToast::showFailedCustomToast(l10n::tr("managemenu_category_already_available"));
@@ -159,7 +147,7 @@ QCoro::Task<qint64> ManageCategoryRepository::addCategory(ManageCategoryItemMode
         if (nameTaken(reply))
             return 0;
         if (!result)
-            throw CategoryRefusal(messageOf(reply).trimmed());
+            throw CategoryRefusal(ApiClient::messageText(reply).value_or(QString()).trimmed());
         const Json &data = textform::at(reply, "data");
         if (!data.is_number_integer())
             throw OperationFailure(QStringLiteral("the reply's \"data\" is not the new id"));
@@ -180,7 +168,7 @@ QCoro::Task<bool> ManageCategoryRepository::updateCategory(ManageCategoryItemMod
         if (nameTaken(reply))
             return false;
         if (!result)
-            throw CategoryRefusal(messageOf(reply).trimmed());
+            throw CategoryRefusal(ApiClient::messageText(reply).value_or(QString()).trimmed());
         return true;
     });
 }

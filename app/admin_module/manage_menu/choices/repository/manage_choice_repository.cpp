@@ -15,13 +15,6 @@ namespace managechoice {
 
 namespace {
 
-void addJsonHeaders(ApiRequest &request)
-{
-    request.headers.append({QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/json")});
-    request.headers.append({QByteArrayLiteral("accept"), QByteArrayLiteral("*/*")});
-    request.headers.append({QByteArrayLiteral("connection"), QByteArrayLiteral("keep-alive")});
-}
-
 // A GET with its query items in the order given; typed texts arrive through
 // typedText(), numbers as they are.
 ApiRequest getRequest(ApiEndpoint endpoint, const QString &path,
@@ -167,7 +160,7 @@ QCoro::Task<ChoiceWriteResult> ManageChoiceRepository::addChoice(QString name, Q
         list.push_back(Json{{"option_name", jsonutil::str(option)}});
     body["choice_options"] = std::move(list);
     ApiRequest request = ApiRequest::post(ApiEndpoint::Main, m_menuBase + QStringLiteral("/AddChoices"), body);
-    addJsonHeaders(request);
+    request.acceptingAnyReply();
     auto sending = sendWrite(m_client, std::move(request), l10n::tr("managemenu_choice_added_successfully"),
                              l10n::tr("managemenu_failed_to_add_choice_1"));
     co_return co_await std::move(sending);
@@ -179,7 +172,7 @@ QCoro::Task<ChoiceWriteResult> ManageChoiceRepository::addChoiceOption(int choic
     body["preference_id"] = number(choiceId).toStdString();
     body["option_name"] = jsonutil::str(optionName);
     ApiRequest request = ApiRequest::post(ApiEndpoint::Main, m_menuBase + QStringLiteral("/AddChoicesOption"), body);
-    addJsonHeaders(request);
+    request.acceptingAnyReply();
     auto sending = sendWrite(m_client, std::move(request), l10n::tr("managemenu_option_added_successfully"),
                              l10n::tr("managemenu_failed_to_add_option_1"));
     co_return co_await std::move(sending);

@@ -1,29 +1,14 @@
 #pragma once
 
+#include "admin_module/manage_menu/core/sync/menu_sync_repository.h"
+
 #include <QCoro/QCoroTask>
 #include <QObject>
 #include <QString>
 
 #include <optional>
 
-class ApiClient;
-
 namespace menusync {
-
-// Sends the menu-change notice to the kitchen-display service. Keeps no state.
-class MenuSyncRepository {
-public:
-    explicit MenuSyncRepository(ApiClient &client) : m_client(client) {}
-    virtual ~MenuSyncRepository() = default;
-
-    // POST {"shopId": "<shop id>"} to the kitchen-display endpoint. The reply
-    // body on status 200, "" on any other status; throws OperationFailure
-    // when the server cannot be reached.
-    virtual QCoro::Task<QString> socketAPIUpdateMenu();
-
-private:
-    ApiClient &m_client;
-};
 
 // The menu-change notice, sent after every menu change the server accepted:
 // marks the group-discount copy of the menu stale and tells the kitchen-

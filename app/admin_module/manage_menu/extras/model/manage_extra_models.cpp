@@ -27,11 +27,6 @@ QList<T> lenientList(const Json &map, const char *key, FromMap fromMap)
     return out;
 }
 
-QString textOrEmpty(const Json &map, const char *key)
-{
-    return textform::textOf(textform::at(map, key)).value_or(QString());
-}
-
 Json text(qint64 number)
 {
     return Json(std::to_string(number));
@@ -71,7 +66,7 @@ ManageExtraItemSizeModel ManageExtraItemSizeModel::fromJson(const Json &map)
     ManageExtraItemSizeModel size;
     size.itemIngredientSizeId = wholeOr(map, "item_ingredient_size_id", 0);
     size.sizeId = wholeOr(map, "size_id", 0);
-    size.sizeName = textOrEmpty(map, "size_name");
+    size.sizeName = textform::text(map, "size_name");
     size.price = realOrZero(map, "price");
     size.status = wholeOr(map, "status", 1);
     size.soldOutFlag = wholeOr(map, "sold_out_flag", 0);
@@ -106,7 +101,7 @@ ManageExtraItemModel ManageExtraItemModel::fromJson(const Json &map)
 {
     ManageExtraItemModel item;
     item.ingredientId = wholeOr(map, "ingredient_id", 0);
-    item.ingredientName = textOrEmpty(map, "ingredient_name").trimmed();
+    item.ingredientName = textform::text(map, "ingredient_name").trimmed();
     item.isSize = wholeOr(map, "is_size", 0);
     item.isVeg = wholeOr(map, "is_veg", 1);
     item.status = wholeOr(map, "status", 1);
@@ -170,7 +165,7 @@ ManageExtraCategoryModel ManageExtraCategoryModel::fromJson(const Json &map)
 {
     ManageExtraCategoryModel category;
     category.customCatId = wholeOr(map, "custom_cat_id", 0);
-    category.customCatName = textOrEmpty(map, "custom_cat_name").trimmed();
+    category.customCatName = textform::text(map, "custom_cat_name").trimmed();
     category.status = wholeOr(map, "status", 1);
     category.items = lenientList<ManageExtraItemModel>(map, "extraCategoryOptionList", ManageExtraItemModel::fromJson);
     return category;

@@ -29,9 +29,7 @@ ApiRequest getRequest(ApiEndpoint endpoint, const QString &url, const QList<std:
 ApiRequest postRequest(const QString &url, Json body)
 {
     ApiRequest request = ApiRequest::post(ApiEndpoint::Main, url, std::move(body));
-    request.headers.append({QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/json")});
-    request.headers.append({QByteArrayLiteral("accept"), QByteArrayLiteral("*/*")});
-    request.headers.append({QByteArrayLiteral("connection"), QByteArrayLiteral("keep-alive")});
+    request.acceptingAnyReply();
     request.successRule = SuccessRule::AnyBody;
     return request;
 }
@@ -46,21 +44,6 @@ QString reasonOf(const ApiError &error)
 {
     return error.kind == ApiErrorKind::ServerError ? QStringLiteral("status ") + QString::number(error.status)
                                                    : error.message;
-}
-
-// "success" false, 0, "false" or "0": a plain no.
-bool saysNo(const Json &body)
-{
-    const Json &flag = textform::at(body, "success");
-    if (flag.is_boolean())
-        return !flag.get<bool>();
-    if (flag.is_number())
-        return flag.get<double>() == 0.0;
-    if (flag.is_string()) {
-        const QString text = jsonutil::toQString(flag.get_ref<const std::string &>()).trimmed().toLower();
-        return text == QLatin1String("false") || text == QLatin1String("0");
-    }
-    return false;
 }
 
 }   // namespace
@@ -235,7 +218,7 @@ QCoro::Task<ExtraWriteResult> ManageExtraRepository::exchange(ApiRequest request
     }
     QString message;
     if (body->is_object())
-        message = textform::textOf(textform::at(*body, "message")).value_or(QString()).trimmed();
+        message = ApiClient::messageText(*body).value_or(QString()).trimmed();
     const Json &success = textform::at(*body, "success");
     outcome.success =
         result.ok() && body->is_object() && success.is_boolean() && success.get<bool>() && !isRefusal(message);
@@ -254,7 +237,7 @@ QCoro::Task<bool> ManageExtraRepository::flag(ApiRequest request, QString logPre
     }
     // A 200 that says "success" false is a refusal, not a switch made.
     const std::optional<Json> body = jsonutil::parse(result.value().raw);
-    if (body && body->is_object() && saysNo(*body)) {
+    if (body && ApiClient::saysNo(*body)) {
         qDebug().noquote() << logPrefix + QStringLiteral("refused");
         co_return false;
     }

@@ -1,8 +1,9 @@
 #include "admin_module/manage_menu/items/form/add_item_form_controller.h"
 
+#include "core/utils/time_bound.h"
+
 #include "admin_module/manage_menu/core/sync/menu_sync_provider.h"
 #include "admin_module/manage_menu/items/form/item_form_texts.h"
-#include "admin_module/manage_menu/items/form/within_limit.h"
 #include "admin_module/manage_menu/items/repository/manage_item_repository.h"
 
 #include <QPointer>
@@ -24,8 +25,8 @@ QCoro::Task<bool> AddItemFormController::save(AddItemIntent intent)
     std::optional<ItemSaveResult> result;
     std::exception_ptr failure;
     try {
-        auto saving =
-            withinLimit(m_repository.saveItem(std::move(*request), menuSync.selectedOutletId()), requestLimit());
+        auto saving = asyncutil::boundedBy(m_repository.saveItem(std::move(*request), menuSync.selectedOutletId()),
+                                           requestLimit(), formLimitPassed());
         result = co_await std::move(saving);
     } catch (...) {
         failure = std::current_exception();

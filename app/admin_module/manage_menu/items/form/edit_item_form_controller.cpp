@@ -1,5 +1,7 @@
 #include "admin_module/manage_menu/items/form/edit_item_form_controller.h"
 
+#include "core/utils/time_bound.h"
+
 #include "admin_module/manage_menu/core/sync/menu_sync_provider.h"
 #include "admin_module/manage_menu/items/form/form_text.h"
 #include "admin_module/manage_menu/items/form/item_form_texts.h"
@@ -7,7 +9,6 @@
 #include "admin_module/manage_menu/items/form/item_options_controller.h"
 #include "admin_module/manage_menu/items/form/item_order_limits_controller.h"
 #include "admin_module/manage_menu/items/form/item_variants_controller.h"
-#include "admin_module/manage_menu/items/form/within_limit.h"
 #include "admin_module/manage_menu/items/repository/manage_item_repository.h"
 #include "core/image/app_image_provider.h"
 #include "core/network/api_client.h"
@@ -55,8 +56,8 @@ QCoro::Task<> EditItemFormController::load(qint64 itemId)
     std::optional<StoreItemDetailModel> stored;
     std::exception_ptr failure;
     try {
-        auto loading =
-            withinLimit(detailWithUnits(m_repository, itemId, m_menuSync.selectedOutletId(), alive), requestLimit());
+        auto loading = asyncutil::boundedBy(detailWithUnits(m_repository, itemId, m_menuSync.selectedOutletId(), alive),
+                                            requestLimit(), formLimitPassed());
         stored = co_await std::move(loading);
     } catch (...) {
         failure = std::current_exception();
@@ -120,8 +121,9 @@ QCoro::Task<bool> EditItemFormController::save()
     std::optional<ItemWriteResult> result;
     std::exception_ptr failure;
     try {
-        auto saving = withinLimit(
-            m_repository.editItem(std::move(*request), imageChange(), menuSync.selectedOutletId()), requestLimit());
+        auto saving =
+            asyncutil::boundedBy(m_repository.editItem(std::move(*request), imageChange(), menuSync.selectedOutletId()),
+                                 requestLimit(), formLimitPassed());
         result = co_await std::move(saving);
     } catch (...) {
         failure = std::current_exception();

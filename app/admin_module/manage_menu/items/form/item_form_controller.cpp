@@ -1,12 +1,13 @@
 #include "admin_module/manage_menu/items/form/item_form_controller.h"
 
+#include "core/utils/time_bound.h"
+
 #include "admin_module/manage_menu/core/sync/menu_sync_provider.h"
 #include "admin_module/manage_menu/items/form/form_text.h"
 #include "admin_module/manage_menu/items/form/item_form_texts.h"
 #include "admin_module/manage_menu/items/form/item_inventory_controller.h"
 #include "admin_module/manage_menu/items/form/item_order_limits_controller.h"
 #include "admin_module/manage_menu/items/form/item_variants_controller.h"
-#include "admin_module/manage_menu/items/form/within_limit.h"
 #include "admin_module/manage_menu/items/repository/manage_item_repository.h"
 #include "core/image/app_image_provider.h"
 #include "core/utils/signal_wait.h"
@@ -175,7 +176,7 @@ QCoro::Task<> ItemFormController::loadUnitListIfNeeded(QList<ItemUnitModel> &uni
     std::optional<QList<ItemUnitModel>> loaded;
     std::exception_ptr failure;
     try {
-        auto asking = withinLimit((m_repository.*ask)(), m_requestLimit);
+        auto asking = asyncutil::boundedBy((m_repository.*ask)(), m_requestLimit, formLimitPassed());
         loaded = co_await std::move(asking);
     } catch (...) {
         failure = std::current_exception();

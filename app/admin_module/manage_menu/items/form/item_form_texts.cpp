@@ -1,5 +1,6 @@
 #include "admin_module/manage_menu/items/form/item_form_texts.h"
 
+#include "core/utils/time_bound.h"
 #include "localization/app_localizations.h"
 #include "shared/operation/run_operation.h"
 #include "shared/toast/custom_toast.h"
@@ -28,9 +29,31 @@ QString orderLimitsTurnedOn(const QStringList &settings)
         .replace(QLatin1String("{settings}"), settings.join(QStringLiteral(", ")));
 }
 
+QString formLimitPassed()
+{
+    return QStringLiteral("no answer within the form's limit");
+}
+
+namespace {
+
+// A call cut off by the form's own limit reads as any other time-out.
+OperationOutcome outcomeOfCall(const std::exception_ptr &failure)
+{
+    try {
+        if (failure)
+            std::rethrow_exception(failure);
+    } catch (const asyncutil::TimeoutError &) {
+        return OperationOutcome::TimedOut;
+    } catch (...) {
+    }
+    return outcomeOf(failure);
+}
+
+}   // namespace
+
 void showCallFailure(const std::exception_ptr &failure, const char *otherKey)
 {
-    switch (outcomeOf(failure)) {
+    switch (outcomeOfCall(failure)) {
     case OperationOutcome::NoConnection:
         CustomToast::showFailedCustomToast(l10n::tr("managemenu_no_internet_connection"));
         return;

@@ -38,7 +38,7 @@ QString trimmedText(const Json &value)
 {
     if (value.is_null())
         return QString();
-    return textform::textOf(value).value_or(QString()).trimmed();
+    return textform::textOr(value).trimmed();
 }
 
 QString text(const Json &value)
@@ -113,20 +113,6 @@ qint64 strictInteger(const Json &value, std::string_view key, qint64 fallback)
     if (value.is_number_unsigned() && value.get<quint64>() > quint64(std::numeric_limits<qint64>::max()))
         wrongKind(key, "an integer in range");
     return value.get<qint64>();
-}
-
-QString strictText(const Json &value, std::string_view key)
-{
-    return strictOptionalText(value, key).value_or(QString());
-}
-
-std::optional<QString> strictOptionalText(const Json &value, std::string_view key)
-{
-    if (value.is_null())
-        return std::nullopt;
-    if (!value.is_string())
-        wrongKind(key, "a text");
-    return jsonutil::toQString(value.get_ref<const std::string &>());
 }
 
 }   // namespace manageitem::read

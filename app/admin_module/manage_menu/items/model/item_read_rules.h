@@ -41,10 +41,9 @@ QString priceText(const Json &value);
 // read.
 std::optional<QDateTime> isoDateTime(const Json &value);
 
-// Strict readers: null gives the default, a value of another kind throws
-// textform::MapFormError naming `key`.
+// A strict reader: null gives the default, a value of another kind throws
+// textform::MapFormError naming `key`. Unlike textform::strictInteger it
+// keeps the whole 64-bit range, as item ids need.
 qint64 strictInteger(const Json &value, std::string_view key, qint64 fallback);
-QString strictText(const Json &value, std::string_view key);
-std::optional<QString> strictOptionalText(const Json &value, std::string_view key);
 
 }   // namespace manageitem::read

@@ -64,18 +64,17 @@ ManageItemModel ManageItemModel::fromJson(const Json &json)
 {
     ManageItemModel item;
     item.itemId = read::strictInteger(read::firstPresent(json, {"item_Id", "item_id", "ItemId"}), "item_Id", 0);
-    item.itemName = read::strictText(read::firstPresent(json, {"item_Name", "item_name", "ItemName"}), "item_Name");
+    item.itemName = textform::strictText(read::firstPresent(json, {"item_Name", "item_name", "ItemName"}), "item_Name");
     item.itemImage =
-        read::strictOptionalText(read::firstPresent(json, {"item_Image", "item_image", "ItemImage"}), "item_Image");
+        textform::strictOptionalText(read::firstPresent(json, {"item_Image", "item_image", "ItemImage"}), "item_Image");
     item.categoryId =
         int(read::strictInteger(read::firstPresent(json, {"cate_Id", "cate_id", "category_id"}), "cate_Id", 0));
     item.categoryName =
-        read::strictText(read::firstPresent(json, {"cate_Name", "cate_name", "category_name"}), "cate_Name");
+        textform::strictText(read::firstPresent(json, {"cate_Name", "cate_name", "category_name"}), "cate_Name");
     item.price = listPrice(json);
     item.soldOutFlag = int(read::strictInteger(textform::at(json, "mark_sold_out"), "mark_sold_out", 0));
     item.status = int(read::strictInteger(textform::at(json, "status"), "status", 1));
-    item.barcode =
-        textform::textOf(read::firstPresent(json, {"barcode", "Barcode", "barCode", "BarCode"})).value_or(QString());
+    item.barcode = textform::textOr(read::firstPresent(json, {"barcode", "Barcode", "barCode", "BarCode"}));
     item.variants = listVariants(json);
     return item;
 }

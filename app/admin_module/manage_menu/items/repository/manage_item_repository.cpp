@@ -27,13 +27,6 @@ using Json = nlohmann::ordered_json;
 
 const QString kAdminPrefix = QStringLiteral("/api/TablorixWD/");
 
-void addJsonHeaders(ApiRequest &request)
-{
-    request.headers.append({QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/json")});
-    request.headers.append({QByteArrayLiteral("accept"), QByteArrayLiteral("*/*")});
-    request.headers.append({QByteArrayLiteral("connection"), QByteArrayLiteral("keep-alive")});
-}
-
 void addDeleteHeaders(ApiRequest &request)
 {
     request.headers.append({QByteArrayLiteral("request_type"), QByteArrayLiteral("api")});
@@ -78,11 +71,6 @@ bool isTrueOrOne(const Json &value)
     if (value.is_number_float())
         return value.get<double>() == 1.0;
     return false;
-}
-
-QString textOfValue(const Json &value)
-{
-    return textform::textOf(value).value_or(QString());
 }
 
 // Failures that a caller tells apart (lost connection, time-out) reach it
@@ -193,7 +181,7 @@ QCoro::Task<std::optional<Json>> postItemBody(ApiClient &client, QString url, Js
         body = co_await std::move(encoding);
     }
     ApiRequest post = ApiRequest::post(ApiEndpoint::Main, url, std::move(body));
-    addJsonHeaders(post);
+    post.acceptingAnyReply();
     post.successRule = SuccessRule::AnyJson;
     auto sending = client.send(std::move(post));
     const ApiResult result = co_await std::move(sending);
@@ -218,7 +206,7 @@ ItemWriteResult assignResult(const ApiResult &result, const char *failureKey, co
     QString message = successText;
     bool success = true;
     if (body.is_object()) {
-        const QString text = textOfValue(textform::at(body, "message"));
+        const QString text = textform::text(body, "message");
         if (!text.trimmed().isEmpty())
             message = text;
         const Json &flag = textform::at(body, "success");
@@ -324,7 +312,7 @@ QCoro::Task<QList<ItemUnitModel>> ManageItemRepository::getInventoryUnits()
 {
     ApiRequest request = getRequest(ApiEndpoint::Main, m_inventoryBase + QStringLiteral("/GetInventoryUnitsList"), {},
                                     SuccessRule::AnyJson);
-    addJsonHeaders(request);
+    request.acceptingAnyReply();
     auto sending = m_client.send(std::move(request));
     const ApiResult result = co_await std::move(sending);
     QList<ItemUnitModel> units;
@@ -352,7 +340,7 @@ QCoro::Task<std::optional<StoreItemDetailModel>> ManageItemRepository::getItemDe
     ApiRequest request =
         getRequest(ApiEndpoint::Main, m_inventoryBase + QStringLiteral("/GetStoreItemWithInventoryDetails"),
                    {{"item_id", number(itemId)}, {"shop_id", queryLiteral(shopId)}}, SuccessRule::AnyJson);
-    addJsonHeaders(request);
+    request.acceptingAnyReply();
     auto sending = m_client.send(std::move(request));
     const ApiResult result = co_await std::move(sending);
     if (!result) {
@@ -391,7 +379,7 @@ QCoro::Task<ItemSaveResult> ManageItemRepository::saveItem(SaveItemInventoryRequ
     const std::optional<Json> reply = co_await std::move(posting);
     if (!reply)
         co_return ItemSaveResult{0, l10n::tr("managemenu_failed_to_add_item"), false};
-    const QString message = textOfValue(textform::at(*reply, "message")).trimmed();
+    const QString message = textform::text(*reply, "message").trimmed();
     const Json &data = textform::at(*reply, "data");
     const Json &idValue = data.is_object() ? read::firstPresent(data, {"item_id", "itemId"}) : data;
     const qint64 itemId = lenient::whole(idValue);
@@ -420,7 +408,7 @@ QCoro::Task<ItemWriteResult> ManageItemRepository::editItem(SaveItemInventoryReq
     const std::optional<Json> reply = co_await std::move(posting);
     if (!reply)
         co_return failed("managemenu_failed_to_update_item");
-    const QString message = textOfValue(textform::at(*reply, "message")).trimmed();
+    const QString message = textform::text(*reply, "message").trimmed();
     if (isTrueOrOne(textform::at(*reply, "success")))
         co_return ItemWriteResult{message.isEmpty() ? l10n::tr("managemenu_item_updated_successfully") : message, true};
     co_return ItemWriteResult{message.isEmpty() ? l10n::tr("managemenu_failed_to_update_item") : message, false};
@@ -440,7 +428,7 @@ QCoro::Task<ItemWriteResult> ManageItemRepository::deleteItem(qint64 itemId, QSt
     }
     const Json &body = result.answerBody();
     const bool success = body.is_object() && isTrue(textform::at(body, "success"));
-    QString message = textOfValue(textform::at(body, "message"));
+    QString message = textform::text(body, "message");
     if (message.isEmpty())
         message = success ? QStringLiteral("Item deleted successfully") : QStringLiteral("Failed to delete item");
     // The server answers this refusal with "success" true.
@@ -506,7 +494,7 @@ QCoro::Task<ItemWriteResult> ManageItemRepository::assignVariantToItem(QString b
     body["barcode"] = jsonutil::str(barcode);
     ApiRequest request =
         ApiRequest::post(ApiEndpoint::Main, m_menuBase + QStringLiteral("/AssignVariantToItemWithBarcode"), body);
-    addJsonHeaders(request);
+    request.acceptingAnyReply();
     request.successRule = SuccessRule::AnyJson;
     auto sending = m_client.send(std::move(request));
     const ApiResult result = co_await std::move(sending);
@@ -523,7 +511,7 @@ QCoro::Task<ItemWriteResult> ManageItemRepository::assignChoiceToItem(int choice
     body["item_id"] = number(itemId).toStdString();
     body["Preference_max_list"] = number(maxSelections).toStdString();
     ApiRequest request = ApiRequest::post(ApiEndpoint::Main, m_menuBase + QStringLiteral("/AssignChoicesToItem"), body);
-    addJsonHeaders(request);
+    request.acceptingAnyReply();
     request.successRule = SuccessRule::AnyJson;
     auto sending = m_client.send(std::move(request));
     const ApiResult result = co_await std::move(sending);
@@ -544,7 +532,7 @@ QCoro::Task<ItemWriteResult> ManageItemRepository::assignExtraToItem(int extraCa
     body["min_value"] = number(minimum).toStdString();
     body["max_value"] = number(maximum).toStdString();
     ApiRequest request = ApiRequest::post(ApiEndpoint::Main, m_menuBase + QStringLiteral("/AssignExtraToItem"), body);
-    addJsonHeaders(request);
+    request.acceptingAnyReply();
     request.successRule = SuccessRule::AnyJson;
     auto sending = m_client.send(std::move(request));
     const ApiResult result = co_await std::move(sending);
@@ -561,7 +549,7 @@ QCoro::Task<ItemWriteResult> ManageItemRepository::updateCustomizationSequence(q
         body.push_back(entry.toJson(itemId, sequence++));
     ApiRequest request =
         ApiRequest::post(ApiEndpoint::Admin, QStringLiteral("/api/FoodItem/UpdateCustomizationSequence"), body);
-    addJsonHeaders(request);
+    request.acceptingAnyReply();
     request.successRule = SuccessRule::AnyJson;
     auto sending = m_client.send(std::move(request));
     const ApiResult result = co_await std::move(sending);

@@ -15,13 +15,6 @@ namespace managevariant {
 
 namespace {
 
-void addJsonHeaders(ApiRequest &request)
-{
-    request.headers.append({QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/json")});
-    request.headers.append({QByteArrayLiteral("accept"), QByteArrayLiteral("*/*")});
-    request.headers.append({QByteArrayLiteral("connection"), QByteArrayLiteral("keep-alive")});
-}
-
 // A status-200 JSON reply, accepted or refused, as the result record; the
 // message is the server's when it sent one.
 VariantWriteResult parseResponse(const ApiResult &reply, const QString &successText, const QString &failureText)
@@ -87,7 +80,7 @@ QCoro::Task<VariantWriteResult> ManageVariantRepository::addOrUpdate(Json body, 
                                                                      QString successText)
 {
     ApiRequest request = ApiRequest::post(ApiEndpoint::Main, m_menuBase + QStringLiteral("/AddUpdateVariant"), body);
-    addJsonHeaders(request);
+    request.acceptingAnyReply();
     request.successRule = SuccessRule::AnyJson;
     const QUrl url = m_client.urlFor(request);
     qDebug().noquote() << "AddUpdateVariant Request URL: " + url.path();
