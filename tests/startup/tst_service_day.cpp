@@ -93,6 +93,17 @@ struct ReadBill {
     QString text;
 };
 
+// The order numbers of the day are a device's "T<n>-" and three digits; the
+// OCR reads a bold "T" before a "1" as "7" on some bills, and no order
+// number starts with a digit.
+QString invoiceAsPrinted(QString read)
+{
+    static const QRegularExpression misreadDevice(QStringLiteral("^7(\\d+-\\d{3})$"));
+    if (const QRegularExpressionMatch match = misreadDevice.match(read); match.hasMatch())
+        return u'T' + match.captured(1);
+    return read;
+}
+
 // Each page of the printer's jobs read by tesseract, a few at a time; the
 // text of a job's pages joined. A reading that fails goes to `errors`.
 QList<ReadBill> readBills(const PrinterStub &printer, QStringList &errors)
@@ -140,7 +151,7 @@ QList<ReadBill> readBills(const PrinterStub &printer, QStringList &errors)
         bill.job = it.key();
         bill.text = it.value();
         if (const QRegularExpressionMatch match = invoice.match(bill.text); match.hasMatch())
-            bill.invoice = match.captured(1);
+            bill.invoice = invoiceAsPrinted(match.captured(1));
         if (const QRegularExpressionMatch match = total.match(bill.text); match.hasMatch())
             bill.totalCents = Order::cents(match.captured(1).toDouble());
         bills << bill;
