@@ -1,5 +1,6 @@
-// The order store's state: phone codes, guest count, delete stepper, table
-// check, board tabs and filters, and the payment methods and customer search.
+// The order store's small parts: phone codes, guest count, delete stepper,
+// table check, board tabs and filters, the payment methods, customer search
+// and the permission guard.
 
 #include "order_store_fixture.h"
 
@@ -46,7 +47,7 @@ orders::ActiveOrderModel orderWithTickets(const char *id, const char *method, in
 
 }   // namespace
 
-class TestOrderProvider : public QObject {
+class TestOrderStoreParts : public QObject {
     Q_OBJECT
 
 private slots:
@@ -74,7 +75,7 @@ private:
     QWidget m_window;
 };
 
-void TestOrderProvider::initTestCase()
+void TestOrderStoreParts::initTestCase()
 {
     QVERIFY(tablorix_test::loadEnglishTexts());
     QVERIFY(m_server.start());
@@ -87,7 +88,7 @@ void TestOrderProvider::initTestCase()
     CustomToast::setHost(&m_window);
 }
 
-void TestOrderProvider::init()
+void TestOrderStoreParts::init()
 {
     m_server.clearRequests();
     m_server.reply("GET", kPast, CannedReply::json("{\"data\":[]}"));
@@ -100,12 +101,12 @@ void TestOrderProvider::init()
     m_provider = std::make_unique<testsupport::OrderStoreParts>(m_repository.get());
 }
 
-void TestOrderProvider::cleanup()
+void TestOrderStoreParts::cleanup()
 {
     CustomToast::closeAll();
 }
 
-void TestOrderProvider::phoneCodes()
+void TestOrderStoreParts::phoneCodes()
 {
     QCOMPARE(m_provider->customers.mobileIsoCode(), QStringLiteral("IN"));   // no shop country stored
     QSignalSpy spy(&m_provider->customers, &ordering::CustomerLookup::changed);
@@ -121,7 +122,7 @@ void TestOrderProvider::phoneCodes()
     QCOMPARE(m_provider->customers.whatsappIsoCode(), QStringLiteral("IN"));
 }
 
-void TestOrderProvider::smallSetters()
+void TestOrderStoreParts::smallSetters()
 {
     QSignalSpy guestSpy(&m_provider->dineIn, &ordering::DineInSelection::changed);
     m_provider->dineIn.setSelectPersonDialogGuestCount(0);
@@ -148,7 +149,7 @@ void TestOrderProvider::smallSetters()
     QCOMPARE(spy.count(), 1);
 }
 
-void TestOrderProvider::tableCheck()
+void TestOrderStoreParts::tableCheck()
 {
     QVERIFY(m_provider->dineIn.checkTableSelection(false));
     QVERIFY(CustomToast::shown().isEmpty());
@@ -159,7 +160,7 @@ void TestOrderProvider::tableCheck()
     QVERIFY(m_provider->dineIn.checkTableSelection(true));
 }
 
-void TestOrderProvider::tabsAndFilters()
+void TestOrderStoreParts::tabsAndFilters()
 {
     m_store->orders().saveActiveOrder(orderWithTickets("A", "Dine In", 3));
     m_store->orders().saveActiveOrder(orderWithTickets("B", "Take Away", 1));
@@ -194,7 +195,7 @@ void TestOrderProvider::tabsAndFilters()
     QCOMPARE(m_provider->board.currentOrderTypeFilter(), OrderType::all);
 }
 
-void TestOrderProvider::searchCustomers_data()
+void TestOrderStoreParts::searchCustomers_data()
 {
     QTest::addColumn<QString>("query");
     QTest::addColumn<QStringList>("names");
@@ -206,7 +207,7 @@ void TestOrderProvider::searchCustomers_data()
     QTest::newRow("equal rank by name, any case") << "ravi" << QStringList{"Ravi", "ravindra"};
 }
 
-void TestOrderProvider::searchCustomers()
+void TestOrderStoreParts::searchCustomers()
 {
     QFETCH(QString, query);
     auto box = m_store->box<shop::OfflineCustomerDataModel>(shop::kCustomerBox);
@@ -222,7 +223,7 @@ void TestOrderProvider::searchCustomers()
     QTEST(names, "names");
 }
 
-void TestOrderProvider::paymentMethods()
+void TestOrderStoreParts::paymentMethods()
 {
     auto box = m_store->box<shop::OfflinePaymentMethodDataModel>(shop::kPaymentMethodBox);
     QVERIFY(box.add(ordertest::paymentMethod(1, "Cash")));
@@ -274,7 +275,7 @@ void TestOrderProvider::paymentMethods()
 
 // Every guarded action asks the guard; one that nobody provided refuses and
 // tells the user that permissions cannot be checked.
-void TestOrderProvider::guard_data()
+void TestOrderStoreParts::guard_data()
 {
     QTest::addColumn<bool>("provided");
     QTest::addColumn<bool>("allowed");
@@ -285,7 +286,7 @@ void TestOrderProvider::guard_data()
     QTest::newRow("refuses") << true << false << QStringList{};
 }
 
-void TestOrderProvider::guard()
+void TestOrderStoreParts::guard()
 {
     QFETCH(bool, provided);
     QFETCH(bool, allowed);
@@ -302,5 +303,5 @@ void TestOrderProvider::guard()
     }
 }
 
-QTEST_MAIN(TestOrderProvider)
-#include "tst_order_provider.moc"
+QTEST_MAIN(TestOrderStoreParts)
+#include "tst_order_store_parts.moc"
