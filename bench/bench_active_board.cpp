@@ -15,7 +15,7 @@
 #include "core/utils/date_text.h"
 #include "local_database_source/models/order_adapters.h"
 #include "local_database_source/models/shop/reference_models.h"
-#include "ordering_module/ordering/controller/order_provider.h"
+#include "support/order_store_parts.h"
 #include "ordering_module/ordering/data_source/order_local_data_source.h"
 #include "ordering_module/ordering/repository/order_repository.h"
 #include "ordering_module/ordering/view/widgets/active_orders/active_order_screen.h"
@@ -140,8 +140,8 @@ int main(int argc, char **argv)
     ordering::OrderRepository repository(
         nullptr, &local, nullptr,
         store.box<shop::OfflinePaymentMethodDataModel>(QString::fromLatin1(shop::kPaymentMethodBox)));
-    ordering::OrderProvider orders(&repository);
-    QCoro::waitFor(orders.loadAllActiveOrders());
+    testsupport::OrderStoreParts orders(&repository);
+    QCoro::waitFor(orders.active.loadAllActiveOrders());
 
     QFile load(QStringLiteral("/proc/loadavg"));
     const QByteArray loadAverage = load.open(QIODevice::ReadOnly) ? load.readAll().trimmed() : QByteArray("unknown");
@@ -149,8 +149,8 @@ int main(int argc, char **argv)
                 loadAverage.constData());
     // What the store's own re-filtering costs, with no board listening.
     bench::measure(
-        "store only, filter change", rounds, [&] { orders.setOrderTypeFilter(ordering::OrderType::dineIn); },
-        [&] { orders.setOrderTypeFilter(ordering::OrderType::all); });
+        "store only, filter change", rounds, [&] { orders.board.setOrderTypeFilter(ordering::OrderType::dineIn); },
+        [&] { orders.board.setOrderTypeFilter(ordering::OrderType::all); });
     struct Layout {
         const char *name;
         bool strip;
@@ -163,7 +163,7 @@ int main(int argc, char **argv)
         const bool strip = layout.strip;
         const auto named = [&layout](const char *what) { return QByteArray(layout.name) + ' ' + what; };
         QCoro::waitFor(AppPref::setIsVerticalOrderDetails(strip));
-        ordering::ActiveOrderScreen board(orders, nullptr, {}, layout.phone);
+        ordering::ActiveOrderScreen board(orders.active, nullptr, {}, layout.phone);
         board.resize(layout.size);
         QElapsedTimer first;
         first.start();
@@ -171,8 +171,8 @@ int main(int argc, char **argv)
         bench::settle();
         std::printf("%s: first display %.1f ms, %lld cards built\n", layout.name, double(first.nsecsElapsed()) / 1e6,
                     qlonglong(board.cards().size()));
-        const auto toDineIn = [&] { orders.setOrderTypeFilter(ordering::OrderType::dineIn); };
-        const auto toAll = [&] { orders.setOrderTypeFilter(ordering::OrderType::all); };
+        const auto toDineIn = [&] { orders.board.setOrderTypeFilter(ordering::OrderType::dineIn); };
+        const auto toAll = [&] { orders.board.setOrderTypeFilter(ordering::OrderType::all); };
         bench::measure(named("filter to dine in").constData(), rounds, toDineIn, toAll, bench::settle);
         toDineIn();
         bench::settle();
@@ -192,12 +192,12 @@ int main(int argc, char **argv)
         // changed: the store puts it in place and the board renews its card.
         bar->setValue(0);
         bench::settle();
-        orders::ActiveOrderModel changing = orders.activeOrders().at(1);
+        orders::ActiveOrderModel changing = orders.active.activeOrders().at(1);
         int sent = 0;
         const auto upsert = [&] {
             changing.customerDetails.userName = QStringLiteral("Guest %1").arg(++sent);
             QCoro::waitFor(
-                orders.applyNetworkEvent(netsync::PosNetworkEvent::upsert(QStringLiteral("peer-1"), changing.toMap())));
+                orders.synced.applyEvent(netsync::PosNetworkEvent::upsert(QStringLiteral("peer-1"), changing.toMap())));
         };
         timedRuns(named("one order synced"), rounds, upsert, [] {});
     }

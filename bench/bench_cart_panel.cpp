@@ -11,7 +11,7 @@
 #include "ordering_module/cart/cart_provider.h"
 #include "ordering_module/cart/view/widgets/cart_action_buttons.h"
 #include "ordering_module/cart/view/widgets/cart_content.h"
-#include "ordering_module/ordering/controller/order_provider.h"
+#include "support/order_store_parts.h"
 #include "shared/navigation/app_registry.h"
 
 #include "core/prefs/app_pref.h"
@@ -57,7 +57,7 @@ int main(int argc, char **argv)
     QCoro::waitFor(AppPref::init());
 
     CartProvider cart;
-    ordering::OrderProvider orders(nullptr);
+    testsupport::OrderStoreParts orders(nullptr);
     QCoro::waitFor(cart.setSelectedMethod(orders::OrderMethod::TakeAway));
     nav::registry().provide<nav::Id::CartActionButtons>([&cart, &orders](bool narrow, QWidget *parent) -> QWidget * {
         return new CartActionButtons({cart, orders, nullptr, nullptr, {}}, narrow, parent);

@@ -32,7 +32,7 @@
 #include "local_database_source/models/shop/table_models.h"
 #include "local_database_source/models/socket/socket_models.h"
 #include "ordering_module/network_sync/pos_network_provider.h"
-#include "ordering_module/ordering/controller/order_provider.h"
+#include "support/order_store_parts.h"
 #include "ordering_module/ordering/controller/synced_order_store.h"
 #include "ordering_module/ordering/data_source/order_local_data_source.h"
 #include "ordering_module/ordering/repository/order_repository.h"
@@ -112,9 +112,8 @@ struct Device {
             &client, local.get(), customers.get(),
             store.box<shop::OfflinePaymentMethodDataModel>(QString::fromLatin1(shop::kPaymentMethodBox)));
         engine = std::make_unique<PosNetworkProvider>(&service, &store);
-        orderStore = std::make_unique<ordering::OrderProvider>(repository.get(), engine.get());
-        syncedOrders = std::make_unique<ordering::SyncedOrderStore>(*orderStore, nullptr);
-        engine->setSyncedOrders(syncedOrders.get());
+        orderStore = std::make_unique<testsupport::OrderStoreParts>(repository.get(), engine.get());
+        engine->setSyncedOrders(&orderStore->synced);
         // The engine opens its queue with a sync per write; load() sets it back.
         unsynced = !synced;
     }
@@ -135,8 +134,7 @@ struct Device {
     std::unique_ptr<CustomerLocalDataSource> customers;
     std::unique_ptr<ordering::OrderRepository> repository;
     std::unique_ptr<PosNetworkProvider> engine;
-    std::unique_ptr<ordering::OrderProvider> orderStore;
-    std::unique_ptr<ordering::SyncedOrderStore> syncedOrders;
+    std::unique_ptr<testsupport::OrderStoreParts> orderStore;
 };
 
 orders::ActiveOrderModel orderOf(int id, int round)
@@ -186,7 +184,7 @@ void run(const QString &folder, quint16 port, int events, int open, bool peerAwa
 
     // The receiver's order store is read only after it said it changed.
     int receiverChanges = 0;
-    QObject::connect(receiver.orderStore.get(), &ordering::OrderProvider::changed, [&] { ++receiverChanges; });
+    QObject::connect(&receiver.orderStore->active, &ordering::ActiveOrderProvider::changed, [&] { ++receiverChanges; });
     std::vector<double> times, acked, cpu, looking;
     times.reserve(std::size_t(events));
     acked.reserve(std::size_t(events));

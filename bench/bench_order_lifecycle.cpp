@@ -38,7 +38,7 @@
 #include "ordering_module/checkout/controller/settle_flow.h"
 #include "ordering_module/checkout/repository/check_out_repository.h"
 #include "ordering_module/network_sync/pos_network_provider.h"
-#include "ordering_module/ordering/controller/order_provider.h"
+#include "support/order_store_parts.h"
 #include "ordering_module/ordering/data_source/order_local_data_source.h"
 #include "ordering_module/ordering/repository/order_repository.h"
 #include "ordering_module/ordering/service/order_service.h"
@@ -213,7 +213,7 @@ int main(int argc, char **argv)
         &client, &local, &customers,
         store.box<shop::OfflinePaymentMethodDataModel>(QString::fromLatin1(shop::kPaymentMethodBox)));
     netsync::PosNetworkProvider network;   // no peer: events reach nobody
-    ordering::OrderProvider orders(&repository, &network);
+    testsupport::OrderStoreParts orders(&repository, &network);
     CartProvider cart;
     PrinterProvider printers;
     QCoro::waitFor(cart.setSelectedMethod(orders::OrderMethod::DineIn));
@@ -247,7 +247,7 @@ int main(int argc, char **argv)
         return past && past->isSync;
     };
     for (int r = 0; r < rounds; ++r) {
-        orders.setSelectedTableNumber(QStringLiteral("5"));
+        orders.dineIn.setSelectedTableNumber(QStringLiteral("5"));
         for (int i = 1; i <= 20; ++i) {
             menu::MenuItemModel item;
             item.itemId = i;

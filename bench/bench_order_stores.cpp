@@ -11,7 +11,7 @@
 #include "local_database_source/models/shop/people_models.h"
 #include "local_database_source/models/shop/reference_models.h"
 #include "local_database_source/models/shop/table_models.h"
-#include "ordering_module/ordering/controller/order_provider.h"
+#include "support/order_store_parts.h"
 #include "ordering_module/ordering/data_source/hold_order_local_data_source.h"
 #include "ordering_module/ordering/data_source/order_local_data_source.h"
 #include "ordering_module/ordering/repository/order_repository.h"
@@ -144,18 +144,18 @@ int main(int argc, char **argv)
         ordering::OrderRepository repository(
             nullptr, &local, nullptr,
             store.box<shop::OfflinePaymentMethodDataModel>(QString::fromLatin1(shop::kPaymentMethodBox)), &held);
-        ordering::OrderProvider orders(&repository);
-        QCoro::waitFor(orders.loadAllActiveOrders());
-        orders.loadHoldOrders();
-        orders.loadPastOrdersByDate(QDateTime::currentDateTime());
+        testsupport::OrderStoreParts orders(&repository);
+        QCoro::waitFor(orders.active.loadAllActiveOrders());
+        orders.held.loadHoldOrders();
+        orders.past.loadPastOrdersByDate(QDateTime::currentDateTime());
         dayTotal = 0;
-        for (const orders::PastOrderModel &order : orders.pastOrders())
+        for (const orders::PastOrderModel &order : orders.past.pastOrders())
             dayTotal += order.orderObject.getTotalAmount();
         activeTotal = 0;
-        for (const orders::ActiveOrderModel &order : orders.activeOrders())
+        for (const orders::ActiveOrderModel &order : orders.active.activeOrders())
             activeTotal += order.orderTotalAmount;
-        dayCount = orders.pastOrders().size();
-        activeCount = orders.activeOrders().size();
+        dayCount = orders.past.pastOrders().size();
+        activeCount = orders.active.activeOrders().size();
         times.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
     std::sort(times.begin(), times.end());

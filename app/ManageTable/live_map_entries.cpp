@@ -10,7 +10,9 @@
 #include "core/utils/currency_formatter.h"
 #include "ordering_module/cart/cart_provider.h"
 #include "ordering_module/menu/controller/menu_provider.h"
-#include "ordering_module/ordering/controller/order_provider.h"
+#include "ordering_module/ordering/controller/active_order_provider.h"
+#include "ordering_module/ordering/controller/dine_in_selection.h"
+#include "ordering_module/ordering/controller/hold_order_provider.h"
 #include "shared/navigation/app_registry.h"
 #include "shared/navigation/navigator.h"
 #include "shared/responsive.h"
@@ -22,12 +24,14 @@ namespace managetable {
 
 namespace {
 
-// A tap's reach into the program's order store, cart and table plan.
+// A tap's reach into the program's active orders, next dine-in table, cart
+// and table plan.
 class ProgramTableTap final : public TableTapTarget {
 public:
     explicit ProgramTableTap(QWidget *context)
-        : m_cart(getIt().get<CartProvider>()), m_orders(getIt().get<ordering::OrderProvider>()),
-          m_tables(getIt().get<MainPageProvider>()), m_where(context)
+        : m_cart(getIt().get<CartProvider>()), m_orders(getIt().get<ordering::ActiveOrderProvider>()),
+          m_dineIn(getIt().get<ordering::DineInSelection>()), m_tables(getIt().get<MainPageProvider>()),
+          m_where(context)
     {
     }
 
@@ -55,8 +59,8 @@ public:
         if (const auto method = orders::orderMethodFromId(methodId))
             QCoro::connect(m_cart.setSelectedMethod(*method), &m_cart, [] {});
     }
-    void setSelectedTable(const QString &tableNo) override { m_orders.setSelectedTableNumber(tableNo); }
-    void setGuestCount(int count) override { m_orders.setSelectPersonDialogGuestCount(count); }
+    void setSelectedTable(const QString &tableNo) override { m_dineIn.setSelectedTableNumber(tableNo); }
+    void setGuestCount(int count) override { m_dineIn.setSelectPersonDialogGuestCount(count); }
     bool cartHoldsPlacedOrder() const override { return m_cart.activeOrderForCart().has_value(); }
     void clearCart() override { m_cart.clearCart(); }
     void resetCart() override { m_cart.resetCart(); }
@@ -71,18 +75,24 @@ public:
 
 private:
     CartProvider &m_cart;
-    ordering::OrderProvider &m_orders;
+    ordering::ActiveOrderProvider &m_orders;
+    ordering::DineInSelection &m_dineIn;
     MainPageProvider &m_tables;
     QPointer<QWidget> m_where;
 };
 
 QWidget *tableMap(QWidget *parent, bool phone)
 {
-    ordering::OrderProvider &orders = getIt().get<ordering::OrderProvider>();
+    ordering::ActiveOrderProvider &orders = getIt().get<ordering::ActiveOrderProvider>();
     LiveMapServices services;
     services.tables = &getIt().get<MainPageProvider>();
+    // The map follows the orders, the held tables and the table chosen.
     services.onOrdersChanged = [&orders](QObject *context, std::function<void()> action) {
-        QObject::connect(&orders, &ordering::OrderProvider::changed, context, std::move(action));
+        QObject::connect(&orders, &ordering::ActiveOrderProvider::changed, context, action);
+        QObject::connect(&getIt().get<ordering::HoldOrderProvider>(), &ordering::HoldOrderProvider::changed, context,
+                         action);
+        QObject::connect(&getIt().get<ordering::DineInSelection>(), &ordering::DineInSelection::changed, context,
+                         std::move(action));
     };
     services.activeOrders = [&orders] { return orders.activeOrders(); };
     services.combinedOrder = [&orders](const QStringList &numbers) { return orders.getCombinedOrderForGroup(numbers); };

@@ -11,7 +11,8 @@
 #include "localization/language_provider.h"
 #include "ordering_module/cart/cart_provider.h"
 #include "ordering_module/checkout/controller/check_out_provider.h"
-#include "ordering_module/ordering/controller/order_provider.h"
+#include "ordering_module/ordering/controller/dine_in_selection.h"
+#include "ordering_module/ordering/controller/payment_methods_provider.h"
 #include "shared/navigation/app_registry.h"
 
 namespace cfd {
@@ -38,7 +39,7 @@ void setup()
         return std::make_unique<CustomerDisplayService>(
             getIt().get<CartProvider>(), settings, getIt().get<CheckOutProvider>(),
             getIt().get<SecondaryDisplayService>(), getIt().get<LanguageProvider>(),
-            getIt().get<ordering::OrderProvider>());
+            getIt().get<ordering::DineInSelection>(), getIt().get<ordering::PaymentMethodsProvider>());
     });
     nav::registry().provide<nav::Id::CfdSettings>([]() -> QWidget * {
         return new CfdSettingsScreen(getIt().get<CfdSettingsController>(), getIt().get<ImagePickerService>());

@@ -10,7 +10,8 @@
 #include "online_order_module/reservation/reservation_provider.h"
 #include "online_order_module/service/online_order_push_handler.h"
 #include "online_order_module/view/screens/online_order_screen.h"
-#include "ordering_module/ordering/controller/order_provider.h"
+#include "ordering_module/ordering/controller/active_order_provider.h"
+#include "ordering_module/ordering/controller/kitchen_display_provider.h"
 #include "print_module/controller/order_printer.h"
 #include "shared/app_bars/chrome_pictures.h"
 #include "shared/navigation/app_registry.h"
@@ -49,13 +50,12 @@ void setup()
         return std::make_unique<ReservationProvider>(
             &getIt().get<ReservationRepository>(), [] { return getIt().get<OnlineOrderProvider>().fetchOrderCount(); });
     });
-    // Pushed orders set to become counter orders go to the order store.
+    // Pushed orders set to become counter orders go to the active orders.
     services.registerLazySingleton<OnlineOrderPushHandler>([] {
-        ordering::OrderProvider *orders =
-            getIt().isRegistered<ordering::OrderProvider>() ? &getIt().get<ordering::OrderProvider>() : nullptr;
-        return std::make_unique<OnlineOrderPushHandler>(&getIt().get<OnlineOrderProvider>(),
-                                                        &getIt().get<print::OrderPrinter>(), orders,
-                                                        &getIt().get<OnlineOrderRepository>());
+        return std::make_unique<OnlineOrderPushHandler>(
+            &getIt().get<OnlineOrderProvider>(), &getIt().get<print::OrderPrinter>(),
+            getIt().find<ordering::ActiveOrderProvider>(), getIt().find<ordering::KitchenDisplayProvider>(),
+            &getIt().get<OnlineOrderRepository>());
     });
     // The channel's announcements reach the handler through the catch-up,
     // which hands on what a drop of the channel kept from arriving.

@@ -32,7 +32,19 @@
 #include "ordering_module/network_sync/pos_network_provider.h"
 #include "ordering_module/network_sync/view/pos_network_settings_screen.h"
 #include "ordering_module/ordering/controller/order_bulk_sync.h"
-#include "ordering_module/ordering/controller/order_provider.h"
+#include "ordering_module/ordering/controller/active_order_provider.h"
+#include "ordering_module/ordering/controller/customer_lookup.h"
+#include "ordering_module/ordering/controller/dine_in_selection.h"
+#include "ordering_module/ordering/controller/hold_order_provider.h"
+#include "ordering_module/ordering/controller/kitchen_display_provider.h"
+#include "ordering_module/ordering/controller/order_board_state.h"
+#include "ordering_module/ordering/controller/order_parts.h"
+#include "ordering_module/ordering/controller/order_permissions.h"
+#include "ordering_module/ordering/controller/past_order_provider.h"
+#include "ordering_module/ordering/controller/past_order_sync.h"
+#include "ordering_module/ordering/controller/payment_methods_provider.h"
+#include "ordering_module/ordering/controller/table_state_provider.h"
+#include "ordering_module/ordering/service/order_service.h"
 #include "ordering_module/ordering/controller/synced_order_store.h"
 #include "ordering_module/ordering/controller/table_groups.h"
 #include "ordering_module/ordering/data_source/hold_order_local_data_source.h"
@@ -91,20 +103,59 @@ void registerOrderStore(di::ServiceRegistry &services)
     // taken in before would be acknowledged and never applied.
     services.registerLazySingleton<netsync::PosNetworkProvider>(
         [] { return std::make_unique<netsync::PosNetworkProvider>(); });
-    services.registerLazySingleton<OrderProvider>([] {
-        auto orders = std::make_unique<OrderProvider>(&getIt().get<OrderRepository>(),
-                                                      &getIt().get<netsync::PosNetworkProvider>());
+    // The order store, one part per job, each built at its first lookup.
+    services.registerLazySingleton<OrderPermissions>([] {
+        auto permissions = std::make_unique<OrderPermissions>();
         if (getIt().isRegistered<settings::PermissionService>())
-            orders->setGuard(std::make_unique<UserPermissionGuard>(getIt().get<settings::PermissionService>()));
-        return orders;
+            permissions->setGuard(std::make_unique<UserPermissionGuard>(getIt().get<settings::PermissionService>()));
+        return permissions;
+    });
+    services.registerLazySingleton<TableStateProvider>(
+        [] { return std::make_unique<TableStateProvider>(&getIt().get<OrderRepository>()); });
+    services.registerLazySingleton<KitchenDisplayProvider>(
+        [] { return std::make_unique<KitchenDisplayProvider>(&getIt().get<OrderRepository>()); });
+    services.registerLazySingleton<ActiveOrderProvider>([] {
+        auto *network = &getIt().get<netsync::PosNetworkProvider>();
+        auto active = std::make_unique<ActiveOrderProvider>(
+            &getIt().get<OrderRepository>(), network, getIt().get<TableStateProvider>(),
+            getIt().get<KitchenDisplayProvider>(), getIt().get<OrderPermissions>());
+        // Looked up when a ticket changes: the past orders are built after.
+        active->setCompletion([network](orders::ActiveOrderModel order) {
+            return OrderService::evaluateOrderCompletion(network, std::move(order), OrderParts::fromRegistry());
+        });
+        return active;
+    });
+    services.registerLazySingleton<PastOrderProvider>(
+        [] { return std::make_unique<PastOrderProvider>(&getIt().get<OrderRepository>()); });
+    services.registerLazySingleton<PastOrderSync>([] {
+        return std::make_unique<PastOrderSync>(&getIt().get<OrderRepository>(), getIt().get<PastOrderProvider>());
+    });
+    services.registerLazySingleton<HoldOrderProvider>([] {
+        return std::make_unique<HoldOrderProvider>(&getIt().get<OrderRepository>(),
+                                                   &getIt().get<netsync::PosNetworkProvider>(),
+                                                   getIt().get<TableStateProvider>());
+    });
+    services.registerLazySingleton<PaymentMethodsProvider>(
+        [] { return std::make_unique<PaymentMethodsProvider>(&getIt().get<OrderRepository>()); });
+    services.registerLazySingleton<CustomerLookup>(
+        [] { return std::make_unique<CustomerLookup>(&getIt().get<OrderRepository>()); });
+    services.registerLazySingleton<DineInSelection>([] { return std::make_unique<DineInSelection>(); });
+    services.registerLazySingleton<OrderBoardState>([] {
+        return std::make_unique<OrderBoardState>(getIt().get<ActiveOrderProvider>(), getIt().get<PastOrderProvider>(),
+                                                 getIt().get<HoldOrderProvider>());
     });
     // What the terminal sync applies to and reads from; the start-up wiring
     // hands it to the engine before starting it. The table plan registers
     // its groups later, and is looked up when this is built.
-    services.registerLazySingleton<netsync::SyncedOrders>([] {
+    services.registerLazySingleton<SyncedOrderStore>([] {
         const TableGroups *tables = getIt().find<TableGroups>();
-        return std::make_unique<SyncedOrderStore>(getIt().get<OrderProvider>(), tables);
+        SyncedOrderStore::Parts parts{&getIt().get<OrderRepository>(), getIt().get<ActiveOrderProvider>(),
+                                      getIt().get<PastOrderProvider>(), getIt().get<HoldOrderProvider>(),
+                                      getIt().get<TableStateProvider>()};
+        return std::make_unique<SyncedOrderStore>(parts, tables);
     });
+    services.registerPartOf<netsync::SyncedOrders, SyncedOrderStore>(
+        [](SyncedOrderStore &store) -> netsync::SyncedOrders & { return store; });
 }
 
 void provideOrderStoreEntries(nav::Registry &entries)
@@ -113,7 +164,9 @@ void provideOrderStoreEntries(nav::Registry &entries)
     entries.provide<Id::HasActiveOrdersForUser>([](const QString &shopId, const QString &userId) {
         return getIt().get<OrderLocalDataSource>().hasActiveOrdersForUser(shopId, userId);
     });
-    const auto loadPaymentMethods = [](nav::StepInput) { return getIt().get<OrderProvider>().getPaymentMethods(); };
+    const auto loadPaymentMethods = [](nav::StepInput) {
+        return getIt().get<PaymentMethodsProvider>().getPaymentMethods();
+    };
     const QString name = QStringLiteral("order payment methods");
     entries.addStep(nav::Phase::RestaurantLogin,
                     nav::reportingStep(nav::steps::restaurant::OrderPaymentMethods, name, loadPaymentMethods));
@@ -122,7 +175,7 @@ void provideOrderStoreEntries(nav::Registry &entries)
     entries.addStep(nav::Phase::DataSync,
                     nav::reportingStep(nav::steps::sync::OrderPaymentMethods, name, loadPaymentMethods));
     entries.provide<Id::SyncOrderDialog>([](QWidget *parent) {
-        auto *sync = new OrderBulkSync(getIt().get<OrderProvider>());
+        auto *sync = new OrderBulkSync(getIt().get<PastOrderSync>());
         auto *dialog = new SyncOrderDialog(*sync, parent);
         sync->setParent(dialog);
         dialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -132,7 +185,7 @@ void provideOrderStoreEntries(nav::Registry &entries)
         return new netsync::PosNetworkSettingsScreen(getIt().get<netsync::PosNetworkProvider>(), false);
     });
     const auto dialogServices = [] {
-        return OrderDialogServices{getIt().get<CartProvider>(), getIt().get<OrderProvider>(),
+        return OrderDialogServices{getIt().get<CartProvider>(), OrderParts::fromRegistry(),
                                    &getIt().get<netsync::PosNetworkProvider>(), &getIt().get<print::OrderPrinter>()};
     };
     entries.provide<Id::OpenPlaceOrderDialog>(
@@ -140,11 +193,11 @@ void provideOrderStoreEntries(nav::Registry &entries)
     entries.provide<Id::OpenQuickSettleDialog>([dialogServices](QWidget *parent, bool compact) {
         QuickSettleDialog::present(dialogServices(), compact, parent);
     });
-    entries.provide<Id::ActiveOrderCount>([] { return getIt().get<OrderProvider>().getActiveOrderCount(); });
+    entries.provide<Id::ActiveOrderCount>([] { return getIt().get<ActiveOrderProvider>().getActiveOrderCount(); });
     entries.addStep(nav::Phase::OrderingStart,
                     nav::reportingStep(
                         nav::steps::start::ActiveOrders, QStringLiteral("active orders"),
-                        [](nav::StepInput) { return getIt().get<OrderProvider>().loadAllActiveOrders(); },
+                        [](nav::StepInput) { return getIt().get<ActiveOrderProvider>().loadAllActiveOrders(); },
                         nav::steps::start::StoredMenu));
 }
 
@@ -220,15 +273,15 @@ void provideOrderingEntries(nav::Registry &entries)
     entries.provide<Id::ShowTablesTab>([] { getIt().get<menu::MenuProvider>().setSelectedMenuTab(2); });
     entries.provide<Id::ResetCart>([] { getIt().get<CartProvider>().resetCart(); });
     entries.provide<Id::ClearCart>([] { getIt().get<CartProvider>().clearCart(); });
-    // The next dine-in order's table and guests live in the order store.
+    // The next dine-in order's table and guests.
     entries.provide<Id::SelectedTable>([] {
-        const OrderProvider &orders = getIt().get<OrderProvider>();
-        return std::pair<QString, int>{orders.selectedTableNumber(), orders.selectPersonDialogGuestCount()};
+        const DineInSelection &dineIn = getIt().get<DineInSelection>();
+        return std::pair<QString, int>{dineIn.selectedTableNumber(), dineIn.selectPersonDialogGuestCount()};
     });
     entries.provide<Id::ResetSelectedTable>([] {
-        OrderProvider &orders = getIt().get<OrderProvider>();
-        orders.setSelectedTableNumber(QString());
-        orders.setSelectPersonDialogGuestCount(1);
+        DineInSelection &dineIn = getIt().get<DineInSelection>();
+        dineIn.setSelectedTableNumber(QString());
+        dineIn.setSelectPersonDialogGuestCount(1);
     });
     entries.provide<Id::OrderingBanner>([](QWidget *parent) -> QWidget * {
         OrderingBannerServices services;
@@ -252,14 +305,15 @@ void provideOrderingEntries(nav::Registry &entries)
         return DiscardSeatSessionDialog::mayOpenTable(context, getIt().get<CartProvider>(), tableNo);
     });
     entries.provide<Id::SeatStrip>([](QWidget *parent) -> QWidget * {
-        return new SeatStrip(getIt().get<CartProvider>(), getIt().get<OrderProvider>(), parent);
+        return new SeatStrip(getIt().get<CartProvider>(), getIt().get<DineInSelection>(), parent);
     });
     entries.provide<Id::CartActionButtons>([](bool narrow, QWidget *parent) -> QWidget * {
-        OrderProvider &orders = getIt().get<OrderProvider>();
-        CartActionButtons::Services services{getIt().get<CartProvider>(), orders, nullptr, nullptr, {}};
+        CartActionButtons::Services services{
+            getIt().get<CartProvider>(), OrderParts::fromRegistry(), nullptr, nullptr, {}};
         services.printer = &getIt().get<print::OrderPrinter>();
         services.network = &getIt().get<netsync::PosNetworkProvider>();
-        services.canSettle = [&orders] { return orders.allows(settings::OrderPermission::settleOrder); };
+        const OrderPermissions &permissions = getIt().get<OrderPermissions>();
+        services.canSettle = [&permissions] { return permissions.allows(settings::OrderPermission::settleOrder); };
         return new CartActionButtons(std::move(services), narrow, parent);
     });
     // The estimate of the cart as it stands; printing does not know the cart.

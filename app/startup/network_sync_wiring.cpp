@@ -10,7 +10,7 @@
 #include "ManageTable/service_management/controllers/main_page_provider.h"
 #include "ordering_module/network_sync/pos_network_provider.h"
 #include "ordering_module/network_sync/view/lan_role_choice_dialog.h"
-#include "ordering_module/ordering/controller/order_provider.h"
+#include "ordering_module/ordering/controller/synced_order_store.h"
 #include "print_module/controller/order_printer.h"
 #include "print_module/controller/printing_obj.h"
 #include "shared/navigation/navigator.h"
@@ -35,10 +35,10 @@ QCoro::Task<> printRemoteKots(orders::ActiveOrderModel order, QStringList kotIds
 
 void initNetworkSync()
 {
-    if (!getIt().isRegistered<netsync::PosNetworkProvider>() || !getIt().isRegistered<ordering::OrderProvider>())
+    if (!getIt().isRegistered<netsync::PosNetworkProvider>() || !getIt().isRegistered<ordering::SyncedOrderStore>())
         return;
     auto &network = getIt().get<netsync::PosNetworkProvider>();
-    auto &orders = getIt().get<ordering::OrderProvider>();
+    auto &orders = getIt().get<ordering::SyncedOrderStore>();
     // Without it the engine does not start, and says so in its log.
     if (getIt().isRegistered<netsync::SyncedOrders>())
         network.setSyncedOrders(&getIt().get<netsync::SyncedOrders>());
@@ -47,7 +47,7 @@ void initNetworkSync()
         getIt().get<managetable::MainPageProvider>().addAppliers(network);
     if (getIt().isRegistered<print::OrderPrinter>()) {
         auto &printer = getIt().get<print::OrderPrinter>();
-        QObject::connect(&orders, &ordering::OrderProvider::remoteKotsReceived, &printer,
+        QObject::connect(&orders, &ordering::SyncedOrderStore::remoteKotsReceived, &printer,
                          [&printer](const orders::ActiveOrderModel &order, const QStringList &kotIds) {
                              printRemoteKots(
                                  order, kotIds,

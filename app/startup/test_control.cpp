@@ -38,7 +38,11 @@
 #include "ordering_module/menu/controller/menu_provider.h"
 #include "ordering_module/network_sync/pos_network_provider.h"
 #include "ordering_module/network_sync/view/pos_network_sections.h"
-#include "ordering_module/ordering/controller/order_provider.h"
+#include "ordering_module/ordering/controller/active_order_provider.h"
+#include "ordering_module/ordering/controller/dine_in_selection.h"
+#include "ordering_module/ordering/controller/order_parts.h"
+#include "ordering_module/ordering/controller/past_order_provider.h"
+#include "ordering_module/ordering/controller/payment_methods_provider.h"
 #include "ordering_module/ordering/helper/barcode_ordering_helper.h"
 #include "ordering_module/ordering/repository/order_repository.h"
 #include "ordering_module/ordering/service/order_service.h"
@@ -131,14 +135,19 @@ netsync::PosNetworkProvider &engine()
     return getIt().get<netsync::PosNetworkProvider>();
 }
 
-ordering::OrderProvider &orderStore()
+ordering::OrderParts orderStore()
 {
-    return getIt().get<ordering::OrderProvider>();
+    return ordering::OrderParts::fromRegistry();
+}
+
+ordering::OrderRepository &orderRepository()
+{
+    return getIt().get<ordering::OrderRepository>();
 }
 
 std::optional<orders::ActiveOrderModel> activeOrder(const QString &orderId)
 {
-    return orderStore().repository().getActiveOrderById(orderId);
+    return orderRepository().getActiveOrderById(orderId);
 }
 
 orders::ActiveOrderModel requireActiveOrder(const Json &request)
@@ -406,9 +415,10 @@ private:
             const QString table = textform::text(request, "table");
             if (table.isEmpty())
                 throw std::runtime_error("a dine-in order needs its table");
-            ordering::OrderProvider &orders = orderStore();
-            orders.setSelectPersonDialogGuestCount(int(std::max<qint64>(1, textform::integer(request, "guests"))));
-            orders.setSelectedTableNumber(table);
+            ordering::OrderParts orders = orderStore();
+            orders.dineIn.setSelectPersonDialogGuestCount(
+                int(std::max<qint64>(1, textform::integer(request, "guests"))));
+            orders.dineIn.setSelectedTableNumber(table);
             co_await cart.setSelectedMethod(orders::OrderMethod::DineIn);
         } else if (method == QLatin1String("delivery")) {
             co_await cart.setSelectedMethod(orders::OrderMethod::HomeDelivery);
@@ -543,7 +553,7 @@ private:
     {
         requireOrderingStarted();
         CartProvider &cart = getIt().get<CartProvider>();
-        ordering::OrderProvider &orders = orderStore();
+        ordering::OrderParts orders = orderStore();
         cart.clearCart();
         ordering::PlaceOrderOptions options;
         options.isSettled = false;
@@ -553,7 +563,7 @@ private:
             const std::optional<orders::OrderMethod> method =
                 orders::orderMethodFromId(int(existing.orderDetails.deliveryMethodId));
             if (method == orders::OrderMethod::DineIn)
-                orders.setSelectedTableNumber(existing.orderDetails.tableNo);
+                orders.dineIn.setSelectedTableNumber(existing.orderDetails.tableNo);
             co_await cart.setSelectedMethod(method.value_or(orders::OrderMethod::TakeAway));
             options.existingOrder = existing;
         } else {
@@ -584,7 +594,8 @@ private:
 
     static shop::OfflinePaymentMethodDataModel paymentMethod(const QString &name)
     {
-        for (const shop::OfflinePaymentMethodDataModel &method : orderStore().settlePaymentMethods())
+        for (const shop::OfflinePaymentMethodDataModel &method :
+             getIt().get<ordering::PaymentMethodsProvider>().settlePaymentMethods())
             if (method.paymentMethodName.compare(name, Qt::CaseInsensitive) == 0)
                 return method;
         throw std::runtime_error("no payment method " + name.toStdString());
@@ -600,9 +611,9 @@ private:
     {
         requireOrderingStarted();
         const orders::ActiveOrderModel order = requireActiveOrder(request);
-        ordering::OrderProvider &orders = orderStore();
+        ordering::OrderParts orders = orderStore();
         // The settle screen's payment tiles load the stored methods.
-        co_await orders.getPaymentMethods();
+        co_await orders.payments.getPaymentMethods();
         CheckOutProvider &checkout = getIt().get<CheckOutProvider>();
         checkout.initOrder(order);
         CheckOutDiscountProvider &discount = checkout.discount();
@@ -661,7 +672,7 @@ private:
             QString name = textform::text(request, "payment");
             const shop::OfflinePaymentMethodDataModel method =
                 paymentMethod(name.isEmpty() ? QStringLiteral("Cash") : name);
-            orders.setSelectedPaymentMethod(method);
+            orders.payments.setSelectedPaymentMethod(method);
             auto settling =
                 settle::settleOrderAndPrint(checkout, getIt().get<CartProvider>(), orders, hooks, true, method, total);
             settled = co_await std::move(settling);
@@ -697,7 +708,7 @@ private:
         requireOrderingStarted();
         const orders::ActiveOrderModel order = requireActiveOrder(request);
         for (const orders::OrderKotModel &kot : order.kotList) {
-            auto deleting = orderStore().deleteKot(kot.kotId, order.orderId);
+            auto deleting = getIt().get<ordering::ActiveOrderProvider>().deleteKot(kot.kotId, order.orderId);
             if (!co_await std::move(deleting))
                 throw std::runtime_error("ticket " + kot.kotId.toStdString() + " was not deleted");
         }
@@ -708,8 +719,7 @@ private:
     {
         const QString orderId = textform::text(request, "orderId");
         QStringList today;
-        for (const orders::PastOrderModel &order :
-             orderStore().repository().local().getPastOrdersByDate(appclock::now())) {
+        for (const orders::PastOrderModel &order : orderRepository().local().getPastOrdersByDate(appclock::now())) {
             if (order.posOrderId == orderId || order.orderId == orderId)
                 return order;
             today << order.posOrderId + u'/' + order.orderId;
@@ -723,17 +733,18 @@ private:
     {
         requireOrderingStarted();
         const orders::PastOrderModel order = requirePastOrder(request);
-        ordering::OrderProvider &orders = orderStore();
+        ordering::OrderParts orders = orderStore();
         if (refund) {
-            auto refunding = orders.refundPastOrder(order.orderId, order.posOrderId, textform::text(request, "reason"));
+            auto refunding =
+                orders.past.refundPastOrder(order.orderId, order.posOrderId, textform::text(request, "reason"));
             co_await std::move(refunding);
         } else {
-            auto voiding = orders.voidPastOrder(order.orderId, order.posOrderId);
+            auto voiding = orders.past.voidPastOrder(order.orderId, order.posOrderId);
             co_await std::move(voiding);
         }
         // A voided order leaves the past orders; a refunded one stays, marked.
         Json body = Json::object();
-        for (const orders::PastOrderModel &after : orders.repository().local().getPastOrdersByDate(appclock::now()))
+        for (const orders::PastOrderModel &after : orderRepository().local().getPastOrdersByDate(appclock::now()))
             if (after.posOrderId == order.posOrderId)
                 body["status"] = jsonutil::str(after.orderStatus);
         co_return body;
@@ -913,8 +924,7 @@ private:
     Json pastOrdersNow() const
     {
         Json list = Json::array();
-        for (const orders::PastOrderModel &order :
-             orderStore().repository().local().getPastOrdersByDate(appclock::now())) {
+        for (const orders::PastOrderModel &order : orderRepository().local().getPastOrdersByDate(appclock::now())) {
             Json splits = Json::object();
             for (const orders::SplitPaymentModel &part : order.orderObject.splitPaymentDetails)
                 splits[jsonutil::toStd(part.paymentMethod)] = part.amount;
@@ -936,7 +946,7 @@ private:
     // The stored orders: active ones, and today's settled ones.
     Json ordersNow() const
     {
-        ordering::OrderRepository &repository = orderStore().repository();
+        ordering::OrderRepository &repository = orderRepository();
         Json active = Json::array();
         for (const orders::ActiveOrderModel &order : repository.getAllActiveOrders()) {
             Json row = Json::object();

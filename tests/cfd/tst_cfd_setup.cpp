@@ -17,7 +17,8 @@
 #include "ordering_module/checkout/controller/check_out_discount_provider.h"
 #include "ordering_module/checkout/controller/check_out_payment_provider.h"
 #include "ordering_module/checkout/controller/check_out_provider.h"
-#include "ordering_module/ordering/controller/order_provider.h"
+#include "ordering_module/ordering/controller/dine_in_selection.h"
+#include "ordering_module/ordering/controller/payment_methods_provider.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -82,8 +83,10 @@ void TstCfdSetup::initTestCase()
     // The holders the feeder follows, as the other modules register them.
     di::ServiceRegistry &services = getIt();
     services.registerLazySingleton<CartProvider>([] { return std::make_unique<CartProvider>(); });
-    services.registerLazySingleton<ordering::OrderProvider>(
-        [] { return std::make_unique<ordering::OrderProvider>(nullptr); });
+    services.registerLazySingleton<ordering::DineInSelection>(
+        [] { return std::make_unique<ordering::DineInSelection>(); });
+    services.registerLazySingleton<ordering::PaymentMethodsProvider>(
+        [] { return std::make_unique<ordering::PaymentMethodsProvider>(nullptr); });
     services.registerLazySingleton<Checkout>([] { return std::make_unique<Checkout>(); });
     services.registerPartOf<CheckOutProvider, Checkout>([](Checkout &c) -> CheckOutProvider & { return c.checkout; });
     services.registerLazySingleton<LanguageProvider>([] { return std::make_unique<LanguageProvider>(); });

@@ -18,7 +18,7 @@
 #include "ordering_module/checkout/controller/check_out_discount_provider.h"
 #include "ordering_module/checkout/controller/check_out_payment_provider.h"
 #include "ordering_module/checkout/controller/check_out_provider.h"
-#include "ordering_module/ordering/controller/order_provider.h"
+#include "support/order_store_parts.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -101,7 +101,7 @@ struct Counter {
     cfdtest::FakeChannels channels;
     SecondaryDisplayService display{&channels};
     CartProvider cart;
-    ordering::OrderProvider orders{nullptr};
+    testsupport::OrderStoreParts orders{nullptr};
     CheckOutCustomerProvider customer;
     CheckOutDiscountProvider discount{nullptr};
     CheckOutDeliveryProvider delivery;
@@ -121,7 +121,8 @@ struct Counter {
         settings = std::make_unique<CfdSettingsController>(*source);
         QCoro::waitFor(settings->init());
         language = std::make_unique<LanguageProvider>();
-        feeder = std::make_unique<CustomerDisplayService>(cart, *settings, checkout, display, *language, orders);
+        feeder = std::make_unique<CustomerDisplayService>(cart, *settings, checkout, display, *language, orders.dineIn,
+                                                          orders.payments);
         QObject::connect(&display, &SecondaryDisplayService::simulatorMessage, &display,
                          [this](const Json &message) { sent.append(message); });
         if (connected)
@@ -177,7 +178,7 @@ void TstCustomerDisplayFeeder::counterSale()
     c.checkout.updateOrder(order("A1-001", 300, false));
     QCOMPARE(c.take(), QStringList{"payment"});
     // Another method chosen at the settle screen.
-    c.orders.setSelectedPaymentMethod(method(2, "Card"));
+    c.orders.payments.setSelectedPaymentMethod(method(2, "Card"));
     QCOMPARE(c.screens(), QStringList{"payment"});
     QCOMPARE(text(c.last()["paymentMethod"]), QStringLiteral("Card"));
     c.take();
@@ -230,7 +231,7 @@ void TstCustomerDisplayFeeder::quickSettle()
     // order store is shown with the cart's total.
     c.cart.addToCart(item(2, "Cake", 30));
     QCOMPARE(c.take(), QStringList());
-    c.orders.setSelectedPaymentMethod(method(3, "UPI"));
+    c.orders.payments.setSelectedPaymentMethod(method(3, "UPI"));
     QCOMPARE(c.screens(), QStringList{"payment"});
     QCOMPARE(text(c.last()["paymentMethod"]), QStringLiteral("UPI"));
     QCOMPARE(c.last()["total"].get<double>(), 150.0);
@@ -318,7 +319,7 @@ void TstCustomerDisplayFeeder::cartMessage()
     QCOMPARE(text(c.last()["orderType"]), QStringLiteral("Home Delivery"));
     QCOMPARE(text(c.last()["tableNo"]), QStringLiteral("T4"));
     QCOMPARE(c.last()["discount"].get<double>(), 12.5);
-    c.orders.setSelectedTableNumber(QStringLiteral("T9"));
+    c.orders.dineIn.setSelectedTableNumber(QStringLiteral("T9"));
     c.feeder->pushCart();
     QCOMPARE(text(c.last()["tableNo"]), QStringLiteral("T9"));
 }

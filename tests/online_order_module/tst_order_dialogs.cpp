@@ -609,7 +609,9 @@ private:
         onlineorder::OrderDialogServices made;
         made.desk = m_online->desk.get();
         made.printer = m_printer.get();
-        made.orders = &m_orders->orders;
+        made.orders = &m_orders->orders.active;
+        made.kitchen = &m_orders->orders.kitchen;
+        made.tables = &m_orders->orders.tables;
         made.paymentMethods = [this] { return m_methods; };
         made.storedTables = [] { return QStringList(); };
         made.clock = [] { return kNow; };

@@ -186,7 +186,8 @@ private slots:
         m_api.reply("GET", kNewPath, CannedReply::json(newTab(webOrder(id, "Online", 1))));
 
         CountingPrinter printer;
-        OnlineOrderPushHandler handler(m_online->desk.get(), &printer, &m_orders->orders, m_online->repository.get());
+        OnlineOrderPushHandler handler(m_online->desk.get(), &printer, &m_orders->orders.active,
+                                       &m_orders->orders.kitchen, m_online->repository.get());
         QCoro::waitFor(handler.announce(announcement(id)));
         // The id is stored once its print has run.
         QTRY_VERIFY_WITH_TIMEOUT(AppPref::getOnlineOrderIdList().contains(id), kWait);
@@ -220,7 +221,8 @@ private slots:
         m_api.reply("GET", kNewPath, CannedReply::json(newTab(webOrder(id, payment.toStdString().c_str(), paid))));
 
         CountingPrinter printer;
-        OnlineOrderPushHandler handler(m_online->desk.get(), &printer, &m_orders->orders, m_online->repository.get());
+        OnlineOrderPushHandler handler(m_online->desk.get(), &printer, &m_orders->orders.active,
+                                       &m_orders->orders.kitchen, m_online->repository.get());
         QCoro::waitFor(handler.announce(announcement(id)));
         QTRY_VERIFY_WITH_TIMEOUT(AppPref::getOnlineOrderIdList().contains(id), kWait);
         QCOMPARE(printer.bills, QStringList{id + (settled ? QStringLiteral(" settled") : QStringLiteral(" open"))});
@@ -267,10 +269,11 @@ private slots:
         m_api.reply("GET", kNewPath, CannedReply::json(newTab(webOrder(id, "Online", 1))));
 
         CountingPrinter printer;
-        OnlineOrderPushHandler handler(m_online->desk.get(), &printer, &m_orders->orders, m_online->repository.get());
+        OnlineOrderPushHandler handler(m_online->desk.get(), &printer, &m_orders->orders.active,
+                                       &m_orders->orders.kitchen, m_online->repository.get());
         // A second connection has a handler of its own.
-        OnlineOrderPushHandler reconnected(m_online->desk.get(), &printer, &m_orders->orders,
-                                           m_online->repository.get());
+        OnlineOrderPushHandler reconnected(m_online->desk.get(), &printer, &m_orders->orders.active,
+                                           &m_orders->orders.kitchen, m_online->repository.get());
         // Overlapping announcements: each decides before any of them has the order.
         auto first = handler.announce(announcement(id));
         auto again = handler.announce(announcement(id));
@@ -291,7 +294,7 @@ private slots:
         for (const orders::ActiveOrderModel &order : m_orders->store.orders().getAllActiveOrders())
             counterOrders += order.orderDetails.onlineOrderId == id ? 1 : 0;
         QCOMPARE(counterOrders, convert && approved ? 1 : 0);
-        QCOMPARE(m_orders->orders.getActiveOrderCount(), convert && approved ? 1 : 0);   // the board shows it
+        QCOMPARE(m_orders->orders.active.getActiveOrderCount(), convert && approved ? 1 : 0);   // the board shows it
         const auto approvals = m_api.requestsTo(kApprovePath);
         QCOMPARE(approvals.size(), convert ? 1 : 0);
         if (convert) {
@@ -396,7 +399,8 @@ private slots:
         CountingPrinter printer;
         int previews = 0;
         printer.setBillPreviewPresenter([&previews](QByteArray, std::function<void()>) { ++previews; });
-        OnlineOrderPushHandler handler(m_online->desk.get(), &printer, &m_orders->orders, m_online->repository.get());
+        OnlineOrderPushHandler handler(m_online->desk.get(), &printer, &m_orders->orders.active,
+                                       &m_orders->orders.kitchen, m_online->repository.get());
         for (const QString &id : ids)
             QCoro::waitFor(handler.announce(announcement(id)));
         QTRY_VERIFY_WITH_TIMEOUT(AppPref::getOnlineOrderIdList().contains(ids.last()), kWait);
@@ -418,7 +422,8 @@ private:
         Json order = webOrder(id, "Online", 1);
         order["orderItemList"] = bowlWithDressing(optionsAsText);
         m_api.reply("GET", kNewPath, CannedReply::json(newTab(order)));
-        OnlineOrderPushHandler handler(m_online->desk.get(), &printer, &m_orders->orders, m_online->repository.get());
+        OnlineOrderPushHandler handler(m_online->desk.get(), &printer, &m_orders->orders.active,
+                                       &m_orders->orders.kitchen, m_online->repository.get());
         QCoro::waitFor(handler.announce(announcement(id)));
         QTRY_VERIFY_WITH_TIMEOUT(AppPref::getOnlineOrderIdList().contains(id), kWait);
     }

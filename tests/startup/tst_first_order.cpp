@@ -12,7 +12,10 @@
 #include "ordering_module/menu/controller/deal_provider.h"
 #include "ordering_module/menu/controller/menu_provider.h"
 #include "ordering_module/menu/menu_loader_provider.h"
-#include "ordering_module/ordering/controller/order_provider.h"
+#include "ordering_module/ordering/controller/active_order_provider.h"
+#include "ordering_module/ordering/controller/dine_in_selection.h"
+#include "ordering_module/ordering/controller/order_parts.h"
+#include "ordering_module/ordering/controller/order_permissions.h"
 #include "ManageTable/live_map/table_shape_widget.h"
 #include "printer_stub.h"
 #include "print_module/controller/printing_obj.h"
@@ -195,8 +198,8 @@ void TestFirstOrder::addDealThroughItsScreen()
 
 void TestFirstOrder::placeTheOrder()
 {
-    ordering::OrderProvider &orders = getIt().get<ordering::OrderProvider>();
-    const qsizetype activeBefore = orders.activeOrders().size();
+    const ordering::OrderParts orders = ordering::OrderParts::fromRegistry();
+    const qsizetype activeBefore = orders.active.activeOrders().size();
     const qsizetype jobsBefore = m_printer->jobs().size();
     QVERIFY(tap(QStringLiteral("Place Order")));
     QTRY_VERIFY_WITH_TIMEOUT(named(shownWindows(&m_host), QStringLiteral("order_detail_place_order")), kWait);
@@ -205,7 +208,7 @@ void TestFirstOrder::placeTheOrder()
     if (!place)
         place = named(shownWindows(&m_host), QStringLiteral("order_detail_place_order"));
     place->click();
-    QTRY_COMPARE_WITH_TIMEOUT(orders.activeOrders().size(), activeBefore + 1, kWait);
+    QTRY_COMPARE_WITH_TIMEOUT(orders.active.activeOrders().size(), activeBefore + 1, kWait);
     QTRY_VERIFY_WITH_TIMEOUT(m_printer->jobs().size() > jobsBefore, kWait);
 }
 
@@ -289,16 +292,16 @@ void TestFirstOrder::placedAndSettledWithTicketAndBill()
     shot(QStringLiteral("cart"));
 
     // Placed with its ticket printed.
-    ordering::OrderProvider &orders = getIt().get<ordering::OrderProvider>();
-    const qsizetype activeBefore = orders.activeOrders().size();
+    const ordering::OrderParts orders = ordering::OrderParts::fromRegistry();
+    const qsizetype activeBefore = orders.active.activeOrders().size();
     placeTheOrder();
     if (QTest::currentTestFailed())
         return;
-    QCOMPARE(orders.activeOrders().size(), activeBefore + 1);
+    QCOMPARE(orders.active.activeOrders().size(), activeBefore + 1);
     shot(QStringLiteral("placed"));
 
     // Settled in cash; the demo shows the bill first and prints it from there.
-    settleInCashAndPrintTheBill(orders.activeOrders().last());
+    settleInCashAndPrintTheBill(orders.active.activeOrders().last());
     if (QTest::currentTestFailed())
         return;
     shot(QStringLiteral("settled"));
@@ -384,7 +387,7 @@ void TestFirstOrder::backOfficeTaxReachesCartAndBill()
     placeTheOrder();
     if (QTest::currentTestFailed())
         return;
-    const orders::ActiveOrderModel placed = getIt().get<ordering::OrderProvider>().activeOrders().last();
+    const orders::ActiveOrderModel placed = getIt().get<ordering::ActiveOrderProvider>().activeOrders().last();
     // The pizzas' and the deal's rows, which the bill layout adds up.
     const PrintingObj bill = PrintingObj::fromActiveOrder(placed);
     QVERIFY(qAbs(amountOf(bill.taxes) - (9.5 + 11.0) * 0.05) < 1e-9);
@@ -421,7 +424,7 @@ void TestFirstOrder::backOfficeTaxReachesCartAndBill()
 void TestFirstOrder::dineInOnAFreeTable()
 {
     CartProvider &cart = getIt().get<CartProvider>();
-    ordering::OrderProvider &orders = getIt().get<ordering::OrderProvider>();
+    const ordering::OrderParts orders = ordering::OrderParts::fromRegistry();
     navigatorKey().pushAndRemoveAll(nav::registry().call<nav::Id::OrderingScreen>());
     QCoreApplication::processEvents();
     QVERIFY(tap(QStringLiteral("Dine In")));
@@ -448,14 +451,14 @@ void TestFirstOrder::dineInOnAFreeTable()
     QVERIFY(tap(QStringLiteral("Lemonade")));
     QTRY_VERIFY_WITH_TIMEOUT(!cart.cartItems().isEmpty(), kWait);
     shot(QStringLiteral("dine-in-cart"));
-    const qsizetype activeBefore = orders.activeOrders().size();
+    const qsizetype activeBefore = orders.active.activeOrders().size();
     QVERIFY(tap(QStringLiteral("Place Order")));
     QAbstractButton *place = nullptr;
     QTRY_VERIFY_WITH_TIMEOUT((place = named(shownWindows(&m_host), QStringLiteral("order_detail_place_order"))), kWait);
     shot(QStringLiteral("dine-in-place"));
     place->click();
-    QTRY_COMPARE_WITH_TIMEOUT(orders.activeOrders().size(), activeBefore + 1, kWait);
-    QCOMPARE(orders.activeOrders().last().orderDetails.tableNo, tableLabel);
+    QTRY_COMPARE_WITH_TIMEOUT(orders.active.activeOrders().size(), activeBefore + 1, kWait);
+    QCOMPARE(orders.active.activeOrders().last().orderDetails.tableNo, tableLabel);
     shot(QStringLiteral("dine-in-placed"));
 }
 

@@ -18,7 +18,10 @@
 #include "ordering_module/menu/controller/menu_provider.h"
 #include "ordering_module/menu/menu_loader_provider.h"
 #include "ordering_module/network_sync/synced_orders.h"
-#include "ordering_module/ordering/controller/order_provider.h"
+#include "ordering_module/ordering/controller/active_order_provider.h"
+#include "ordering_module/ordering/controller/dine_in_selection.h"
+#include "ordering_module/ordering/controller/order_parts.h"
+#include "ordering_module/ordering/controller/order_permissions.h"
 #include "ordering_module/view/widgets/clear_cart_dialog.h"
 #include "print_module/controller/printer_menu_source.h"
 #include "print_module/controller/printer_provider.h"
@@ -181,9 +184,9 @@ void TestModuleSetup::theStartLineNamesTheMissingModules()
 void TestModuleSetup::theOrderStoreIsGuarded()
 {
     CustomToast::closeAll();
-    auto &orders = getIt().get<ordering::OrderProvider>();
-    QVERIFY(orders.allows(settings::OrderPermission::settleOrder));
-    QVERIFY(orders.allows(settings::OrderPermission::discount));
+    auto &permissions = getIt().get<ordering::OrderPermissions>();
+    QVERIFY(permissions.allows(settings::OrderPermission::settleOrder));
+    QVERIFY(permissions.allows(settings::OrderPermission::discount));
     QCOMPARE(CustomToast::shown().size(), 0);
 }
 
@@ -196,14 +199,14 @@ void TestModuleSetup::theTerminalSyncFindsItsOrderSide()
 
 void TestModuleSetup::clearingTheCartFreesTheTable()
 {
-    auto &orders = getIt().get<ordering::OrderProvider>();
-    orders.setSelectedTableNumber(QStringLiteral("7"));
-    orders.setSelectPersonDialogGuestCount(4);
+    auto &dineIn = getIt().get<ordering::DineInSelection>();
+    dineIn.setSelectedTableNumber(QStringLiteral("7"));
+    dineIn.setSelectPersonDialogGuestCount(4);
     QCOMPARE(nav::registry().call<nav::Id::SelectedTable>(), (std::pair<QString, int>{QStringLiteral("7"), 4}));
     ClearCartDialog dialog(getIt().get<CartProvider>());
     dialog.clearCart();
-    QCOMPARE(orders.selectedTableNumber(), QString());
-    QCOMPARE(orders.selectPersonDialogGuestCount(), 1);
+    QCOMPARE(dineIn.selectedTableNumber(), QString());
+    QCOMPARE(dineIn.selectPersonDialogGuestCount(), 1);
 }
 
 QTEST_MAIN(TestModuleSetup)

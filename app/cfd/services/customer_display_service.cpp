@@ -9,7 +9,8 @@
 #include "ordering_module/cart/cart_provider.h"
 #include "ordering_module/checkout/controller/check_out_payment_provider.h"
 #include "ordering_module/checkout/controller/check_out_provider.h"
-#include "ordering_module/ordering/controller/order_provider.h"
+#include "ordering_module/ordering/controller/dine_in_selection.h"
+#include "ordering_module/ordering/controller/payment_methods_provider.h"
 
 #include <QUrl>
 
@@ -66,13 +67,15 @@ Json taxRows(const QList<orders::OrderTaxModel> &taxes, Json rows)
 
 CustomerDisplayService::CustomerDisplayService(CartProvider &cart, CfdSettingsController &settings,
                                                CheckOutProvider &checkout, SecondaryDisplayService &display,
-                                               LanguageProvider &language, ordering::OrderProvider &orders,
-                                               QObject *parent)
-    : QObject(parent), m_cart(cart), m_settings(settings), m_checkout(checkout), m_display(display), m_orders(orders)
+                                               LanguageProvider &language, ordering::DineInSelection &dineIn,
+                                               ordering::PaymentMethodsProvider &payments, QObject *parent)
+    : QObject(parent), m_cart(cart), m_settings(settings), m_checkout(checkout), m_display(display), m_dineIn(dineIn),
+      m_payments(payments)
 {
     connect(&settings, &CfdSettingsController::changed, this, &CustomerDisplayService::onSettingsChanged);
     connect(&cart, &CartProvider::changed, this, &CustomerDisplayService::onCartChanged);
-    connect(&orders, &ordering::OrderProvider::changed, this, &CustomerDisplayService::onOrderChanged);
+    connect(&dineIn, &ordering::DineInSelection::changed, this, &CustomerDisplayService::onOrderChanged);
+    connect(&payments, &ordering::PaymentMethodsProvider::changed, this, &CustomerDisplayService::onOrderChanged);
     connect(&checkout, &CheckOutProvider::changed, this, &CustomerDisplayService::onCheckoutChanged);
     connect(&language, &LanguageProvider::changed, this, &CustomerDisplayService::onLanguageChanged);
     connect(&display, &SecondaryDisplayService::connectedChanged, this,
@@ -129,7 +132,7 @@ void CustomerDisplayService::pushCart()
                                   ? placed->orderDetails.deliveryMethod
                               : m_cart.selectedMethod() ? orders::deliveryMethodName(*m_cart.selectedMethod())
                                                         : QString();
-    QString tableNo = m_orders.selectedTableNumber();
+    QString tableNo = m_dineIn.selectedTableNumber();
     if (tableNo.isEmpty() && placed)
         tableNo = placed->orderDetails.tableNo;
     const double discount = placed ? placed->orderDetails.discountedAmount : 0.0;
@@ -143,7 +146,7 @@ void CustomerDisplayService::pushPayment()
     const std::optional<orders::ActiveOrderModel> &order = m_checkout.order();
     if (!order)
         return;
-    const std::optional<shop::OfflinePaymentMethodDataModel> selected = m_orders.selectedPaymentMethod();
+    const std::optional<shop::OfflinePaymentMethodDataModel> selected = m_payments.selectedPaymentMethod();
     const QString method = selected ? selected->paymentMethodName : QStringLiteral("UPI");
     const double rounded = m_checkout.roundedTotal();
     const double amount = rounded > 0 ? rounded : order->orderDetails.totalAmount;
@@ -167,7 +170,7 @@ void CustomerDisplayService::pushPaymentForCart(std::optional<QString> paymentMe
     QString method;
     if (paymentMethod)
         method = *paymentMethod;
-    else if (const std::optional<shop::OfflinePaymentMethodDataModel> selected = m_orders.selectedPaymentMethod())
+    else if (const std::optional<shop::OfflinePaymentMethodDataModel> selected = m_payments.selectedPaymentMethod())
         method = selected->paymentMethodName;
     else
         method = QStringLiteral("Cash");

@@ -14,8 +14,9 @@ class CheckOutProvider;
 class LanguageProvider;
 
 namespace ordering {
-class OrderProvider;
-}
+class DineInSelection;
+class PaymentMethodsProvider;
+}   // namespace ordering
 namespace shop {
 struct CustomerDisplaySettingsModel;
 }
@@ -45,7 +46,8 @@ class CustomerDisplayService : public QObject, public ordering::CustomerDisplayF
 public:
     CustomerDisplayService(CartProvider &cart, CfdSettingsController &settings, CheckOutProvider &checkout,
                            SecondaryDisplayService &display, LanguageProvider &language,
-                           ordering::OrderProvider &orders, QObject *parent = nullptr);
+                           ordering::DineInSelection &dineIn, ordering::PaymentMethodsProvider &payments,
+                           QObject *parent = nullptr);
 
     void pushConfig();
     void pushIdle();
@@ -88,7 +90,8 @@ private:
     CfdSettingsController &m_settings;
     CheckOutProvider &m_checkout;
     SecondaryDisplayService &m_display;
-    ordering::OrderProvider &m_orders;
+    ordering::DineInSelection &m_dineIn;
+    ordering::PaymentMethodsProvider &m_payments;
     bool m_successShowing = false;
     bool m_quickSettle = false;
 };

@@ -9,7 +9,8 @@
 #include "localization/app_localizations.h"
 #include "online_order_module/repository/online_order_repository.h"
 #include "online_order_module/provider/online_order_provider.h"
-#include "ordering_module/ordering/controller/order_provider.h"
+#include "ordering_module/ordering/controller/active_order_provider.h"
+#include "ordering_module/ordering/controller/kitchen_display_provider.h"
 #include "shared/toast/custom_toast.h"
 
 #include <QDebug>
@@ -41,9 +42,9 @@ void reportAcceptFailure(const QString &logPrefix, const QString &tagPrefix, con
 
 }   // namespace
 
-AutoOrderService::AutoOrderService(OnlineOrderProvider *onlineOrderProvider, ordering::OrderProvider *orders,
-                                   OnlineOrderRepository *approvals)
-    : m_onlineOrderProvider(onlineOrderProvider), m_orders(orders), m_approvals(approvals)
+AutoOrderService::AutoOrderService(OnlineOrderProvider *onlineOrderProvider, ordering::ActiveOrderProvider *orders,
+                                   ordering::KitchenDisplayProvider *kitchen, OnlineOrderRepository *approvals)
+    : m_onlineOrderProvider(onlineOrderProvider), m_orders(orders), m_kitchen(kitchen), m_approvals(approvals)
 {
 }
 
@@ -124,13 +125,13 @@ QCoro::Task<> AutoOrderService::acceptToPOS(onlineorder::OrderDetailsModel order
             auto converting = m_orders->acceptOnlineOrder(order.source);
             const orders::ActiveOrderModel counterOrder = co_await std::move(converting);
             try {
-                if (m_orders) {
-                    auto saving = m_orders->saveKotOrderForKds(counterOrder);
+                if (m_kitchen) {
+                    auto saving = m_kitchen->saveKotOrderForKds(counterOrder);
                     co_await std::move(saving);
                 }
-                if (m_orders) {
+                if (m_kitchen) {
                     auto notifying =
-                        m_orders->notifyKdsOrderStatus(counterOrder.orderId, QStringLiteral("place order"));
+                        m_kitchen->notifyKdsOrderStatus(counterOrder.orderId, QStringLiteral("place order"));
                     co_await std::move(notifying);
                 }
             } catch (const std::exception &error) {

@@ -11,19 +11,21 @@
 class OnlineOrderRepository;
 class OnlineOrderProvider;
 namespace ordering {
-class OrderProvider;
-}
+class ActiveOrderProvider;
+class KitchenDisplayProvider;
+}   // namespace ordering
 
 // Automatic acceptance of pushed online orders, into the desk's In progress
 // tab or into a counter order of the order store. Each order id is accepted
 // at most once per run of the program, whichever instance sees it.
 class AutoOrderService {
 public:
-    // `orders` makes the counter orders and `approvals` asks the server to
-    // approve each conversion first; without either an order set to become a
+    // `orders` makes the counter orders, `kitchen` tells the kitchen display
+    // of them, and `approvals` asks the server to approve each conversion
+    // first; without `orders` or `approvals` an order set to become a
     // counter order is left on the New tab.
-    AutoOrderService(OnlineOrderProvider *onlineOrderProvider, ordering::OrderProvider *orders,
-                     OnlineOrderRepository *approvals = nullptr);
+    AutoOrderService(OnlineOrderProvider *onlineOrderProvider, ordering::ActiveOrderProvider *orders,
+                     ordering::KitchenDisplayProvider *kitchen = nullptr, OnlineOrderRepository *approvals = nullptr);
 
     // Nothing for an empty or already taken id; never throws. Ends with all
     // sounds stopped and the desk's alert cleared.
@@ -43,6 +45,7 @@ private:
     QCoro::Task<bool> approveConversion(QString orderId, QString readyTime);
 
     QPointer<OnlineOrderProvider> m_onlineOrderProvider;
-    QPointer<ordering::OrderProvider> m_orders;
+    QPointer<ordering::ActiveOrderProvider> m_orders;
+    QPointer<ordering::KitchenDisplayProvider> m_kitchen;
     OnlineOrderRepository *m_approvals = nullptr;
 };

@@ -241,10 +241,11 @@ QCoro::Task<> runTableBooking(QPointer<OnlineOrderProvider> desk)
 }   // namespace
 
 OnlineOrderPushHandler::OnlineOrderPushHandler(OnlineOrderProvider *desk, print::OrderPrinter *printer,
-                                               ordering::OrderProvider *orders, OnlineOrderRepository *approvals,
-                                               QObject *parent)
+                                               ordering::ActiveOrderProvider *orders,
+                                               ordering::KitchenDisplayProvider *kitchen,
+                                               OnlineOrderRepository *approvals, QObject *parent)
     : OnlineOrderPushSink(parent), m_desk(desk), m_printer(printer),
-      m_autoOrder(std::make_shared<AutoOrderService>(desk, orders, approvals)),
+      m_autoOrder(std::make_shared<AutoOrderService>(desk, orders, kitchen, approvals)),
       m_printsInFlight(printsInFlightOfProcess())
 {
 }

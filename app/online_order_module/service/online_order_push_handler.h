@@ -17,8 +17,9 @@ struct PrintingObj;
 class OnlineOrderRepository;
 class OnlineOrderProvider;
 namespace ordering {
-class OrderProvider;
-}
+class ActiveOrderProvider;
+class KitchenDisplayProvider;
+}   // namespace ordering
 namespace print {
 class OrderPrinter;
 }
@@ -30,11 +31,13 @@ class OnlineOrderPushHandler final : public OnlineOrderPushSink {
     Q_OBJECT
 
 public:
-    // `printer` may be null where nothing prints; `orders` and `approvals`
-    // serve automatic acceptance into counter orders (AutoOrderService).
+    // `printer` may be null where nothing prints; `orders`, `kitchen` and
+    // `approvals` serve automatic acceptance into counter orders
+    // (AutoOrderService).
     OnlineOrderPushHandler(OnlineOrderProvider *desk, print::OrderPrinter *printer,
-                           ordering::OrderProvider *orders = nullptr, OnlineOrderRepository *approvals = nullptr,
-                           QObject *parent = nullptr);
+                           ordering::ActiveOrderProvider *orders = nullptr,
+                           ordering::KitchenDisplayProvider *kitchen = nullptr,
+                           OnlineOrderRepository *approvals = nullptr, QObject *parent = nullptr);
     ~OnlineOrderPushHandler() override;
 
     void orderAnnounced(const nlohmann::ordered_json &payload) override;

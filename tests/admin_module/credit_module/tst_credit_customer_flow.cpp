@@ -138,8 +138,8 @@ void TestCreditCustomerFlow::fromTheCheckoutSearchToTheOfflineList()
     // The checkout's customer search, as the settle screen holds it.
     auto *page = new QWidget;
     auto *pageColumn = new QVBoxLayout(page);
-    auto *search =
-        new CustomerSearchField([&f](const QString &text) { return f.life.orders.searchCustomers(text); }, page);
+    auto *search = new CustomerSearchField(
+        [&f](const QString &text) { return f.life.orders.customers.searchCustomers(text); }, page);
     search->setDebounceInterval(0);
     pageColumn->addWidget(search);
     pageColumn->addStretch(1);

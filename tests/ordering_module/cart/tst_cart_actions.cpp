@@ -8,7 +8,7 @@
 #include "ordering_module/cart/view/widgets/cart_row_widgets.h"
 #include "ordering_module/cart/view/widgets/seat_strip.h"
 #include "ordering_module/cart/view/widgets/discard_seat_session_dialog.h"
-#include "ordering_module/ordering/controller/order_provider.h"
+#include "support/order_store_parts.h"
 #include "ordering_module/ordering/lifecycle_fixture.h"
 #include "print_module/controller/printer_provider.h"
 
@@ -184,7 +184,7 @@ void TestCartActions::whichButtonsShow()
 void TestCartActions::buttonsFollowTheCart()
 {
     CartProvider cart;
-    ordering::OrderProvider orders(nullptr);
+    testsupport::OrderStoreParts orders(nullptr);
     CartActionButtons buttons({cart, orders, nullptr, nullptr, {}}, false);
     QCoro::waitFor(cart.setSelectedMethod(OrderMethod::TakeAway));
     cart.addToCart(item(QStringLiteral("Tea"), 2));
@@ -230,9 +230,9 @@ void TestCartActions::placedOrderPrintsItsTicket()
 
 namespace {
 
-std::optional<bool> billPrinted(const ordering::OrderProvider &orders, const QString &orderId)
+std::optional<bool> billPrinted(testsupport::OrderStoreParts &orders, const QString &orderId)
 {
-    for (const orders::ActiveOrderModel &order : orders.activeOrders())
+    for (const orders::ActiveOrderModel &order : orders.active.activeOrders())
         if (order.orderId == orderId)
             return order.isBillPrinted;
     return std::nullopt;
@@ -252,8 +252,8 @@ void TestCartActions::printBillMarksPrintedOnlyWhenPrinted()
     QFETCH(bool, printed);
     ordertest::LifecycleFixture f(QStringLiteral("http://127.0.0.1:1"));
     const orders::ActiveOrderModel order = placedOrder(1, 0, true);
-    QCoro::waitFor(f.orders.insertIntoActiveOrder(order));
-    QCoro::waitFor(f.orders.loadAllActiveOrders());
+    QCoro::waitFor(f.orders.active.insertIntoActiveOrder(order));
+    QCoro::waitFor(f.orders.active.loadAllActiveOrders());
     QCOMPARE(billPrinted(f.orders, order.orderId), std::optional<bool>(false));
     f.cart.setActiveOrderModel(order);
     BillPrinter printer;
@@ -268,7 +268,7 @@ void TestCartActions::printBillMarksPrintedOnlyWhenPrinted()
 void TestCartActions::dineInWithoutTableStops()
 {
     CartProvider cart;
-    ordering::OrderProvider orders(nullptr);
+    testsupport::OrderStoreParts orders(nullptr);
     bool settleOpened = false;
     nav::registry().provide<nav::Id::OpenSettleScreen>(
         [&settleOpened](const orders::ActiveOrderModel &, bool) { settleOpened = true; });
@@ -277,7 +277,7 @@ void TestCartActions::dineInWithoutTableStops()
     cart.addToCart(item(QStringLiteral("Tea"), 2));
     buttons.settleAndPrintBill();
     QVERIFY(!settleOpened);
-    orders.setSelectedTableNumber(QStringLiteral("4"));
+    orders.dineIn.setSelectedTableNumber(QStringLiteral("4"));
     buttons.settleAndPrintBill();
     QVERIFY(settleOpened);
 
@@ -291,7 +291,7 @@ void TestCartActions::dineInWithoutTableStops()
 void TestCartActions::holdingAnEmptyCartOpensNothing()
 {
     CartProvider cart;
-    ordering::OrderProvider orders(nullptr);
+    testsupport::OrderStoreParts orders(nullptr);
     int opened = 0;
     nav::registry().provide<nav::Id::OpenPlaceOrderDialog>([&opened](QWidget *, bool hold) { opened += hold; });
     CartActionButtons buttons({cart, orders, nullptr, nullptr, {}}, false);
@@ -455,14 +455,14 @@ void TestCartActions::dealInfoLists()
 void TestCartActions::seatStripChips()
 {
     CartProvider cart;
-    ordering::OrderProvider orders(nullptr);
-    SeatStrip strip(cart, orders);
+    testsupport::OrderStoreParts orders(nullptr);
+    SeatStrip strip(cart, orders.dineIn);
     QVERIFY(!strip.isShown());
     cart.restoreSeatSession(4, QStringLiteral("5"), {});
     QCoro::waitFor(cart.setSelectedMethod(OrderMethod::DineIn));
     // Not the order store's selected table yet.
     QVERIFY(!strip.isShown());
-    orders.setSelectedTableNumber(QStringLiteral("5"));
+    orders.dineIn.setSelectedTableNumber(QStringLiteral("5"));
     QVERIFY(strip.isShown());
     QCOMPARE(strip.chipTexts(), (QStringList{"Full Table", "+ Seat", "Seat 1", "Seat 2", "Seat 3", "Seat 4"}));
 

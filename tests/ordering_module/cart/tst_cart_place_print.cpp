@@ -63,7 +63,7 @@ void TestCartPlacePrint::placingPrintsTheTicket()
     QVERIFY(place && place->isVisible());
     place->click();
     QTRY_VERIFY(f.cart.isCartItemsEmpty());
-    QTRY_COMPARE(int(f.orders.activeOrders().size()), 1);
+    QTRY_COMPARE(int(f.orders.active.activeOrders().size()), 1);
     QFETCH(int, tickets);
     if (tickets > 0) {
         QTRY_COMPARE(int(printer.jobs.size()), tickets);

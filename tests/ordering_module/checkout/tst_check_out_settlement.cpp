@@ -152,7 +152,7 @@ void TestCheckOutSettlement::settlement()
         order.orderId = QStringLiteral("T3-042");
         order.kotId = QStringLiteral("K-7");
         order.kotList[0].kotId = QStringLiteral("K-7");
-        QCoro::waitFor(f.life.orders.insertIntoActiveOrder(order));
+        QCoro::waitFor(f.life.orders.active.insertIntoActiveOrder(order));
     }
     f.checkout.initOrder(order);
 
@@ -197,7 +197,7 @@ void TestCheckOutSettlement::settlement()
     QTRY_COMPARE(m_server.requestsTo(kKot).size(), stillActive ? 1 : 0);
     QVERIFY(testsupport::toastTextsInOrder().contains(QStringLiteral("Order settled successfully.")));
     QVERIFY(!f.checkout.isSettling());
-    QVERIFY(!f.life.orders.isLoading());
+    QVERIFY(!f.life.orders.active.isLoading());
 }
 
 // A back end that holds every answer: each settlement ends once the order
@@ -233,7 +233,7 @@ void TestCheckOutSettlement::settlingDoesNotWaitForTheBackEnd()
         ids << f.checkout.order()->orderId;
         // Nothing keeps the cashier: the next guest can be served.
         QVERIFY(!f.checkout.isSettling());
-        QVERIFY(!f.life.orders.isLoading());
+        QVERIFY(!f.life.orders.active.isLoading());
         QVERIFY(f.life.cart.isCartItemsEmpty());
         QCOMPARE(f.life.store.orders().getActiveOrder(ids.last()).has_value(), kitchenKeepsIt);
         if (!kitchenKeepsIt)

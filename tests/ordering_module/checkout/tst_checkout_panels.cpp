@@ -241,7 +241,7 @@ void TestCheckoutPanels::splitRowsByTyping()
     f.checkout.initOrder(draft({line(1, 100)}, 100.0));
     f.payment.setIsSplitPayment(true);
     f.payment.addSplitPayment();
-    SplitPaymentWidget panel(f.payment, f.life.orders);
+    SplitPaymentWidget panel(f.payment, f.life.orders.payments);
     panel.show();
     QList<SplitPaymentFieldCard *> cards = panel.findChildren<SplitPaymentFieldCard *>();
     QCOMPARE(cards.size(), 3);
@@ -264,16 +264,16 @@ void TestCheckoutPanels::creditRefusalRevertsMethod()
     auto methods = f.box<shop::OfflinePaymentMethodDataModel>(shop::kPaymentMethodBox);
     QVERIFY(methods.put(1, ordertest::paymentMethod(1, "Cash")));
     QVERIFY(methods.put(2, ordertest::paymentMethod(2, "Credit Account")));
-    QCoro::waitFor(f.life.orders.getPaymentMethods());
-    f.life.orders.setSelectedPaymentMethod(ordertest::paymentMethod(2, "Credit Account"));
+    QCoro::waitFor(f.life.orders.payments.getPaymentMethods());
+    f.life.orders.payments.setSelectedPaymentMethod(ordertest::paymentMethod(2, "Credit Account"));
 
     QWidget screen(&m_window);
-    QCoro::waitFor(handleCreditGateResult(&screen, CreditGateResult::ok, f.life.orders));
-    QCOMPARE(f.life.orders.selectedPaymentMethod()->id, 2);
+    QCoro::waitFor(handleCreditGateResult(&screen, CreditGateResult::ok, f.life.orders.payments));
+    QCOMPARE(f.life.orders.payments.selectedPaymentMethod()->id, 2);
     bool done = false;
     // The lambda holds the captures: it must outlive the coroutine it starts.
     const auto showing = [&]() -> QCoro::Task<> {
-        co_await handleCreditGateResult(&screen, CreditGateResult::notCreditCustomer, f.life.orders);
+        co_await handleCreditGateResult(&screen, CreditGateResult::notCreditCustomer, f.life.orders.payments);
         done = true;
     };
     auto shown = showing();
@@ -281,11 +281,11 @@ void TestCheckoutPanels::creditRefusalRevertsMethod()
     QTRY_VERIFY((dialog = m_window.findChild<CreditGateDialog *>()) != nullptr);
     QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("creditGateTitle"))->text(),
              QStringLiteral("Not a Credit Customer"));
-    QCOMPARE(f.life.orders.selectedPaymentMethod()->id, 2);
+    QCOMPARE(f.life.orders.payments.selectedPaymentMethod()->id, 2);
     QTest::mouseClick(buttonNamed(dialog, "okButton"), Qt::LeftButton);
     QCoro::waitFor(std::move(shown));
     QVERIFY(done);
-    QCOMPARE(f.life.orders.selectedPaymentMethod()->id, 1);
+    QCOMPARE(f.life.orders.payments.selectedPaymentMethod()->id, 1);
 }
 
 QTEST_MAIN(TestCheckoutPanels)

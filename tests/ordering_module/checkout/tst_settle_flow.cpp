@@ -152,7 +152,7 @@ void TestSettleFlow::settleAndPrint()
     CheckoutFixture &f = *m_f;
     orders::ActiveOrderModel order = placedOrder(105, tableNo);
     if (placed) {
-        QCoro::waitFor(f.life.orders.insertIntoActiveOrder(order));
+        QCoro::waitFor(f.life.orders.active.insertIntoActiveOrder(order));
     } else {
         order = draft({line(1, 50, 2)}, 105);
     }
@@ -172,7 +172,7 @@ void TestSettleFlow::noPaymentMethodRefused()
     CheckoutFixture &f = *m_f;
     f.checkout.initOrder(placedOrder(105, QStringLiteral("4,5")));
     Recorder rec;
-    QVERIFY(!f.life.orders.selectedPaymentMethod());
+    QVERIFY(!f.life.orders.payments.selectedPaymentMethod());
     QVERIFY(!QCoro::waitFor(
         settle::settleOrderAndPrint(f.checkout, f.life.cart, f.life.orders, rec.hooks(), true, std::nullopt, 105)));
     QVERIFY(!QCoro::waitFor(
@@ -188,7 +188,7 @@ void TestSettleFlow::failurePartWayKeepsTheMerge()
 {
     CheckoutFixture &f = *m_f;
     const orders::ActiveOrderModel order = placedOrder(105, QStringLiteral("4,5"));
-    QCoro::waitFor(f.life.orders.insertIntoActiveOrder(order));
+    QCoro::waitFor(f.life.orders.active.insertIntoActiveOrder(order));
     f.checkout.initOrder(order);
     // A full disk: the move to the past orders fails once the settlement is
     // under way (no file may grow past the past-order box's present size).
@@ -207,7 +207,7 @@ void TestSettleFlow::failurePartWayKeepsTheMerge()
     // Nothing freed, replaced or printed; the order is still open at its tables.
     QVERIFY(rec.calls.isEmpty());
     QVERIFY(f.life.store.orders().getActiveOrder(order.orderId).has_value());
-    QVERIFY(!f.life.orders.isLoading());
+    QVERIFY(!f.life.orders.active.isLoading());
 }
 
 void TestSettleFlow::splitByPersons()
@@ -217,9 +217,9 @@ void TestSettleFlow::splitByPersons()
     QVERIFY(QCoro::waitFor(AppPref::setRoundOffType(6)));   // a step of 1
     QVERIFY(QCoro::waitFor(AppPref::setRoundOffMode(QStringLiteral("±"))));
     const orders::ActiveOrderModel order = placedOrder(99.6, QStringLiteral("4,5"));
-    QCoro::waitFor(f.life.orders.insertIntoActiveOrder(order));
+    QCoro::waitFor(f.life.orders.active.insertIntoActiveOrder(order));
     f.checkout.initOrder(order);
-    f.life.orders.setSelectedPaymentMethod(ordertest::paymentMethod(3, "Card"));
+    f.life.orders.payments.setSelectedPaymentMethod(ordertest::paymentMethod(3, "Card"));
     Recorder rec;
     QVERIFY(QCoro::waitFor(settle::settleSplitByPersons(f.checkout, f.life.cart, f.life.orders, rec.hooks(),
                                                         {" Asha ", "", "Ravi"}, QStringLiteral(" A1 "))));
@@ -273,7 +273,7 @@ void TestSettleFlow::splitPaymentsOpenTheDialog()
 {
     CheckoutFixture &f = *m_f;
     const orders::ActiveOrderModel order = placedOrder(105, QStringLiteral("7"));
-    QCoro::waitFor(f.life.orders.insertIntoActiveOrder(order));
+    QCoro::waitFor(f.life.orders.active.insertIntoActiveOrder(order));
     f.checkout.initOrder(order);
     f.payment.setIsSplitPayment(true);
     Recorder rec;
@@ -294,7 +294,7 @@ void TestSettleFlow::payLaterDeliveryCarriesTheRemark()
     customer.userName = QStringLiteral("Ravi");
     QCoro::waitFor(settle::placePayLater(f.checkout, f.life.cart, &f.life.network, f.life.orders, customer,
                                          QStringLiteral("Ring twice")));
-    const QList<orders::ActiveOrderModel> active = f.life.orders.activeOrders();
+    const QList<orders::ActiveOrderModel> active = f.life.orders.active.activeOrders();
     QCOMPARE(active.size(), qsizetype(1));
     QCOMPARE(active.first().kotList.first().orderNotes, QStringLiteral("Ring twice"));
     QVERIFY(!active.first().isOrderSettled);

@@ -335,18 +335,18 @@ void TestSettleScreens::methodTiles()
 {
     CheckoutFixture &f = *m_f;
     f.checkout.initOrder(draft({line(1, 50, 2)}, 100));
-    QCoro::waitFor(f.life.orders.getPaymentMethods());
+    QCoro::waitFor(f.life.orders.payments.getPaymentMethods());
     // The chooser takes the host's field into its card section.
-    PaymentMethodWidget methods(new QLineEdit, false, f.checkout, f.life.orders, nullptr);
+    PaymentMethodWidget methods(new QLineEdit, false, f.checkout, f.life.orders.payments, nullptr);
     QVERIFY(methods.tile(QStringLiteral("Cash")));
     // Credit is on by default and no stored method carries its name.
     QVERIFY(methods.tile(QStringLiteral("Credit Account")));
     QVERIFY(methods.cardAuthSection()->isHidden());
     QTest::mouseClick(methods.tile(QStringLiteral("Debit CARD")), Qt::LeftButton);
-    QCOMPARE(f.life.orders.selectedPaymentMethod()->id, 2);
+    QCOMPARE(f.life.orders.payments.selectedPaymentMethod()->id, 2);
     QVERIFY(!methods.cardAuthSection()->isHidden());
 
-    PaymentMethodWidget split(nullptr, true, f.checkout, f.life.orders, nullptr);
+    PaymentMethodWidget split(nullptr, true, f.checkout, f.life.orders.payments, nullptr);
     QVERIFY(!split.tile(QStringLiteral("Credit Account")));
     shop::OfflinePaymentMethodDataModel off = ordertest::paymentMethod(9, "Old");
     off.status = 0;
@@ -386,7 +386,7 @@ void TestSettleScreens::creditCardRows()
 void TestSettleScreens::proceedEndings()
 {
     CheckoutFixture &f = *m_f;
-    QCoro::waitFor(f.life.orders.getPaymentMethods());
+    QCoro::waitFor(f.life.orders.payments.getPaymentMethods());
     // A take-away order goes to the payment step; its settle button settles.
     QCoro::waitFor(f.life.cart.setSelectedMethod(orders::OrderMethod::TakeAway));
     SettleScreen *screen = openSettle(draft({line(1, 50, 2)}, 100), false);
@@ -424,7 +424,7 @@ void TestSettleScreens::proceedEndings()
 void TestSettleScreens::proceedNamesTheGuest()
 {
     CheckoutFixture &f = *m_f;
-    QCoro::waitFor(f.life.orders.getPaymentMethods());
+    QCoro::waitFor(f.life.orders.payments.getPaymentMethods());
     QCoro::waitFor(f.life.cart.setSelectedMethod(orders::OrderMethod::TakeAway));
     orders::ActiveOrderModel order = draft({line(1, 50, 2)}, 100);
     order.kotList[0].orderNotes = QStringLiteral(" no onion ");
@@ -594,8 +594,8 @@ void TestSettleScreens::splitByThreePersons()
     QVERIFY(QCoro::waitFor(AppPref::setRoundOffType(6)));
     QVERIFY(QCoro::waitFor(AppPref::setRoundOffMode(QStringLiteral("±"))));
     const orders::ActiveOrderModel order = placedOrder(99.6);
-    QCoro::waitFor(f.life.orders.insertIntoActiveOrder(order));
-    QCoro::waitFor(f.life.orders.getPaymentMethods());
+    QCoro::waitFor(f.life.orders.active.insertIntoActiveOrder(order));
+    QCoro::waitFor(f.life.orders.payments.getPaymentMethods());
     SplitBillProvider split;
     SplitByPersonSection::Services services{split, f.checkout, f.life.cart, f.life.orders, *m_offers};
     services.hooks.openOrderingScreen = [this] { m_hookCalls << "ordering screen"; };

@@ -4,7 +4,7 @@
 #include "ordering_module/checkout/view/widgets/address_fields_form.h"
 #include "ordering_module/checkout/view/widgets/customer_details_form.h"
 #include "ordering_module/menu/view/widgets/customer_details_popup.h"
-#include "ordering_module/ordering/controller/order_provider.h"
+#include "ordering_module/ordering/controller/customer_lookup.h"
 #include "shared/phone_field/country_phone_field.h"
 
 #include <QCoro/QCoroTask>
@@ -46,7 +46,7 @@ private:
     QTemporaryDir m_dir;
     std::unique_ptr<CartProvider> m_cart;
     std::unique_ptr<CheckOutCustomerProvider> m_checkout;
-    std::unique_ptr<ordering::OrderProvider> m_orders;
+    std::unique_ptr<ordering::CustomerLookup> m_orders;
 };
 
 void TestCustomerDetailsPopup::initTestCase()
@@ -59,7 +59,7 @@ void TestCustomerDetailsPopup::init()
 {
     m_checkout = std::make_unique<CheckOutCustomerProvider>();
     m_cart = std::make_unique<CartProvider>(nullptr, nullptr, m_checkout.get());
-    m_orders = std::make_unique<ordering::OrderProvider>(nullptr);
+    m_orders = std::make_unique<ordering::CustomerLookup>(nullptr);
     QCoro::waitFor(m_cart->setSelectedMethod(orders::OrderMethod::TakeAway));
 }
 

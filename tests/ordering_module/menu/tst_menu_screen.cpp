@@ -1010,8 +1010,8 @@ void TestMenuScreen::ordersButtonFollowsTheStore()
     const auto prefs = ordertest::freshPrefs();
     ordertest::LifecycleFixture f(testsupport::FakeHttpServer::closedBaseUrl());
     nav::registry().provide<nav::Id::OpenOrders>([] {});
-    nav::registry().provide<nav::Id::ActiveOrderCount>([&f] { return f.orders.getActiveOrderCount(); });
-    auto *screen = new MenuScreen(MenuType::vertical, *m_menu, f.cart, &m_window, &f.orders);
+    nav::registry().provide<nav::Id::ActiveOrderCount>([&f] { return f.orders.active.getActiveOrderCount(); });
+    auto *screen = new MenuScreen(MenuType::vertical, *m_menu, f.cart, &m_window, &f.orders.active);
     screen->resize(m_window.size());
     screen->show();
     auto *button = screen->findChild<QPushButton *>(QStringLiteral("ordersButton"));
@@ -1028,7 +1028,7 @@ void TestMenuScreen::ordersButtonFollowsTheStore()
         kot.itemList = {orders::OrderItemModel{}};
         order.kotList = {kot};
         QCoro::waitFor(
-            f.orders.applyNetworkEvent(netsync::PosNetworkEvent::upsert(QStringLiteral("peer"), order.toMap())));
+            f.orders.synced.applyEvent(netsync::PosNetworkEvent::upsert(QStringLiteral("peer"), order.toMap())));
     } else {
         QCoro::waitFor(f.cart.setSelectedMethod(orders::OrderMethod::TakeAway));
         f.cart.addToCart(ordertest::item(1, 10));

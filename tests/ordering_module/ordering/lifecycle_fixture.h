@@ -12,7 +12,7 @@
 #include "core/prefs/app_pref.h"
 #include "ordering_module/cart/cart_provider.h"
 #include "ordering_module/network_sync/pos_network_provider.h"
-#include "ordering_module/ordering/controller/order_provider.h"
+#include "support/order_store_parts.h"
 #include "ordering_module/ordering/repository/order_repository.h"
 #include "shared/toast/custom_toast.h"
 
@@ -107,10 +107,10 @@ public:
           orders(&repository, &network)
     {
         network.setSink(&peer);
-        orders.setGuard(std::make_unique<FlagGuard>(allowed));
+        orders.permissions.setGuard(std::make_unique<FlagGuard>(allowed));
     }
 
-    std::optional<shop::TableInfo> table(const char *no) { return orders.getTableData(QString::fromLatin1(no)); }
+    std::optional<shop::TableInfo> table(const char *no) { return orders.tables.getTableData(QString::fromLatin1(no)); }
     QString tableStatus(const char *no)
     {
         const std::optional<shop::TableInfo> info = table(no);
@@ -123,7 +123,7 @@ public:
     ordering::OrderRepository repository;
     netsync::PosNetworkProvider network;
     RecordingPeer peer;
-    ordering::OrderProvider orders;
+    testsupport::OrderStoreParts orders;
     CartProvider cart;
     bool allowed = true;
 };

@@ -48,7 +48,7 @@ int main(int argc, char **argv)
         &client, &local, &customers,
         store.box<shop::OfflinePaymentMethodDataModel>(QString::fromLatin1(shop::kPaymentMethodBox)));
     netsync::PosNetworkProvider network;
-    ordering::OrderProvider orders(&repository, &network);
+    testsupport::OrderStoreParts orders(&repository, &network);
 
     if (mode == QLatin1String("settle")) {
         CartProvider cart;
@@ -71,7 +71,7 @@ int main(int argc, char **argv)
     std::printf("UNSYNCED %lld\n", static_cast<long long>(unsynced.size()));
     std::fflush(stdout);
     for (const orders::PastOrderModel &past : unsynced)
-        QCoro::waitFor(orders.syncPosOrder(past));
+        QCoro::waitFor(orders.uploads.syncPosOrder(past));
     std::printf("DONE %lld\n", static_cast<long long>(local.getUnsyncedPastOrders().size()));
     std::fflush(stdout);
     return 0;

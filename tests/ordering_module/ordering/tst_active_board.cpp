@@ -57,9 +57,9 @@ void storeOrders(ordertest::LifecycleFixture &f, int count)
             kot.itemList.append(item);
         }
         order.kotList = {kot};
-        QCoro::waitFor(f.orders.insertIntoActiveOrder(order));
+        QCoro::waitFor(f.orders.active.insertIntoActiveOrder(order));
     }
-    QCoro::waitFor(f.orders.loadAllActiveOrders());
+    QCoro::waitFor(f.orders.active.loadAllActiveOrders());
 }
 
 // Orders that show every part of a card: each status colour, paid and not,
@@ -67,7 +67,7 @@ void storeOrders(ordertest::LifecycleFixture &f, int count)
 void storeVariedOrders(ordertest::LifecycleFixture &f)
 {
     storeOrders(f, 10);
-    QList<orders::ActiveOrderModel> all = f.orders.activeOrders();
+    QList<orders::ActiveOrderModel> all = f.orders.active.activeOrders();
     const char *statuses[] = {"Cooking", "Ready for Pickup", "Picked Up", "Ready to Serve", "Served"};
     for (int i = 0; i < all.size(); ++i) {
         orders::ActiveOrderModel order = all.at(i);
@@ -104,9 +104,9 @@ void storeVariedOrders(ordertest::LifecycleFixture &f)
             deal.orderDealQty = 2;
             kot.deals = {deal};
         }
-        QCoro::waitFor(f.orders.insertIntoActiveOrder(order));
+        QCoro::waitFor(f.orders.active.insertIntoActiveOrder(order));
     }
-    QCoro::waitFor(f.orders.loadAllActiveOrders());
+    QCoro::waitFor(f.orders.active.loadAllActiveOrders());
 }
 
 ordering::KotCardWidget *cardOf(const ActiveOrderScreen &board, const QString &kotId)
@@ -186,15 +186,15 @@ void TestActiveBoard::filterPerBoard()
 {
     const auto prefs = ordertest::freshPrefs();
     ordertest::LifecycleFixture f(testsupport::FakeHttpServer::closedBaseUrl());
-    ordering::OrderHeader header(f.orders, false);
+    ordering::OrderHeader header(f.orders.board, false);
     QCOMPARE(header.filter()->count(), 4);
-    f.orders.setOrderTypeFilter(OrderType::homeDelivery);
+    f.orders.board.setOrderTypeFilter(OrderType::homeDelivery);
     QCOMPARE(OrderType(header.filter()->currentData().toInt()), OrderType::homeDelivery);
-    f.orders.setSelectedTabIndex(2);
+    f.orders.board.setSelectedTabIndex(2);
     // The held board has no home delivery and keeps its own filter.
     QCOMPARE(header.filter()->count(), 3);
     QCOMPARE(OrderType(header.filter()->currentData().toInt()), OrderType::all);
-    f.orders.setSelectedTabIndex(0);
+    f.orders.board.setSelectedTabIndex(0);
     QCOMPARE(header.filter()->count(), 4);
     QCOMPARE(OrderType(header.filter()->currentData().toInt()), OrderType::homeDelivery);
     QVERIFY(header.tabs().at(0)->text().endsWith(QLatin1String(" (0)")));
@@ -241,7 +241,7 @@ void TestActiveBoard::groupsKeepFirstAppearance()
         order.orderId = QString::fromLatin1(orderId);
         orders::OrderKotModel kot;
         kot.kotId = QString::fromLatin1(kotId);
-        return ordering::OrderProvider::KotEntry{kot, order};
+        return ordering::ActiveOrderProvider::KotEntry{kot, order};
     };
     const auto groups = ordering::groupKotsByOrder({entry("A", "1"), entry("B", "2"), entry("A", "3")});
     QCOMPARE(groups.size(), qsizetype(2));
@@ -259,7 +259,7 @@ void TestActiveBoard::boardKeepsUnchangedCards()
 {
     const auto prefs = ordertest::freshPrefs();
     ordertest::LifecycleFixture f(testsupport::FakeHttpServer::closedBaseUrl());
-    ActiveOrderScreen board(f.orders, nullptr, {}, false);
+    ActiveOrderScreen board(f.orders.active, nullptr, {}, false);
     board.resize(1400, 800);
     QCOMPARE(board.emptyLabel()->text(), l10n::tr("order_detail_no_active_orders"));
     const auto place = [&f](int itemId) {
@@ -280,7 +280,7 @@ void TestActiveBoard::boardKeepsUnchangedCards()
         QVERIFY(card);
         QVERIFY(board.cards().contains(card.data()));
     }
-    f.orders.searchActiveOrders(QStringLiteral("no such order"));
+    f.orders.active.searchActiveOrders(QStringLiteral("no such order"));
     QVERIFY(board.cards().isEmpty());
     QCOMPARE(board.emptyLabel()->text(), l10n::tr("order_detail_no_orders_match_the_current_filters"));
 }
@@ -290,7 +290,7 @@ void TestActiveBoard::gridBuildsCardsInView()
     const auto prefs = ordertest::freshPrefs();
     ordertest::LifecycleFixture f(testsupport::FakeHttpServer::closedBaseUrl());
     storeOrders(f, 500);
-    ActiveOrderScreen board(f.orders, nullptr, {}, false);
+    ActiveOrderScreen board(f.orders.active, nullptr, {}, false);
     board.resize(1400, 800);
     board.show();
     // Newest first: KP-0 at the top, KP-499 at the foot of the board.
@@ -301,9 +301,9 @@ void TestActiveBoard::gridBuildsCardsInView()
         top << card;
 
     // A filter and its way back reuse the cards already built.
-    f.orders.setOrderTypeFilter(OrderType::dineIn);
+    f.orders.board.setOrderTypeFilter(OrderType::dineIn);
     QVERIFY(!built(board, QStringLiteral("KP-0")));
-    f.orders.setOrderTypeFilter(OrderType::all);
+    f.orders.board.setOrderTypeFilter(OrderType::all);
     for (const auto &card : top) {
         QVERIFY(card);
         QVERIFY(board.cards().contains(card.data()));
@@ -334,7 +334,7 @@ void TestActiveBoard::stripBuildsCardsInView()
     QCoro::waitFor(AppPref::setIsMergeKOT(true));
     ordertest::LifecycleFixture f(testsupport::FakeHttpServer::closedBaseUrl());
     storeOrders(f, 500);
-    ActiveOrderScreen board(f.orders, nullptr, {}, false);
+    ActiveOrderScreen board(f.orders.active, nullptr, {}, false);
     board.resize(1400, 800);
     board.show();
     QVERIFY(board.boardView()->isStrip());
@@ -359,16 +359,16 @@ void TestActiveBoard::fiveColumnsFitTheWindow()
     ordertest::LifecycleFixture f(testsupport::FakeHttpServer::closedBaseUrl());
     storeOrders(f, 12);
     // Long names, and a settled order with all its print buttons.
-    orders::ActiveOrderModel order = f.orders.activeOrders().first();
+    orders::ActiveOrderModel order = f.orders.active.activeOrders().first();
     order.isOrderSettled = true;
     order.customerDetails.userName = QStringLiteral("Alexandria Konstantinopoulou-Richardson");
     order.orderDetails.orderPersonName = QStringLiteral("Bartholomew Featherstonehaugh");
     order.kotList.first().itemList.first().orderItemName = QStringLiteral("Double cheese margherita with extra basil");
-    QCoro::waitFor(f.orders.insertIntoActiveOrder(order));
-    QCoro::waitFor(f.orders.loadAllActiveOrders());
+    QCoro::waitFor(f.orders.active.insertIntoActiveOrder(order));
+    QCoro::waitFor(f.orders.active.loadAllActiveOrders());
     QWidget window;
     auto *column = new QVBoxLayout(&window);
-    auto *board = new ActiveOrderScreen(f.orders, nullptr, {}, false, &window);
+    auto *board = new ActiveOrderScreen(f.orders.active, nullptr, {}, false, &window);
     column->addWidget(board);
     window.resize(1500, 900);
     window.show();
@@ -392,19 +392,19 @@ void TestActiveBoard::mergeFramesOrdersOfSeveralTickets()
     ordertest::LifecycleFixture f(testsupport::FakeHttpServer::closedBaseUrl());
     storeOrders(f, 2);
     // A third order with three tickets, the newest first on the board.
-    orders::ActiveOrderModel three = f.orders.activeOrders().first();
+    orders::ActiveOrderModel three = f.orders.active.activeOrders().first();
     three.orderId = QStringLiteral("A1-100");
     three.kotList.clear();
     for (int k = 0; k < 3; ++k) {
-        orders::OrderKotModel kot = f.orders.activeOrders().first().kotList.first();
+        orders::OrderKotModel kot = f.orders.active.activeOrders().first().kotList.first();
         kot.kotId = QStringLiteral("KT-%1").arg(k);
         kot.kotDateTime = DateText::format(QDateTime(QDate(2026, 12, 14), QTime(21, 0)).addSecs(-60 * k),
                                            QStringLiteral("dd MMM yyyy hh:mm a"));
         three.kotList.append(kot);
     }
-    QCoro::waitFor(f.orders.insertIntoActiveOrder(three));
-    QCoro::waitFor(f.orders.loadAllActiveOrders());
-    ActiveOrderScreen board(f.orders, nullptr, {}, false);
+    QCoro::waitFor(f.orders.active.insertIntoActiveOrder(three));
+    QCoro::waitFor(f.orders.active.loadAllActiveOrders());
+    ActiveOrderScreen board(f.orders.active, nullptr, {}, false);
     board.resize(1400, 900);
     board.show();
     const QList<QFrame *> frames =
@@ -437,7 +437,7 @@ void TestActiveBoard::rowsFollowTheStoreWithoutReset()
     const auto prefs = ordertest::freshPrefs();
     ordertest::LifecycleFixture f(testsupport::FakeHttpServer::closedBaseUrl());
     storeOrders(f, 20);
-    ActiveOrderScreen board(f.orders, nullptr, {}, false);
+    ActiveOrderScreen board(f.orders.active, nullptr, {}, false);
     board.resize(1400, 800);
     board.show();
     ordering::ActiveOrderTableModel *model = board.model();
@@ -455,18 +455,18 @@ void TestActiveBoard::rowsFollowTheStoreWithoutReset()
     QVERIFY(untouched && touched);
 
     if (change == QLatin1String("status"))
-        QCoro::waitFor(f.orders.updateKotStatus(QStringLiteral("KP-3"), QStringLiteral("Ready to Serve"),
-                                                QStringLiteral("A1-003")));
+        QCoro::waitFor(f.orders.active.updateKotStatus(QStringLiteral("KP-3"), QStringLiteral("Ready to Serve"),
+                                                       QStringLiteral("A1-003")));
     else if (change == QLatin1String("filter"))
-        f.orders.setOrderTypeFilter(OrderType::dineIn);
+        f.orders.board.setOrderTypeFilter(OrderType::dineIn);
     else
-        f.orders.searchActiveOrders(QStringLiteral("KP-7"));
+        f.orders.active.searchActiveOrders(QStringLiteral("KP-7"));
 
     QVERIFY(resets.isEmpty());
     QStringList shown, stored;
     for (int row = 0; row < model->rowCount(); ++row)
         shown << model->index(row, 1).data().toString();
-    for (const ordering::OrderProvider::KotEntry &entry : f.orders.flattenedKots())
+    for (const ordering::ActiveOrderProvider::KotEntry &entry : f.orders.active.flattenedKots())
         stored << entry.first.kotId;
     QCOMPARE(int(shown.size()), rows);
     QCOMPARE(shown, stored);
@@ -503,7 +503,7 @@ void TestActiveBoard::oneOrderChangeTouchesOnlyItsCard()
     storeOrders(f, 30);
     QWidget window;
     auto *column = new QVBoxLayout(&window);
-    auto *board = new ActiveOrderScreen(f.orders, nullptr, {}, false, &window);
+    auto *board = new ActiveOrderScreen(f.orders.active, nullptr, {}, false, &window);
     column->addWidget(board);
     window.resize(1400, 900);
     window.show();
@@ -524,22 +524,22 @@ void TestActiveBoard::oneOrderChangeTouchesOnlyItsCard()
     QVERIFY(touched);
 
     orders::ActiveOrderModel order;
-    for (const orders::ActiveOrderModel &stored : f.orders.activeOrders())
+    for (const orders::ActiveOrderModel &stored : f.orders.active.activeOrders())
         if (stored.orderId == QLatin1String("A1-003"))
             order = stored;
     QCOMPARE(order.kotList.first().kotId, QStringLiteral("KP-3"));
     if (change == QLatin1String("upsert")) {
         order.customerDetails.userName = QStringLiteral("Meera");
         QCoro::waitFor(
-            f.orders.applyNetworkEvent(netsync::PosNetworkEvent::upsert(QStringLiteral("peer-1"), order.toMap())));
+            f.orders.synced.applyEvent(netsync::PosNetworkEvent::upsert(QStringLiteral("peer-1"), order.toMap())));
     } else if (change == QLatin1String("delete")) {
         QCoro::waitFor(
-            f.orders.applyNetworkEvent(netsync::PosNetworkEvent::remove(QStringLiteral("peer-1"), order.orderId)));
+            f.orders.synced.applyEvent(netsync::PosNetworkEvent::remove(QStringLiteral("peer-1"), order.orderId)));
     } else if (change == QLatin1String("status")) {
         QCoro::waitFor(
-            f.orders.updateKotStatus(QStringLiteral("KP-3"), QStringLiteral("Ready to Serve"), order.orderId));
+            f.orders.active.updateKotStatus(QStringLiteral("KP-3"), QStringLiteral("Ready to Serve"), order.orderId));
     } else {
-        QCoro::waitFor(f.orders.loadAllActiveOrders());
+        QCoro::waitFor(f.orders.active.loadAllActiveOrders());
     }
     QCoreApplication::processEvents();
 
@@ -598,7 +598,7 @@ void TestActiveBoard::rightToLeftBoardStartsAtTheRight()
     QWidget window;
     window.setLayoutDirection(Qt::RightToLeft);
     auto *column = new QVBoxLayout(&window);
-    auto *board = new ActiveOrderScreen(f.orders, nullptr, {}, false, &window);
+    auto *board = new ActiveOrderScreen(f.orders.active, nullptr, {}, false, &window);
     column->addWidget(board);
     window.resize(1280, 800);
     window.show();
@@ -641,7 +641,7 @@ void TestActiveBoard::grabs()
         QWidget window;
         window.setLayoutDirection(shot.direction);
         auto *column = new QVBoxLayout(&window);
-        column->addWidget(new ActiveOrderScreen(f.orders, nullptr, {}, shot.phone, &window));
+        column->addWidget(new ActiveOrderScreen(f.orders.active, nullptr, {}, shot.phone, &window));
         window.resize(shot.size);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));

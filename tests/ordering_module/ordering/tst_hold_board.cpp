@@ -75,7 +75,7 @@ orders::HoldOrderModel held(const char *type, const char *customer, const char *
 QStringList heldCustomers(ordertest::LifecycleFixture &f)
 {
     QStringList names;
-    for (const orders::HoldOrderModel &hold : f.orders.holdOrders())
+    for (const orders::HoldOrderModel &hold : f.orders.held.holdOrders())
         names << hold.customerDetails.userName;
     return names;
 }
@@ -132,13 +132,13 @@ void TestHoldBoard::emptyTexts()
     ordertest::LifecycleFixture f(testsupport::FakeHttpServer::closedBaseUrl());
     // A held take-away order that the filter may hide.
     QVERIFY(f.store.holdOrders().saveHoldOrder(held("Home Delivery", "Asha", "", {10})));
-    f.orders.loadHoldOrders();
-    f.orders.setSelectedTabIndex(2);
+    f.orders.held.loadHoldOrders();
+    f.orders.board.setSelectedTabIndex(2);
     HoldOrderScreen board(f.orders, f.cart, false);
-    f.orders.setOrderTypeFilter(OrderType(filter));
+    f.orders.board.setOrderTypeFilter(OrderType(filter));
     QCOMPARE(board.showsEmptyText(), filter != int(OrderType::all));
     f.store.holdOrders().deleteHoldOrder(0);
-    f.orders.loadHoldOrders();
+    f.orders.held.loadHoldOrders();
     QVERIFY(board.showsEmptyText());
     QCOMPARE(board.emptyLabel()->text(), text);
 }
@@ -184,8 +184,8 @@ void TestHoldBoard::rowValues()
     // The bill of the recalled cart comes to the same.
     ordertest::LifecycleFixture f(testsupport::FakeHttpServer::closedBaseUrl());
     QVERIFY(f.store.holdOrders().saveHoldOrder(hold));
-    f.orders.loadHoldOrders();
-    QCoro::waitFor(ordering::OrderService::recallOrder(f.cart, f.orders.holdOrders().first(), 0, f.orders));
+    f.orders.held.loadHoldOrders();
+    QCoro::waitFor(ordering::OrderService::recallOrder(f.cart, f.orders.held.holdOrders().first(), 0, f.orders));
     QCOMPARE(CurrencyFormatter::toCurrency(f.cart.total()), row.total);
     QCOMPARE(row.time, AppUtils::formatDateTime(hold.holdTime, QStringLiteral("HH:mm a")));
     QVERIFY(row.time.endsWith(QLatin1String("14:05 PM")));
@@ -196,7 +196,7 @@ void TestHoldBoard::tableHeadersAndLabels()
 {
     ordertest::LifecycleFixture f(testsupport::FakeHttpServer::closedBaseUrl());
     QVERIFY(f.store.holdOrders().saveHoldOrder(held("Take Away", "Asha", "", {10})));
-    f.orders.loadHoldOrders();
+    f.orders.held.loadHoldOrders();
     HoldOrderScreen wide(f.orders, f.cart, false);
     QStringList headers;
     for (int c = 0; c < wide.model()->columnCount(); ++c)
@@ -236,9 +236,9 @@ void TestHoldBoard::actsOnTheFilteredRow()
     for (const auto &hold :
          {held("Take Away", "Asha", "", {10}), held("Dine In", "Bina", "", {20}), held("Dine In", "Chitra", "", {30})})
         QVERIFY(f.store.holdOrders().saveHoldOrder(hold));
-    f.orders.loadHoldOrders();
-    f.orders.setSelectedTabIndex(2);
-    f.orders.setOrderTypeFilter(OrderType::dineIn);
+    f.orders.held.loadHoldOrders();
+    f.orders.board.setSelectedTabIndex(2);
+    f.orders.board.setOrderTypeFilter(OrderType::dineIn);
     HoldOrderScreen board(f.orders, f.cart, phone);
     board.setDeleteConfirmation([](QWidget *) -> QCoro::Task<bool> { co_return true; });
     board.resize(phone ? 400 : 1200, 700);
@@ -273,7 +273,7 @@ void TestHoldBoard::declinedDeleteKeepsTheOrder()
 {
     ordertest::LifecycleFixture f(testsupport::FakeHttpServer::closedBaseUrl());
     QVERIFY(f.store.holdOrders().saveHoldOrder(held("Take Away", "Asha", "", {10})));
-    f.orders.loadHoldOrders();
+    f.orders.held.loadHoldOrders();
     HoldOrderScreen board(f.orders, f.cart, false);
     board.setDeleteConfirmation([](QWidget *) -> QCoro::Task<bool> { co_return false; });
     board.remove(0);
@@ -301,7 +301,7 @@ void TestHoldBoard::deleteAsksWithoutBlocking()
     for (const auto &hold : {held("Take Away", "Asha", "", {10}), held("Take Away", "Bina", "", {20}),
                              held("Take Away", "Chitra", "", {30})})
         QVERIFY(f.store.holdOrders().saveHoldOrder(hold));
-    f.orders.loadHoldOrders();
+    f.orders.held.loadHoldOrders();
     HoldOrderScreen board(f.orders, f.cart, false);
     board.resize(1200, 700);
     board.show();
@@ -310,7 +310,7 @@ void TestHoldBoard::deleteAsksWithoutBlocking()
     QVERIFY(dialog);
     QVERIFY(dialog->isVisible());
     if (listChanges)
-        f.orders.deleteHoldOrder(0);
+        f.orders.held.deleteHoldOrder(0);
     QTest::mouseClick(confirmed ? dialog->deleteButton() : dialog->cancelButton(), Qt::LeftButton);
     QFETCH(QStringList, left);
     QTRY_VERIFY(!dialog);

@@ -100,15 +100,15 @@ void TestHoldOrders::holdAndRecallOnMergedTables()
 {
     LifecycleFixture &f = *m_f;
     QCoro::waitFor(f.cart.setSelectedMethod(orders::OrderMethod::DineIn));
-    f.orders.setSelectedTableNumber(QStringLiteral("5,6"));
-    f.orders.setSelectPersonDialogGuestCount(4);
+    f.orders.dineIn.setSelectedTableNumber(QStringLiteral("5,6"));
+    f.orders.dineIn.setSelectPersonDialogGuestCount(4);
     f.cart.addToCart(item(1, 10));
     f.cart.addToCart(item(2, 20));
     orders::OrderCustomerModel customer;
     customer.userName = QStringLiteral("Ravi");
 
     QVERIFY(QCoro::waitFor(OrderService::holdOrder(f.cart, customer, QStringLiteral("no onion"), f.orders)));
-    QCOMPARE(f.orders.holdOrders().size(), qsizetype(1));
+    QCOMPARE(f.orders.held.holdOrders().size(), qsizetype(1));
     const orders::HoldOrderModel stored = f.store.holdOrders().getAllHoldOrders().value(0);
     QCOMPARE(stored.orderType, QStringLiteral("Dine In"));
     QCOMPARE(stored.tableNo, std::optional<QString>(QStringLiteral("5,6")));
@@ -116,24 +116,24 @@ void TestHoldOrders::holdAndRecallOnMergedTables()
     QCOMPARE(stored.itemList.size(), qsizetype(2));
     QCOMPARE(f.tableStatus("5"), QStringLiteral("Hold"));
     QCOMPARE(f.tableStatus("6"), QStringLiteral("Hold"));
-    QCOMPARE(f.orders.heldTableNos(), (QStringList{"5", "6"}));
+    QCOMPARE(f.orders.held.heldTableNos(), (QStringList{"5", "6"}));
     QCOMPARE(f.peer.events.size(), qsizetype(1));
     QCOMPARE(f.peer.events[0].action, netsync::PosEventAction::holdTables);
     QCOMPARE(f.peer.events[0].tableNos(), (QStringList{"5", "6"}));
     QVERIFY(f.cart.isCartItemsEmpty());
-    QCOMPARE(f.orders.selectedTableNumber(), QString());
-    QCOMPARE(f.orders.selectPersonDialogGuestCount(), 4);
+    QCOMPARE(f.orders.dineIn.selectedTableNumber(), QString());
+    QCOMPARE(f.orders.dineIn.selectPersonDialogGuestCount(), 4);
     QCOMPARE(toastTexts(), QStringList{"Order held successfully!"});
 
-    f.orders.setSelectPersonDialogGuestCount(1);
+    f.orders.dineIn.setSelectPersonDialogGuestCount(1);
     QCoro::waitFor(OrderService::recallOrder(f.cart, stored, 0, f.orders));
     QCOMPARE(f.cart.cartItems().size(), qsizetype(2));
     QCOMPARE(f.cart.selectedMethod(), std::optional(orders::OrderMethod::DineIn));
     QCOMPARE(f.cart.pendingCustomerDetails()->userName, QStringLiteral("Ravi"));
     QCOMPARE(f.cart.pendingOrderNotes(), std::optional<QString>(QStringLiteral("no onion")));
-    QCOMPARE(f.orders.selectedTableNumber(), QStringLiteral("5,6"));
-    QCOMPARE(f.orders.selectPersonDialogGuestCount(), 4);
-    QVERIFY(f.orders.holdOrders().isEmpty());
+    QCOMPARE(f.orders.dineIn.selectedTableNumber(), QStringLiteral("5,6"));
+    QCOMPARE(f.orders.dineIn.selectPersonDialogGuestCount(), 4);
+    QVERIFY(f.orders.held.holdOrders().isEmpty());
     QVERIFY(f.store.holdOrders().getAllHoldOrders().isEmpty());
     QCOMPARE(f.tableStatus("5"), QStringLiteral("Available"));
     QCOMPARE(f.tableStatus("6"), QStringLiteral("Available"));
@@ -162,32 +162,32 @@ void TestHoldOrders::cartThatCannotBePlacedIsNotHeld()
         QCoro::waitFor(f.cart.setSelectedMethod(orders::OrderMethod::DineIn));
     if (withLine)
         f.cart.addToCart(item(1, 10));
-    f.orders.setSelectedTableNumber(QStringLiteral("5"));
+    f.orders.dineIn.setSelectedTableNumber(QStringLiteral("5"));
 
     QVERIFY(!QCoro::waitFor(OrderService::holdOrder(f.cart, {}, QString(), f.orders)));
     QVERIFY(f.store.holdOrders().getAllHoldOrders().isEmpty());
     QCOMPARE(f.tableStatus("5"), QStringLiteral("Available"));
     QVERIFY(f.peer.events.isEmpty());
-    QCOMPARE(f.orders.selectedTableNumber(), QStringLiteral("5"));
+    QCOMPARE(f.orders.dineIn.selectedTableNumber(), QStringLiteral("5"));
     QFETCH(QStringList, toasts);
     QCOMPARE(toastTexts(), toasts);
-    QVERIFY(!f.orders.isLoading());
+    QVERIFY(!f.orders.active.isLoading());
 }
 
 void TestHoldOrders::recallTakeAwayKeepsTableAndGuests()
 {
     LifecycleFixture &f = *m_f;
-    f.orders.setSelectedTableNumber(QStringLiteral("3"));
-    f.orders.setSelectPersonDialogGuestCount(2);
+    f.orders.dineIn.setSelectedTableNumber(QStringLiteral("3"));
+    f.orders.dineIn.setSelectPersonDialogGuestCount(2);
     orders::HoldOrderModel hold = held("Take Away", "");
     hold.noOfPerson = 6;
     QVERIFY(f.store.holdOrders().saveHoldOrder(hold));
-    f.orders.loadHoldOrders();
+    f.orders.held.loadHoldOrders();
 
     QCoro::waitFor(OrderService::recallOrder(f.cart, hold, 0, f.orders));
     QCOMPARE(f.cart.selectedMethod(), std::optional(orders::OrderMethod::TakeAway));
-    QCOMPARE(f.orders.selectedTableNumber(), QStringLiteral("3"));
-    QCOMPARE(f.orders.selectPersonDialogGuestCount(), 2);
+    QCOMPARE(f.orders.dineIn.selectedTableNumber(), QStringLiteral("3"));
+    QCOMPARE(f.orders.dineIn.selectPersonDialogGuestCount(), 2);
     QVERIFY(f.peer.events.isEmpty());
 }
 
@@ -223,15 +223,15 @@ void TestHoldOrders::tableNamedByAnotherHeldOrderStaysHeld()
     LifecycleFixture &f = *m_f;
     QVERIFY(f.store.holdOrders().saveHoldOrder(held("Dine In", "5")));
     QVERIFY(f.store.holdOrders().saveHoldOrder(held("Dine In", "5,6")));
-    f.orders.loadHoldOrders();
-    f.orders.holdTables(QStringLiteral("5,6"));
+    f.orders.held.loadHoldOrders();
+    f.orders.held.holdTables(QStringLiteral("5,6"));
     f.peer.events.clear();
 
-    f.orders.deleteHoldOrder(0);
+    f.orders.held.deleteHoldOrder(0);
     QCOMPARE(f.tableStatus("5"), QStringLiteral("Hold"));
     QVERIFY(f.peer.events.isEmpty());
 
-    f.orders.deleteHoldOrder(0);
+    f.orders.held.deleteHoldOrder(0);
     QCOMPARE(f.tableStatus("5"), QStringLiteral("Available"));
     QCOMPARE(f.tableStatus("6"), QStringLiteral("Available"));
     QCOMPARE(f.peer.events.size(), qsizetype(1));
@@ -258,9 +258,9 @@ void TestHoldOrders::releasedTableTakesItsOrdersStatus()
     LifecycleFixture &f = *m_f;
     if (hasOrder)
         QVERIFY(f.store.orders().saveActiveOrder(dineInOrder("T1", "5, 6", kots)));
-    f.orders.applyHoldTables({QStringLiteral("5")});
+    f.orders.held.applyHoldTables({QStringLiteral("5")});
 
-    QCOMPARE(f.orders.applyReleaseTables({QStringLiteral("5")}), QStringList{"5"});
+    QCOMPARE(f.orders.held.applyReleaseTables({QStringLiteral("5")}), QStringList{"5"});
     QCOMPARE(f.tableStatus("5"), status);
     QCOMPARE(f.table("5")->orderId.value_or(QString()), hasOrder ? QStringLiteral("T1") : QString());
 }
@@ -270,29 +270,29 @@ void TestHoldOrders::deleteRowOfFilteredBoard()
     LifecycleFixture &f = *m_f;
     QVERIFY(f.store.holdOrders().saveHoldOrder(held("Take Away", "")));
     QVERIFY(f.store.holdOrders().saveHoldOrder(held("Dine In", "7")));
-    f.orders.loadHoldOrders();
-    f.orders.setSelectedTabIndex(2);
-    f.orders.setOrderTypeFilter(ordering::OrderType::dineIn);
-    QCOMPARE(f.orders.filteredHoldOrders().size(), qsizetype(1));
+    f.orders.held.loadHoldOrders();
+    f.orders.board.setSelectedTabIndex(2);
+    f.orders.board.setOrderTypeFilter(ordering::OrderType::dineIn);
+    QCOMPARE(f.orders.held.filteredHoldOrders().size(), qsizetype(1));
 
-    OrderService::deleteHoldOrder(f.orders, 0, []() -> QCoro::Task<bool> { co_return false; });
-    QCOMPARE(f.orders.holdOrders().size(), qsizetype(2));
+    OrderService::deleteHoldOrder(f.orders.held, 0, []() -> QCoro::Task<bool> { co_return false; });
+    QCOMPARE(f.orders.held.holdOrders().size(), qsizetype(2));
 
-    OrderService::deleteHoldOrder(f.orders, 0, []() -> QCoro::Task<bool> { co_return true; });
+    OrderService::deleteHoldOrder(f.orders.held, 0, []() -> QCoro::Task<bool> { co_return true; });
     const QList<orders::HoldOrderModel> left = f.store.holdOrders().getAllHoldOrders();
     QCOMPARE(left.size(), qsizetype(1));
     QCOMPARE(left[0].orderType, QStringLiteral("Take Away"));
-    QVERIFY(f.orders.filteredHoldOrders().isEmpty());
+    QVERIFY(f.orders.held.filteredHoldOrders().isEmpty());
     QCOMPARE(toastTexts(), QStringList{"Hold order deleted successfully"});
 }
 
 void TestHoldOrders::snapshotReplacesHeldTables()
 {
     LifecycleFixture &f = *m_f;
-    f.orders.applyHoldTables({QStringLiteral("3"), QStringLiteral("5")});
-    f.orders.replaceHeldTables({QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("6")});
+    f.orders.held.applyHoldTables({QStringLiteral("3"), QStringLiteral("5")});
+    f.orders.held.replaceHeldTables({QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("6")});
     QCOMPARE(f.tableStatus("3"), QStringLiteral("Available"));
-    QCOMPARE(f.orders.heldTableNos(), (QStringList{"5", "6"}));
+    QCOMPARE(f.orders.held.heldTableNos(), (QStringList{"5", "6"}));
     QVERIFY(f.peer.events.isEmpty());
 }
 

@@ -352,7 +352,7 @@ void TestKotCard::deleteButtonsOpenTheDialog()
     deal.orderDealQty = line == QLatin1String("deal") ? quantity : 1;
     ticket.deals = {deal};
     QWidget window;
-    auto *card = new KotCardWidget(&f.orders, nullptr, order, ticket, false, false, {}, &window);
+    auto *card = new KotCardWidget(&f.orders.active, nullptr, order, ticket, false, false, {}, &window);
     card->resize(350, card->heightForWidth(350));
     window.show();
     // Buttons in reading order: the ticket's, KOT, the two items', the
@@ -373,7 +373,7 @@ void TestKotCard::deleteButtonsOpenTheDialog()
     QCOMPARE(request.dealIndex, line == QLatin1String("deal") ? 0 : -1);
     QCOMPARE(request.maxQuantity, counterStart > 1 ? counterStart : 0);
     if (counterStart > 1)
-        QCOMPARE(f.orders.deletionQuantity(), counterStart);
+        QCOMPARE(f.orders.active.deletionQuantity(), counterStart);
     // Only the ticket's dialog stays open on a tap outside.
     QCOMPARE(dialog->windowType() == Qt::Popup, popup);
     dialog->close();
@@ -395,7 +395,7 @@ void TestKotCard::longPressOnlyOnDineIn()
     ordertest::LifecycleFixture f(testsupport::FakeHttpServer::closedBaseUrl());
     const orders::ActiveOrderModel order = orderOf(method, "12", 0, false);
     QWidget window;
-    auto *card = new KotCardWidget(&f.orders, nullptr, order, order.kotList.first(), false, false, {}, &window);
+    auto *card = new KotCardWidget(&f.orders.active, nullptr, order, order.kotList.first(), false, false, {}, &window);
     card->longPressPerson();
     auto *dialog = window.findChild<ordering::TransferCaptainDialog *>();
     QCOMPARE(dialog != nullptr, opens);
@@ -534,7 +534,8 @@ void TestKotCard::pressHeldOnThePersonColumn()
     const int interval = hints->mousePressAndHoldInterval();
     hints->setMousePressAndHoldInterval(1);
     QWidget window;
-    auto *card = new KotCardWidget(&f.orders, nullptr, order, order.kotList.first(), false, false, hooks, &window);
+    auto *card =
+        new KotCardWidget(&f.orders.active, nullptr, order, order.kotList.first(), false, false, hooks, &window);
     hints->setMousePressAndHoldInterval(interval);
     card->resize(350, card->heightForWidth(350));
     window.resize(card->size());
@@ -595,7 +596,8 @@ void TestKotCard::paintedButtonTaps()
     hooks.openOrder = [&opened](const orders::ActiveOrderModel &) { ++opened; };
     QWidget window;
     window.setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
-    auto *card = new KotCardWidget(&f.orders, &printer, order, order.kotList.first(), false, false, hooks, &window);
+    auto *card =
+        new KotCardWidget(&f.orders.active, &printer, order, order.kotList.first(), false, false, hooks, &window);
     card->resize(350, card->heightForWidth(350));
     window.resize(card->size());
     window.show();
@@ -694,7 +696,7 @@ void TestKotCard::buttonsByKeyboardAndScreenReader()
     QWidget window;
     auto *column = new QVBoxLayout(&window);
     auto *before = new QLineEdit(&window);
-    auto *card = new KotCardWidget(&f.orders, &printer, order, order.kotList.first(), false, false, {}, &window);
+    auto *card = new KotCardWidget(&f.orders.active, &printer, order, order.kotList.first(), false, false, {}, &window);
     auto *after = new QLineEdit(&window);
     column->addWidget(before);
     column->addWidget(card);

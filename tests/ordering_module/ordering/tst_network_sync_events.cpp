@@ -99,11 +99,11 @@ PosNetworkEvent eventOf(const QString &spec)
 
 // Whether applying refused the event for good (any other throw is a
 // failure); waiting on a task that throws would not return.
-QCoro::Task<bool> threwIn(ordering::OrderProvider &orders, PosNetworkEvent event)
+QCoro::Task<bool> threwIn(testsupport::OrderStoreParts &orders, PosNetworkEvent event)
 {
     bool refused = false;
     try {
-        co_await orders.applyNetworkEvent(std::move(event));
+        co_await orders.synced.applyEvent(std::move(event));
     } catch (const netsync::EventRefused &refusal) {
         refused = refusal.reason == QLatin1String("otherShop");
     } catch (const std::exception &failure) {
@@ -209,12 +209,12 @@ void TestNetworkSyncEvents::applyEvents()
     for (const QString &spec : before) {
         const orders::ActiveOrderModel order = orderOf(spec);
         QVERIFY(f.store.orders().saveActiveOrder(order));
-        f.orders.updateTablesOfText(order.orderDetails.tableNo, ordering::OrderProvider::tableStatusFromKots(order),
-                                    order.orderId);
+        f.orders.tables.updateTablesOfText(order.orderDetails.tableNo,
+                                           ordering::TableStateProvider::tableStatusFromKots(order), order.orderId);
     }
-    QCoro::waitFor(f.orders.loadAllActiveOrders());
+    QCoro::waitFor(f.orders.active.loadAllActiveOrders());
     QStringList seen;
-    QObject::connect(&f.orders, &ordering::OrderProvider::remoteKotsReceived, &f.orders,
+    QObject::connect(&f.orders.synced, &ordering::SyncedOrderStore::remoteKotsReceived, &f.orders.synced,
                      [&seen](const orders::ActiveOrderModel &order, const QStringList &kotIds) {
                          for (const QString &kot : kotIds)
                              seen.append(order.orderId + QLatin1Char(':') + kot);
@@ -231,7 +231,7 @@ void TestNetworkSyncEvents::applyEvents()
     ids.sort();
     QCOMPARE(ids, stored);
     // The board shows what is stored.
-    QCOMPARE(f.orders.activeOrders().size(), stored.size());
+    QCOMPARE(f.orders.active.activeOrders().size(), stored.size());
     for (const QString &pair : tables.split(QLatin1Char(';'))) {
         const QString no = pair.section(QLatin1Char('='), 0, 0);
         QCOMPARE(no + QLatin1Char('=') + f.tableStatus(no.toLatin1().constData()), pair);
@@ -270,14 +270,14 @@ namespace {
 
 // The board as it is set: "" shows all oldest first, "newest" sorts the
 // other way, "search <text>" and "dine in" filter.
-void setView(ordering::OrderProvider &orders, const QString &view)
+void setView(testsupport::OrderStoreParts &orders, const QString &view)
 {
     if (view == QLatin1String("newest"))
         QCoro::waitFor(AppPref::setActiveOrderSortOrder(QStringLiteral("Newest First")));
     else if (view.startsWith(QLatin1String("search ")))
-        orders.searchActiveOrders(view.mid(7));
+        orders.active.searchActiveOrders(view.mid(7));
     else if (view == QLatin1String("dine in"))
-        orders.setOrderTypeFilter(ordering::OrderType::dineIn);
+        orders.board.setOrderTypeFilter(ordering::OrderType::dineIn);
 }
 
 QStringList idsOf(const QList<orders::ActiveOrderModel> &orders)
@@ -288,10 +288,10 @@ QStringList idsOf(const QList<orders::ActiveOrderModel> &orders)
     return ids;
 }
 
-QStringList ticketsOf(const QList<ordering::OrderProvider::KotEntry> &entries)
+QStringList ticketsOf(const QList<ordering::ActiveOrderProvider::KotEntry> &entries)
 {
     QStringList tickets;
-    for (const ordering::OrderProvider::KotEntry &entry : entries)
+    for (const ordering::ActiveOrderProvider::KotEntry &entry : entries)
         tickets.append(entry.second.orderId + QLatin1Char('/') + entry.first.kotId);
     return tickets;
 }
@@ -337,20 +337,20 @@ void TestNetworkSyncEvents::inPlaceEqualsReload()
                                            "T5:2:6:K1/Served@0930", "T6:1::K2/Cooking@0930:shop=99"})
         QVERIFY(f.store.orders().saveActiveOrder(orderOf(spec)));
     setView(f.orders, view);
-    QCoro::waitFor(f.orders.loadAllActiveOrders());
+    QCoro::waitFor(f.orders.active.loadAllActiveOrders());
 
     const bool refused = event.startsWith(QLatin1Char('!'));
     QCOMPARE(QCoro::waitFor(threwIn(f.orders, eventOf(refused ? event.mid(1) : event))), refused);
 
-    ordering::OrderProvider reloaded(&f.repository, &f.network);
+    testsupport::OrderStoreParts reloaded(&f.repository, &f.network);
     setView(reloaded, view);
-    QCoro::waitFor(reloaded.loadAllActiveOrders());
-    QCOMPARE(idsOf(f.orders.activeOrders()), idsOf(reloaded.activeOrders()));
-    QCOMPARE(idsOf(f.orders.filteredActiveOrders()), idsOf(reloaded.filteredActiveOrders()));
-    QCOMPARE(ticketsOf(f.orders.flattenedKots()), ticketsOf(reloaded.flattenedKots()));
-    QVERIFY(f.orders.activeOrders() == reloaded.activeOrders());
-    QVERIFY(f.orders.filteredActiveOrders() == reloaded.filteredActiveOrders());
-    QVERIFY(f.orders.flattenedKots() == reloaded.flattenedKots());
+    QCoro::waitFor(reloaded.active.loadAllActiveOrders());
+    QCOMPARE(idsOf(f.orders.active.activeOrders()), idsOf(reloaded.active.activeOrders()));
+    QCOMPARE(idsOf(f.orders.active.filteredActiveOrders()), idsOf(reloaded.active.filteredActiveOrders()));
+    QCOMPARE(ticketsOf(f.orders.active.flattenedKots()), ticketsOf(reloaded.active.flattenedKots()));
+    QVERIFY(f.orders.active.activeOrders() == reloaded.active.activeOrders());
+    QVERIFY(f.orders.active.filteredActiveOrders() == reloaded.active.filteredActiveOrders());
+    QVERIFY(f.orders.active.flattenedKots() == reloaded.active.flattenedKots());
 }
 
 // The tickets of a change that the main terminal refused become an unpaid
@@ -388,7 +388,7 @@ void TestNetworkSyncEvents::refusedTicketsKeptAsOrder()
     refused.orderDetails.paymentMethod = QStringLiteral("Cash");
 
     const std::optional<jsonutil::Json> made =
-        QCoro::waitFor(f.orders.keepRefusedTickets(refused.toMap(), QStringList{QStringLiteral("K2")}));
+        QCoro::waitFor(f.orders.synced.keepRefusedTickets(refused.toMap(), QStringList{QStringLiteral("K2")}));
     QVERIFY(made);
     const QList<orders::ActiveOrderModel> stored = f.store.orders().getAllActiveOrders();
     QCOMPARE(stored.size(), 1);
@@ -404,7 +404,7 @@ void TestNetworkSyncEvents::refusedTicketsKeptAsOrder()
     QCOMPARE(kept.orderTotalAmount, 4.0);
     QCOMPARE(kept.orderDetails.totalAmount, 4.0);
     QCOMPARE(f.tableStatus("5"), QStringLiteral("Cooking"));
-    QCOMPARE(f.orders.activeOrders().size(), 1);
+    QCOMPARE(f.orders.active.activeOrders().size(), 1);
     const QStringList toasts = ordertest::toastTexts();
     QCOMPARE(toasts.size(), 1);
     QCOMPARE(toasts.first(), QStringLiteral("Order T3-004 was changed or closed on the main device while this device "
@@ -412,7 +412,7 @@ void TestNetworkSyncEvents::refusedTicketsKeptAsOrder()
                                             "there."));
 
     // None of the tickets named: no order.
-    QVERIFY(!QCoro::waitFor(f.orders.keepRefusedTickets(refused.toMap(), QStringList{QStringLiteral("K9")})));
+    QVERIFY(!QCoro::waitFor(f.orders.synced.keepRefusedTickets(refused.toMap(), QStringList{QStringLiteral("K9")})));
     QCOMPARE(f.store.orders().getAllActiveOrders().size(), 1);
 }
 

@@ -77,8 +77,8 @@ orders::ActiveOrderModel storedOrder(const char *id, const QList<qint64> &quanti
 
 void store(ordertest::LifecycleFixture &f, const orders::ActiveOrderModel &order)
 {
-    QCoro::waitFor(f.orders.insertIntoActiveOrder(order));
-    QCoro::waitFor(f.orders.loadAllActiveOrders());
+    QCoro::waitFor(f.orders.active.insertIntoActiveOrder(order));
+    QCoro::waitFor(f.orders.active.loadAllActiveOrders());
 }
 
 OrderActionRequest requestFor(OrderActionType action, int itemIndex, int dealIndex, int max)
@@ -154,7 +154,7 @@ void TestOrderActions::titles()
     QFETCH(QString, title);
     QFETCH(bool, counter);
     ordertest::LifecycleFixture f(testsupport::FakeHttpServer::closedBaseUrl());
-    OrderActionDialog dialog(f.orders, nullptr, nullptr, requestFor(OrderActionType(action), 0, -1, 3));
+    OrderActionDialog dialog(f.orders.active, nullptr, nullptr, requestFor(OrderActionType(action), 0, -1, 3));
     QCOMPARE(dialog.windowTitle(), l10n::tr(title.toLatin1().constData()));
     QCOMPARE(dialog.quantityLabel() != nullptr, counter);
 }
@@ -181,20 +181,22 @@ void TestOrderActions::counterBounds()
     QFETCH(int, max);
     QFETCH(QString, taps);
     ordertest::LifecycleFixture f(testsupport::FakeHttpServer::closedBaseUrl());
-    f.orders.initDeletionQuantity(start);
-    OrderActionDialog dialog(f.orders, nullptr, nullptr, requestFor(OrderActionType::reduceQuantity, 0, -1, max));
+    f.orders.active.initDeletionQuantity(start);
+    OrderActionDialog dialog(f.orders.active, nullptr, nullptr,
+                             requestFor(OrderActionType::reduceQuantity, 0, -1, max));
     dialog.show();
     for (QChar tap : taps) {
         QToolButton *button = tap == QLatin1Char('+') ? dialog.plusButton() : dialog.minusButton();
         // A greyed button is not pressed; the store's bound is tested by the click too.
         button->click();
         if (!button->isEnabled())
-            tap == QLatin1Char('+') ? f.orders.incrementDeletionQuantity(max) : f.orders.decrementDeletionQuantity();
+            tap == QLatin1Char('+') ? f.orders.active.incrementDeletionQuantity(max)
+                                    : f.orders.active.decrementDeletionQuantity();
     }
     QFETCH(int, quantity);
     QFETCH(bool, minusOn);
     QFETCH(bool, plusOn);
-    QCOMPARE(f.orders.deletionQuantity(), quantity);
+    QCOMPARE(f.orders.active.deletionQuantity(), quantity);
     QCOMPARE(dialog.quantityLabel()->text(), QString::number(quantity));
     QCOMPARE(dialog.minusButton()->isEnabled(), minusOn);
     QCOMPARE(dialog.plusButton()->isEnabled(), plusOn);
@@ -246,9 +248,9 @@ void TestOrderActions::deletion()
     f.cart.addToCart(ordertest::item(7, 3));
     RecordingPrinter printer;
     const int max = dealIndex >= 0 ? int(dealQty) : itemIndex >= 0 ? int(quantities.at(itemIndex)) : 0;
-    f.orders.initDeletionQuantity(chosen);
+    f.orders.active.initDeletionQuantity(chosen);
     QPointer<OrderActionDialog> dialog = new OrderActionDialog(
-        f.orders, &f.cart, &printer, requestFor(OrderActionType(action), itemIndex, dealIndex, max));
+        f.orders.active, &f.cart, &printer, requestFor(OrderActionType(action), itemIndex, dealIndex, max));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
     QFETCH(bool, done);
@@ -257,7 +259,7 @@ void TestOrderActions::deletion()
     QVERIFY(f.cart.isCartItemsEmpty());
     QTRY_VERIFY(!dialog);
     QString remaining = QStringLiteral("<gone>");
-    for (const orders::ActiveOrderModel &order : f.orders.activeOrders()) {
+    for (const orders::ActiveOrderModel &order : f.orders.active.activeOrders()) {
         QStringList lines;
         for (const orders::OrderKotModel &kot : order.kotList)
             for (const orders::OrderItemModel &item : kot.itemList)
@@ -278,12 +280,12 @@ void TestOrderActions::busyBlocksDeleteNotCancel()
     ordertest::LifecycleFixture f(testsupport::FakeHttpServer::closedBaseUrl());
     store(f, storedOrder("A1-001", {1, 1}));
     QPointer<OrderActionDialog> dialog =
-        new OrderActionDialog(f.orders, &f.cart, nullptr, requestFor(OrderActionType::deleteKot, -1, -1, 0));
+        new OrderActionDialog(f.orders.active, &f.cart, nullptr, requestFor(OrderActionType::deleteKot, -1, -1, 0));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
     QCoro::Task<bool> running = dialog->confirm();
     // The store waits on the kitchen display meanwhile.
-    QVERIFY(f.orders.isDeleting());
+    QVERIFY(f.orders.active.isDeleting());
     QVERIFY(dialog->deleteButton()->isBusy());
     QVERIFY(!dialog->deleteButton()->isEnabled());
     QVERIFY(dialog->cancelButton()->isEnabled());
@@ -291,7 +293,7 @@ void TestOrderActions::busyBlocksDeleteNotCancel()
     QTRY_VERIFY(!dialog);
     // The deletion still ends, and nothing is touched after the dialog went.
     QVERIFY(QCoro::waitFor(std::move(running)));
-    QVERIFY(f.orders.activeOrders().isEmpty());
+    QVERIFY(f.orders.active.activeOrders().isEmpty());
 }
 
 void TestOrderActions::captainsListed()
@@ -312,7 +314,7 @@ void TestOrderActions::captainsListed()
         names << c.userName;
     QCOMPARE(names, (QStringList{"Ravi", "Meena"}));
 
-    TransferCaptainDialog dialog(f.orders, storedOrder("A1-001", {1}, 0, 2), captains);
+    TransferCaptainDialog dialog(f.orders.active, storedOrder("A1-001", {1}, 0, 2), captains);
     QCOMPARE(int(dialog.rows().size()), 2);
     // The current captain is marked and cannot be chosen.
     QVERIFY(dialog.rows().at(0)->isChecked());
@@ -322,10 +324,10 @@ void TestOrderActions::captainsListed()
 
     orders::ActiveOrderModel stranger = storedOrder("A1-002", {1}, 0, 2);
     stranger.captainUserId = QStringLiteral("99");
-    TransferCaptainDialog none(f.orders, stranger, captains);
+    TransferCaptainDialog none(f.orders.active, stranger, captains);
     QVERIFY(!none.rows().at(0)->isChecked() && !none.rows().at(1)->isChecked());
 
-    TransferCaptainDialog empty(f.orders, stranger, {});
+    TransferCaptainDialog empty(f.orders.active, stranger, {});
     QVERIFY(empty.rows().isEmpty());
     QVERIFY(empty.findChild<QLabel *>(QStringLiteral("noCaptains")));
 }
@@ -335,7 +337,7 @@ void TestOrderActions::transferMovesTheOrder()
     ordertest::LifecycleFixture f(testsupport::FakeHttpServer::closedBaseUrl());
     store(f, storedOrder("A1-001", {1}, 0, 2));
     QPointer<TransferCaptainDialog> dialog = new TransferCaptainDialog(
-        f.orders, f.orders.activeOrders().first(), {user(11, "Ravi", 2, 1), user(14, "Meena", 2, 1)});
+        f.orders.active, f.orders.active.activeOrders().first(), {user(11, "Ravi", 2, 1), user(14, "Meena", 2, 1)});
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
     QCoro::Task<bool> running = dialog->transferTo(14);
@@ -346,7 +348,7 @@ void TestOrderActions::transferMovesTheOrder()
     QVERIFY(!dialog->cancelButton()->isEnabled());
     QVERIFY(QCoro::waitFor(std::move(running)));
     QTRY_VERIFY(!dialog);
-    const orders::ActiveOrderModel moved = f.orders.activeOrders().first();
+    const orders::ActiveOrderModel moved = f.orders.active.activeOrders().first();
     QCOMPARE(moved.captainUserId, QStringLiteral("14"));
     QCOMPARE(moved.orderDetails.orderPersonName, QStringLiteral("Meena"));
     QCOMPARE(f.peer.actions().value(f.peer.actions().size() - 1), QStringLiteral("upsertOrder A1-001"));
@@ -359,7 +361,8 @@ void TestOrderActions::failedTransferKeepsTheDialog()
     ordertest::LifecycleFixture f(testsupport::FakeHttpServer::closedBaseUrl());
     // An id the store cannot key: the write fails.
     const QByteArray tooLong(300, 'X');
-    TransferCaptainDialog dialog(f.orders, storedOrder(tooLong.constData(), {1}, 0, 2), {user(14, "Meena", 2, 1)});
+    TransferCaptainDialog dialog(f.orders.active, storedOrder(tooLong.constData(), {1}, 0, 2),
+                                 {user(14, "Meena", 2, 1)});
     dialog.show();
     QVERIFY(!QCoro::waitFor(dialog.transferTo(14)));
     QVERIFY(dialog.isVisible());

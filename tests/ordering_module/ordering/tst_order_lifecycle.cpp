@@ -124,7 +124,7 @@ void TestOrderLifecycle::cleanup()
 void TestOrderLifecycle::place(LifecycleFixture &f, orders::OrderMethod method, const QString &table, int lines)
 {
     QCoro::waitFor(f.cart.setSelectedMethod(method));
-    f.orders.setSelectedTableNumber(table);
+    f.orders.dineIn.setSelectedTableNumber(table);
     for (int i = 1; i <= lines; ++i)
         f.cart.addToCart(item(i, 10 * i, "VAT", 5));
 }
@@ -208,17 +208,17 @@ void TestOrderLifecycle::placeDineInOnMergedTables()
     QCOMPARE(m_server.requestsTo(kKot).size(), 1);
     // Cleaned up without a seat session: no table, one guest, the order loaded.
     QVERIFY(f.cart.isCartItemsEmpty());
-    QCOMPARE(f.orders.selectedTableNumber(), QString());
-    QCOMPARE(f.orders.selectPersonDialogGuestCount(), 1);
-    QCOMPARE(f.orders.activeOrders().size(), qsizetype(1));
-    QVERIFY(!f.orders.isLoading());
+    QCOMPARE(f.orders.dineIn.selectedTableNumber(), QString());
+    QCOMPARE(f.orders.dineIn.selectPersonDialogGuestCount(), 1);
+    QCOMPARE(f.orders.active.activeOrders().size(), qsizetype(1));
+    QVERIFY(!f.orders.active.isLoading());
 }
 
 void TestOrderLifecycle::placeGuestsAndSeats()
 {
     LifecycleFixture &f = *m_f;
     place(f, orders::OrderMethod::DineIn, QStringLiteral("7"), 1);
-    f.orders.setSelectPersonDialogGuestCount(4);
+    f.orders.dineIn.setSelectPersonDialogGuestCount(4);
     auto placed = QCoro::waitFor(OrderService::placeAndSettleOrder(f.cart, &f.network, f.orders));
     QVERIFY(placed);
     QCOMPARE(placed->orderDetails.noOfPerson, qint64(4));
@@ -229,15 +229,15 @@ void TestOrderLifecycle::placeGuestsAndSeats()
     // A seat session bound to the table keeps the table and the guests.
     f.cart.restoreSeatSession(3, QStringLiteral("7"), {});
     QVERIFY(f.cart.selectSeat(2));
-    f.orders.setSelectedTableNumber(QStringLiteral("7"));
-    f.orders.setSelectPersonDialogGuestCount(3);
+    f.orders.dineIn.setSelectedTableNumber(QStringLiteral("7"));
+    f.orders.dineIn.setSelectPersonDialogGuestCount(3);
     f.cart.addToCart(item(1, 10));
     placed = QCoro::waitFor(OrderService::placeAndSettleOrder(f.cart, &f.network, f.orders));
     QVERIFY(placed);
     QCOMPARE(placed->orderDetails.noOfPerson, qint64(1));
     QCOMPARE(placed->orderDetails.seatNo, qint64(2));
-    QCOMPARE(f.orders.selectedTableNumber(), QStringLiteral("7"));
-    QCOMPARE(f.orders.selectPersonDialogGuestCount(), 3);
+    QCOMPARE(f.orders.dineIn.selectedTableNumber(), QStringLiteral("7"));
+    QCOMPARE(f.orders.dineIn.selectPersonDialogGuestCount(), 3);
 }
 
 void TestOrderLifecycle::extendOrderKeepsTaxRates()
@@ -300,7 +300,7 @@ void TestOrderLifecycle::directDineInSettleFreesTable()
 {
     LifecycleFixture &f = *m_f;
     // The settle screen marks the table before settling straight away.
-    f.orders.updateTableData(QStringLiteral("7"), TableStatus::cooking, QStringLiteral("T3-001"));
+    f.orders.tables.updateTableData(QStringLiteral("7"), TableStatus::cooking, QStringLiteral("T3-001"));
     place(f, orders::OrderMethod::DineIn, QStringLiteral("7"), 1);
     ordering::PlaceOrderOptions options;
     options.isSettled = true;
@@ -319,7 +319,7 @@ void TestOrderLifecycle::settleOnMergedTablesKeepsOtherOrders()
     QVERIFY(other && merged);
     // Table 6 now names the merged order, table 5 too; settle the merged one.
     QCOMPARE(f.table("6")->orderId, std::optional<QString>(merged->orderId));
-    f.orders.updateTableData(QStringLiteral("6"), TableStatus::cooking, other->orderId);
+    f.orders.tables.updateTableData(QStringLiteral("6"), TableStatus::cooking, other->orderId);
     f.peer.events.clear();
     QCoro::waitFor(OrderService::moveActiveToPastOrder(*merged, &f.network, f.orders));
 
@@ -329,7 +329,7 @@ void TestOrderLifecycle::settleOnMergedTablesKeepsOtherOrders()
     QCOMPARE(f.tableStatus("5"), QStringLiteral("Available"));
     QCOMPARE(f.tableStatus("6"), QStringLiteral("Cooking"));   // the other order still holds it
     QCOMPARE(f.peer.actions(), QStringList{"deleteOrder " + merged->orderId});
-    QCOMPARE(f.orders.activeOrders().size(), qsizetype(1));
+    QCOMPARE(f.orders.active.activeOrders().size(), qsizetype(1));
 }
 
 void TestOrderLifecycle::secondSettleKeepsStoredPastOrder()
@@ -380,7 +380,7 @@ void TestOrderLifecycle::failedPlacementKeepsCart()
     QCOMPARE(f.cart.cartItems().size(), qsizetype(1));
     QVERIFY(f.store.orders().getAllActiveOrders().isEmpty());
     QVERIFY(f.peer.events.isEmpty());
-    QVERIFY(!f.orders.isLoading());
+    QVERIFY(!f.orders.active.isLoading());
     QCOMPARE(AppPref::getKotCount(), qint64(1));   // work done stays done
 }
 
@@ -398,24 +398,24 @@ void TestOrderLifecycle::statusChainMovesSettledOrder()
     // Settled on the settle screen while both tickets still run.
     orders::ActiveOrderModel::Changes settled;
     settled.isOrderSettled = true;
-    QCoro::waitFor(f.orders.insertIntoActiveOrder(order->copyWith(settled)));
-    QCoro::waitFor(f.orders.loadAllActiveOrders());
+    QCoro::waitFor(f.orders.active.insertIntoActiveOrder(order->copyWith(settled)));
+    QCoro::waitFor(f.orders.active.loadAllActiveOrders());
     const QString first = order->kotList[0].kotId, second = order->kotList[1].kotId;
 
     f.peer.events.clear();
-    QCoro::waitFor(f.orders.updateKotStatus(first, QStringLiteral("Served"), order->orderId));
-    QCoro::waitFor(f.orders.updateKotStatus(second, QStringLiteral("Ready to Serve"), order->orderId));
+    QCoro::waitFor(f.orders.active.updateKotStatus(first, QStringLiteral("Served"), order->orderId));
+    QCoro::waitFor(f.orders.active.updateKotStatus(second, QStringLiteral("Ready to Serve"), order->orderId));
     QCOMPARE(f.tableStatus("7"), QStringLiteral("Ready to Served"));
     QVERIFY(f.store.orders().getActiveOrder(order->orderId));
     QCOMPARE(f.peer.actions(), (QStringList{"upsertOrder " + order->orderId, "upsertOrder " + order->orderId}));
 
     f.peer.events.clear();
-    QCoro::waitFor(f.orders.updateKotStatus(second, QStringLiteral("Served"), order->orderId));
+    QCoro::waitFor(f.orders.active.updateKotStatus(second, QStringLiteral("Served"), order->orderId));
     QVERIFY(!f.store.orders().getActiveOrder(order->orderId));
     QVERIFY(f.store.orders().getPastOrderById(order->orderId));
     QCOMPARE(f.tableStatus("7"), QStringLiteral("Available"));
     QCOMPARE(f.peer.actions(), QStringList{"deleteOrder " + order->orderId});   // no upsert then
-    QTRY_VERIFY(f.orders.activeOrders().isEmpty());
+    QTRY_VERIFY(f.orders.active.activeOrders().isEmpty());
 }
 
 void TestOrderLifecycle::statusOfOpenOrder()
@@ -426,9 +426,9 @@ void TestOrderLifecycle::statusOfOpenOrder()
     QVERIFY(order);
     f.peer.events.clear();
     // A status outside every chain is final, but an open order stays.
-    QCoro::waitFor(f.orders.updateKotStatus(order->kotId, QStringLiteral("Lost"), order->orderId));
+    QCoro::waitFor(f.orders.active.updateKotStatus(order->kotId, QStringLiteral("Lost"), order->orderId));
     QCOMPARE(f.store.orders().getActiveOrder(order->orderId)->kotList.first().kotStatus, QStringLiteral("Lost"));
-    QCOMPARE(f.orders.flattenedKots().first().first.kotStatus, QStringLiteral("Lost"));
+    QCOMPARE(f.orders.active.flattenedKots().first().first.kotStatus, QStringLiteral("Lost"));
     QCOMPARE(f.peer.actions(), QStringList{"upsertOrder " + order->orderId});
 }
 
@@ -447,29 +447,29 @@ void TestOrderLifecycle::deletions()
 
     f.allowed = false;
     CustomToast::closeAll();
-    QVERIFY(!QCoro::waitFor(f.orders.deleteKot(order->kotList[0].kotId, id)));
+    QVERIFY(!QCoro::waitFor(f.orders.active.deleteKot(order->kotList[0].kotId, id)));
     QCOMPARE(toastTexts(), QStringList{"You do not have access"});
     QCOMPARE(f.store.orders().getActiveOrder(id)->kotList.size(), qsizetype(2));
-    QVERIFY(!f.orders.isDeleting());
+    QVERIFY(!f.orders.active.isDeleting());
 
     // A store that nobody gave a guard refuses too, and says why.
-    f.orders.setGuard(nullptr);
+    f.orders.permissions.setGuard(nullptr);
     f.allowed = true;
     CustomToast::closeAll();
-    QVERIFY(!QCoro::waitFor(f.orders.deleteKot(order->kotList[0].kotId, id)));
+    QVERIFY(!QCoro::waitFor(f.orders.active.deleteKot(order->kotList[0].kotId, id)));
     QCOMPARE(toastTexts(),
              (QStringList{"Permissions cannot be checked, so this is not allowed", "You do not have access"}));
     QCOMPARE(f.store.orders().getActiveOrder(id)->kotList.size(), qsizetype(2));
 
-    f.orders.setGuard(std::make_unique<ordertest::FlagGuard>(f.allowed));
+    f.orders.permissions.setGuard(std::make_unique<ordertest::FlagGuard>(f.allowed));
     f.peer.events.clear();
-    QVERIFY(QCoro::waitFor(f.orders.deleteKot(order->kotList[0].kotId, id)));
+    QVERIFY(QCoro::waitFor(f.orders.active.deleteKot(order->kotList[0].kotId, id)));
     QCOMPARE(f.peer.actions(), QStringList{"upsertOrder " + id});
     QCOMPARE(f.tableStatus("5"), QStringLiteral("Cooking"));
 
     f.peer.events.clear();
     m_server.clearRequests();
-    QVERIFY(QCoro::waitFor(f.orders.deleteKot(order->kotList[1].kotId, id)));
+    QVERIFY(QCoro::waitFor(f.orders.active.deleteKot(order->kotList[1].kotId, id)));
     QVERIFY(!f.store.orders().getActiveOrder(id));
     QCOMPARE(f.tableStatus("5"), QStringLiteral("Available"));
     QCOMPARE(f.peer.actions(), QStringList{"deleteOrder " + id});
@@ -498,25 +498,25 @@ void TestOrderLifecycle::quantityDeletions()
 
     f.peer.events.clear();
     m_server.clearRequests();
-    QVERIFY(QCoro::waitFor(f.orders.deleteItemQuantityFromKot(0, order->kotId, id, itemId, 1)));
+    QVERIFY(QCoro::waitFor(f.orders.active.deleteItemQuantityFromKot(0, order->kotId, id, itemId, 1)));
     QCOMPARE(f.store.orders().getActiveOrder(id)->kotList.first().itemList.first().quantity, qint64(2));
     QCOMPARE(m_server.requestsTo(kdsQty).size(), 1);
     QTRY_COMPARE(kdsStatuses(m_server), QStringList{"void item"});
 
     // All item quantity gone, the deal stays: the order and its table stay.
     f.peer.events.clear();
-    QVERIFY(QCoro::waitFor(f.orders.deleteItemQuantityFromKot(0, order->kotId, id, itemId, 2)));
+    QVERIFY(QCoro::waitFor(f.orders.active.deleteItemQuantityFromKot(0, order->kotId, id, itemId, 2)));
     QVERIFY(f.store.orders().getActiveOrder(id));
     QCOMPARE(f.tableStatus("5"), QStringLiteral("Cooking"));
     QCOMPARE(f.peer.actions(), QStringList{"upsertOrder " + id});
 
     // The last deal quantity empties it.
     f.peer.events.clear();
-    QVERIFY(QCoro::waitFor(f.orders.deleteDealQuantityFromKot(0, order->kotId, id, 2)));
+    QVERIFY(QCoro::waitFor(f.orders.active.deleteDealQuantityFromKot(0, order->kotId, id, 2)));
     QVERIFY(!f.store.orders().getActiveOrder(id));
     QCOMPARE(f.tableStatus("5"), QStringLiteral("Available"));
     QCOMPARE(f.peer.actions(), QStringList{"deleteOrder " + id});
-    QVERIFY(!f.orders.isDeleting());
+    QVERIFY(!f.orders.active.isDeleting());
 }
 
 void TestOrderLifecycle::ticketsSortByTheirInstant_data()
@@ -563,9 +563,9 @@ void TestOrderLifecycle::ticketsSortByTheirInstant()
     }
     for (const char *sortOrder : {"Newest First", "Oldest First"}) {
         QVERIFY(QCoro::waitFor(AppPref::setActiveOrderSortOrder(QString::fromLatin1(sortOrder))));
-        QCoro::waitFor(f.orders.loadAllActiveOrders());
+        QCoro::waitFor(f.orders.active.loadAllActiveOrders());
         QStringList kots;
-        for (const auto &entry : f.orders.flattenedKots())
+        for (const auto &entry : f.orders.active.flattenedKots())
             kots.append(entry.first.kotId);
         const bool newestFirst = qstrcmp(sortOrder, "Newest First") == 0;
         const QStringList expected = newestFirst ? QStringList{"A1-002", "A1-001"} : QStringList{"A1-001", "A1-002"};
@@ -595,25 +595,25 @@ void TestOrderLifecycle::boardViews()
     stored("A1-008", "6", "20 May 2026 09:05 AM", "77", 50, "W2-9");
     stored("A1-009", "7", "not a time", "77", 20, "C1-4");
     stored("B9-001", "7", "20 May 2026 11:00 AM", "12", 10, "X-1");   // another shop
-    QCoro::waitFor(f.orders.loadAllActiveOrders());
-    QCOMPARE(f.orders.getActiveOrderCount(), 3);
+    QCoro::waitFor(f.orders.active.loadAllActiveOrders());
+    QCOMPARE(f.orders.active.getActiveOrderCount(), 3);
     QStringList kots;
-    for (const auto &entry : f.orders.flattenedKots())
+    for (const auto &entry : f.orders.active.flattenedKots())
         kots.append(entry.first.kotId);
     QCOMPARE(kots, (QStringList{"C1-3", "W2-9", "C1-4"}));   // newest first, unreadable as 1970
 
     QVERIFY(QCoro::waitFor(AppPref::setActiveOrderSortOrder(QStringLiteral("Oldest First"))));
-    f.orders.sortActiveOrders();
-    QCOMPARE(f.orders.flattenedKots().first().first.kotId, QStringLiteral("C1-4"));
+    f.orders.active.sortActiveOrders();
+    QCOMPARE(f.orders.active.flattenedKots().first().first.kotId, QStringLiteral("C1-4"));
 
-    f.orders.searchActiveOrders(QStringLiteral("a1-0"));
-    QCOMPARE(f.orders.filteredActiveOrders().size(), qsizetype(3));
-    f.orders.searchActiveOrders(QStringLiteral("w2"));
-    QCOMPARE(f.orders.filteredActiveOrders().size(), qsizetype(1));
-    QCOMPARE(f.orders.filteredActiveOrders().first().orderId, QStringLiteral("A1-008"));
-    f.orders.searchActiveOrders(QString());
+    f.orders.active.searchActiveOrders(QStringLiteral("a1-0"));
+    QCOMPARE(f.orders.active.filteredActiveOrders().size(), qsizetype(3));
+    f.orders.active.searchActiveOrders(QStringLiteral("w2"));
+    QCOMPARE(f.orders.active.filteredActiveOrders().size(), qsizetype(1));
+    QCOMPARE(f.orders.active.filteredActiveOrders().first().orderId, QStringLiteral("A1-008"));
+    f.orders.active.searchActiveOrders(QString());
 
-    const auto combined = f.orders.getCombinedOrderForGroup({QStringLiteral("5"), QStringLiteral("6")});
+    const auto combined = f.orders.active.getCombinedOrderForGroup({QStringLiteral("5"), QStringLiteral("6")});
     QVERIFY(combined);
     QCOMPARE(combined->orderId, QStringLiteral("A1-007"));
     QCOMPARE(combined->orderDetails.tableNo, QStringLiteral("5, 6"));
@@ -621,7 +621,7 @@ void TestOrderLifecycle::boardViews()
     QCOMPARE(combined->kotList.size(), qsizetype(2));
     QCOMPARE(combined->taxList.size(), qsizetype(1));
     QCOMPARE(combined->taxList.first().taxAmount, 15.0);
-    QVERIFY(!f.orders.getCombinedOrderForGroup({QStringLiteral("9")}));
+    QVERIFY(!f.orders.active.getCombinedOrderForGroup({QStringLiteral("9")}));
 }
 
 void TestOrderLifecycle::acceptOnlineOrder()
@@ -637,7 +637,7 @@ void TestOrderLifecycle::acceptOnlineOrder()
                           "item_tax":[{"tax_name":"VAT","taxpercentage":5}]}],
         "foodTaxList":[{"taxName":"VAT","taxAmount":2,"taxType":0,"taxPercentageStr":"5"}]})");
     f.peer.events.clear();
-    const orders::ActiveOrderModel accepted = QCoro::waitFor(f.orders.acceptOnlineOrder(online));
+    const orders::ActiveOrderModel accepted = QCoro::waitFor(f.orders.active.acceptOnlineOrder(online));
     QCOMPARE(accepted.orderId, open->orderId);   // one more ticket on the table's order
     QCOMPARE(accepted.kotList.size(), qsizetype(2));
     QCOMPARE(accepted.orderDetails.totalAmount, open->orderDetails.totalAmount + 44);
@@ -650,11 +650,11 @@ void TestOrderLifecycle::acceptOnlineOrder()
     auto takeAway = online;
     takeAway["orderId"] = "WEB-2";
     takeAway["delivery_method"] = "Take Away";
-    const orders::ActiveOrderModel own = QCoro::waitFor(f.orders.acceptOnlineOrder(takeAway));
+    const orders::ActiveOrderModel own = QCoro::waitFor(f.orders.active.acceptOnlineOrder(takeAway));
     QVERIFY(own.orderId != open->orderId);
     QVERIFY(own.isOnlineOrder);
     QCOMPARE(own.orderDetails.onlineOrderId, QStringLiteral("WEB-2"));
-    const orders::ActiveOrderModel again = QCoro::waitFor(f.orders.acceptOnlineOrder(takeAway));
+    const orders::ActiveOrderModel again = QCoro::waitFor(f.orders.active.acceptOnlineOrder(takeAway));
     QCOMPARE(again.orderId, own.orderId);
     QCOMPARE(f.store.orders().getAllActiveOrders().size(), qsizetype(2));
 }

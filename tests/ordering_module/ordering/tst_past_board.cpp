@@ -77,10 +77,11 @@ orders::OrderItemModel item(const char *name)
     return line;
 }
 
-ordering::PastOrderActionServices actionsOf(ordering::OrderProvider &orders)
+ordering::PastOrderActionServices actionsOf(testsupport::OrderStoreParts &orders)
 {
     ordering::PastOrderActionServices services;
-    services.orders = &orders;
+    services.orders = &orders.past;
+    services.permissions = &orders.permissions;
     return services;
 }
 
@@ -177,7 +178,7 @@ void TestPastBoard::storeDay(int count, const QDateTime &newest)
         const QString id = QStringLiteral("T-%1").arg(i + 1, 3, 10, QLatin1Char('0'));
         QVERIFY(m_f->store.orders().insertIntoPastOrder(id, pastOrder(id, newest.addSecs(-20 * i), i % 7 != 3)));
     }
-    QCoro::waitFor(m_f->orders.updateSelectedDate(newest));
+    QCoro::waitFor(m_f->orders.past.updateSelectedDate(newest));
 }
 
 void TestPastBoard::emptyTexts_data()
@@ -197,12 +198,12 @@ void TestPastBoard::emptyTexts()
     QFETCH(QString, key);
     QCOMPARE(ordering::pastBoardEmptyKey(search, filter), key);
     // The board shows it for an empty day.
-    m_f->orders.setSelectedTabIndex(1);
-    ordering::PastOrderListView list(m_f->orders, {}, false);
-    m_f->orders.setOrderTypeFilter(filter);
+    m_f->orders.board.setSelectedTabIndex(1);
+    ordering::PastOrderListView list(m_f->orders.past, {}, false);
+    m_f->orders.board.setOrderTypeFilter(filter);
     if (search)
-        m_f->orders.searchPastOrders(QStringLiteral("nobody"));
-    QTRY_VERIFY(!m_f->orders.isPastOrdersLoading());
+        m_f->orders.past.searchPastOrders(QStringLiteral("nobody"));
+    QTRY_VERIFY(!m_f->orders.past.isPastOrdersLoading());
     QCOMPARE(list.emptyLabel()->text(), l10n::tr(key.toUtf8().constData()));
     QVERIFY(!list.showsOrders());
 }
@@ -248,18 +249,18 @@ void TestPastBoard::cellTexts()
 void TestPastBoard::rowsFollowTheStoreWithoutReset()
 {
     storeDay(500, m_f->store.now);
-    m_f->orders.setSelectedTabIndex(1);
-    ordering::PastOrderListView list(m_f->orders, {}, false);
+    m_f->orders.board.setSelectedTabIndex(1);
+    ordering::PastOrderListView list(m_f->orders.past, {}, false);
     ordering::PastOrderTableModel *model = list.model();
     QCOMPARE(model->rowCount(), 500);
     QSignalSpy resets(model, &QAbstractItemModel::modelReset);
     QSignalSpy removed(model, &QAbstractItemModel::rowsRemoved);
 
     // T-010 to T-019, by id and by name.
-    m_f->orders.searchPastOrders(QStringLiteral("T-01"));
+    m_f->orders.past.searchPastOrders(QStringLiteral("T-01"));
     QCOMPARE(model->rowCount(), 10);
     QCOMPARE(model->record(0).posOrderId, QStringLiteral("T-010"));
-    m_f->orders.searchPastOrders(QString());
+    m_f->orders.past.searchPastOrders(QString());
     QCOMPARE(model->rowCount(), 500);
     QCOMPARE(model->record(499).posOrderId, QStringLiteral("T-500"));
     QCOMPARE(resets.count(), 0);
@@ -274,7 +275,7 @@ void TestPastBoard::rowsFollowTheStoreWithoutReset()
     // A change of one order touches its row only.
     QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
     QVERIFY(m_f->store.orders().updatePastOrderSyncStatus(QStringLiteral("T-004")));
-    m_f->orders.loadPastOrdersByDate(m_f->store.now);
+    m_f->orders.past.loadPastOrdersByDate(m_f->store.now);
     QCOMPARE(changed.count(), 1);
     QCOMPARE(changed.first().at(0).value<QModelIndex>().row(), 3);
     QCOMPARE(resets.count(), 0);
@@ -282,17 +283,17 @@ void TestPastBoard::rowsFollowTheStoreWithoutReset()
 
 void TestPastBoard::loadingStates()
 {
-    m_f->orders.setSelectedTabIndex(1);
-    ordering::PastOrderListView list(m_f->orders, {}, false);
+    m_f->orders.board.setSelectedTabIndex(1);
+    ordering::PastOrderListView list(m_f->orders.past, {}, false);
     // An empty day being fetched shows the loader.
-    auto fetching = m_f->orders.getPastOrdersFromAPI(m_f->store.now);
+    auto fetching = m_f->orders.past.getPastOrdersFromAPI(m_f->store.now);
     QVERIFY(list.showsLoader());
     QCoro::waitFor(std::move(fetching));
     QVERIFY(!list.showsLoader());
 
     // Orders already shown stay usable under the thin bar.
     storeDay(3, m_f->store.now);
-    auto again = m_f->orders.getPastOrdersFromAPI(m_f->store.now);
+    auto again = m_f->orders.past.getPastOrdersFromAPI(m_f->store.now);
     QVERIFY(list.showsOrders());
     QVERIFY(list.progress()->isVisibleTo(&list));
     QCoro::waitFor(std::move(again));
@@ -310,24 +311,24 @@ void TestPastBoard::dayPickerBounds()
     QCOMPARE(picker.chosen(), today);
 
     // A chosen day becomes the store's day; the bar shows it.
-    ordering::PastOrderScreen screen(m_f->orders, {}, false);
+    ordering::PastOrderScreen screen(m_f->orders.past, {}, false);
     screen.askDay = [](const QDate &) -> QCoro::Task<std::optional<QDate>> { co_return QDate(2026, 5, 2); };
     screen.dayButton()->click();
-    QTRY_COMPARE(m_f->orders.selectedDate().date(), QDate(2026, 5, 2));
+    QTRY_COMPARE(m_f->orders.past.selectedDate().date(), QDate(2026, 5, 2));
     QCOMPARE(screen.dayButton()->text(), AppUtils::formatDate(QDateTime(QDate(2026, 5, 2), QTime(0, 0))));
     screen.askDay = [](const QDate &) -> QCoro::Task<std::optional<QDate>> { co_return std::nullopt; };
     screen.dayButton()->click();
-    QCOMPARE(m_f->orders.selectedDate().date(), QDate(2026, 5, 2));
+    QCOMPARE(m_f->orders.past.selectedDate().date(), QDate(2026, 5, 2));
 
     // Without a stand-in the screen opens its picker and goes on meanwhile.
     screen.askDay = {};
     screen.dayButton()->click();
     QPointer<ordering::PastOrderDayPicker> shown = screen.findChild<ordering::PastOrderDayPicker *>();
     QVERIFY(shown);
-    QCOMPARE(m_f->orders.selectedDate().date(), QDate(2026, 5, 2));
+    QCOMPARE(m_f->orders.past.selectedDate().date(), QDate(2026, 5, 2));
     shown->calendar()->setSelectedDate(QDate(2026, 4, 30));
     shown->accept();
-    QTRY_COMPARE(m_f->orders.selectedDate().date(), QDate(2026, 4, 30));
+    QTRY_COMPARE(m_f->orders.past.selectedDate().date(), QDate(2026, 4, 30));
     QTRY_VERIFY(!shown);
 }
 
@@ -356,12 +357,13 @@ void TestPastBoard::paymentChange()
     QVERIFY(m_f->store.orders().insertIntoPastOrder(order.posOrderId, order));
     m_f->allowed = allowed;
 
-    auto changing = ordering::changePastOrderPaymentMethod(m_f->orders, order, false, &m_window);
+    auto changing = ordering::changePastOrderPaymentMethod(
+        {m_f->orders.past, m_f->orders.payments, m_f->orders.permissions}, order, false, &m_window);
     ordering::ChangePaymentMethodDialog *shown = nullptr;
     if (dialog) {
         QTRY_VERIFY((shown = testsupport::openDialog<ordering::ChangePaymentMethodDialog>()));
         // The same method chosen again is still sent.
-        QTRY_COMPARE(m_f->orders.selectedPaymentMethod()->paymentMethodName, QStringLiteral("Cash"));
+        QTRY_COMPARE(m_f->orders.payments.selectedPaymentMethod()->paymentMethodName, QStringLiteral("Cash"));
         shown->findChild<QPushButton *>(QStringLiteral("updateButton"))->click();
     }
     QCoro::waitFor(std::move(changing));
@@ -370,7 +372,7 @@ void TestPastBoard::paymentChange()
         toast = l10n::tr("you_do_not_have_access");
     QCOMPARE(toastTexts().isEmpty() ? QString() : toastTexts().last(), toast);
     if (dialog)
-        QCOMPARE(m_f->orders.getPastOrderById(QStringLiteral("P-1"))->orderObject.paymentMethod,
+        QCOMPARE(m_f->orders.past.getPastOrderById(QStringLiteral("P-1"))->orderObject.paymentMethod,
                  QStringLiteral("Cash"));
 }
 
@@ -397,12 +399,13 @@ void TestPastBoard::inactiveMethodsNeverChosen()
         QVERIFY(box.put(QString::number(i + 1), method));
     }
     const orders::PastOrderModel order = pastOrder(QStringLiteral("I-1"), m_f->store.now);
-    auto changing = ordering::changePastOrderPaymentMethod(m_f->orders, order, false, &m_window);
+    auto changing = ordering::changePastOrderPaymentMethod(
+        {m_f->orders.past, m_f->orders.payments, m_f->orders.permissions}, order, false, &m_window);
     ordering::ChangePaymentMethodDialog *shown = nullptr;
     QTRY_VERIFY((shown = testsupport::openDialog<ordering::ChangePaymentMethodDialog>()));
-    QTRY_VERIFY(!m_f->orders.paymentMethods().isEmpty());
+    QTRY_VERIFY(!m_f->orders.payments.paymentMethods().isEmpty());
     QApplication::processEvents();
-    const auto chosen = m_f->orders.selectedPaymentMethod();
+    const auto chosen = m_f->orders.payments.selectedPaymentMethod();
     QCOMPARE(chosen ? chosen->paymentMethodName : QString(), selected);
     auto *update = shown->findChild<QPushButton *>(QStringLiteral("updateButton"));
     QCOMPARE(update->isEnabled(), !selected.isEmpty());
@@ -695,7 +698,7 @@ void TestPastBoard::voidAndRefundAsk()
     QTRY_COMPARE(wasClosed, closed);
     QCOMPARE(questions, asked);
     QCOMPARE(m_server.requestsTo(kVoidRoute).size(), closed ? 1 : 0);
-    QCOMPARE(m_f->orders.getPastOrderById(order.posOrderId).has_value(), !closed);
+    QCOMPARE(m_f->orders.past.getPastOrderById(order.posOrderId).has_value(), !closed);
     if (!allowed)
         QCOMPARE(toastTexts().last(), QStringLiteral("You do not have access"));
 }
@@ -704,7 +707,7 @@ void TestPastBoard::refundRunningShowsVoidBusy()
 {
     const orders::PastOrderModel order = pastOrder(QStringLiteral("B-1"), m_f->store.now);
     ordering::PastOrderDetailsActions actions(actionsOf(m_f->orders), true, order);
-    auto refunding = m_f->orders.refundPastOrder(order.orderId, order.posOrderId, QStringLiteral("wrong"));
+    auto refunding = m_f->orders.past.refundPastOrder(order.orderId, order.posOrderId, QStringLiteral("wrong"));
     QVERIFY(actions.voidButton()->isBusy());
     QVERIFY(actions.refundButton()->isBusy());
     QCoro::waitFor(std::move(refunding));
@@ -728,12 +731,12 @@ void TestPastBoard::pastCountIgnoresSearchAndFilter()
     QFETCH(OrderType, filter);
     QFETCH(int, rows);
     storeDay(5, m_f->store.now);
-    m_f->orders.setSelectedTabIndex(1);
-    QTRY_VERIFY(!m_f->orders.isPastOrdersLoading());
-    ordering::OrderHeader header(m_f->orders, false);
-    ordering::PastOrderListView list(m_f->orders, {}, false);
-    m_f->orders.searchPastOrders(search);
-    m_f->orders.setOrderTypeFilter(filter);
+    m_f->orders.board.setSelectedTabIndex(1);
+    QTRY_VERIFY(!m_f->orders.past.isPastOrdersLoading());
+    ordering::OrderHeader header(m_f->orders.board, false);
+    ordering::PastOrderListView list(m_f->orders.past, {}, false);
+    m_f->orders.past.searchPastOrders(search);
+    m_f->orders.board.setOrderTypeFilter(filter);
     QCOMPARE(list.model()->rowCount(), rows);
     QVERIFY(header.tabs().at(1)->text().endsWith(QLatin1String(" (5)")));
     QVERIFY(header.tabs().at(2)->text().endsWith(QLatin1String(" (0)")));
@@ -743,13 +746,13 @@ void TestPastBoard::pageResetsAndKeepsBoards()
 {
     // The page starts on today.
     storeDay(12, QDateTime(appclock::today(), QTime(12, 0)));
-    m_f->orders.setSelectedTabIndex(2);
-    ordering::OrderBoardServices services(m_f->orders, m_f->cart);
+    m_f->orders.board.setSelectedTabIndex(2);
+    ordering::OrderBoardServices services(m_f->orders.board, m_f->orders, m_f->cart);
     ordering::OrderDetailsScreen page(services, false, nullptr);
     // Loading waits for the first frame; then the page starts on the active board.
     QCOMPARE(page.content()->shownBoard(), page.content()->holdBoard());
-    QTRY_COMPARE(m_f->orders.selectedTabIndex(), 0);
-    QTRY_VERIFY(!m_f->orders.isPastOrdersLoading());
+    QTRY_COMPARE(m_f->orders.board.selectedTabIndex(), 0);
+    QTRY_VERIFY(!m_f->orders.past.isPastOrdersLoading());
     QCOMPARE(page.content()->shownBoard(), page.content()->activeBoard());
 
     page.header()->tabs().at(1)->click();
@@ -770,9 +773,9 @@ void TestPastBoard::grabs()
     if (!testshot::wanted())
         QSKIP("TABLORIX_SCREENSHOT_PREFIX is not set");
     storeDay(12, m_f->store.now);
-    m_f->orders.setSelectedTabIndex(1);
+    m_f->orders.board.setSelectedTabIndex(1);
     for (bool phone : {false, true}) {
-        ordering::PastOrderScreen screen(m_f->orders, {}, phone);
+        ordering::PastOrderScreen screen(m_f->orders.past, {}, phone);
         screen.resize(phone ? 420 : 1400, 800);
         screen.show();
         QTest::qWait(50);

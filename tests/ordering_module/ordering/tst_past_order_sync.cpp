@@ -128,7 +128,7 @@ private:
         {
         }
         ScriptedRepository repository;
-        ordering::OrderProvider orders;
+        testsupport::OrderStoreParts orders;
     };
     // Stores one unsynced order per letter of `pattern`, scripted by it.
     void storeOrders(Scripted &s, const QString &pattern);
@@ -218,12 +218,12 @@ void TestPastOrderSync::bulkSync()
         s.repository.verifyFailure = OrderFailure{OrderFailure::Kind(verifyFailure), QStringLiteral("verify")};
     int lastDone = 0;
     bool countsGrow = true;
-    connect(&s.orders, &ordering::OrderProvider::changed, this, [&] {
-        countsGrow = countsGrow && s.orders.syncDoneCount() >= lastDone;
-        lastDone = s.orders.syncDoneCount();
+    connect(&s.orders.uploads, &ordering::PastOrderSync::changed, this, [&] {
+        countsGrow = countsGrow && s.orders.uploads.syncDoneCount() >= lastDone;
+        lastDone = s.orders.uploads.syncDoneCount();
     });
 
-    QCoro::waitFor(s.orders.syncAllUnsyncedOrders());
+    QCoro::waitFor(s.orders.uploads.syncAllUnsyncedOrders());
     QCOMPARE(s.repository.slices, slices);
     QCOMPARE(s.repository.uploaded.size(), qsizetype(uploads));
     // Each order is claimed once.
@@ -231,10 +231,10 @@ void TestPastOrderSync::bulkSync()
     QCOMPARE(s.repository.maxInFlight, maxAtOnce);
     QCOMPARE(m_store->orders().getUnsyncedPastOrders().size(), qsizetype(leftUnsynced));
     QCOMPARE(toastTexts().last(), toast);
-    QCOMPARE(s.orders.syncTotalCount(), int(pattern.size()));
+    QCOMPARE(s.orders.uploads.syncTotalCount(), int(pattern.size()));
     QVERIFY(countsGrow);
-    QVERIFY(!s.orders.isSyncingAll());
-    QVERIFY(s.orders.syncingOrderIds().isEmpty());
+    QVERIFY(!s.orders.uploads.isSyncingAll());
+    QVERIFY(s.orders.uploads.syncingOrderIds().isEmpty());
 }
 
 void TestPastOrderSync::singleUploadOfKnownOrder_data()
@@ -258,11 +258,11 @@ void TestPastOrderSync::singleUploadOfKnownOrder()
     storeOrders(s, QString(serverCopy));
     const orders::PastOrderModel order = *m_store->orders().getPastOrderById(QStringLiteral("T3-001"));
 
-    QCoro::waitFor(s.orders.syncPosOrder(order));
+    QCoro::waitFor(s.orders.uploads.syncPosOrder(order));
     QCOMPARE(m_store->orders().getPastOrderById(QStringLiteral("T3-001"))->isSync, synced);
     QCOMPARE(toastTexts(), QStringList{toast});
-    QVERIFY(!s.orders.isLoading());
-    QVERIFY(s.orders.syncingOrderIds().isEmpty());
+    QVERIFY(!s.orders.uploads.isUploading());
+    QVERIFY(s.orders.uploads.syncingOrderIds().isEmpty());
 }
 
 void TestPastOrderSync::backEndDownDuringSettleThenBack()
@@ -284,14 +284,14 @@ void TestPastOrderSync::backEndDownDuringSettleThenBack()
     f.client.setSettings(ordertest::settingsFor(m_server.baseUrl()));
     m_server.reply("POST", QStringLiteral("/api/PosOrder/GetPosOrdersByIds"),
                    CannedReply::json("{\"message\":\"success\",\"data\":[],\"not_found\":[\"" + id.toUtf8() + "\"]}"));
-    QCoro::waitFor(f.orders.syncAllUnsyncedOrders());
+    QCoro::waitFor(f.orders.uploads.syncAllUnsyncedOrders());
     QVERIFY(f.store.orders().getPastOrderById(id)->isSync);
     QCOMPARE(toastTexts().last(), QStringLiteral("All 1 orders synced successfully!"));
 
     // Neither a second bulk sync nor the settlement's own upload sends it again.
-    QCoro::waitFor(f.orders.syncAllUnsyncedOrders());
+    QCoro::waitFor(f.orders.uploads.syncAllUnsyncedOrders());
     QCOMPARE(toastTexts().last(), QStringLiteral("No unsynced orders to sync."));
-    QCoro::waitFor(f.orders.syncPosOrder(*f.store.orders().getPastOrderById(id)));
+    QCoro::waitFor(f.orders.uploads.syncPosOrder(*f.store.orders().getPastOrderById(id)));
     QCOMPARE(m_server.requestsTo(sync).size(), qsizetype(1));
     const auto body = nlohmann::ordered_json::parse(m_server.requestsTo(sync).first().body.toStdString());
     QVERIFY(body.dump().find(id.toStdString()) != std::string::npos);
@@ -303,8 +303,8 @@ void TestPastOrderSync::singleAndBulkUploadOnce()
     storeOrders(s, QStringLiteral("N"));
     const orders::PastOrderModel order = *m_store->orders().getPastOrderById(QStringLiteral("T3-001"));
     // The settlement's upload is under way when the bulk sync starts.
-    QCoro::Task<> single = s.orders.syncPosOrder(order);
-    QCoro::waitFor(s.orders.syncAllUnsyncedOrders());
+    QCoro::Task<> single = s.orders.uploads.syncPosOrder(order);
+    QCoro::waitFor(s.orders.uploads.syncAllUnsyncedOrders());
     QCoro::waitFor(std::move(single));
     QCOMPARE(s.repository.uploaded, QStringList{"T3-001"});
     QVERIFY(m_store->orders().getUnsyncedPastOrders().isEmpty());
@@ -331,11 +331,11 @@ void TestPastOrderSync::stubCopyOfUploadedOrderMatches()
         QVERIFY(f.store.orders().insertIntoPastOrder(id, f.store.orders().getPastOrderById(id)->copyWith(false)));
     };
     unsync();
-    QCoro::waitFor(f.orders.syncAllUnsyncedOrders());
+    QCoro::waitFor(f.orders.uploads.syncAllUnsyncedOrders());
     QVERIFY(f.store.orders().getPastOrderById(id)->isSync);
     QCOMPARE(toastTexts().last(), QStringLiteral("All 1 orders synced successfully!"));
     unsync();
-    QCoro::waitFor(f.orders.syncPosOrder(*f.store.orders().getPastOrderById(id)));
+    QCoro::waitFor(f.orders.uploads.syncPosOrder(*f.store.orders().getPastOrderById(id)));
     QVERIFY(f.store.orders().getPastOrderById(id)->isSync);
     QCOMPARE(toastTexts().last(), QStringLiteral("Order synced successfully!"));
 }
@@ -356,21 +356,21 @@ void TestPastOrderSync::searchAndOverlappingRefreshes()
     for (const orders::PastOrderModel &order : {mine, named, other, foreign})
         QVERIFY(m_store->orders().insertIntoPastOrder(order.posOrderId, order));
 
-    QCoro::Task<> first = s.orders.updateSelectedDate(today.addDays(-1));
-    QCoro::Task<> second = s.orders.updateSelectedDate(today);
-    QVERIFY(s.orders.isPastOrdersLoading());
+    QCoro::Task<> first = s.orders.past.updateSelectedDate(today.addDays(-1));
+    QCoro::Task<> second = s.orders.past.updateSelectedDate(today);
+    QVERIFY(s.orders.past.isPastOrdersLoading());
     QCoro::waitFor(std::move(first));
     QCoro::waitFor(std::move(second));
-    QVERIFY(!s.orders.isPastOrdersLoading());
-    QCOMPARE(s.orders.pastOrdersRequestId(), 2);
-    QCOMPARE(s.orders.getPastOrderCount(), 3);   // the other shop's is not shown
+    QVERIFY(!s.orders.past.isPastOrdersLoading());
+    QCOMPARE(s.orders.past.pastOrdersRequestId(), 2);
+    QCOMPARE(s.orders.past.getPastOrderCount(), 3);   // the other shop's is not shown
 
-    s.orders.searchPastOrders(QStringLiteral("ab"));
+    s.orders.past.searchPastOrders(QStringLiteral("ab"));
     QStringList found;
-    for (const orders::PastOrderModel &order : s.orders.filteredPastOrders())
+    for (const orders::PastOrderModel &order : s.orders.past.filteredPastOrders())
         found.append(order.posOrderId);
     QCOMPARE(found, (QStringList{"T3-XAB1", "T3-002"}));
-    QCOMPARE(s.orders.getPastOrderCount(), 3);
+    QCOMPARE(s.orders.past.getPastOrderCount(), 3);
 }
 
 void TestPastOrderSync::pastOrderActions_data()
@@ -418,13 +418,13 @@ void TestPastOrderSync::pastOrderActions()
     QVERIFY(m_store->orders().insertIntoPastOrder(id, order));
 
     if (action == QLatin1String("refund")) {
-        QCoro::waitFor(s.orders.refundPastOrder(QStringLiteral("9001"), id, QStringLiteral("cold")));
+        QCoro::waitFor(s.orders.past.refundPastOrder(QStringLiteral("9001"), id, QStringLiteral("cold")));
     } else if (action == QLatin1String("void")) {
-        QCoro::waitFor(s.orders.voidPastOrder(QStringLiteral("9001"), id));
+        QCoro::waitFor(s.orders.past.voidPastOrder(QStringLiteral("9001"), id));
     } else {
         QCoro::Task<> changing =
-            s.orders.updatePaymentMethod(order, QStringLiteral("9001"), id, QStringLiteral("Card"), 3);
-        QVERIFY(s.orders.isUpdatingPaymentMethod(QStringLiteral("9001")));
+            s.orders.past.updatePaymentMethod(order, QStringLiteral("9001"), id, QStringLiteral("Card"), 3);
+        QVERIFY(s.orders.past.isUpdatingPaymentMethod(QStringLiteral("9001")));
         QCoro::waitFor(std::move(changing));
     }
     QCOMPARE(toastTexts(), QStringList{toast});
@@ -432,11 +432,11 @@ void TestPastOrderSync::pastOrderActions()
     QCOMPARE(after ? after->orderStatus : QStringLiteral("gone"), stored);
     if (action == QLatin1String("payment") && status == 200)
         QCOMPARE(after->orderObject.paymentMethod, QStringLiteral("Card"));
-    QVERIFY(!s.orders.isRefunding());
-    QVERIFY(!s.orders.isVoiding());
-    QVERIFY(!s.orders.isUpdatingPaymentMethod(QStringLiteral("9001")));
+    QVERIFY(!s.orders.past.isRefunding());
+    QVERIFY(!s.orders.past.isVoiding());
+    QVERIFY(!s.orders.past.isUpdatingPaymentMethod(QStringLiteral("9001")));
     // The board shows the day as stored.
-    QCOMPARE(s.orders.getPastOrderCount(), after ? 1 : 0);
+    QCOMPARE(s.orders.past.getPastOrderCount(), after ? 1 : 0);
 }
 
 QTEST_MAIN(TestPastOrderSync)

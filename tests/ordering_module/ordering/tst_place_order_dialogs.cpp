@@ -129,12 +129,12 @@ void TestPlaceOrderDialogs::cleanup()
 
 void TestPlaceOrderDialogs::opensAsGuestWithTheShopCountry()
 {
-    m_f->orders.setMobileIsoCode(QStringLiteral("US"));
-    m_f->orders.setWhatsappIsoCode(QStringLiteral("GB"));
+    m_f->orders.customers.setMobileIsoCode(QStringLiteral("US"));
+    m_f->orders.customers.setWhatsappIsoCode(QStringLiteral("GB"));
     PlaceOrderDialog dialog(services(), false);
     QCOMPARE(dialog.nameField()->text(), QStringLiteral("Guest"));
-    QTRY_COMPARE(m_f->orders.mobileIsoCode(), QStringLiteral("IN"));
-    QCOMPARE(m_f->orders.whatsappIsoCode(), QStringLiteral("IN"));
+    QTRY_COMPARE(m_f->orders.customers.mobileIsoCode(), QStringLiteral("IN"));
+    QCOMPARE(m_f->orders.customers.whatsappIsoCode(), QStringLiteral("IN"));
 }
 
 void TestPlaceOrderDialogs::unknownDialCodeLeavesNoCountry()
@@ -144,11 +144,11 @@ void TestPlaceOrderDialogs::unknownDialCodeLeavesNoCountry()
     pending.userMobile = QStringLiteral("98765");
     pending.userCountryCode = QStringLiteral("+999");
     m_f->cart.setPendingCustomerDetails(pending, QStringLiteral("no onions"));
-    m_f->orders.setMobileIsoCode(QStringLiteral("IN"));
+    m_f->orders.customers.setMobileIsoCode(QStringLiteral("IN"));
     PlaceOrderDialog dialog(services(), false);
     QCOMPARE(dialog.nameField()->text(), QStringLiteral("Asha"));
     QCOMPARE(dialog.notesField()->text(), QStringLiteral("no onions"));
-    QTRY_COMPARE(m_f->orders.mobileIsoCode(), QString());
+    QTRY_COMPARE(m_f->orders.customers.mobileIsoCode(), QString());
 }
 
 void TestPlaceOrderDialogs::formRules_data()
@@ -197,7 +197,7 @@ void TestPlaceOrderDialogs::whatsappFieldOff()
 {
     QVERIFY(QCoro::waitFor(AppPref::setIsWhatsappField(false)));
     PlaceOrderDialog dialog(services(), false);
-    QTRY_COMPARE(m_f->orders.whatsappIsoCode(), QStringLiteral("IN"));
+    QTRY_COMPARE(m_f->orders.customers.whatsappIsoCode(), QStringLiteral("IN"));
     QVERIFY(!dialog.whatsappField());
     const orders::OrderCustomerModel customer = dialog.buildCustomerDetails();
     QCOMPARE(customer.whatsappNumber, QString());
@@ -228,13 +228,13 @@ void TestPlaceOrderDialogs::placePrintsByMode()
     QVERIFY(submit);
     submit->click();
     QTRY_VERIFY(!dialog);
-    QCOMPARE(int(m_f->orders.activeOrders().size()), 1);
-    QCOMPARE(m_f->orders.activeOrders().first().customerDetails.userName, QStringLiteral("Ravi"));
+    QCOMPARE(int(m_f->orders.active.activeOrders().size()), 1);
+    QCOMPARE(m_f->orders.active.activeOrders().first().customerDetails.userName, QStringLiteral("Ravi"));
     QTRY_COMPARE(int(m_printer->jobs.size()), tickets);
     QCoreApplication::processEvents();
     QCOMPARE(int(m_printer->jobs.size()), tickets);
     if (tickets)
-        QCOMPARE(m_printer->jobs.first(), QStringLiteral("kot ") + m_f->orders.activeOrders().first().kotId);
+        QCOMPARE(m_printer->jobs.first(), QStringLiteral("kot ") + m_f->orders.active.activeOrders().first().kotId);
 }
 
 void TestPlaceOrderDialogs::holdNeverPrints()
@@ -245,8 +245,8 @@ void TestPlaceOrderDialogs::holdNeverPrints()
     QCOMPARE(int(dialog->findChildren<BusyButton *>().size()), 1);
     dialog->findChild<BusyButton *>(QStringLiteral("order_detail_hold_order"))->click();
     QTRY_VERIFY(!dialog);
-    QCOMPARE(int(m_f->orders.holdOrders().size()), 1);
-    QVERIFY(m_f->orders.activeOrders().isEmpty());
+    QCOMPARE(int(m_f->orders.held.holdOrders().size()), 1);
+    QVERIFY(m_f->orders.active.activeOrders().isEmpty());
     QVERIFY(m_f->cart.isCartItemsEmpty());
     QCoreApplication::processEvents();
     QVERIFY(m_printer->jobs.isEmpty());
@@ -265,8 +265,8 @@ void TestPlaceOrderDialogs::holdingAnEmptyCartSaysSo()
     QTRY_COMPARE(ordertest::toastTexts(), QStringList{QStringLiteral("There is nothing to hold: the cart is empty.")});
     QCoreApplication::processEvents();
     QVERIFY(dialog && dialog->isVisible());
-    QVERIFY(m_f->orders.holdOrders().isEmpty());
-    QVERIFY(!m_f->orders.isLoading());
+    QVERIFY(m_f->orders.held.holdOrders().isEmpty());
+    QVERIFY(!m_f->orders.active.isLoading());
     delete dialog;
 }
 
@@ -278,7 +278,7 @@ void TestPlaceOrderDialogs::closedWhilePlacingPrintsNothing()
     dialog->findChild<BusyButton *>(QStringLiteral("order_detail_place_order"))->click();
     if (dialog)
         dialog->reject();
-    QTRY_COMPARE(int(m_f->orders.activeOrders().size()), 1);
+    QTRY_COMPARE(int(m_f->orders.active.activeOrders().size()), 1);
     QCoreApplication::processEvents();
     QVERIFY(m_printer->jobs.isEmpty());
 }
@@ -299,12 +299,12 @@ void TestPlaceOrderDialogs::quickSettlePreselection()
     QFETCH(QString, selected);
     storeMethods(*m_f, methods);
     // An earlier choice never survives the opening.
-    m_f->orders.setSelectedPaymentMethod(method(9, "Old", 1));
+    m_f->orders.payments.setSelectedPaymentMethod(method(9, "Old", 1));
     fillCart();
     QuickSettleDialog dialog(services(), false);
     QCoro::waitFor(dialog.started());
     QCoreApplication::processEvents();
-    const auto chosen = m_f->orders.selectedPaymentMethod();
+    const auto chosen = m_f->orders.payments.selectedPaymentMethod();
     QCOMPARE(chosen ? chosen->paymentMethodName : QString(), selected);
     QCOMPARE(dialog.settleButton()->isEnabled(), !selected.isEmpty());
     const QList<QPushButton *> chips = dialog.findChildren<QPushButton *>(QStringLiteral("paymentMethodChip"));
@@ -317,7 +317,7 @@ void TestPlaceOrderDialogs::quickSettlePreselection()
     // Settling without an active choice does nothing but say so.
     if (selected.isEmpty()) {
         dialog.settleButton()->click();
-        QVERIFY(m_f->orders.activeOrders().isEmpty());
+        QVERIFY(m_f->orders.active.activeOrders().isEmpty());
         QVERIFY(m_printer->jobs.isEmpty());
     }
 }
@@ -331,7 +331,7 @@ void TestPlaceOrderDialogs::quickSettlePrintsBillThenTicket()
     const QList<QPushButton *> chips = dialog->findChildren<QPushButton *>(QStringLiteral("paymentMethodChip"));
     QCOMPARE(chips.at(0)->minimumWidth(), 60);
     chips.at(1)->click();
-    QCOMPARE(m_f->orders.selectedPaymentMethod()->paymentMethodName, QStringLiteral("Card"));
+    QCOMPARE(m_f->orders.payments.selectedPaymentMethod()->paymentMethodName, QStringLiteral("Card"));
     dialog->settleButton()->click();
     QTRY_VERIFY(!dialog);
     QTRY_COMPARE(int(m_printer->jobs.size()), 2);
@@ -341,20 +341,21 @@ void TestPlaceOrderDialogs::quickSettlePrintsBillThenTicket()
     const QString orderId = m_printer->jobs.at(0).section(QLatin1Char(' '), 1, 1);
     const auto past = m_f->store.orders().getPastOrderById(orderId);
     QVERIFY(past);
-    QVERIFY(m_f->orders.activeOrders().isEmpty());
+    QVERIFY(m_f->orders.active.activeOrders().isEmpty());
 }
 
 void TestPlaceOrderDialogs::changeMethodSkipsInactive()
 {
     storeMethods(*m_f, {"Cash:0", "Card:1"});
-    ordering::ChangePaymentMethodDialog first(m_f->orders, false, QStringLiteral("Cash"), false);
-    QTRY_COMPARE(m_f->orders.selectedPaymentMethod() ? m_f->orders.selectedPaymentMethod()->paymentMethodName
-                                                     : QString(),
+    ordering::ChangePaymentMethodDialog first(m_f->orders.payments, false, QStringLiteral("Cash"), false);
+    QTRY_COMPARE(m_f->orders.payments.selectedPaymentMethod()
+                     ? m_f->orders.payments.selectedPaymentMethod()->paymentMethodName
+                     : QString(),
                  QStringLiteral("Card"));
     auto *update = first.findChild<QPushButton *>(QStringLiteral("updateButton"));
     QVERIFY(update->isEnabled());
     // The inactive method, chosen elsewhere, cannot be confirmed.
-    m_f->orders.setSelectedPaymentMethod(method(1, "Cash", 0));
+    m_f->orders.payments.setSelectedPaymentMethod(method(1, "Cash", 0));
     QVERIFY(!update->isEnabled());
 }
 

@@ -13,7 +13,11 @@
 #include "ordering_module/checkout/controller/check_out_payment_provider.h"
 #include "ordering_module/checkout/helper/discount_rules.h"
 #include "ordering_module/checkout/repository/check_out_repository.h"
-#include "ordering_module/ordering/controller/order_provider.h"
+#include "ordering_module/ordering/controller/active_order_provider.h"
+#include "ordering_module/ordering/controller/dine_in_selection.h"
+#include "ordering_module/ordering/controller/kitchen_display_provider.h"
+#include "ordering_module/ordering/controller/payment_methods_provider.h"
+#include "ordering_module/ordering/controller/table_state_provider.h"
 #include "ordering_module/ordering/service/order_service.h"
 #include "shared/country/country_code_helper.h"
 #include "shared/country/country_data.h"
@@ -330,11 +334,11 @@ CheckOutProvider::evaluateCreditSelection(bool online, const std::optional<shop:
     return answer(CreditGateResult::ok);
 }
 
-void CheckOutProvider::revertToDefaultPaymentMethod(ordering::OrderProvider &orders)
+void CheckOutProvider::revertToDefaultPaymentMethod(ordering::PaymentMethodsProvider &payments)
 {
-    const QList<shop::OfflinePaymentMethodDataModel> methods = orders.paymentMethods();
+    const QList<shop::OfflinePaymentMethodDataModel> methods = payments.paymentMethods();
     if (!methods.isEmpty())
-        orders.setSelectedPaymentMethod(methods.first());
+        payments.setSelectedPaymentMethod(methods.first());
 }
 
 double CheckOutProvider::roundedTotal() const
@@ -366,14 +370,14 @@ bool CheckOutProvider::shouldPlaceOrderImmediately(const CartProvider &cart, boo
 }
 
 QCoro::Task<bool> CheckOutProvider::processSettlement(CartProvider &cart, bool isPlacedOrder,
-                                                      ordering::OrderProvider &orders,
+                                                      ordering::OrderParts orders,
                                                       std::optional<shop::OfflinePaymentMethodDataModel> method,
                                                       double amount)
 {
     if (!m_order || m_isSettling)
         co_return false;
     m_isSettling = true;
-    orders.setLoading(true);
+    orders.active.setLoading(true);
     bool settled = false;
     try {
         const bool hadSeatSession = cart.hasSeatSession();
@@ -383,9 +387,9 @@ QCoro::Task<bool> CheckOutProvider::processSettlement(CartProvider &cart, bool i
             co_await processNewSettle(method, orders, cart, amount);
         cart.clearCart();
         if (hadSeatSession)
-            co_await orders.loadAllActiveOrders();
+            co_await orders.active.loadAllActiveOrders();
         else
-            orders.setSelectedTableNumber(QString());
+            orders.dineIn.setSelectedTableNumber(QString());
         CustomToast::showCustomToast(l10n::tr("order_detail_order_settled_successfully"));
         persistCustomerFromOrder();
         // The stored credit is charged at once; the back end hears of it on its own time.
@@ -397,7 +401,7 @@ QCoro::Task<bool> CheckOutProvider::processSettlement(CartProvider &cart, bool i
         CustomToast::showFailedCustomToast(l10n::tr("order_detail_failed_to_settle_order_please_try_again"));
     }
     m_isSettling = false;
-    orders.setLoading(false);
+    orders.active.setLoading(false);
     co_return settled;
 }
 
@@ -426,20 +430,20 @@ CheckOutProvider::buildPaymentDetails(const std::optional<shop::OfflinePaymentMe
 }
 
 QCoro::Task<> CheckOutProvider::processNewSettle(const std::optional<shop::OfflinePaymentMethodDataModel> &method,
-                                                 ordering::OrderProvider &orders, CartProvider &cart, double amount)
+                                                 ordering::OrderParts orders, CartProvider &cart, double amount)
 {
     const QString kotId = co_await OrderService::getKotId();
     const QString orderId = co_await OrderService::getOrderId();
     OrderDetailsModel header = buildPaymentDetails(method, amount);
     if (header.deliveryMethodId == qint64(orders::OrderMethod::DineIn)) {
-        const QString tableNo = orders.selectedTableNumber();
-        if (const std::optional<shop::TableInfo> table = orders.getTableData(tableNo)) {
+        const QString tableNo = orders.dineIn.selectedTableNumber();
+        if (const std::optional<shop::TableInfo> table = orders.tables.getTableData(tableNo)) {
             OrderDetailsModel::Changes changes;
             changes.tableNo = tableNo;
             changes.floorName = table->floor.value_or(QString());
             changes.sectionName = table->sectionName;
             changes.childName = table->childName;
-            changes.noOfPerson = header.seatNo > 0 ? 1 : orders.selectPersonDialogGuestCount();
+            changes.noOfPerson = header.seatNo > 0 ? 1 : orders.dineIn.selectPersonDialogGuestCount();
             header = header.copyWith(changes);
         }
     }
@@ -461,20 +465,20 @@ QCoro::Task<> CheckOutProvider::processNewSettle(const std::optional<shop::Offli
     m_order = m_order->copyWith(changes);
     const ActiveOrderModel order = *m_order;
 
-    co_await orders.insertIntoActiveOrder(order);
+    co_await orders.active.insertIntoActiveOrder(order);
     OrderService::broadcastUpsert(order, m_network);
     if (!order.orderDetails.tableNo.isEmpty())
-        orders.updateTablesOfText(order.orderDetails.tableNo, ordering::TableStatus::cooking, order.orderId);
+        orders.tables.updateTablesOfText(order.orderDetails.tableNo, ordering::TableStatus::cooking, order.orderId);
     if (AppPref::getGenerateKotForSettle() || cart.selectedMethod() == orders::OrderMethod::HomeDelivery) {
-        orders.sendNewKotToKdsInBackground(order, QStringLiteral("place order"));
+        orders.kitchen.sendNewKotToKdsInBackground(order, QStringLiteral("place order"));
     } else {
         co_await OrderService::moveActiveToPastOrder(order, m_network, orders);
-        co_await orders.loadAllActiveOrders();
+        co_await orders.active.loadAllActiveOrders();
     }
 }
 
 QCoro::Task<> CheckOutProvider::processFinalSettle(const std::optional<shop::OfflinePaymentMethodDataModel> &method,
-                                                   ordering::OrderProvider &orders, double amount)
+                                                   ordering::OrderParts orders, double amount)
 {
     const OrderDetailsModel header = buildPaymentDetails(method, amount);
     ActiveOrderModel::Changes changes;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ordering_module/ordering/controller/order_parts.h"
+
 #include "admin_module/credit_module/repository/credit_repository.h"
 #include "local_database_source/models/active_order_model.h"
 #include "local_database_source/models/shop/reference_models.h"
@@ -23,7 +25,7 @@ namespace netsync {
 class PosNetworkProvider;
 }
 namespace ordering {
-class OrderProvider;
+class PaymentMethodsProvider;
 }
 
 // What the credit-account gate says of the chosen payment method.
@@ -72,14 +74,14 @@ public:
                                              const std::optional<shop::OfflinePaymentMethodDataModel> &method,
                                              double amount, bool strict = false);
     // After a refusal's warning: the first payment method becomes the selected one.
-    static void revertToDefaultPaymentMethod(ordering::OrderProvider &orders);
+    static void revertToDefaultPaymentMethod(ordering::PaymentMethodsProvider &payments);
 
     double roundedTotal() const;
     bool isValidPayment(double tendered) const;
     void calculateChange(double tendered);
     bool shouldPlaceOrderImmediately(const CartProvider &cart, bool isPlacedOrder) const;
 
-    QCoro::Task<bool> processSettlement(CartProvider &cart, bool isPlacedOrder, ordering::OrderProvider &orders,
+    QCoro::Task<bool> processSettlement(CartProvider &cart, bool isPlacedOrder, ordering::OrderParts orders,
                                         std::optional<shop::OfflinePaymentMethodDataModel> method, double amount);
 
     const std::optional<orders::ActiveOrderModel> &order() const { return m_order; }
@@ -104,9 +106,9 @@ private:
     orders::OrderDetailsModel buildPaymentDetails(const std::optional<shop::OfflinePaymentMethodDataModel> &method,
                                                   double amount) const;
     QCoro::Task<> processNewSettle(const std::optional<shop::OfflinePaymentMethodDataModel> &method,
-                                   ordering::OrderProvider &orders, CartProvider &cart, double amount);
+                                   ordering::OrderParts orders, CartProvider &cart, double amount);
     QCoro::Task<> processFinalSettle(const std::optional<shop::OfflinePaymentMethodDataModel> &method,
-                                     ordering::OrderProvider &orders, double amount);
+                                     ordering::OrderParts orders, double amount);
     void persistCustomerFromOrder();
     // Charges the stored credit before its first wait; the settlement leaves
     // the back end's part running.

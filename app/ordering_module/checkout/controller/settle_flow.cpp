@@ -6,7 +6,7 @@
 #include "ordering_module/checkout/controller/check_out_delivery_provider.h"
 #include "ordering_module/checkout/controller/check_out_payment_provider.h"
 #include "ordering_module/checkout/controller/check_out_provider.h"
-#include "ordering_module/ordering/controller/order_provider.h"
+#include "ordering_module/ordering/controller/payment_methods_provider.h"
 #include "ordering_module/ordering/service/order_service.h"
 #include "shared/toast/custom_toast.h"
 
@@ -95,7 +95,7 @@ void dissolveMerge(const SettleHooks &hooks, const QString &tableNo)
 
 }   // namespace
 
-QCoro::Task<bool> settleOrderAndPrint(CheckOutProvider &checkout, CartProvider &cart, ordering::OrderProvider &orders,
+QCoro::Task<bool> settleOrderAndPrint(CheckOutProvider &checkout, CartProvider &cart, ordering::OrderParts orders,
                                       SettleHooks hooks, bool isPlacedOrder,
                                       std::optional<shop::OfflinePaymentMethodDataModel> method, double amount)
 {
@@ -112,10 +112,10 @@ QCoro::Task<bool> settleOrderAndPrint(CheckOutProvider &checkout, CartProvider &
     co_return true;
 }
 
-QCoro::Task<bool> settleSplitByPersons(CheckOutProvider &checkout, CartProvider &cart, ordering::OrderProvider &orders,
+QCoro::Task<bool> settleSplitByPersons(CheckOutProvider &checkout, CartProvider &cart, ordering::OrderParts orders,
                                        SettleHooks hooks, QStringList names, QString cardAuthorizationCode)
 {
-    const std::optional<shop::OfflinePaymentMethodDataModel> method = orders.selectedPaymentMethod();
+    const std::optional<shop::OfflinePaymentMethodDataModel> method = orders.payments.selectedPaymentMethod();
     if (!method) {
         CustomToast::showFailedCustomToast(l10n::tr("online_order_please_select_a_payment_method"));
         co_return false;
@@ -138,10 +138,10 @@ QCoro::Task<bool> settleSplitByPersons(CheckOutProvider &checkout, CartProvider 
     co_return true;
 }
 
-QCoro::Task<bool> settleSplitPayments(CheckOutProvider &checkout, CartProvider &cart, ordering::OrderProvider &orders,
+QCoro::Task<bool> settleSplitPayments(CheckOutProvider &checkout, CartProvider &cart, ordering::OrderParts orders,
                                       SettleHooks hooks, bool isPlacedOrder)
 {
-    std::optional<shop::OfflinePaymentMethodDataModel> method = orders.selectedPaymentMethod();
+    std::optional<shop::OfflinePaymentMethodDataModel> method = orders.payments.selectedPaymentMethod();
     if (!method)
         method = shop::OfflinePaymentMethodDataModel::split();   // split bills record no method anyway
     const QString tableNo = checkout.order() ? checkout.order()->orderDetails.tableNo : QString();
@@ -157,7 +157,7 @@ QCoro::Task<bool> settleSplitPayments(CheckOutProvider &checkout, CartProvider &
 }
 
 QCoro::Task<> placePayLater(CheckOutProvider &checkout, CartProvider &cart, netsync::PosNetworkProvider *network,
-                            ordering::OrderProvider &orders, orders::OrderCustomerModel customer, QString remark)
+                            ordering::OrderParts orders, orders::OrderCustomerModel customer, QString remark)
 {
     ordering::PlaceOrderOptions options;
     options.customerDetails = std::move(customer);

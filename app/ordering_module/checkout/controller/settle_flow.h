@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ordering_module/ordering/controller/order_parts.h"
+
 #include "admin_module/credit_module/repository/credit_repository.h"
 #include "local_database_source/models/active_order_model.h"
 #include "local_database_source/models/shop/reference_models.h"
@@ -15,7 +17,7 @@
 class CartProvider;
 class CheckOutProvider;
 namespace ordering {
-class OrderProvider;
+class PaymentMethodsProvider;
 }
 
 namespace settle {
@@ -64,13 +66,13 @@ struct SettleHooks {
 
 // Settles the checkout's order; on success only the merged tables are freed,
 // the counter starts afresh and the order is printed or offered for printing.
-QCoro::Task<bool> settleOrderAndPrint(CheckOutProvider &checkout, CartProvider &cart, ordering::OrderProvider &orders,
+QCoro::Task<bool> settleOrderAndPrint(CheckOutProvider &checkout, CartProvider &cart, ordering::OrderParts orders,
                                       SettleHooks hooks, bool isPlacedOrder,
                                       std::optional<shop::OfflinePaymentMethodDataModel> method, double amount);
 
 // The even split of a placed order: every person pays an equal share of the
 // rounded total, recorded on the order, and the whole order is settled once.
-QCoro::Task<bool> settleSplitByPersons(CheckOutProvider &checkout, CartProvider &cart, ordering::OrderProvider &orders,
+QCoro::Task<bool> settleSplitByPersons(CheckOutProvider &checkout, CartProvider &cart, ordering::OrderParts orders,
                                        SettleHooks hooks, QStringList names, QString cardAuthorizationCode);
 
 }   // namespace settle
@@ -85,10 +87,10 @@ namespace settle {
 // screen goes to the kitchen as the order notes.
 // The settle screen's split payments: the rows are cleared whatever the
 // result; on success the order complete dialog opens over the screen.
-QCoro::Task<bool> settleSplitPayments(CheckOutProvider &checkout, CartProvider &cart, ordering::OrderProvider &orders,
+QCoro::Task<bool> settleSplitPayments(CheckOutProvider &checkout, CartProvider &cart, ordering::OrderParts orders,
                                       SettleHooks hooks, bool isPlacedOrder);
 
 QCoro::Task<> placePayLater(CheckOutProvider &checkout, CartProvider &cart, netsync::PosNetworkProvider *network,
-                            ordering::OrderProvider &orders, orders::OrderCustomerModel customer, QString remark);
+                            ordering::OrderParts orders, orders::OrderCustomerModel customer, QString remark);
 
 }   // namespace settle

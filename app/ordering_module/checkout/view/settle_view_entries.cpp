@@ -10,7 +10,8 @@
 #include "ordering_module/checkout/view/screens/settle_screen.h"
 #include "ordering_module/checkout/view/widgets/order_complete_dialog.h"
 #include "ordering_module/network_sync/pos_network_provider.h"
-#include "ordering_module/ordering/controller/order_provider.h"
+#include "ordering_module/ordering/controller/order_parts.h"
+#include "ordering_module/ordering/controller/order_permissions.h"
 #include "ordering_module/ordering/controller/table_groups.h"
 #include "print_module/controller/order_printer.h"
 #include "print_module/controller/printing_obj.h"
@@ -86,15 +87,15 @@ SettleHooks programHooks()
 void provideSettleEntries(nav::Registry &entries)
 {
     entries.provide<nav::Id::OpenSettleScreen>([](const orders::ActiveOrderModel &order, bool isPlacedOrder) {
-        SettleScreen::Services services{getIt().get<CartProvider>(), getIt().get<ordering::OrderProvider>(),
+        SettleScreen::Services services{getIt().get<CartProvider>(), ordering::OrderParts::fromRegistry(),
                                         getIt().get<CheckOutProvider>(), getIt().get<CustomerOfferProvider>()};
         services.printer = getIt().find<print::OrderPrinter>();
         services.connectivity = getIt().find<ConnectivityProvider>();
         services.staff = getIt().find<managestaff::ManageStaffProvider>();
         services.network = getIt().find<netsync::PosNetworkProvider>();
         services.hooks = programHooks();
-        ordering::OrderProvider &orders = services.orders;
-        services.canDiscount = [&orders] { return orders.allows(settings::OrderPermission::discount); };
+        const ordering::OrderPermissions &permissions = getIt().get<ordering::OrderPermissions>();
+        services.canDiscount = [&permissions] { return permissions.allows(settings::OrderPermission::discount); };
         services.close = [](QWidget *screen) {
             if (navigatorKey().current() == screen)
                 navigatorKey().pop();

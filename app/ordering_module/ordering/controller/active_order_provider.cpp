@@ -1,7 +1,9 @@
-// The order store's work on the active orders: loading and the board's
-// views, and every change made from the boards, the table map and the
-// online-order desk, each told to the other terminals.
-#include "ordering_module/ordering/controller/order_provider.h"
+#include "ordering_module/ordering/controller/active_order_provider.h"
+
+#include "ordering_module/ordering/controller/kitchen_display_provider.h"
+#include "ordering_module/ordering/controller/order_permissions.h"
+#include "ordering_module/ordering/controller/order_store_error.h"
+#include "ordering_module/ordering/controller/table_state_provider.h"
 
 #include "core/prefs/app_pref.h"
 #include "core/utils/date_text.h"
@@ -14,6 +16,7 @@
 #include "ordering_module/ordering/models/table_order_matcher.h"
 #include "ordering_module/ordering/repository/order_repository.h"
 #include "ordering_module/ordering/service/order_service.h"
+#include "shared/operation/run_operation.h"
 #include "shared/toast/custom_toast.h"
 
 #include <QDebug>
@@ -23,6 +26,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <functional>
 
 namespace ordering {
 
@@ -109,15 +113,65 @@ std::pair<qint64, qint64> quantitiesOf(const ActiveOrderModel &order)
 
 }   // namespace
 
-void OrderStoreError::check(const localdb::Status &status)
+ActiveOrderProvider::ActiveOrderProvider(OrderRepository *repository, netsync::PosNetworkProvider *network,
+                                         TableStateProvider &tables, KitchenDisplayProvider &kitchen,
+                                         const OrderPermissions &permissions, QObject *parent)
+    : QObject(parent), m_repository(repository), m_network(network), m_tables(tables), m_kitchen(kitchen),
+      m_permissions(permissions)
 {
-    if (!status)
-        throw OrderStoreError(status.error().toStdString());
+}
+
+void ActiveOrderProvider::setCompletion(Completion completion)
+{
+    m_completion = std::move(completion);
+}
+
+void ActiveOrderProvider::setLoading(bool loading)
+{
+    if (loading == m_isLoading)
+        return;
+    m_isLoading = loading;
+    emit changed();
+}
+
+void ActiveOrderProvider::setActiveOrderTypeFilter(OrderType type)
+{
+    m_activeOrderTypeFilter = type;
+    applyActiveFilter();
+    emit changed();
+}
+
+void ActiveOrderProvider::clearSearchAndFilter()
+{
+    m_activeSearchQuery.clear();
+    m_activeOrderTypeFilter = OrderType::all;
+}
+
+void ActiveOrderProvider::initDeletionQuantity(int value)
+{
+    m_deletionQuantity = value;
+    emit changed();
+}
+
+void ActiveOrderProvider::incrementDeletionQuantity(int max)
+{
+    if (m_deletionQuantity >= max)
+        return;
+    ++m_deletionQuantity;
+    emit changed();
+}
+
+void ActiveOrderProvider::decrementDeletionQuantity()
+{
+    if (m_deletionQuantity <= 1)
+        return;
+    --m_deletionQuantity;
+    emit changed();
 }
 
 // ---- loading and views ----
 
-QCoro::Task<> OrderProvider::loadAllActiveOrders()
+QCoro::Task<> ActiveOrderProvider::loadAllActiveOrders()
 {
     m_isActiveOrdersLoading = true;
     emit changed();
@@ -127,7 +181,7 @@ QCoro::Task<> OrderProvider::loadAllActiveOrders()
     co_return;
 }
 
-void OrderProvider::reloadActiveOrders()
+void ActiveOrderProvider::reloadActiveOrders()
 {
     try {
         QList<ActiveOrderModel> all = m_repository->getAllActiveOrders();
@@ -149,7 +203,7 @@ void OrderProvider::reloadActiveOrders()
     }
 }
 
-void OrderProvider::applyStoredOrder(const QString &orderId)
+void ActiveOrderProvider::applyStoredOrder(const QString &orderId)
 {
     std::optional<ActiveOrderModel> stored = m_repository->getActiveOrderById(orderId);
     // Stored under another key than its id, it is not where a reload puts it.
@@ -177,7 +231,7 @@ void OrderProvider::applyStoredOrder(const QString &orderId)
     emit changed();
 }
 
-bool OrderProvider::passesActiveFilter(const ActiveOrderModel &order) const
+bool ActiveOrderProvider::passesActiveFilter(const ActiveOrderModel &order) const
 {
     if (!m_activeSearchQuery.isEmpty()) {
         const QString query = m_activeSearchQuery.toLower();
@@ -192,7 +246,7 @@ bool OrderProvider::passesActiveFilter(const ActiveOrderModel &order) const
            || order.orderDetails.deliveryMethod == orderTypeMatchValue(m_activeOrderTypeFilter);
 }
 
-void OrderProvider::applyActiveFilter()
+void ActiveOrderProvider::applyActiveFilter()
 {
     QList<ActiveOrderModel> kept;
     for (const ActiveOrderModel &order : m_activeOrders) {
@@ -221,7 +275,7 @@ void OrderProvider::applyActiveFilter()
         m_flattenedKots.append(std::move(timed.entry));
 }
 
-void OrderProvider::refilterOrder(const QString &orderId, const ActiveOrderModel *order)
+void ActiveOrderProvider::refilterOrder(const QString &orderId, const ActiveOrderModel *order)
 {
     const bool newestFirst = AppPref::getActiveOrderSortOrder() == QLatin1String("Newest First");
     if (!m_activeInIdOrder || newestFirst != m_boardNewestFirst) {
@@ -253,25 +307,25 @@ void OrderProvider::refilterOrder(const QString &orderId, const ActiveOrderModel
     }
 }
 
-void OrderProvider::sortActiveOrders()
+void ActiveOrderProvider::sortActiveOrders()
 {
     applyActiveFilter();
     emit changed();
 }
 
-void OrderProvider::searchActiveOrders(const QString &text)
+void ActiveOrderProvider::searchActiveOrders(const QString &text)
 {
     m_activeSearchQuery = text;
     applyActiveFilter();
     emit changed();
 }
 
-QList<ActiveOrderModel> OrderProvider::getOrdersForTable(const QString &tableNo) const
+QList<ActiveOrderModel> ActiveOrderProvider::getOrdersForTable(const QString &tableNo) const
 {
     return TableOrderMatcher::forTable(m_activeOrders, tableNo);
 }
 
-std::optional<ActiveOrderModel> OrderProvider::getCombinedOrderForGroup(const QStringList &tableNumbers) const
+std::optional<ActiveOrderModel> ActiveOrderProvider::getCombinedOrderForGroup(const QStringList &tableNumbers) const
 {
     if (tableNumbers.isEmpty())
         return std::nullopt;
@@ -314,7 +368,7 @@ std::optional<ActiveOrderModel> OrderProvider::getCombinedOrderForGroup(const QS
 
 // ---- changes ----
 
-std::optional<ActiveOrderModel> OrderProvider::findActiveOrder(const QString &orderId) const
+std::optional<ActiveOrderModel> ActiveOrderProvider::findActiveOrder(const QString &orderId) const
 {
     const auto found = std::find_if(m_activeOrders.begin(), m_activeOrders.end(),
                                     [&](const ActiveOrderModel &o) { return o.orderId == orderId; });
@@ -323,7 +377,7 @@ std::optional<ActiveOrderModel> OrderProvider::findActiveOrder(const QString &or
     return *found;
 }
 
-void OrderProvider::replaceActiveOrder(const ActiveOrderModel &order)
+void ActiveOrderProvider::replaceActiveOrder(const ActiveOrderModel &order)
 {
     const auto present = std::find_if(m_activeOrders.begin(), m_activeOrders.end(),
                                       [&](const ActiveOrderModel &o) { return o.orderId == order.orderId; });
@@ -334,13 +388,13 @@ void OrderProvider::replaceActiveOrder(const ActiveOrderModel &order)
     emit changed();
 }
 
-void OrderProvider::broadcastOrder(const QString &orderId)
+void ActiveOrderProvider::broadcastOrder(const QString &orderId)
 {
     if (const std::optional<ActiveOrderModel> order = findActiveOrder(orderId))
         OrderService::broadcastUpsert(*order, m_network);
 }
 
-QCoro::Task<QString> OrderProvider::insertIntoActiveOrder(ActiveOrderModel order)
+QCoro::Task<QString> ActiveOrderProvider::insertIntoActiveOrder(ActiveOrderModel order)
 {
     const OrderResult<QString> stored = m_repository->insertIntoActiveOrder(order);
     if (!stored)
@@ -348,7 +402,7 @@ QCoro::Task<QString> OrderProvider::insertIntoActiveOrder(ActiveOrderModel order
     co_return stored.value();
 }
 
-QCoro::Task<ActiveOrderModel> OrderProvider::acceptOnlineOrder(jsonutil::Json onlineOrder)
+QCoro::Task<ActiveOrderModel> ActiveOrderProvider::acceptOnlineOrder(jsonutil::Json onlineOrder)
 {
     try {
         const QString onlineId = textform::text(onlineOrder, "orderId");
@@ -381,7 +435,7 @@ QCoro::Task<ActiveOrderModel> OrderProvider::acceptOnlineOrder(jsonutil::Json on
         }
         co_await insertIntoActiveOrder(order);
         OrderService::broadcastUpsert(order, m_network);
-        updateTablesOfText(order.orderDetails.tableNo, TableStatus::cooking, order.orderId);
+        m_tables.updateTablesOfText(order.orderDetails.tableNo, TableStatus::cooking, order.orderId);
         co_await loadAllActiveOrders();
         co_return order;
     } catch (...) {
@@ -390,7 +444,7 @@ QCoro::Task<ActiveOrderModel> OrderProvider::acceptOnlineOrder(jsonutil::Json on
     }
 }
 
-QCoro::Task<> OrderProvider::updateKotStatus(QString kotId, QString status, QString orderId)
+QCoro::Task<> ActiveOrderProvider::updateKotStatus(QString kotId, QString status, QString orderId)
 {
     OrderStoreError::check(m_repository->local().updateKotStatus(orderId, kotId, status));
     std::optional<ActiveOrderModel> order = findActiveOrder(orderId);
@@ -406,12 +460,17 @@ QCoro::Task<> OrderProvider::updateKotStatus(QString kotId, QString status, QStr
     const ActiveOrderModel changed = order->copyWith(changes);
     replaceActiveOrder(changed);
     if (changed.orderDetails.deliveryMethodId == kDineInId)
-        updateTablesOfText(changed.orderDetails.tableNo, tableStatusFromString(status), orderId);
-    if (!co_await OrderService::evaluateOrderCompletion(m_network, changed, *this))
+        m_tables.updateTablesOfText(changed.orderDetails.tableNo, tableStatusFromString(status), orderId);
+    bool moved = false;
+    if (m_completion) {
+        auto completing = m_completion(changed);
+        moved = co_await std::move(completing);
+    }
+    if (!moved)
         OrderService::broadcastUpsert(changed, m_network);
 }
 
-QCoro::Task<> OrderProvider::updateBillPrintedStatus(QString orderId)
+QCoro::Task<> ActiveOrderProvider::updateBillPrintedStatus(QString orderId)
 {
     OrderStoreError::check(m_repository->local().updateBillPrintedStatus(orderId));
     if (const std::optional<ActiveOrderModel> order = findActiveOrder(orderId)) {
@@ -424,7 +483,8 @@ QCoro::Task<> OrderProvider::updateBillPrintedStatus(QString orderId)
     co_return;
 }
 
-QCoro::Task<> OrderProvider::transferOrderToCaptain(ActiveOrderModel order, QString captainName, QString captainUserId)
+QCoro::Task<> ActiveOrderProvider::transferOrderToCaptain(ActiveOrderModel order, QString captainName,
+                                                          QString captainUserId)
 {
     orders::OrderDetailsModel::Changes details;
     details.orderPersonName = captainName;
@@ -438,69 +498,52 @@ QCoro::Task<> OrderProvider::transferOrderToCaptain(ActiveOrderModel order, QStr
     OrderService::broadcastUpsert(moved, m_network);
 }
 
-bool OrderProvider::beginDeleting(settings::OrderPermission permission)
+QCoro::Task<bool> ActiveOrderProvider::runDeletion(settings::OrderPermission permission, QString logPrefix,
+                                                   QString failureToast, QString orderId,
+                                                   std::function<QCoro::Task<bool>()> work)
 {
-    m_isDeleting = true;
-    emit changed();
-    if (allows(permission))
-        return true;
-    CustomToast::showFailedCustomToast(l10n::tr("you_do_not_have_access"));
-    finishDeleting();
-    return false;
-}
-
-QCoro::Task<> OrderProvider::completeDeletion(QString orderId, bool emptied)
-{
-    co_await loadAllActiveOrders();
-    if (emptied)
-        OrderService::broadcastDelete(orderId, m_network);
-    else
-        broadcastOrder(orderId);
-    finishDeleting();
-}
-
-bool OrderProvider::failDeletion(const QString &logPrefix, const QString &toast, const std::exception_ptr &failure)
-{
-    qWarning().noquote() << logPrefix + failureText(failure);
-    CustomToast::showFailedCustomToast(toast);
-    finishDeleting();
-    return false;
-}
-
-void OrderProvider::finishDeleting()
-{
-    m_isDeleting = false;
-    emit changed();
-}
-
-QCoro::Task<bool> OrderProvider::deleteKot(QString kotId, QString orderId)
-{
-    if (!beginDeleting(settings::OrderPermission::deleteKot))
-        co_return false;
-    std::exception_ptr failure;
-    try {
-        const std::optional<ActiveOrderModel> order = findActiveOrder(orderId);
-        const bool emptied = order && order->kotList.size() == 1 && order->kotList.first().kotId == kotId;
-        OrderStoreError::check(m_repository->local().deleteKot(orderId, kotId));
-        co_await voidKotAndItemForKDS(kotId, orderId);
-        co_await notifyKdsOrderStatus(orderId, QStringLiteral("void order"));
-        if (emptied && order->orderDetails.deliveryMethodId == kDineInId)
-            co_await freeTableIfNoOrdersRemain(order->orderDetails.tableNo);
-        co_await completeDeletion(orderId, emptied);
+    Operation operation = loggedOperation(this, logPrefix, failureToast);
+    operation.busy = &m_isDeleting;
+    operation.notify = [this] { emit changed(); };
+    auto running = runOperationFor<bool>(std::move(operation), [&]() -> QCoro::Task<bool> {
+        if (!m_permissions.allows(permission)) {
+            CustomToast::showFailedCustomToast(l10n::tr("you_do_not_have_access"));
+            co_return false;
+        }
+        auto deleting = work();
+        const bool emptied = co_await std::move(deleting);
+        co_await loadAllActiveOrders();
+        if (emptied)
+            OrderService::broadcastDelete(orderId, m_network);
+        else
+            broadcastOrder(orderId);
         co_return true;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    co_return failDeletion(QStringLiteral("Error in deleteKot: "), QStringLiteral("Failed to delete KOT."), failure);
+    });
+    const OperationResult<bool> result = co_await std::move(running);
+    co_return result.valueOr(false);
 }
 
-QCoro::Task<bool> OrderProvider::deleteItemQuantityFromKot(int itemIndex, QString kotId, QString orderId,
-                                                           qint64 orderItemId, qint64 quantity)
+QCoro::Task<bool> ActiveOrderProvider::deleteKot(QString kotId, QString orderId)
 {
-    if (!beginDeleting(settings::OrderPermission::deleteItem))
-        co_return false;
-    std::exception_ptr failure;
-    try {
+    auto deleting = runDeletion(settings::OrderPermission::deleteKot, QStringLiteral("Error in deleteKot: "),
+                                QStringLiteral("Failed to delete KOT."), orderId, [=, this]() -> QCoro::Task<bool> {
+                                    const std::optional<ActiveOrderModel> order = findActiveOrder(orderId);
+                                    const bool emptied =
+                                        order && order->kotList.size() == 1 && order->kotList.first().kotId == kotId;
+                                    OrderStoreError::check(m_repository->local().deleteKot(orderId, kotId));
+                                    co_await m_kitchen.voidKotAndItemForKDS(kotId, orderId);
+                                    co_await m_kitchen.notifyKdsOrderStatus(orderId, QStringLiteral("void order"));
+                                    if (emptied && order->orderDetails.deliveryMethodId == kDineInId)
+                                        co_await m_tables.freeTableIfNoOrdersRemain(order->orderDetails.tableNo);
+                                    co_return emptied;
+                                });
+    co_return co_await std::move(deleting);
+}
+
+QCoro::Task<bool> ActiveOrderProvider::deleteItemQuantityFromKot(int itemIndex, QString kotId, QString orderId,
+                                                                 qint64 orderItemId, qint64 quantity)
+{
+    const auto work = [=, this]() -> QCoro::Task<bool> {
         const std::optional<ActiveOrderModel> order = findActiveOrder(orderId);
         bool emptied = false;
         if (order) {
@@ -510,30 +553,26 @@ QCoro::Task<bool> OrderProvider::deleteItemQuantityFromKot(int itemIndex, QStrin
         OrderStoreError::check(
             m_repository->local().deleteItemQuantityFromKot(itemIndex, kotId, orderId, orderItemId, quantity));
         if (emptied && order->orderDetails.deliveryMethodId == kDineInId)
-            co_await freeTableIfNoOrdersRemain(order->orderDetails.tableNo);
+            co_await m_tables.freeTableIfNoOrdersRemain(order->orderDetails.tableNo);
         if (emptied) {
-            co_await voidKotAndItemForKDS(kotId, orderId);
-            notifyKdsOrderStatus(orderId, QStringLiteral("void order"));
+            co_await m_kitchen.voidKotAndItemForKDS(kotId, orderId);
+            m_kitchen.notifyKdsOrderStatus(orderId, QStringLiteral("void order"));
         } else {
-            co_await updateKotItemQtyForKds(QString::number(orderItemId), kotId, orderId, quantity);
-            notifyKdsOrderStatus(orderId, QStringLiteral("void item"));
+            co_await m_kitchen.updateKotItemQtyForKds(QString::number(orderItemId), kotId, orderId, quantity);
+            m_kitchen.notifyKdsOrderStatus(orderId, QStringLiteral("void item"));
         }
-        co_await completeDeletion(orderId, emptied);
-        co_return true;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    co_return failDeletion(QStringLiteral("Error in deleteItemQuantityFromKot: "),
-                           QStringLiteral("Failed to delete item quantity."), failure);
+        co_return emptied;
+    };
+    auto deleting =
+        runDeletion(settings::OrderPermission::deleteItem, QStringLiteral("Error in deleteItemQuantityFromKot: "),
+                    QStringLiteral("Failed to delete item quantity."), orderId, work);
+    co_return co_await std::move(deleting);
 }
 
-QCoro::Task<bool> OrderProvider::deleteDealQuantityFromKot(int dealIndex, QString kotId, QString orderId,
-                                                           qint64 quantity)
+QCoro::Task<bool> ActiveOrderProvider::deleteDealQuantityFromKot(int dealIndex, QString kotId, QString orderId,
+                                                                 qint64 quantity)
 {
-    if (!beginDeleting(settings::OrderPermission::deleteItem))
-        co_return false;
-    std::exception_ptr failure;
-    try {
+    const auto work = [=, this]() -> QCoro::Task<bool> {
         const std::optional<ActiveOrderModel> order = findActiveOrder(orderId);
         bool emptied = false;
         if (order) {
@@ -542,37 +581,27 @@ QCoro::Task<bool> OrderProvider::deleteDealQuantityFromKot(int dealIndex, QStrin
         }
         OrderStoreError::check(m_repository->local().deleteDealQuantityFromKot(dealIndex, kotId, orderId, quantity));
         if (emptied && order->orderDetails.deliveryMethodId == kDineInId)
-            co_await freeTableIfNoOrdersRemain(order->orderDetails.tableNo);
-        co_await completeDeletion(orderId, emptied);
-        co_return true;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    co_return failDeletion(QStringLiteral("Error in deleteDealQuantityFromKot: "),
-                           QStringLiteral("Failed to delete deal."), failure);
+            co_await m_tables.freeTableIfNoOrdersRemain(order->orderDetails.tableNo);
+        co_return emptied;
+    };
+    auto deleting =
+        runDeletion(settings::OrderPermission::deleteItem, QStringLiteral("Error in deleteDealQuantityFromKot: "),
+                    QStringLiteral("Failed to delete deal."), orderId, work);
+    co_return co_await std::move(deleting);
 }
 
-QCoro::Task<> OrderProvider::deleteActiveOrder(QString orderId, QString tableText)
+QCoro::Task<> ActiveOrderProvider::deleteActiveOrder(QString orderId, QString tableText)
 {
     const std::optional<ActiveOrderModel> order = findActiveOrder(orderId);
     // Only the order itself goes: a table of a merged group may record
     // another order that is still open.
     OrderStoreError::check(m_repository->local().deleteActiveOrder(orderId));
     // Runs on by itself: the kitchen display is told without holding the counter.
-    auto telling = notifyKdsOrderStatus(orderId, QStringLiteral("void order"));
+    auto telling = m_kitchen.notifyKdsOrderStatus(orderId, QStringLiteral("void order"));
     Q_UNUSED(telling);
     if (tableText.contains(QLatin1Char(',')) || (order && order->orderDetails.deliveryMethodId == kDineInId))
-        co_await freeTableIfNoOrdersRemain(tableText);
+        co_await m_tables.freeTableIfNoOrdersRemain(tableText);
     co_await loadAllActiveOrders();
-}
-
-QCoro::Task<> OrderProvider::freeTableIfNoOrdersRemain(QString tableText)
-{
-    for (const QString &no : splitTableNumbers(tableText)) {
-        if (m_repository->getActiveOrdersForTable(no).isEmpty())
-            updateTableData(no, TableStatus::available, QString());
-    }
-    co_return;
 }
 
 }   // namespace ordering

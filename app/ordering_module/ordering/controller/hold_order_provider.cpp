@@ -1,29 +1,55 @@
-// The order store's held carts and the held-table bookkeeping that keeps the
-// table map and the other terminals in line with them.
-#include "ordering_module/ordering/controller/order_provider.h"
+#include "ordering_module/ordering/controller/hold_order_provider.h"
+
+#include "ordering_module/ordering/controller/order_store_error.h"
+#include "ordering_module/ordering/controller/table_state_provider.h"
 
 #include "core/utils/failure_text.h"
 #include "ordering_module/network_sync/pos_network_provider.h"
 #include "ordering_module/ordering/repository/order_repository.h"
 
 #include <QDebug>
+#include <QSet>
 
 namespace ordering {
 
-void OrderProvider::loadHoldOrders()
+HoldOrderProvider::HoldOrderProvider(OrderRepository *repository, netsync::PosNetworkProvider *network,
+                                     TableStateProvider &tables, QObject *parent)
+    : QObject(parent), m_repository(repository), m_network(network), m_tables(tables)
+{
+}
+
+void HoldOrderProvider::setHoldOrderTypeFilter(OrderType type)
+{
+    m_holdOrderTypeFilter = type;
+    applyHoldFilter();
+    emit changed();
+}
+
+void HoldOrderProvider::applyHoldFilter()
+{
+    m_filteredHoldOrders.clear();
+    const QString wanted = orderTypeMatchValue(m_holdOrderTypeFilter);
+    for (const orders::HoldOrderModel &order : m_holdOrders) {
+        if (m_holdOrderTypeFilter == OrderType::all
+            || order.orderType.trimmed().compare(wanted, Qt::CaseInsensitive) == 0)
+            m_filteredHoldOrders.append(order);
+    }
+}
+
+void HoldOrderProvider::loadHoldOrders()
 {
     m_holdOrders = m_repository->getAllHoldOrders();
     applyHoldFilter();
     emit changed();
 }
 
-void OrderProvider::saveHoldOrder(const orders::HoldOrderModel &holdOrder)
+void HoldOrderProvider::saveHoldOrder(const orders::HoldOrderModel &holdOrder)
 {
     OrderStoreError::check(m_repository->saveHoldOrder(holdOrder));
     loadHoldOrders();
 }
 
-void OrderProvider::deleteHoldOrder(int filteredIndex)
+void HoldOrderProvider::deleteHoldOrder(int filteredIndex)
 {
     if (filteredIndex < 0 || filteredIndex >= m_filteredHoldOrders.size())
         return;
@@ -34,17 +60,17 @@ void OrderProvider::deleteHoldOrder(int filteredIndex)
         return;
     OrderStoreError::check(m_repository->deleteHoldOrder(int(position)));
     loadHoldOrders();
-    releaseHeldTables(splitTableNumbers(held.tableNo.value_or(QString())));
+    releaseHeldTables(TableStateProvider::splitTableNumbers(held.tableNo.value_or(QString())));
 }
 
-void OrderProvider::releaseHeldTables(const QStringList &tableNumbers)
+void HoldOrderProvider::releaseHeldTables(const QStringList &tableNumbers)
 {
     const QStringList released = applyReleaseTables(tableNumbers);
     if (!released.isEmpty())
         broadcastTables(false, released);
 }
 
-void OrderProvider::broadcastTables(bool hold, const QStringList &tableNumbers)
+void HoldOrderProvider::broadcastTables(bool hold, const QStringList &tableNumbers)
 {
     if (!m_network)
         return;
@@ -57,26 +83,26 @@ void OrderProvider::broadcastTables(bool hold, const QStringList &tableNumbers)
     }
 }
 
-void OrderProvider::holdTables(const QString &tableText)
+void HoldOrderProvider::holdTables(const QString &tableText)
 {
-    const QStringList numbers = splitTableNumbers(tableText);
+    const QStringList numbers = TableStateProvider::splitTableNumbers(tableText);
     if (numbers.isEmpty())
         return;
     applyHoldTables(numbers);
     broadcastTables(true, numbers);
 }
 
-void OrderProvider::applyHoldTables(const QStringList &tableNumbers)
+void HoldOrderProvider::applyHoldTables(const QStringList &tableNumbers)
 {
     for (const QString &no : tableNumbers)
-        updateTableData(no, TableStatus::hold, QString());
+        m_tables.updateTableData(no, TableStatus::hold, QString());
 }
 
-QStringList OrderProvider::applyReleaseTables(const QStringList &tableNumbers)
+QStringList HoldOrderProvider::applyReleaseTables(const QStringList &tableNumbers)
 {
     QSet<QString> stillHeld;
     for (const orders::HoldOrderModel &held : m_repository->getAllHoldOrders()) {
-        for (const QString &no : splitTableNumbers(held.tableNo.value_or(QString())))
+        for (const QString &no : TableStateProvider::splitTableNumbers(held.tableNo.value_or(QString())))
             stillHeld.insert(no);
     }
     QStringList released;
@@ -86,14 +112,14 @@ QStringList OrderProvider::applyReleaseTables(const QStringList &tableNumbers)
         released.append(no);
         const QList<orders::ActiveOrderModel> open = m_repository->getActiveOrdersForTable(no);
         if (open.isEmpty())
-            updateTableData(no, TableStatus::available, QString());
+            m_tables.updateTableData(no, TableStatus::available, QString());
         else
-            updateTableData(no, tableStatusFromKots(open.first()), open.first().orderId);
+            m_tables.updateTableData(no, TableStateProvider::tableStatusFromKots(open.first()), open.first().orderId);
     }
     return released;
 }
 
-void OrderProvider::replaceHeldTables(const QStringList &tableNumbers)
+void HoldOrderProvider::replaceHeldTables(const QStringList &tableNumbers)
 {
     QStringList wanted;
     for (const QString &no : tableNumbers) {
@@ -110,7 +136,7 @@ void OrderProvider::replaceHeldTables(const QStringList &tableNumbers)
     applyHoldTables(wanted);
 }
 
-QStringList OrderProvider::heldTableNos() const
+QStringList HoldOrderProvider::heldTableNos() const
 {
     return m_repository->getTableNosWithStatus();
 }

@@ -1,28 +1,28 @@
 #include "ordering_module/ordering/controller/order_bulk_sync.h"
 
-#include "ordering_module/ordering/controller/order_provider.h"
+#include "ordering_module/ordering/controller/past_order_sync.h"
 
 namespace ordering {
 
-OrderBulkSync::OrderBulkSync(OrderProvider &orders, QObject *parent) : BulkOrderSync(parent), m_orders(orders)
+OrderBulkSync::OrderBulkSync(PastOrderSync &uploads, QObject *parent) : BulkOrderSync(parent), m_uploads(uploads)
 {
-    connect(&m_orders, &OrderProvider::changed, this, &BulkOrderSync::countersChanged);
+    connect(&m_uploads, &PastOrderSync::changed, this, &BulkOrderSync::countersChanged);
 }
 
 int OrderBulkSync::totalToSync() const
 {
-    return m_orders.syncTotalCount();
+    return m_uploads.syncTotalCount();
 }
 
 int OrderBulkSync::handledCount() const
 {
-    return m_orders.syncDoneCount();
+    return m_uploads.syncDoneCount();
 }
 
 QCoro::Task<nav::StepResult> OrderBulkSync::syncAllUnsyncedOrders()
 {
-    // The store reports its outcome in toasts and never throws.
-    co_await m_orders.syncAllUnsyncedOrders();
+    // The upload reports its outcome in toasts and never throws.
+    co_await m_uploads.syncAllUnsyncedOrders();
     co_return nav::StepResult::success();
 }
 

@@ -4,21 +4,21 @@
 
 namespace ordering {
 
-class OrderProvider;
+class PastOrderSync;
 
-// The order store's bulk upload as the order sync dialog drives it.
+// The bulk upload of the unsynced past orders as the order sync dialog drives it.
 class OrderBulkSync : public BulkOrderSync {
     Q_OBJECT
 
 public:
-    explicit OrderBulkSync(OrderProvider &orders, QObject *parent = nullptr);
+    explicit OrderBulkSync(PastOrderSync &uploads, QObject *parent = nullptr);
 
     int totalToSync() const override;
     int handledCount() const override;
     QCoro::Task<nav::StepResult> syncAllUnsyncedOrders() override;
 
 private:
-    OrderProvider &m_orders;
+    PastOrderSync &m_uploads;
 };
 
 }   // namespace ordering

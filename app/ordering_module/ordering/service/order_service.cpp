@@ -13,7 +13,16 @@
 #include "ordering_module/cart/cart_deal_model.h"
 #include "ordering_module/cart/cart_provider.h"
 #include "ordering_module/network_sync/pos_network_provider.h"
-#include "ordering_module/ordering/controller/order_provider.h"
+#include "ordering_module/ordering/controller/active_order_provider.h"
+#include "ordering_module/ordering/controller/customer_lookup.h"
+#include "ordering_module/ordering/controller/dine_in_selection.h"
+#include "ordering_module/ordering/controller/hold_order_provider.h"
+#include "ordering_module/ordering/controller/kitchen_display_provider.h"
+#include "ordering_module/ordering/controller/order_parts.h"
+#include "ordering_module/ordering/controller/past_order_provider.h"
+#include "ordering_module/ordering/controller/past_order_sync.h"
+#include "ordering_module/ordering/controller/payment_methods_provider.h"
+#include "ordering_module/ordering/controller/table_state_provider.h"
 #include "ordering_module/ordering/helper/kot_status_constants.h"
 #include "ordering_module/ordering/service/customer_display_feed.h"
 #include "shared/navigation/app_registry.h"
@@ -59,7 +68,7 @@ orders::OrderKotModel createOrderKot(const CartProvider &cart, const QString &ko
     return kot;
 }
 
-orders::OrderDetailsModel buildOrderDetails(const CartProvider &cart, const OrderProvider &orders,
+orders::OrderDetailsModel buildOrderDetails(const CartProvider &cart, const OrderParts &orders,
                                             const OrderService::PlaceOptions &options)
 {
     orders::OrderDetailsModel details;
@@ -92,12 +101,12 @@ orders::OrderDetailsModel buildOrderDetails(const CartProvider &cart, const Orde
     details.driverId = options.driverId;
     details.driverName = options.driverName;
     if (isDineIn(cart)) {
-        const QString table = orders.selectedTableNumber();
+        const QString table = orders.dineIn.selectedTableNumber();
         details.tableNo = table;
         const int seat = cart.activeSeatNoForOrder();
         details.seatNo = seat >= 1 ? seat : 0;
-        details.noOfPerson = seat >= 1 ? 1 : orders.selectPersonDialogGuestCount();
-        if (const std::optional<shop::TableInfo> info = orders.getTableData(table)) {
+        details.noOfPerson = seat >= 1 ? 1 : orders.dineIn.selectPersonDialogGuestCount();
+        if (const std::optional<shop::TableInfo> info = orders.tables.getTableData(table)) {
             details.floorName = info->floor.value_or(QString());
             details.sectionName = info->sectionName;
             details.childName = info->childName;
@@ -110,7 +119,7 @@ orders::OrderDetailsModel buildOrderDetails(const CartProvider &cart, const Orde
     return details;
 }
 
-QCoro::Task<ActiveOrderModel> buildNewOrder(const CartProvider &cart, const OrderProvider &orders,
+QCoro::Task<ActiveOrderModel> buildNewOrder(const CartProvider &cart, const OrderParts &orders,
                                             const OrderService::PlaceOptions &options, orders::OrderKotModel kot)
 {
     // The table record is read before the invoice counter moves.
@@ -166,10 +175,9 @@ void showSuccessOnCustomerDisplay(const ActiveOrderModel &order)
 
 QCoro::Task<std::optional<ActiveOrderModel>> OrderService::placeAndSettleOrder(CartProvider &cart,
                                                                                netsync::PosNetworkProvider *network,
-                                                                               OrderProvider &orders,
-                                                                               PlaceOptions options)
+                                                                               OrderParts orders, PlaceOptions options)
 {
-    orders.setLoading(true);
+    orders.active.setLoading(true);
     std::exception_ptr failure;
     std::optional<ActiveOrderModel> placed;
     try {
@@ -180,7 +188,7 @@ QCoro::Task<std::optional<ActiveOrderModel>> OrderService::placeAndSettleOrder(C
             order = updateExistingOrder(*options.existingOrder, cart, kot);
         else
             order = co_await buildNewOrder(cart, orders, options, kot);
-        co_await orders.insertIntoActiveOrder(order);
+        co_await orders.active.insertIntoActiveOrder(order);
 
         broadcastUpsert(order, network);
         if (options.isSettled) {
@@ -189,22 +197,23 @@ QCoro::Task<std::optional<ActiveOrderModel>> OrderService::placeAndSettleOrder(C
             showSuccessOnCustomerDisplay(order);
         } else {
             if (isDineIn(cart))
-                orders.updateTablesOfText(orders.selectedTableNumber(), TableStatus::cooking, order.orderId);
+                orders.tables.updateTablesOfText(orders.dineIn.selectedTableNumber(), TableStatus::cooking,
+                                                 order.orderId);
             CustomToast::showCustomToast(options.existingOrder ? l10n::tr("order_detail_order_updated_successfully")
                                                                : l10n::tr("order_detail_order_placed_successfully"));
             // The order is stored: the kitchen display hears of it on its own time.
-            orders.sendNewKotToKdsInBackground(order, QStringLiteral("place order"));
+            orders.kitchen.sendNewKotToKdsInBackground(order, QStringLiteral("place order"));
         }
 
         const bool boundToTable = cart.hasSeatSession();
         cart.clearCart();
         if (!boundToTable) {
-            orders.setSelectPersonDialogGuestCount(1);
-            orders.setSelectedTableNumber(QString());
+            orders.dineIn.setSelectPersonDialogGuestCount(1);
+            orders.dineIn.setSelectedTableNumber(QString());
         }
-        orders.resetMobileIsoCode();
-        orders.resetWhatsappIsoCode();
-        co_await orders.loadAllActiveOrders();
+        orders.customers.resetMobileIsoCode();
+        orders.customers.resetWhatsappIsoCode();
+        co_await orders.active.loadAllActiveOrders();
         placed = std::move(order);
     } catch (...) {
         failure = std::current_exception();
@@ -215,17 +224,17 @@ QCoro::Task<std::optional<ActiveOrderModel>> OrderService::placeAndSettleOrder(C
                                                ? l10n::tr("order_detail_failed_to_settle_order_please_try_again")
                                                : l10n::tr("order_detail_failed_to_place_order_please_try_again"));
     }
-    orders.setLoading(false);
+    orders.active.setLoading(false);
     co_return placed;
 }
 
 QCoro::Task<std::optional<ActiveOrderModel>>
-OrderService::settleWithDefaultCash(CartProvider &cart, netsync::PosNetworkProvider *network, OrderProvider &orders)
+OrderService::settleWithDefaultCash(CartProvider &cart, netsync::PosNetworkProvider *network, OrderParts orders)
 {
     std::optional<shop::OfflinePaymentMethodDataModel> cash;
     try {
-        co_await orders.getPaymentMethods();
-        for (const shop::OfflinePaymentMethodDataModel &method : orders.paymentMethods()) {
+        co_await orders.payments.getPaymentMethods();
+        for (const shop::OfflinePaymentMethodDataModel &method : orders.payments.paymentMethods()) {
             if (method.paymentMethodName.toLower() == QLatin1String("cash")) {
                 cash = method;
                 break;
@@ -317,27 +326,27 @@ orders::PastOrderModel OrderService::pastOrderOf(const orders::ActiveOrderModel 
 }
 
 QCoro::Task<> OrderService::moveActiveToPastOrder(ActiveOrderModel order, netsync::PosNetworkProvider *network,
-                                                  OrderProvider &orders)
+                                                  OrderParts orders)
 {
-    std::optional<orders::PastOrderModel> past = orders.getPastOrderById(order.orderId);
+    std::optional<orders::PastOrderModel> past = orders.past.getPastOrderById(order.orderId);
     if (!past) {
         orders::PastOrderModel fresh = pastOrderOf(order);
-        orders.insertIntoPastOrder(order.orderId, fresh);
+        orders.past.insertIntoPastOrder(order.orderId, fresh);
         past = std::move(fresh);
     }
-    co_await orders.deleteActiveOrder(order.orderId, order.orderDetails.tableNo);
+    co_await orders.active.deleteActiveOrder(order.orderId, order.orderDetails.tableNo);
     // A direct settle never reached the loaded active orders, so the table is
     // freed here from the order itself.
     if (order.orderDetails.deliveryMethodId == orders::orderMethodId(OrderMethod::DineIn))
-        co_await orders.freeTableIfNoOrdersRemain(order.orderDetails.tableNo);
+        co_await orders.tables.freeTableIfNoOrdersRemain(order.orderDetails.tableNo);
     broadcastDelete(order.orderId, network);
     // The order is stored: the settlement does not wait for the back end.
     if (!past->isSync)
-        orders.syncPosOrderInBackground(*past);
+        orders.uploads.syncPosOrderInBackground(*past);
 }
 
 QCoro::Task<bool> OrderService::evaluateOrderCompletion(netsync::PosNetworkProvider *network, ActiveOrderModel order,
-                                                        OrderProvider &orders)
+                                                        OrderParts orders)
 {
     if (!order.isOrderSettled)
         co_return false;
@@ -349,8 +358,8 @@ QCoro::Task<bool> OrderService::evaluateOrderCompletion(netsync::PosNetworkProvi
         }
         co_await moveActiveToPastOrder(order, network, orders);
         if (order.orderDetails.deliveryMethodId == orders::orderMethodId(OrderMethod::DineIn))
-            co_await orders.freeTableIfNoOrdersRemain(order.orderDetails.tableNo);
-        orders.loadAllActiveOrders();
+            co_await orders.tables.freeTableIfNoOrdersRemain(order.orderDetails.tableNo);
+        orders.active.loadAllActiveOrders();
         co_return true;
     } catch (...) {
         failure = std::current_exception();
@@ -368,12 +377,12 @@ bool OrderService::checkSomethingToHold(const CartProvider &cart)
 }
 
 QCoro::Task<bool> OrderService::holdOrder(CartProvider &cart, orders::OrderCustomerModel customer, QString orderNotes,
-                                          OrderProvider &orders)
+                                          OrderParts orders)
 {
     // Only a cart that could be placed may be held.
     if (!checkSomethingToHold(cart) || !cart.selectedMethod())
         co_return false;
-    orders.setLoading(true);
+    orders.active.setLoading(true);
     bool held = false;
     try {
         orders::HoldOrderModel hold;
@@ -387,21 +396,21 @@ QCoro::Task<bool> OrderService::holdOrder(CartProvider &cart, orders::OrderCusto
         hold.orderType = orders::deliveryMethodName(*cart.selectedMethod());
         hold.holdTime = appclock::now();
         hold.orderNotes = orderNotes;
-        hold.tableNo = orders.selectedTableNumber();
-        hold.noOfPerson = orders.selectPersonDialogGuestCount();
-        orders.saveHoldOrder(hold);
-        orders.holdTables(orders.selectedTableNumber());
+        hold.tableNo = orders.dineIn.selectedTableNumber();
+        hold.noOfPerson = orders.dineIn.selectPersonDialogGuestCount();
+        orders.held.saveHoldOrder(hold);
+        orders.held.holdTables(orders.dineIn.selectedTableNumber());
         cart.clearCart();
-        orders.setSelectedTableNumber(QString());
-        orders.resetMobileIsoCode();
-        orders.resetWhatsappIsoCode();
+        orders.dineIn.setSelectedTableNumber(QString());
+        orders.customers.resetMobileIsoCode();
+        orders.customers.resetWhatsappIsoCode();
         CustomToast::showCustomToast(l10n::tr("order_detail_order_held_successfully"));
         held = true;
     } catch (...) {
         qWarning().noquote() << "Error in holdOrder: " + failureText(std::current_exception());
         CustomToast::showFailedCustomToast(l10n::tr("order_detail_failed_to_hold_order_please_try_again"));
     }
-    orders.setLoading(false);
+    orders.active.setLoading(false);
     co_return held;
 }
 
@@ -462,7 +471,7 @@ QList<CartDealModel> OrderService::cartDealsOf(const QList<orders::OrderDealMode
 }
 
 QCoro::Task<> OrderService::recallOrder(CartProvider &cart, orders::HoldOrderModel holdOrder, int filteredIndex,
-                                        OrderProvider &orders)
+                                        OrderParts orders)
 {
     const QList<CartItemModel> lines = cartLinesOf(holdOrder);
     std::optional<QList<CartDealModel>> deals;
@@ -475,26 +484,26 @@ QCoro::Task<> OrderService::recallOrder(CartProvider &cart, orders::HoldOrderMod
         method = OrderMethod::HomeDelivery;
     const QString table = holdOrder.tableNo.value_or(QString());
     if (!table.isEmpty()) {
-        co_await orders.freeTableIfNoOrdersRemain(table);
-        orders.setSelectedTableNumber(table);
+        co_await orders.tables.freeTableIfNoOrdersRemain(table);
+        orders.dineIn.setSelectedTableNumber(table);
         if (holdOrder.noOfPerson && *holdOrder.noOfPerson > 0)
-            orders.setSelectPersonDialogGuestCount(int(*holdOrder.noOfPerson));
+            orders.dineIn.setSelectPersonDialogGuestCount(int(*holdOrder.noOfPerson));
     }
     co_await cart.recallOrderToCart(holdOrder.customerDetails, deals, lines, method, holdOrder.orderNotes);
-    orders.deleteHoldOrder(filteredIndex);
+    orders.held.deleteHoldOrder(filteredIndex);
     CustomToast::showCustomToast(l10n::tr("order_detail_order_recalled_successfully_to_cart"));
     if (nav::registry().offers(nav::Id::OrderingScreen))
         navigatorKey().pushReplacement(nav::registry().call<nav::Id::OrderingScreen>());
 }
 
-QCoro::Task<> OrderService::deleteHoldOrder(OrderProvider &orders, int filteredIndex,
+QCoro::Task<> OrderService::deleteHoldOrder(HoldOrderProvider &held, int filteredIndex,
                                             std::function<QCoro::Task<bool>()> confirm)
 {
-    const QList<orders::HoldOrderModel> before = orders.filteredHoldOrders();
+    const QList<orders::HoldOrderModel> before = held.filteredHoldOrders();
     if (!confirm || filteredIndex < 0 || filteredIndex >= before.size())
         co_return;
     const orders::HoldOrderModel asked = before.at(filteredIndex);
-    QPointer<OrderProvider> alive(&orders);
+    QPointer<HoldOrderProvider> alive(&held);
     auto asking = confirm();
     const bool confirmed = co_await std::move(asking);
     if (!confirmed || !alive)

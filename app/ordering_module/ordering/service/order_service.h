@@ -5,6 +5,7 @@
 #include "local_database_source/models/order_deal_model.h"
 #include "local_database_source/models/past_order_model.h"
 #include "local_database_source/models/shop/reference_models.h"
+#include "ordering_module/ordering/controller/order_parts.h"
 
 #include <QCoro/QCoroTask>
 
@@ -23,7 +24,7 @@ class PosNetworkProvider;
 
 namespace ordering {
 
-class OrderProvider;
+class HoldOrderProvider;
 
 // What a placement is given besides the cart.
 struct PlaceOrderOptions {
@@ -41,7 +42,7 @@ struct PlaceOrderOptions {
 
 // The workflow that turns the cart into stored orders: placing, settling at
 // once, the move of a settled order to the past orders, and the order and
-// ticket ids. Stateless; the state is the order store's and the cart's.
+// ticket ids. Stateless; the state is the order store's parts' and the cart's.
 class OrderService {
 public:
     using PlaceOptions = PlaceOrderOptions;
@@ -50,12 +51,12 @@ public:
 
     // The stored order, or none after a failure (toast shown). Never prints.
     static QCoro::Task<std::optional<orders::ActiveOrderModel>>
-    placeAndSettleOrder(CartProvider &cart, netsync::PosNetworkProvider *network, OrderProvider &orders,
+    placeAndSettleOrder(CartProvider &cart, netsync::PosNetworkProvider *network, OrderParts orders,
                         PlaceOptions options = {});
     // Settles the cart at once with the method named cash; none when there is
     // no such method or the settlement failed.
     static QCoro::Task<std::optional<orders::ActiveOrderModel>>
-    settleWithDefaultCash(CartProvider &cart, netsync::PosNetworkProvider *network, OrderProvider &orders);
+    settleWithDefaultCash(CartProvider &cart, netsync::PosNetworkProvider *network, OrderParts orders);
 
     // Both store their counter before giving the id; a counter that cannot
     // be read or stored throws.
@@ -73,11 +74,11 @@ public:
     // tables, tells the other terminals and starts the upload, which runs on
     // after this returns. Failures of the local work reach the caller.
     static QCoro::Task<> moveActiveToPastOrder(orders::ActiveOrderModel order, netsync::PosNetworkProvider *network,
-                                               OrderProvider &orders);
+                                               OrderParts orders);
     // True when the settled order had only finished tickets and was moved.
     // Never throws.
     static QCoro::Task<bool> evaluateOrderCompletion(netsync::PosNetworkProvider *network,
-                                                     orders::ActiveOrderModel order, OrderProvider &orders);
+                                                     orders::ActiveOrderModel order, OrderParts orders);
 
     // False, after the toast that there is nothing to hold, for an empty cart.
     static bool checkSomethingToHold(const CartProvider &cart);
@@ -85,15 +86,15 @@ public:
     // that could not be placed is not held: an empty one says so, one
     // without an order method shows nothing. Gives whether it was held.
     static QCoro::Task<bool> holdOrder(CartProvider &cart, orders::OrderCustomerModel customer, QString orderNotes,
-                                       OrderProvider &orders);
+                                       OrderParts orders);
     // Fills the cart from the held order (the row `filteredIndex` of the held
     // board), drops the held order and shows the ordering screen.
     static QCoro::Task<> recallOrder(CartProvider &cart, orders::HoldOrderModel holdOrder, int filteredIndex,
-                                     OrderProvider &orders);
+                                     OrderParts orders);
     // Deletes the held order of that row when `confirm` says yes (the held
     // board asks with DeleteHoldOrderDialog::confirm). The list may change
     // while it asks: the order asked about is the one deleted, if still held.
-    static QCoro::Task<> deleteHoldOrder(OrderProvider &orders, int filteredIndex,
+    static QCoro::Task<> deleteHoldOrder(HoldOrderProvider &held, int filteredIndex,
                                          std::function<QCoro::Task<bool>()> confirm);
     // The cart lines and deals of a held order.
     static QList<CartItemModel> cartLinesOf(const orders::HoldOrderModel &holdOrder);

@@ -5,7 +5,12 @@
 #include "ordering_module/cart/view/screens/cart_screen.h"
 #include "ordering_module/cart/view/widgets/cart_content.h"
 #include "ordering_module/menu/controller/menu_provider.h"
-#include "ordering_module/ordering/controller/order_provider.h"
+#include "ordering_module/ordering/controller/active_order_provider.h"
+#include "ordering_module/ordering/controller/dine_in_selection.h"
+#include "ordering_module/ordering/controller/order_board_state.h"
+#include "ordering_module/ordering/controller/order_parts.h"
+#include "ordering_module/ordering/controller/order_permissions.h"
+#include "ordering_module/ordering/controller/payment_methods_provider.h"
 #include "ordering_module/ordering/controller/table_groups.h"
 #include "ordering_module/ordering/view/screens/order_details_screen.h"
 #include "print_module/controller/order_printer.h"
@@ -22,7 +27,7 @@ namespace {
 // combined order of its merged tables for dine in.
 void openOrderInCart(const orders::ActiveOrderModel &order, CartScrollPosition *scroll)
 {
-    OrderProvider &orders = getIt().get<OrderProvider>();
+    ActiveOrderProvider &orders = getIt().get<ActiveOrderProvider>();
     CartProvider &cart = getIt().get<CartProvider>();
     orders::ActiveOrderModel chosen = order;
     if (order.orderDetails.deliveryMethodId == orders::orderMethodId(orders::OrderMethod::DineIn)) {
@@ -32,7 +37,7 @@ void openOrderInCart(const orders::ActiveOrderModel &order, CartScrollPosition *
             if (!group.isEmpty())
                 chosen = orders.getCombinedOrderForGroup(group).value_or(order);
         }
-        orders.setSelectedTableNumber(tableNo);
+        getIt().get<DineInSelection>().setSelectedTableNumber(tableNo);
     }
     cart.setActiveOrderModel(chosen);
     if (const auto method = orders::orderMethodFromId(int(chosen.orderDetails.deliveryMethodId)))
@@ -49,8 +54,8 @@ void openOrderInCart(const orders::ActiveOrderModel &order, CartScrollPosition *
 
 OrderBoardServices boardServices()
 {
-    OrderProvider &orders = getIt().get<OrderProvider>();
-    OrderBoardServices services(orders, getIt().get<CartProvider>());
+    const OrderParts orders = OrderParts::fromRegistry();
+    OrderBoardServices services(getIt().get<OrderBoardState>(), orders, getIt().get<CartProvider>());
     services.printer = getIt().find<print::OrderPrinter>();
     services.cartScroll = std::make_shared<CartScrollPosition>();
     services.kotHooks.mergedLabelFor = [](const QString &tableNo) -> std::optional<QString> {
@@ -61,7 +66,9 @@ OrderBoardServices boardServices()
         [scroll = std::weak_ptr<CartScrollPosition>(services.cartScroll)](const orders::ActiveOrderModel &order) {
             openOrderInCart(order, scroll.lock().get());
         };
-    services.past.actions.orders = &orders;
+    services.past.actions.orders = &orders.past;
+    services.past.actions.permissions = &getIt().get<OrderPermissions>();
+    services.past.payments = &orders.payments;
     services.past.actions.printer = services.printer;
     services.past.actions = withProgramDialogs(services.past.actions);
     return services;
@@ -81,8 +88,8 @@ void provideOrderBoardEntries(nav::Registry &entries)
         navigatorKey().push(new OrderDetailsScreen(boardServices(), phone, getIt().find<ChromeContext>()));
     });
     entries.provide<Id::RefreshOrderDetails>([] {
-        OrderProvider &orders = getIt().get<OrderProvider>();
-        QCoro::connect(orders.refreshOrderDetailsData(), &orders, [] {});
+        OrderBoardState &board = getIt().get<OrderBoardState>();
+        QCoro::connect(board.refreshOrderDetailsData(), &board, [] {});
     });
 }
 

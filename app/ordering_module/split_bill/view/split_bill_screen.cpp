@@ -9,7 +9,7 @@
 #include "ordering_module/checkout/view/widgets/payment_method_widget.h"
 #include "ordering_module/checkout/view/widgets/settle_footer_widget.h"
 #include "ordering_module/checkout/view/widgets/settle_item_list_widget.h"
-#include "ordering_module/ordering/controller/order_provider.h"
+#include "ordering_module/ordering/controller/active_order_provider.h"
 #include "ordering_module/split_bill/controller/split_bill_provider.h"
 #include "print_module/controller/order_printer.h"
 #include "shared/app_bars/chrome_context.h"
@@ -73,7 +73,7 @@ SplitByPersonSection::SplitByPersonSection(Services services, bool narrow, QWidg
     column->addWidget(new ApplyDiscountButton(m_services.checkout, m_services.offers, m_services.canDiscount, this));
     m_cardAuth = new QLineEdit(this);
     m_cardAuth->setObjectName(QStringLiteral("splitCardAuthorizationCode"));
-    column->addWidget(new PaymentMethodWidget(m_cardAuth, true, m_services.checkout, m_services.orders,
+    column->addWidget(new PaymentMethodWidget(m_cardAuth, true, m_services.checkout, m_services.orders.payments,
                                               m_services.connectivity, this));
     m_settle = new BusyButton(l10n::tr("order_detail_settle_order"), QStringLiteral("primary"), this);
     m_settle->setObjectName(QStringLiteral("splitSettleButton"));
@@ -85,7 +85,8 @@ SplitByPersonSection::SplitByPersonSection(Services services, bool narrow, QWidg
     connect(&split, &SplitBillProvider::changed, this, &SplitByPersonSection::rebuildRows);
     connect(&split, &SplitBillProvider::namesReset, this, &SplitByPersonSection::rebuildRows);
     connect(&m_services.checkout, &CheckOutProvider::changed, this, &SplitByPersonSection::refreshShares);
-    connect(&m_services.orders, &ordering::OrderProvider::changed, this, &SplitByPersonSection::refreshBusy);
+    connect(&m_services.orders.active, &ordering::ActiveOrderProvider::changed, this,
+            &SplitByPersonSection::refreshBusy);
     if (m_services.printer)
         connect(m_services.printer, &print::OrderPrinter::changed, this, &SplitByPersonSection::refreshBusy);
     rebuildRows();
@@ -151,7 +152,7 @@ void SplitByPersonSection::refreshCounter()
 void SplitByPersonSection::refreshBusy()
 {
     print::OrderPrinter *printer = m_services.printer;
-    m_settle->setBusy(m_services.orders.isLoading()
+    m_settle->setBusy(m_services.orders.active.isLoading()
                       || (printer && (printer->isBillPrinting() || printer->isKotPrinting())));
 }
 

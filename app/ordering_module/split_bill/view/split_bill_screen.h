@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ordering_module/ordering/controller/order_parts.h"
+
 #include "local_database_source/models/active_order_model.h"
 #include "ordering_module/checkout/controller/settle_flow.h"
 
@@ -22,7 +24,6 @@ class QVBoxLayout;
 class SplitBillProvider;
 struct ChromeContext;
 namespace ordering {
-class OrderProvider;
 }
 
 // The person counter, the name and share of every person, the discount, one
@@ -35,7 +36,7 @@ public:
         SplitBillProvider &split;
         CheckOutProvider &checkout;
         CartProvider &cart;
-        ordering::OrderProvider &orders;
+        ordering::OrderParts orders;
         CustomerOfferProvider &offers;
         print::OrderPrinter *printer = nullptr;
         ConnectivityProvider *connectivity = nullptr;

@@ -8,7 +8,9 @@
 #include "localization/app_localizations.h"
 #include "online_order_module/provider/online_order_provider.h"
 #include "online_order_module/view/widgets/dialogs/convert_to_pos_confirmation_dialog.h"
-#include "ordering_module/ordering/controller/order_provider.h"
+#include "ordering_module/ordering/controller/active_order_provider.h"
+#include "ordering_module/ordering/controller/kitchen_display_provider.h"
+#include "ordering_module/ordering/controller/table_state_provider.h"
 #include "print_module/controller/order_printer.h"
 #include "shared/controls/busy_button.h"
 #include "shared/dialogs/dialog_parts.h"
@@ -51,8 +53,8 @@ int acceptMinutesOf(const QString &text)
 bool tableIsMissing(const OrderDialogServices &services, const OrderDetailsModel &order)
 {
     const QString tableNo = order.tableNo.trimmed();
-    return services.orders && order.deliveryMethod == QLatin1String("Dine In") && !tableNo.isEmpty()
-           && !services.orders->getTableData(tableNo);
+    return services.tables && order.deliveryMethod == QLatin1String("Dine In") && !tableNo.isEmpty()
+           && !services.tables->getTableData(tableNo);
 }
 
 QString convertedMessage(const QString &kotId)
@@ -85,17 +87,18 @@ QCoro::Task<bool> convertToPos(QPointer<AcceptOrderDialog> dialog, QPointer<QWid
     const std::optional<QString> said = co_await std::move(approving);
     if (!said)
         co_return false;
-    QPointer<ordering::OrderProvider> store = services.orders;
+    QPointer<ordering::ActiveOrderProvider> store = services.orders;
+    QPointer<ordering::KitchenDisplayProvider> kitchen = services.kitchen;
     if (!store)
         throw std::runtime_error("no order store to make the counter order");
     auto converting = store->acceptOnlineOrder(order.source);
     const orders::ActiveOrderModel counterOrder = co_await std::move(converting);
-    if (store) {
-        auto saving = store->saveKotOrderForKds(counterOrder);
+    if (kitchen) {
+        auto saving = kitchen->saveKotOrderForKds(counterOrder);
         co_await std::move(saving);
     }
-    if (store) {
-        auto notifying = store->notifyKdsOrderStatus(counterOrder.orderId, QStringLiteral("place order"));
+    if (kitchen) {
+        auto notifying = kitchen->notifyKdsOrderStatus(counterOrder.orderId, QStringLiteral("place order"));
         co_await std::move(notifying);
     }
     if (desk)

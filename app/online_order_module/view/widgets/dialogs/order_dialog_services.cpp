@@ -11,7 +11,9 @@
 #include "online_order_module/provider/online_order_provider.h"
 #include "online_order_module/service/online_order_push_handler.h"
 #include "online_order_module/utils/online_order_settled.h"
-#include "ordering_module/ordering/controller/order_provider.h"
+#include "ordering_module/ordering/controller/active_order_provider.h"
+#include "ordering_module/ordering/controller/kitchen_display_provider.h"
+#include "ordering_module/ordering/controller/table_state_provider.h"
 #include "print_module/controller/order_printer.h"
 #include "print_module/controller/printing_obj.h"
 #include "shared/controls/busy_button.h"
@@ -41,7 +43,9 @@ OrderDialogServices OrderDialogServices::fromRegistry()
     OrderDialogServices found;
     found.desk = services.find<OnlineOrderProvider>();
     found.printer = services.find<print::OrderPrinter>();
-    found.orders = services.find<ordering::OrderProvider>();
+    found.orders = services.find<ordering::ActiveOrderProvider>();
+    found.kitchen = services.find<ordering::KitchenDisplayProvider>();
+    found.tables = services.find<ordering::TableStateProvider>();
     found.connectivity = services.find<ConnectivityProvider>();
     found.paymentMethods = [] {
         return localdb::LocalStore::global()

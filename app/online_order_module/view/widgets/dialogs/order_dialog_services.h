@@ -24,8 +24,10 @@ class QLineEdit;
 class QToolButton;
 class QWidget;
 namespace ordering {
-class OrderProvider;
-}
+class ActiveOrderProvider;
+class KitchenDisplayProvider;
+class TableStateProvider;
+}   // namespace ordering
 namespace print {
 class OrderPrinter;
 }
@@ -36,9 +38,11 @@ namespace onlineorder {
 // test's of its own.
 struct OrderDialogServices {
     OnlineOrderProvider *desk = nullptr;
-    print::OrderPrinter *printer = nullptr;         // none: nothing prints
-    ordering::OrderProvider *orders = nullptr;      // none: no counter order can be made
-    ConnectivityProvider *connectivity = nullptr;   // none: online
+    print::OrderPrinter *printer = nullptr;                // none: nothing prints
+    ordering::ActiveOrderProvider *orders = nullptr;       // none: no counter order can be made
+    ordering::KitchenDisplayProvider *kitchen = nullptr;   // none: the kitchen display is not told
+    ordering::TableStateProvider *tables = nullptr;        // none: no table is known
+    ConnectivityProvider *connectivity = nullptr;          // none: online
     std::function<QList<shop::OfflinePaymentMethodDataModel>()> paymentMethods;
     // One identifying text per table stored on this terminal (error reports).
     std::function<QStringList()> storedTables;

@@ -3,7 +3,8 @@
 #include "ordering_module/cart/cart_provider.h"
 #include "ordering_module/cart/view/widgets/cart_row_widgets.h"
 #include "ordering_module/checkout/controller/check_out_provider.h"
-#include "ordering_module/ordering/controller/order_provider.h"
+#include "ordering_module/ordering/controller/active_order_provider.h"
+#include "ordering_module/ordering/controller/dine_in_selection.h"
 #include "ordering_module/ordering/service/order_service.h"
 #include "print_module/controller/order_printer.h"
 #include "core/di/service_registry.h"
@@ -124,7 +125,7 @@ CartActionButtons::CartActionButtons(Services services, bool compact, QWidget *p
     m_grid->setContentsMargins(0, 0, 0, 0);
     m_grid->setSpacing(6);
     connect(&m_services.cart, &CartProvider::changed, this, &CartActionButtons::refresh);
-    connect(&m_services.orders, &ordering::OrderProvider::changed, this, &CartActionButtons::updateBusy);
+    connect(&m_services.orders.active, &ordering::ActiveOrderProvider::changed, this, &CartActionButtons::updateBusy);
     refresh();
 }
 
@@ -198,7 +199,7 @@ void CartActionButtons::rebuild()
 
 void CartActionButtons::updateBusy()
 {
-    const bool placing = m_services.orders.isLoading();
+    const bool placing = m_services.orders.active.isLoading();
     if (m_rows.isEmpty())
         return;
     for (const QString &key : m_rows.first()) {
@@ -222,7 +223,7 @@ CartCustomButton *CartActionButtons::button(const QString &key) const
 
 bool CartActionButtons::tableChecked() const
 {
-    return m_services.orders.checkTableSelection(m_services.cart.selectedMethod() == OrderMethod::DineIn);
+    return m_services.orders.dineIn.checkTableSelection(m_services.cart.selectedMethod() == OrderMethod::DineIn);
 }
 
 bool CartActionButtons::mayPlaceNow() const
@@ -356,10 +357,10 @@ void CartActionButtons::printPlacedBill()
     m_billPrinting = true;
     updateBusy();
     const QPointer<CartActionButtons> self(this);
-    ordering::OrderProvider *orders = &m_services.orders;
+    ordering::ActiveOrderProvider *orders = &m_services.orders.active;
     const QString orderId = placed->orderId;
     // Marked printed only when a printer took the bill, not when the job ended.
-    const QPointer<ordering::OrderProvider> ordersAlive(orders);
+    const QPointer<ordering::ActiveOrderProvider> ordersAlive(orders);
     const auto printed = [ordersAlive, orderId] {
         if (ordersAlive)
             QCoro::connect(ordersAlive->updateBillPrintedStatus(orderId), ordersAlive.data(), [] {});

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ordering_module/ordering/controller/order_parts.h"
+
 #include "local_database_source/models/active_order_model.h"
 
 #include <QStringList>
@@ -18,7 +20,6 @@ namespace netsync {
 class PosNetworkProvider;
 }
 namespace ordering {
-class OrderProvider;
 }
 
 namespace CartValidator {
@@ -55,7 +56,7 @@ class CartActionButtons : public QWidget {
 public:
     struct Services {
         CartProvider &cart;
-        ordering::OrderProvider &orders;
+        ordering::OrderParts orders;
         print::OrderPrinter *printer = nullptr;
         netsync::PosNetworkProvider *network = nullptr;
         std::function<bool()> canSettle;

@@ -3,7 +3,7 @@
 #include "localization/app_keys.h"
 #include "ordering_module/cart/cart_provider.h"
 #include "ordering_module/cart/view/widgets/cart_row_widgets.h"
-#include "ordering_module/ordering/controller/order_provider.h"
+#include "ordering_module/ordering/controller/dine_in_selection.h"
 #include "shared/theme/app_style.h"
 #include "shared/responsive.h"
 #include "shared/theme/app_theme.h"
@@ -14,8 +14,8 @@
 #include <QScrollArea>
 #include <QToolButton>
 
-SeatStrip::SeatStrip(CartProvider &cart, ordering::OrderProvider &orders, QWidget *parent)
-    : QWidget(parent), m_cart(cart), m_orders(orders)
+SeatStrip::SeatStrip(CartProvider &cart, ordering::DineInSelection &dineIn, QWidget *parent)
+    : QWidget(parent), m_cart(cart), m_dineIn(dineIn)
 {
     setObjectName(QStringLiteral("seatStrip"));
     auto *outer = new QHBoxLayout(this);
@@ -32,7 +32,7 @@ SeatStrip::SeatStrip(CartProvider &cart, ordering::OrderProvider &orders, QWidge
     scroll->setWidget(body);
     outer->addWidget(scroll);
     connect(&m_cart, &CartProvider::changed, this, &SeatStrip::rebuild);
-    connect(&m_orders, &ordering::OrderProvider::changed, this, &SeatStrip::rebuild);
+    connect(&m_dineIn, &ordering::DineInSelection::changed, this, &SeatStrip::rebuild);
     rebuild();
 }
 
@@ -42,7 +42,7 @@ void SeatStrip::rebuild()
     m_texts.clear();
     const QString table = m_cart.seatTableNo();
     m_shown = !table.isEmpty() && m_cart.selectedMethod() == orders::OrderMethod::DineIn
-              && table == m_orders.selectedTableNumber();
+              && table == m_dineIn.selectedTableNumber();
     setVisible(m_shown);
     if (!m_shown)
         return;

@@ -9,7 +9,7 @@ class CartProvider;
 class QHBoxLayout;
 
 namespace ordering {
-class OrderProvider;
+class DineInSelection;
 }
 
 // The chips that choose which bucket of a seat-wise dine-in table gets the
@@ -19,7 +19,7 @@ class SeatStrip : public QWidget {
     Q_OBJECT
 
 public:
-    SeatStrip(CartProvider &cart, ordering::OrderProvider &orders, QWidget *parent = nullptr);
+    SeatStrip(CartProvider &cart, ordering::DineInSelection &dineIn, QWidget *parent = nullptr);
 
     // Whether the strip takes any room.
     bool isShown() const { return m_shown; }
@@ -34,7 +34,7 @@ private:
     void rebuild();
 
     CartProvider &m_cart;
-    ordering::OrderProvider &m_orders;
+    ordering::DineInSelection &m_dineIn;
     QHBoxLayout *m_row;
     bool m_shown = false;
     QStringList m_texts;

@@ -14,7 +14,8 @@
 #include "ordering_module/checkout/view/widgets/settle_item_list_widget.h"
 #include "ordering_module/checkout/view/widgets/settle_payment_widget.h"
 #include "ordering_module/checkout/view/widgets/settle_summary.h"
-#include "ordering_module/ordering/controller/order_provider.h"
+#include "ordering_module/ordering/controller/customer_lookup.h"
+#include "ordering_module/ordering/controller/payment_methods_provider.h"
 #include "shared/app_bars/chrome_context.h"
 #include "shared/app_bars/custom_admin_appbar.h"
 #include "shared/app_bars/custom_mobile_app_bar.h"
@@ -103,8 +104,8 @@ SettleScreen::SettleScreen(Services services, orders::ActiveOrderModel order, bo
             m_services.checkout, m_services.orders, m_services.printer,
             [this](auto method, double tendered) { settleWith(std::move(method), tendered); }, host);
     };
-    m_panel = new SettleInteractivePanel(m_isPlacedOrder, m_services.checkout, m_services.cart, m_services.orders,
-                                         std::move(parts), this);
+    m_panel = new SettleInteractivePanel(m_isPlacedOrder, m_services.checkout, m_services.cart,
+                                         m_services.orders.active, std::move(parts), this);
     if (narrow) {
         column->addWidget(m_panel, 1);
     } else {
@@ -140,8 +141,8 @@ void SettleScreen::start()
 {
     CheckOutProvider &checkout = m_services.checkout;
     checkout.initOrder(m_order);
-    m_services.orders.setMobileIsoCode(m_mobileIso);
-    m_services.orders.setWhatsappIsoCode(m_whatsappIso);
+    m_services.orders.customers.setMobileIsoCode(m_mobileIso);
+    m_services.orders.customers.setWhatsappIsoCode(m_whatsappIso);
     CustomerDetailsForm *details = m_form->customer();
     checkout.customer().setMobileNumber(
         AppPhoneNumber(details->mobileField()->text(), m_mobileIso, CountryData::dialCodeForIso(m_mobileIso)));
@@ -173,12 +174,12 @@ orders::OrderCustomerModel SettleScreen::extractCustomerDetails() const
 void SettleScreen::onProceedPressed()
 {
     CheckOutProvider &checkout = m_services.checkout;
-    ordering::OrderProvider &orders = m_services.orders;
-    const std::optional<shop::OfflinePaymentMethodDataModel> method = orders.selectedPaymentMethod();
+    const ordering::OrderParts orders = m_services.orders;
+    const std::optional<shop::OfflinePaymentMethodDataModel> method = orders.payments.selectedPaymentMethod();
     const bool online = !m_services.connectivity || m_services.connectivity->isOnline();
     const CreditGateResult gate = checkout.evaluateCreditSelection(online, method, checkout.roundedTotal(), true);
     if (gate != CreditGateResult::ok && gate != CreditGateResult::none) {
-        QCoro::connect(handleCreditGateResult(this, gate, orders), this, [] {});
+        QCoro::connect(handleCreditGateResult(this, gate, orders.payments), this, [] {});
         return;
     }
     if (!m_form->validate()) {

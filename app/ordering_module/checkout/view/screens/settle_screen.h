@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ordering_module/ordering/controller/order_parts.h"
+
 #include "local_database_source/models/active_order_model.h"
 #include "ordering_module/checkout/controller/settle_flow.h"
 
@@ -25,7 +27,6 @@ namespace netsync {
 class PosNetworkProvider;
 }
 namespace ordering {
-class OrderProvider;
 }
 
 // The full screen on which one order is settled: its lines and amounts, the
@@ -37,7 +38,7 @@ class SettleScreen : public QWidget {
 public:
     struct Services {
         CartProvider &cart;
-        ordering::OrderProvider &orders;
+        ordering::OrderParts orders;
         CheckOutProvider &checkout;
         CustomerOfferProvider &offers;
         print::OrderPrinter *printer = nullptr;

@@ -26,7 +26,8 @@ CreditGateDialog::CreditGateDialog(const CreditGateWarning &warning, QWidget *pa
     column->addWidget(ok);
 }
 
-QCoro::Task<> handleCreditGateResult(QWidget *context, CreditGateResult result, ordering::OrderProvider &orders)
+QCoro::Task<> handleCreditGateResult(QWidget *context, CreditGateResult result,
+                                     ordering::PaymentMethodsProvider &orders)
 {
     const std::optional<CreditGateWarning> warning = creditGateWarning(result);
     if (!warning)

@@ -7,7 +7,7 @@
 #include <QDialog>
 
 namespace ordering {
-class OrderProvider;
+class PaymentMethodsProvider;
 }
 
 // The warning of a refused credit-account payment: a red title, the
@@ -21,4 +21,5 @@ public:
 
 // Shows the warning of a refusal, then makes the first payment method the
 // selected one again while `context` is still there. Ok and none show nothing.
-QCoro::Task<> handleCreditGateResult(QWidget *context, CreditGateResult result, ordering::OrderProvider &orders);
+QCoro::Task<> handleCreditGateResult(QWidget *context, CreditGateResult result,
+                                     ordering::PaymentMethodsProvider &orders);

@@ -5,7 +5,7 @@
 #include "localization/app_localizations.h"
 #include "ordering_module/cart/cart_provider.h"
 #include "ordering_module/checkout/controller/check_out_customer_provider.h"
-#include "ordering_module/ordering/controller/order_provider.h"
+#include "ordering_module/ordering/controller/customer_lookup.h"
 #include "shared/country/country_code_helper.h"
 #include "shared/country/country_data.h"
 #include "shared/navigation/app_registry.h"
@@ -175,7 +175,7 @@ QString CustomerDetailsForm::stripDialFromNational(const QString &number, const 
 }
 
 CustomerDetailsForm::CustomerDetailsForm(bool isMobile, bool isPopup, CheckOutCustomerProvider &checkout,
-                                         ordering::OrderProvider &orders, CartProvider &cart, QWidget *parent)
+                                         ordering::CustomerLookup &orders, CartProvider &cart, QWidget *parent)
     : QWidget(parent), m_isPopup(isPopup), m_checkout(checkout), m_orders(orders), m_cart(cart)
 {
     setObjectName(QStringLiteral("customerDetailsForm"));
@@ -269,7 +269,7 @@ CustomerDetailsForm::CustomerDetailsForm(bool isMobile, bool isPopup, CheckOutCu
                 AppPhoneNumber(m_whatsapp->text(), country.isoCode(), CountryData::dialCodeForIso(country.isoCode())));
         });
     }
-    connect(&m_orders, &ordering::OrderProvider::changed, this, [this] {
+    connect(&m_orders, &ordering::CustomerLookup::changed, this, [this] {
         m_mobile->setInitialCountryCode(m_orders.mobileIsoCode());
         if (m_whatsapp)
             m_whatsapp->setInitialCountryCode(m_orders.whatsappIsoCode());

@@ -11,7 +11,7 @@ class CartProvider;
 class CheckOutCustomerProvider;
 class CountryPhoneField;
 namespace ordering {
-class OrderProvider;
+class CustomerLookup;
 }
 class QLabel;
 class QLineEdit;
@@ -66,7 +66,7 @@ class CustomerDetailsForm : public QWidget {
 
 public:
     CustomerDetailsForm(bool isMobile, bool isPopup, CheckOutCustomerProvider &checkout,
-                        ordering::OrderProvider &orders, CartProvider &cart, QWidget *parent = nullptr);
+                        ordering::CustomerLookup &orders, CartProvider &cart, QWidget *parent = nullptr);
 
     QLineEdit *nameField() const { return m_name; }
     QLineEdit *emailField() const { return m_email; }
@@ -92,7 +92,7 @@ private:
 
     bool m_isPopup;
     CheckOutCustomerProvider &m_checkout;
-    ordering::OrderProvider &m_orders;
+    ordering::CustomerLookup &m_orders;
     CartProvider &m_cart;
     CustomerSearchField *m_search = nullptr;
     QLineEdit *m_name = nullptr;

@@ -4,7 +4,7 @@
 #include "localization/app_localizations.h"
 #include "ordering_module/checkout/controller/check_out_provider.h"
 #include "ordering_module/checkout/view/widgets/credit_gate_dialog.h"
-#include "ordering_module/ordering/controller/order_provider.h"
+#include "ordering_module/ordering/controller/payment_methods_provider.h"
 #include "shared/loader/common_loader.h"
 #include "shared/navigation/navigator.h"
 #include "shared/responsive.h"
@@ -46,7 +46,7 @@ bool PaymentMethodWidget::isCardMethod(const std::optional<shop::OfflinePaymentM
 }
 
 PaymentMethodWidget::PaymentMethodWidget(QLineEdit *cardAuth, bool hideCreditAccount, CheckOutProvider &checkout,
-                                         ordering::OrderProvider &orders, ConnectivityProvider *connectivity,
+                                         ordering::PaymentMethodsProvider &orders, ConnectivityProvider *connectivity,
                                          QWidget *parent)
     : QWidget(parent), m_checkout(checkout), m_orders(orders), m_connectivity(connectivity),
       m_hideCreditAccount(hideCreditAccount)
@@ -78,7 +78,7 @@ PaymentMethodWidget::PaymentMethodWidget(QLineEdit *cardAuth, bool hideCreditAcc
     }
     column->addWidget(m_cardSection);
 
-    connect(&m_orders, &ordering::OrderProvider::changed, this, &PaymentMethodWidget::refresh);
+    connect(&m_orders, &ordering::PaymentMethodsProvider::changed, this, &PaymentMethodWidget::refresh);
     refresh();
     // Every showing starts from the stored methods.
     const QPointer<PaymentMethodWidget> self(this);

@@ -11,7 +11,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 namespace ordering {
-class OrderProvider;
+class PaymentMethodsProvider;
 }
 
 // The shop's payment methods as tiles; a pick runs the credit-account gate,
@@ -22,7 +22,8 @@ class PaymentMethodWidget : public QWidget {
 public:
     // `cardAuth` belongs to the host, which reads it when it settles.
     PaymentMethodWidget(QLineEdit *cardAuth, bool hideCreditAccount, CheckOutProvider &checkout,
-                        ordering::OrderProvider &orders, ConnectivityProvider *connectivity, QWidget *parent = nullptr);
+                        ordering::PaymentMethodsProvider &orders, ConnectivityProvider *connectivity,
+                        QWidget *parent = nullptr);
 
     // The methods shown, in order.
     static QList<shop::OfflinePaymentMethodDataModel>
@@ -38,7 +39,7 @@ private:
     void refresh();
 
     CheckOutProvider &m_checkout;
-    ordering::OrderProvider &m_orders;
+    ordering::PaymentMethodsProvider &m_orders;
     ConnectivityProvider *m_connectivity;
     bool m_hideCreditAccount;
     bool m_compact = false;

@@ -12,7 +12,7 @@
 #include "ordering_module/checkout/view/widgets/driver_dropdown_field.h"
 #include "ordering_module/checkout/view/widgets/payment_method_widget.h"
 #include "ordering_module/checkout/view/widgets/split_payment_widget.h"
-#include "ordering_module/ordering/controller/order_provider.h"
+#include "ordering_module/ordering/controller/payment_methods_provider.h"
 
 #include <QCoro/QCoroTask>
 
@@ -68,18 +68,18 @@ SettleFormFields::SettleFormFields(Services services, bool isPlacedOrder, bool i
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
-    m_customer =
-        new CustomerDetailsForm(isMobile, false, checkout.customer(), m_services.orders, m_services.cart, this);
+    m_customer = new CustomerDetailsForm(isMobile, false, checkout.customer(), m_services.orders.customers,
+                                         m_services.cart, this);
     const QPointer<SettleFormFields> self(this);
     m_customer->setCreditRecheck([self](bool withDialogs) {
         if (!self)
             return;
         CheckOutProvider &c = self->m_services.checkout;
         const bool online = !self->m_services.connectivity || self->m_services.connectivity->isOnline();
-        const CreditGateResult result =
-            c.evaluateCreditSelection(online, self->m_services.orders.selectedPaymentMethod(), c.roundedTotal());
+        const CreditGateResult result = c.evaluateCreditSelection(
+            online, self->m_services.orders.payments.selectedPaymentMethod(), c.roundedTotal());
         if (withDialogs)
-            QCoro::connect(handleCreditGateResult(self, result, self->m_services.orders), self.data(), [] {});
+            QCoro::connect(handleCreditGateResult(self, result, self->m_services.orders.payments), self.data(), [] {});
     });
     column->addWidget(m_customer);
     if (m_homeDelivery && m_services.staff) {
@@ -99,9 +99,10 @@ SettleFormFields::SettleFormFields(Services services, bool isPlacedOrder, bool i
             column->addWidget(optionView);
         }
     }
-    m_methods = new PaymentMethodWidget(cardAuth, false, checkout, m_services.orders, m_services.connectivity, this);
+    m_methods =
+        new PaymentMethodWidget(cardAuth, false, checkout, m_services.orders.payments, m_services.connectivity, this);
     column->addWidget(m_methods);
-    m_split = new SplitPaymentWidget(checkout.payment(), m_services.orders, this);
+    m_split = new SplitPaymentWidget(checkout.payment(), m_services.orders.payments, this);
     column->addWidget(m_split);
     m_credit = new CreditAccountSummaryCard(checkout, this);
     column->addWidget(m_credit);

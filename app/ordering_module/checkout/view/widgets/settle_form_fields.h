@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ordering_module/ordering/controller/order_parts.h"
+
 #include <QWidget>
 
 class AddressFieldsForm;
@@ -16,7 +18,6 @@ namespace managestaff {
 class ManageStaffProvider;
 }
 namespace ordering {
-class OrderProvider;
 }
 
 // Pay now or pay later, for a home delivery not yet placed.
@@ -46,7 +47,7 @@ public:
     struct Services {
         CheckOutProvider &checkout;
         CartProvider &cart;
-        ordering::OrderProvider &orders;
+        ordering::OrderParts orders;
         ConnectivityProvider *connectivity = nullptr;
         managestaff::ManageStaffProvider *staff = nullptr;
     };

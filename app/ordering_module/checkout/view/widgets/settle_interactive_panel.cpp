@@ -6,13 +6,13 @@
 #include "ordering_module/checkout/controller/check_out_provider.h"
 #include "shared/controls/busy_button.h"
 #include "ordering_module/checkout/view/widgets/split_payment_button.h"
-#include "ordering_module/ordering/controller/order_provider.h"
+#include "ordering_module/ordering/controller/active_order_provider.h"
 
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-ProceedButtonWidget::ProceedButtonWidget(ordering::OrderProvider &orders, std::function<void()> onProceed,
+ProceedButtonWidget::ProceedButtonWidget(ordering::ActiveOrderProvider &orders, std::function<void()> onProceed,
                                          QWidget *parent)
     : QWidget(parent), m_button(new BusyButton(l10n::tr("Settle_print_proceed"), QStringLiteral("primary"), this))
 {
@@ -25,7 +25,7 @@ ProceedButtonWidget::ProceedButtonWidget(ordering::OrderProvider &orders, std::f
         if (onProceed)
             onProceed();
     });
-    connect(&orders, &ordering::OrderProvider::changed, this,
+    connect(&orders, &ordering::ActiveOrderProvider::changed, this,
             [this, &orders] { m_button->setBusy(orders.isLoading()); });
     m_button->setBusy(orders.isLoading());
 }
@@ -37,7 +37,7 @@ bool SettleInteractivePanel::offersSplitPayment(bool splitOn, bool creditCustome
 }
 
 SettleInteractivePanel::SettleInteractivePanel(bool isPlacedOrder, CheckOutProvider &checkout, CartProvider &cart,
-                                               ordering::OrderProvider &orders, Parts parts, QWidget *parent)
+                                               ordering::ActiveOrderProvider &orders, Parts parts, QWidget *parent)
     : QWidget(parent), m_checkout(checkout), m_cart(cart), m_parts(std::move(parts))
 {
     Q_UNUSED(isPlacedOrder);

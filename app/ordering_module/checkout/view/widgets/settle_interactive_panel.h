@@ -10,7 +10,7 @@ class CheckOutProvider;
 class QStackedWidget;
 class SplitPaymentButton;
 namespace ordering {
-class OrderProvider;
+class ActiveOrderProvider;
 }
 
 // The Proceed button, busy while the order store is.
@@ -18,7 +18,8 @@ class ProceedButtonWidget : public QWidget {
     Q_OBJECT
 
 public:
-    ProceedButtonWidget(ordering::OrderProvider &orders, std::function<void()> onProceed, QWidget *parent = nullptr);
+    ProceedButtonWidget(ordering::ActiveOrderProvider &orders, std::function<void()> onProceed,
+                        QWidget *parent = nullptr);
 
     BusyButton *button() const { return m_button; }
 
@@ -39,7 +40,7 @@ public:
         std::function<void()> onProceed;
     };
     SettleInteractivePanel(bool isPlacedOrder, CheckOutProvider &checkout, CartProvider &cart,
-                           ordering::OrderProvider &orders, Parts parts, QWidget *parent = nullptr);
+                           ordering::ActiveOrderProvider &orders, Parts parts, QWidget *parent = nullptr);
 
     // The split payment button is offered without split payment on, without
     // an accepted credit customer, and not for a home delivery paid later.

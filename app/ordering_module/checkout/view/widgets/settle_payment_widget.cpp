@@ -5,7 +5,8 @@
 #include "localization/app_localizations.h"
 #include "ordering_module/checkout/controller/check_out_provider.h"
 #include "shared/controls/busy_button.h"
-#include "ordering_module/ordering/controller/order_provider.h"
+#include "ordering_module/ordering/controller/active_order_provider.h"
+#include "ordering_module/ordering/controller/payment_methods_provider.h"
 #include "print_module/controller/order_printer.h"
 #include "shared/theme/app_theme.h"
 
@@ -39,7 +40,7 @@ TenderedKeypad TenderedKeypad::press(const QString &key) const
     return next;
 }
 
-SettlePaymentWidget::SettlePaymentWidget(CheckOutProvider &checkout, ordering::OrderProvider &orders,
+SettlePaymentWidget::SettlePaymentWidget(CheckOutProvider &checkout, const ordering::OrderParts &orders,
                                          print::OrderPrinter *printer, Settle settle, QWidget *parent)
     : QWidget(parent), m_checkout(checkout), m_orders(orders), m_printer(printer), m_onSettle(std::move(settle))
 {
@@ -102,7 +103,7 @@ SettlePaymentWidget::SettlePaymentWidget(CheckOutProvider &checkout, ordering::O
     m_settle->setMinimumHeight(44);
     connect(m_settle, &QPushButton::clicked, this, [this] {
         if (m_onSettle)
-            m_onSettle(m_orders.selectedPaymentMethod(), m_tenderedAmount);
+            m_onSettle(m_orders.payments.selectedPaymentMethod(), m_tenderedAmount);
     });
     column->addWidget(m_settle);
     column->addStretch();
@@ -112,7 +113,8 @@ SettlePaymentWidget::SettlePaymentWidget(CheckOutProvider &checkout, ordering::O
         refreshDue();
         refreshChange();
     });
-    connect(&m_orders, &ordering::OrderProvider::changed, this, &SettlePaymentWidget::refreshButton);
+    connect(&m_orders.active, &ordering::ActiveOrderProvider::changed, this, &SettlePaymentWidget::refreshButton);
+    connect(&m_orders.payments, &ordering::PaymentMethodsProvider::changed, this, &SettlePaymentWidget::refreshButton);
     if (m_printer)
         connect(m_printer, &print::OrderPrinter::changed, this, &SettlePaymentWidget::refreshButton);
     refreshDue();
@@ -160,7 +162,7 @@ void SettlePaymentWidget::refreshChange()
 void SettlePaymentWidget::refreshButton()
 {
     const bool busy =
-        m_orders.isLoading() || (m_printer && (m_printer->isBillPrinting() || m_printer->isKotPrinting()));
+        m_orders.active.isLoading() || (m_printer && (m_printer->isBillPrinting() || m_printer->isKotPrinting()));
     m_settle->setBusy(busy);
     if (!busy)
         m_settle->setEnabled(m_checkout.isValidPayment(m_tenderedAmount));

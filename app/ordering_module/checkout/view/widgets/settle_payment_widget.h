@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ordering_module/ordering/controller/order_parts.h"
+
 #include "local_database_source/models/shop/reference_models.h"
 
 #include <QWidget>
@@ -15,7 +17,6 @@ class OrderPrinter;
 class QLabel;
 class QLineEdit;
 namespace ordering {
-class OrderProvider;
 }
 
 // The tendered amount's text and whether the next key replaces it.
@@ -35,7 +36,7 @@ class SettlePaymentWidget : public QWidget {
 public:
     using Settle = std::function<void(std::optional<shop::OfflinePaymentMethodDataModel> method, double tendered)>;
 
-    SettlePaymentWidget(CheckOutProvider &checkout, ordering::OrderProvider &orders, print::OrderPrinter *printer,
+    SettlePaymentWidget(CheckOutProvider &checkout, const ordering::OrderParts &orders, print::OrderPrinter *printer,
                         Settle settle, QWidget *parent = nullptr);
 
     QLineEdit *tenderedField() const { return m_tendered; }
@@ -53,7 +54,7 @@ private:
     void refreshButton();
 
     CheckOutProvider &m_checkout;
-    ordering::OrderProvider &m_orders;
+    ordering::OrderParts m_orders;
     print::OrderPrinter *m_printer;
     Settle m_onSettle;
     TenderedKeypad m_keypad;

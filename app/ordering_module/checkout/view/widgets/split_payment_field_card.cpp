@@ -16,7 +16,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-SplitPaymentFieldCard::SplitPaymentFieldCard(CheckOutPaymentProvider &payment, ordering::OrderProvider &orders,
+SplitPaymentFieldCard::SplitPaymentFieldCard(CheckOutPaymentProvider &payment, ordering::PaymentMethodsProvider &orders,
                                              int index, QWidget *parent)
     : QFrame(parent), m_payment(payment), m_orders(orders), m_index(index)
 {
@@ -78,7 +78,7 @@ void SplitPaymentFieldCard::chooseMethod()
     const QString current =
         m_index < m_payment.splitPayments().size() ? m_payment.splitPayments().at(m_index).paymentMethod : QString();
     QPointer<SplitPaymentFieldCard> self(this);
-    [](QPointer<SplitPaymentFieldCard> card, ordering::OrderProvider &orders, bool compact,
+    [](QPointer<SplitPaymentFieldCard> card, ordering::PaymentMethodsProvider &orders, bool compact,
        QString preselect) -> QCoro::Task<> {
         const auto chosen = co_await ordering::ChangePaymentMethodDialog::choose(orders, compact, preselect, true,
                                                                                  card ? card->window() : nullptr);

@@ -7,7 +7,7 @@ class QLineEdit;
 class QPushButton;
 
 namespace ordering {
-class OrderProvider;
+class PaymentMethodsProvider;
 }
 
 // One split payment row: its amount and its payment method.
@@ -15,7 +15,7 @@ class SplitPaymentFieldCard : public QFrame {
     Q_OBJECT
 
 public:
-    SplitPaymentFieldCard(CheckOutPaymentProvider &payment, ordering::OrderProvider &orders, int index,
+    SplitPaymentFieldCard(CheckOutPaymentProvider &payment, ordering::PaymentMethodsProvider &orders, int index,
                           QWidget *parent = nullptr);
 
     QLineEdit *amountField() const { return m_amount; }
@@ -25,7 +25,7 @@ private:
     void chooseMethod();
 
     CheckOutPaymentProvider &m_payment;
-    ordering::OrderProvider &m_orders;
+    ordering::PaymentMethodsProvider &m_orders;
     int m_index;
     QLineEdit *m_amount = nullptr;
     QPushButton *m_method = nullptr;

@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-SplitPaymentWidget::SplitPaymentWidget(CheckOutPaymentProvider &payment, ordering::OrderProvider &orders,
+SplitPaymentWidget::SplitPaymentWidget(CheckOutPaymentProvider &payment, ordering::PaymentMethodsProvider &orders,
                                        QWidget *parent)
     : QWidget(parent), m_payment(payment), m_orders(orders)
 {

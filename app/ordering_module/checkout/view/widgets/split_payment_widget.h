@@ -6,7 +6,7 @@ class CheckOutPaymentProvider;
 class QVBoxLayout;
 
 namespace ordering {
-class OrderProvider;
+class PaymentMethodsProvider;
 }
 
 // The split payment rows with their back and add buttons.
@@ -14,13 +14,14 @@ class SplitPaymentWidget : public QWidget {
     Q_OBJECT
 
 public:
-    SplitPaymentWidget(CheckOutPaymentProvider &payment, ordering::OrderProvider &orders, QWidget *parent = nullptr);
+    SplitPaymentWidget(CheckOutPaymentProvider &payment, ordering::PaymentMethodsProvider &orders,
+                       QWidget *parent = nullptr);
 
 private:
     void rebuildRows();
 
     CheckOutPaymentProvider &m_payment;
-    ordering::OrderProvider &m_orders;
+    ordering::PaymentMethodsProvider &m_orders;
     QVBoxLayout *m_rows = nullptr;
     int m_shownRows = -1;
 };

@@ -7,7 +7,7 @@
 #include "ordering_module/cart/view/screens/cart_screen.h"
 #include "ordering_module/cart/view/widgets/cart_content.h"
 #include "ordering_module/menu/controller/menu_provider.h"
-#include "ordering_module/ordering/controller/order_provider.h"
+#include "ordering_module/ordering/controller/active_order_provider.h"
 #include "shared/navigation/app_registry.h"
 #include "shared/navigation/navigator.h"
 #include "ordering_module/menu/view/widgets/category_widgets.h"
@@ -71,7 +71,7 @@ struct MenuScreen::Private {
     MenuScreen *q = nullptr;
     menu::MenuProvider *menu = nullptr;
     CartProvider *cart = nullptr;
-    ordering::OrderProvider *orders = nullptr;
+    ordering::ActiveOrderProvider *orders = nullptr;
     int lastCartChangeCount = 0;
     CartScrollPosition cartScroll;   // the cart panel's own, kept with the screen
     QString lastMenuName;
@@ -166,10 +166,10 @@ struct MenuScreen::Private {
             QObject::connect(cart, &CartProvider::changed, orders, refresh);
             // Placed orders land in the store after the cart is cleared, and
             // synced ones never touch the cart.
-            if (!this->orders && getIt().isRegistered<ordering::OrderProvider>())
-                this->orders = &getIt().get<ordering::OrderProvider>();
+            if (!this->orders && getIt().isRegistered<ordering::ActiveOrderProvider>())
+                this->orders = &getIt().get<ordering::ActiveOrderProvider>();
             if (this->orders)
-                QObject::connect(this->orders, &ordering::OrderProvider::changed, orders, refresh);
+                QObject::connect(this->orders, &ordering::ActiveOrderProvider::changed, orders, refresh);
             layout->addWidget(orders, 1);
         }
         if (hooks.offers(Id::OpenOnlineOrders) && hooks.offers(Id::IsOnlineMode) && hooks.call<Id::IsOnlineMode>()) {
@@ -447,7 +447,7 @@ MenuScreen::MenuScreen(MenuType type, QWidget *parent)
 }
 
 MenuScreen::MenuScreen(MenuType type, menu::MenuProvider &menu, CartProvider &cart, QWidget *parent,
-                       ordering::OrderProvider *orders)
+                       ordering::ActiveOrderProvider *orders)
     : QWidget(parent), m_type(type), d(std::make_unique<Private>())
 {
     setObjectName(QStringLiteral("menuScreen"));

@@ -11,7 +11,7 @@ class MenuProvider;
 }
 class CartProvider;
 namespace ordering {
-class OrderProvider;
+class ActiveOrderProvider;
 }
 
 // The menu half of the ordering workspace: the additional-menu chooser, the
@@ -27,7 +27,7 @@ public:
     // them from the registry. The orders button follows `orders`, by default the
     // registered order store.
     MenuScreen(menu::MenuType type, menu::MenuProvider &menu, CartProvider &cart, QWidget *parent = nullptr,
-               ordering::OrderProvider *orders = nullptr);
+               ordering::ActiveOrderProvider *orders = nullptr);
     ~MenuScreen() override;
 
     menu::MenuType type() const { return m_type; }

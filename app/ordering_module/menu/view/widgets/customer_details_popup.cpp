@@ -10,7 +10,7 @@
 #include "ordering_module/checkout/view/widgets/address_fields_form.h"
 #include "ordering_module/checkout/view/widgets/customer_details_form.h"
 #include "ordering_module/menu/view/screens/menu_page.h"
-#include "ordering_module/ordering/controller/order_provider.h"
+#include "ordering_module/ordering/controller/customer_lookup.h"
 #include "shared/country/country_code_helper.h"
 #include "shared/country/country_data.h"
 #include "shared/navigation/navigator.h"
@@ -61,7 +61,8 @@ orders::OrderCustomerModel CustomerDetailsPopup::buildCustomer(const Texts &text
 }
 
 CustomerDetailsPopup::CustomerDetailsPopup(CartProvider &cart, CheckOutCustomerProvider &checkout,
-                                           ordering::OrderProvider &orders, localdb::LocalStore *store, QWidget *parent)
+                                           ordering::CustomerLookup &orders, localdb::LocalStore *store,
+                                           QWidget *parent)
     : QDialog(parent), m_cart(cart), m_checkout(checkout), m_orders(orders), m_store(store)
 {
     setObjectName(QStringLiteral("customerDetailsPopup"));
@@ -132,7 +133,7 @@ CustomerDetailsPopup *CustomerDetailsPopup::present(QWidget *parent)
     localdb::LocalStore *store = &localdb::LocalStore::global();
     QWidget *host = parent ? parent : navigatorKey().context();
     auto *popup = new CustomerDetailsPopup(getIt().get<CartProvider>(), getIt().get<CheckOutCustomerProvider>(),
-                                           getIt().get<ordering::OrderProvider>(), store, host);
+                                           getIt().get<ordering::CustomerLookup>(), store, host);
     presentDismissible(popup, host);
     return popup;
 }

@@ -16,7 +16,7 @@ namespace localdb {
 class LocalStore;
 }
 namespace ordering {
-class OrderProvider;
+class CustomerLookup;
 }
 
 namespace menu {
@@ -34,7 +34,7 @@ public:
         QString name, email, notes, carNumber, mobile, whatsapp;
     };
     // `store` holds the shop's address parts; none leaves them as they are.
-    CustomerDetailsPopup(CartProvider &cart, CheckOutCustomerProvider &checkout, ordering::OrderProvider &orders,
+    CustomerDetailsPopup(CartProvider &cart, CheckOutCustomerProvider &checkout, ordering::CustomerLookup &orders,
                          localdb::LocalStore *store, QWidget *parent = nullptr);
     static CustomerDetailsPopup *present(QWidget *parent = nullptr);
 
@@ -53,7 +53,7 @@ private:
 
     CartProvider &m_cart;
     CheckOutCustomerProvider &m_checkout;
-    ordering::OrderProvider &m_orders;
+    ordering::CustomerLookup &m_orders;
     localdb::LocalStore *m_store = nullptr;
     CustomerDetailsForm *m_form = nullptr;
     AddressFieldsForm *m_address = nullptr;

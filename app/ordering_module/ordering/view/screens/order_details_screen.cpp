@@ -1,7 +1,7 @@
 #include "ordering_module/ordering/view/screens/order_details_screen.h"
 
 #include "localization/app_localizations.h"
-#include "ordering_module/ordering/controller/order_provider.h"
+#include "ordering_module/ordering/controller/order_board_state.h"
 #include "ordering_module/ordering/view/widgets/active_orders/order_header.h"
 #include "shared/app_bars/chrome_context.h"
 #include "shared/app_bars/custom_admin_appbar.h"
@@ -28,7 +28,7 @@ OrderDetailsScreen::OrderDetailsScreen(OrderBoardServices services, bool phone, 
     auto *body = new QVBoxLayout;
     body->setContentsMargins(12, 12, 12, 12);
     body->setSpacing(12);
-    m_header = new OrderHeader(m_services.orders, phone, this);
+    m_header = new OrderHeader(m_services.board, phone, this);
     body->addWidget(m_header);
     m_content = new OrderTabContent(m_services, phone, this);
     body->addWidget(m_content, 1);
@@ -38,7 +38,7 @@ OrderDetailsScreen::OrderDetailsScreen(OrderBoardServices services, bool phone, 
     QPointer<OrderDetailsScreen> self(this);
     QTimer::singleShot(0, this, [self] {
         if (self)
-            QCoro::connect(self->m_services.orders.refreshOrderDetailsData(), self.data(), [] {});
+            QCoro::connect(self->m_services.board.refreshOrderDetailsData(), self.data(), [] {});
     });
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ordering_module/ordering/controller/order_parts.h"
 #include "ordering_module/ordering/view/widgets/active_orders/kot_card_widget.h"
 #include "ordering_module/ordering/view/widgets/past_orders/past_order_screen.h"
 
@@ -18,13 +19,17 @@ namespace ordering {
 
 class ActiveOrderScreen;
 class HoldOrderScreen;
-class OrderProvider;
+class OrderBoardState;
 
 // What the orders page and its boards are built from.
 struct OrderBoardServices {
-    OrderBoardServices(OrderProvider &orders, CartProvider &cart) : orders(orders), cart(cart) {}
+    OrderBoardServices(OrderBoardState &board, const OrderParts &orders, CartProvider &cart)
+        : board(board), orders(orders), cart(cart)
+    {
+    }
 
-    OrderProvider &orders;
+    OrderBoardState &board;
+    OrderParts orders;
     CartProvider &cart;
     print::OrderPrinter *printer = nullptr;
     KotCardHooks kotHooks;
@@ -35,7 +40,7 @@ struct OrderBoardServices {
 };
 
 // The three boards in one stack, active, past and held, all kept built so
-// each keeps its search text and scroll position; the store's selected tab
+// each keeps its search text and scroll position; the boards' selected tab
 // picks the one shown.
 class OrderTabContent : public QWidget {
     Q_OBJECT
@@ -49,7 +54,7 @@ public:
     QWidget *shownBoard() const;
 
 private:
-    OrderProvider &m_orders;
+    OrderBoardState &m_board;
     QStackedWidget *m_stack = nullptr;
     ActiveOrderScreen *m_active = nullptr;
     PastOrderScreen *m_past = nullptr;

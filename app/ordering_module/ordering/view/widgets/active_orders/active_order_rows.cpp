@@ -4,21 +4,21 @@
 
 namespace ordering {
 
-QString activeTicketKey(const OrderProvider::KotEntry &entry)
+QString activeTicketKey(const ActiveOrderProvider::KotEntry &entry)
 {
     return entry.second.orderId + QLatin1Char('/') + entry.first.kotId;
 }
 
-ActiveTicketRow ActiveTicketRow::of(const OrderProvider::KotEntry &entry)
+ActiveTicketRow ActiveTicketRow::of(const ActiveOrderProvider::KotEntry &entry)
 {
-    return {activeTicketKey(entry), std::make_shared<const OrderProvider::KotEntry>(entry)};
+    return {activeTicketKey(entry), std::make_shared<const ActiveOrderProvider::KotEntry>(entry)};
 }
 
-QList<ActiveTicketRow> activeTicketRows(const QList<OrderProvider::KotEntry> &entries)
+QList<ActiveTicketRow> activeTicketRows(const QList<ActiveOrderProvider::KotEntry> &entries)
 {
     QList<ActiveTicketRow> rows;
     rows.reserve(entries.size());
-    for (const OrderProvider::KotEntry &entry : entries)
+    for (const ActiveOrderProvider::KotEntry &entry : entries)
         rows.append(ActiveTicketRow::of(entry));
     return rows;
 }

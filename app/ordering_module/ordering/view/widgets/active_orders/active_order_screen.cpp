@@ -34,11 +34,11 @@ QString activeBoardEmptyKey(bool searchActive, OrderType filter)
                                                     : QStringLiteral("order_detail_no_active_orders");
 }
 
-QList<QList<OrderProvider::KotEntry>> groupKotsByOrder(const QList<OrderProvider::KotEntry> &kots)
+QList<QList<ActiveOrderProvider::KotEntry>> groupKotsByOrder(const QList<ActiveOrderProvider::KotEntry> &kots)
 {
-    QList<QList<OrderProvider::KotEntry>> groups;
+    QList<QList<ActiveOrderProvider::KotEntry>> groups;
     QHash<QString, qsizetype> groupOf;
-    for (const OrderProvider::KotEntry &entry : kots) {
+    for (const ActiveOrderProvider::KotEntry &entry : kots) {
         const QString &orderId = entry.second.orderId;
         auto found = groupOf.constFind(orderId);
         if (found == groupOf.constEnd()) {
@@ -57,7 +57,7 @@ enum Page { LoaderPage, EmptyPage, BoardPage };
 
 }   // namespace
 
-ActiveOrderScreen::ActiveOrderScreen(OrderProvider &orders, print::OrderPrinter *printer, KotCardHooks hooks,
+ActiveOrderScreen::ActiveOrderScreen(ActiveOrderProvider &orders, print::OrderPrinter *printer, KotCardHooks hooks,
                                      bool phone, QWidget *parent)
     : QWidget(parent), m_orders(orders), m_printer(printer), m_hooks(std::move(hooks)), m_phone(phone)
 {
@@ -92,7 +92,7 @@ ActiveOrderScreen::ActiveOrderScreen(OrderProvider &orders, print::OrderPrinter 
     connect(m_model, &QAbstractItemModel::dataChanged, this, [this] { m_rowsChanged = true; });
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] { m_rowsChanged = true; });
     m_view = new KotBoardView(
-        [this](const OrderProvider::KotEntry &entry, bool fullHeight, QWidget *parent) {
+        [this](const ActiveOrderProvider::KotEntry &entry, bool fullHeight, QWidget *parent) {
             return new KotCardWidget(&m_orders, m_printer, entry.second, entry.first, m_phone, fullHeight, m_hooks,
                                      parent);
         },
@@ -100,7 +100,7 @@ ActiveOrderScreen::ActiveOrderScreen(OrderProvider &orders, print::OrderPrinter 
     m_stack->addWidget(m_view);
     column->addWidget(m_stack, 1);
 
-    connect(&m_orders, &OrderProvider::changed, this, &ActiveOrderScreen::update);
+    connect(&m_orders, &ActiveOrderProvider::changed, this, &ActiveOrderScreen::update);
     update();
 }
 
@@ -111,7 +111,7 @@ ActiveOrderScreen::Observed ActiveOrderScreen::observe() const
     o.merge = AppPref::getIsMergeKOT();
     o.search = m_orders.isActiveSearchActive();
     o.vertical = AppPref::getIsVerticalOrderDetails();
-    o.type = m_orders.currentOrderTypeFilter();
+    o.type = m_orders.activeOrderTypeFilter();
     return o;
 }
 
@@ -154,7 +154,7 @@ int ActiveOrderScreen::windowWidth() const
 void ActiveOrderScreen::layOut()
 {
     const bool vertical = m_shown.vertical;
-    QList<OrderProvider::KotEntry> rows;
+    QList<ActiveOrderProvider::KotEntry> rows;
     rows.reserve(m_model->rowCount());
     for (const ActiveTicketRow &row : m_model->records())
         rows.append(*row);
@@ -164,7 +164,7 @@ void ActiveOrderScreen::layOut()
         blocks = groupKotsByOrder(rows);
     } else {
         blocks.reserve(rows.size());
-        for (const OrderProvider::KotEntry &entry : std::as_const(rows))
+        for (const ActiveOrderProvider::KotEntry &entry : std::as_const(rows))
             blocks.append({entry});
     }
     m_laidOutWidth = windowWidth();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ordering_module/ordering/controller/order_provider.h"
+#include "ordering_module/ordering/controller/active_order_provider.h"
 #include "ordering_module/ordering/view/widgets/active_orders/active_order_rows.h"
 #include "ordering_module/ordering/view/widgets/active_orders/kot_card_widget.h"
 
@@ -16,7 +16,7 @@ int activeBoardColumns(int windowWidth);
 // The translation key of an empty board's text.
 QString activeBoardEmptyKey(bool searchActive, OrderType filter);
 // The tickets grouped per order, groups in order of first appearance.
-QList<QList<OrderProvider::KotEntry>> groupKotsByOrder(const QList<OrderProvider::KotEntry> &kots);
+QList<QList<ActiveOrderProvider::KotEntry>> groupKotsByOrder(const QList<ActiveOrderProvider::KotEntry> &kots);
 
 class KotBoardView;
 
@@ -28,7 +28,7 @@ class ActiveOrderScreen : public QWidget {
     Q_OBJECT
 
 public:
-    ActiveOrderScreen(OrderProvider &orders, print::OrderPrinter *printer, KotCardHooks hooks, bool phone,
+    ActiveOrderScreen(ActiveOrderProvider &orders, print::OrderPrinter *printer, KotCardHooks hooks, bool phone,
                       QWidget *parent = nullptr);
 
     // The built cards of the tickets on the board, in board order.
@@ -57,7 +57,7 @@ private:
     void layOut();
     int windowWidth() const;
 
-    OrderProvider &m_orders;
+    ActiveOrderProvider &m_orders;
     print::OrderPrinter *m_printer;
     KotCardHooks m_hooks;
     bool m_phone;

@@ -26,7 +26,7 @@ QString baseKey(const QString &key)
 
 }   // namespace
 
-int estimatedKotCardHeight(const OrderProvider::KotEntry &entry)
+int estimatedKotCardHeight(const ActiveOrderProvider::KotEntry &entry)
 {
     const orders::OrderKotModel &ticket = entry.first;
     int height = kCardChrome;
@@ -42,7 +42,7 @@ int estimatedKotCardHeight(const OrderProvider::KotEntry &entry)
     return height;
 }
 
-QString KotBoardView::cardKey(const OrderProvider::KotEntry &entry, bool fullHeight)
+QString KotBoardView::cardKey(const ActiveOrderProvider::KotEntry &entry, bool fullHeight)
 {
     return entry.second.orderId + QLatin1Char('/') + entry.first.kotId
            + (fullHeight ? QStringLiteral("/f") : QString());
@@ -75,7 +75,7 @@ QString KotBoardView::blockKey(int index) const
     if (m_strip || block.size() == 1)
         return cardKey(block.first(), m_strip);
     QStringList keys;
-    for (const OrderProvider::KotEntry &entry : block)
+    for (const ActiveOrderProvider::KotEntry &entry : block)
         keys << cardKey(entry, false);
     return QStringLiteral("group:") + keys.join(QLatin1Char('|'));
 }
@@ -83,7 +83,7 @@ QString KotBoardView::blockKey(int index) const
 void KotBoardView::markChangedRows(int first, int last, bool compare)
 {
     for (int row = first; row <= last; ++row) {
-        const OrderProvider::KotEntry &entry = *m_model->record(row);
+        const ActiveOrderProvider::KotEntry &entry = *m_model->record(row);
         if (compare) {
             const KotCardWidget *built = m_cards.value(cardKey(entry, m_strip));
             if (!built || (built->ticket() == entry.first && built->order() == entry.second))
@@ -131,7 +131,7 @@ void KotBoardView::show(QList<Block> blocks)
         // A card whose row changed is built again when it is next in view;
         // its block is measured again.
         bool renewed = false;
-        for (const OrderProvider::KotEntry &entry : std::as_const(m_blocks.at(i))) {
+        for (const ActiveOrderProvider::KotEntry &entry : std::as_const(m_blocks.at(i))) {
             if (!m_stale.contains(activeTicketKey(entry)))
                 continue;
             const QString cardKeyOf = cardKey(entry, m_strip);
@@ -221,7 +221,7 @@ void KotBoardView::place()
         if (height < 0) {
             const Block &block = m_blocks.at(i);
             height = 0;
-            for (const OrderProvider::KotEntry &entry : block)
+            for (const ActiveOrderProvider::KotEntry &entry : block)
                 height += estimatedKotCardHeight(entry);
             if (block.size() > 1)
                 height += int(block.size() - 1) * kGridSpacing + 2 * kFramePadding;
@@ -245,7 +245,7 @@ QRect KotBoardView::mirrored(const QRect &rect, int canvasWidth) const
     return QRect(canvasWidth - rect.x() - rect.width(), rect.y(), rect.width(), rect.height());
 }
 
-KotCardWidget *KotBoardView::card(const OrderProvider::KotEntry &entry)
+KotCardWidget *KotBoardView::card(const ActiveOrderProvider::KotEntry &entry)
 {
     const QString key = cardKey(entry, m_strip);
     if (KotCardWidget *built = m_cards.value(key))
@@ -273,7 +273,7 @@ QWidget *KotBoardView::blockWidget(int index)
     auto *column = new QVBoxLayout(frame);
     column->setContentsMargins(kFramePadding, kFramePadding, kFramePadding, kFramePadding);
     column->setSpacing(kGridSpacing);
-    for (const OrderProvider::KotEntry &entry : block) {
+    for (const ActiveOrderProvider::KotEntry &entry : block) {
         KotCardWidget *member = card(entry);
         member->setParent(frame);
         column->addWidget(member);
@@ -339,7 +339,7 @@ QList<KotCardWidget *> KotBoardView::builtCards() const
 {
     QList<KotCardWidget *> out;
     for (const Block &block : m_blocks)
-        for (const OrderProvider::KotEntry &entry : block)
+        for (const ActiveOrderProvider::KotEntry &entry : block)
             if (KotCardWidget *built = m_cards.value(cardKey(entry, m_strip)))
                 out.append(built);
     return out;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ordering_module/ordering/controller/order_provider.h"
+#include "ordering_module/ordering/controller/active_order_provider.h"
 #include "ordering_module/ordering/view/widgets/active_orders/active_order_rows.h"
 
 #include <QHash>
@@ -17,7 +17,7 @@ class KotCardWidget;
 
 // A card's height before it is built, from what it will show; corrected
 // once the card is built and measured.
-int estimatedKotCardHeight(const OrderProvider::KotEntry &entry);
+int estimatedKotCardHeight(const ActiveOrderProvider::KotEntry &entry);
 
 // The scrolling body of the active board. Cards are placed from their
 // heights (estimated until built) and built only as they come into view, so
@@ -29,9 +29,9 @@ class KotBoardView : public QScrollArea {
 
 public:
     // The tickets shown as one block: one card, or the framed cards of one order.
-    using Block = QList<OrderProvider::KotEntry>;
+    using Block = QList<ActiveOrderProvider::KotEntry>;
     using CardFactory =
-        std::function<KotCardWidget *(const OrderProvider::KotEntry &entry, bool fullHeight, QWidget *parent)>;
+        std::function<KotCardWidget *(const ActiveOrderProvider::KotEntry &entry, bool fullHeight, QWidget *parent)>;
 
     static constexpr int kGridSpacing = 10;
     static constexpr int kStripSpacing = 12;
@@ -53,7 +53,7 @@ public:
     // Where each block stands on the board.
     QList<QRect> blockRects() const { return m_rects; }
 
-    static QString cardKey(const OrderProvider::KotEntry &entry, bool fullHeight);
+    static QString cardKey(const ActiveOrderProvider::KotEntry &entry, bool fullHeight);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -65,7 +65,7 @@ private:
     void place();
     void materialize();
     QWidget *blockWidget(int index);
-    KotCardWidget *card(const OrderProvider::KotEntry &entry);
+    KotCardWidget *card(const ActiveOrderProvider::KotEntry &entry);
     int columnWidth() const;
     QRect mirrored(const QRect &rect, int canvasWidth) const;
     int measure(QWidget *block) const;

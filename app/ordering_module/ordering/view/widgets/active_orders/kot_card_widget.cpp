@@ -3,7 +3,7 @@
 #include "core/utils/currency_formatter.h"
 #include "local_database_source/models/order_method.h"
 #include "localization/app_localizations.h"
-#include "ordering_module/ordering/controller/order_provider.h"
+#include "ordering_module/ordering/controller/active_order_provider.h"
 #include "ordering_module/ordering/helper/kot_status_constants.h"
 #include "ordering_module/ordering/view/widgets/active_orders/kot_card_accessible.h"
 #include "ordering_module/ordering/view/widgets/active_orders/kot_card_buttons.h"
@@ -140,7 +140,7 @@ struct KotCardWidget::Parts {
     QBoxLayout *captionRow = nullptr;
 };
 
-KotCardWidget::KotCardWidget(OrderProvider *orders, print::OrderPrinter *printer, orders::ActiveOrderModel order,
+KotCardWidget::KotCardWidget(ActiveOrderProvider *orders, print::OrderPrinter *printer, orders::ActiveOrderModel order,
                              orders::OrderKotModel ticket, bool phone, bool fullHeight, KotCardHooks hooks,
                              QWidget *parent)
     : QFrame(parent), m_orders(orders), m_printer(printer), m_order(std::move(order)), m_ticket(std::move(ticket)),
@@ -401,7 +401,7 @@ void KotCardWidget::pressButton(int index)
         m_printer->printLabels(m_ticket.kotId,
                                PrintingObj::fromActiveOrder(m_order, m_ticket.kotId, m_order.isOrderSettled));
     } else if (m_printer && own == parts.bill) {
-        const QPointer<OrderProvider> orders(m_orders);
+        const QPointer<ActiveOrderProvider> orders(m_orders);
         const QString orderId = m_order.orderId;
         m_printer->printBillNew(orderId, PrintingObj::fromActiveOrder(m_order, QString(), true), true,
                                 [orders, orderId] {
@@ -428,7 +428,7 @@ QCoro::Task<> KotCardWidget::chooseStatus()
         co_return;
     const QString orderId = m_order.orderId;
     const QString kotId = m_ticket.kotId;
-    const QPointer<OrderProvider> orders(m_orders);
+    const QPointer<ActiveOrderProvider> orders(m_orders);
     // The card may be built again while the dialog is open or the status is
     // applied: nothing of it is used after the first wait.
     const std::optional<QString> chosen = co_await showKotStatusDialog(this, status, method);

@@ -21,7 +21,7 @@ namespace ordering {
 class KotCardButton;
 class KotCardLines;
 class KotCardText;
-class OrderProvider;
+class ActiveOrderProvider;
 struct OrderActionRequest;
 
 // What a ticket card asks of the screens around it.
@@ -57,7 +57,7 @@ public:
     // The texts the card paints in its bands.
     enum class Part { method, person, ticketNo, time, customer, paidState, title, quantityCaption, itemCaption };
 
-    KotCardWidget(OrderProvider *orders, print::OrderPrinter *printer, orders::ActiveOrderModel order,
+    KotCardWidget(ActiveOrderProvider *orders, print::OrderPrinter *printer, orders::ActiveOrderModel order,
                   orders::OrderKotModel ticket, bool phone, bool fullHeight, KotCardHooks hooks,
                   QWidget *parent = nullptr);
     ~KotCardWidget() override;
@@ -126,7 +126,7 @@ private:
     int ownButtonAt(const QPoint &at) const;
     void setFocusedButton(int index);
 
-    OrderProvider *m_orders;
+    ActiveOrderProvider *m_orders;
     print::OrderPrinter *m_printer;
     orders::ActiveOrderModel m_order;
     orders::OrderKotModel m_ticket;

@@ -1,7 +1,7 @@
 #include "ordering_module/ordering/view/widgets/active_orders/order_header.h"
 
 #include "localization/app_localizations.h"
-#include "ordering_module/ordering/controller/order_provider.h"
+#include "ordering_module/ordering/controller/order_board_state.h"
 #include "shared/theme/app_style.h"
 
 #include <QBoxLayout>
@@ -24,7 +24,7 @@ QList<OrderType> orderFilterTypes(bool hideHomeDelivery)
     return types;
 }
 
-OrderHeader::OrderHeader(OrderProvider &orders, bool phone, QWidget *parent)
+OrderHeader::OrderHeader(OrderBoardState &orders, bool phone, QWidget *parent)
     : QWidget(parent), m_orders(orders), m_phone(phone)
 {
     setObjectName(QStringLiteral("orderHeader"));
@@ -54,7 +54,7 @@ OrderHeader::OrderHeader(OrderProvider &orders, bool phone, QWidget *parent)
         if (!m_filling)
             m_orders.setOrderTypeFilter(OrderType(m_filter->itemData(row).toInt()));
     });
-    connect(&orders, &OrderProvider::changed, this, &OrderHeader::update);
+    connect(&orders, &OrderBoardState::changed, this, &OrderHeader::update);
     update();
 }
 

@@ -9,7 +9,7 @@ class QPushButton;
 
 namespace ordering {
 
-class OrderProvider;
+class OrderBoardState;
 
 // The text of a board's tab: the label alone on phones, else with its count.
 QString orderTabText(const QString &label, int count, bool phone);
@@ -22,7 +22,7 @@ class OrderHeader : public QWidget {
     Q_OBJECT
 
 public:
-    OrderHeader(OrderProvider &orders, bool phone, QWidget *parent = nullptr);
+    OrderHeader(OrderBoardState &orders, bool phone, QWidget *parent = nullptr);
 
     QList<QPushButton *> tabs() const { return m_tabs; }
     QComboBox *filter() const { return m_filter; }
@@ -30,7 +30,7 @@ public:
 private:
     void update();
 
-    OrderProvider &m_orders;
+    OrderBoardState &m_orders;
     bool m_phone;
     QList<QPushButton *> m_tabs;
     QComboBox *m_filter = nullptr;

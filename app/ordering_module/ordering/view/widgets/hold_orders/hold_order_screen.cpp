@@ -1,7 +1,7 @@
 #include "ordering_module/ordering/view/widgets/hold_orders/hold_order_screen.h"
 
 #include "ordering_module/cart/view/screens/cart_screen.h"
-#include "ordering_module/ordering/controller/order_provider.h"
+#include "ordering_module/ordering/controller/hold_order_provider.h"
 #include "ordering_module/ordering/service/order_service.h"
 #include "ordering_module/ordering/view/widgets/hold_orders/delete_hold_order_dialog.h"
 #include "ordering_module/ordering/view/widgets/hold_orders/hold_order_card.h"
@@ -31,8 +31,8 @@ void reportHeldFailure(const char *operation, const std::exception &e)
 
 }   // namespace
 
-HoldOrderScreen::HoldOrderScreen(OrderProvider &orders, CartProvider &cart, bool phone, QWidget *parent)
-    : QWidget(parent), m_orders(orders), m_cart(cart), m_phone(phone),
+HoldOrderScreen::HoldOrderScreen(const OrderParts &orders, CartProvider &cart, bool phone, QWidget *parent)
+    : QWidget(parent), m_held(orders.held), m_orders(orders), m_cart(cart), m_phone(phone),
       m_confirmDelete([](QWidget *context) { return DeleteHoldOrderDialog::confirm(context); })
 {
     setObjectName(QStringLiteral("holdOrderScreen"));
@@ -59,7 +59,7 @@ HoldOrderScreen::HoldOrderScreen(OrderProvider &orders, CartProvider &cart, bool
     }
     m_stack->addWidget(list);
     column->addWidget(m_stack);
-    connect(&m_orders, &OrderProvider::changed, this, &HoldOrderScreen::update);
+    connect(&m_held, &HoldOrderProvider::changed, this, &HoldOrderScreen::update);
     update();
 }
 
@@ -67,11 +67,11 @@ HoldOrderScreen::~HoldOrderScreen() = default;
 
 void HoldOrderScreen::update()
 {
-    const QList<orders::HoldOrderModel> held = m_orders.filteredHoldOrders();
+    const QList<orders::HoldOrderModel> held = m_held.filteredHoldOrders();
     m_model->replaceRecords(holdOrderRows(held));
     if (held.isEmpty()) {
         // The filter of the selected tab; while this page shows, the held one.
-        m_empty->setText(holdOrdersEmptyText(m_orders.currentOrderTypeFilter()));
+        m_empty->setText(holdOrdersEmptyText(m_held.holdOrderTypeFilter()));
         m_stack->setCurrentIndex(HoldEmptyPage);
     } else {
         m_stack->setCurrentIndex(HoldListPage);
@@ -85,7 +85,7 @@ bool HoldOrderScreen::showsEmptyText() const
 
 QCoro::Task<> HoldOrderScreen::recall(int index)
 {
-    const QList<orders::HoldOrderModel> held = m_orders.filteredHoldOrders();
+    const QList<orders::HoldOrderModel> held = m_held.filteredHoldOrders();
     if (index < 0 || index >= held.size())
         co_return;
     QPointer<HoldOrderScreen> self(this);
@@ -105,7 +105,7 @@ QCoro::Task<> HoldOrderScreen::recall(int index)
 
 QCoro::Task<> HoldOrderScreen::remove(int index)
 {
-    if (index < 0 || index >= m_orders.filteredHoldOrders().size() || !m_confirmDelete)
+    if (index < 0 || index >= m_held.filteredHoldOrders().size() || !m_confirmDelete)
         co_return;
     // The board may close while its question is open: the question is kept
     // here and asked without the board.
@@ -118,7 +118,7 @@ QCoro::Task<> HoldOrderScreen::remove(int index)
         co_return co_await std::move(asking);
     };
     try {
-        auto deleting = OrderService::deleteHoldOrder(m_orders, index, std::move(confirm));
+        auto deleting = OrderService::deleteHoldOrder(m_held, index, std::move(confirm));
         co_await std::move(deleting);
     } catch (const std::exception &e) {
         reportHeldFailure("deleteHoldOrder", e);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ordering_module/ordering/controller/order_parts.h"
 #include "ordering_module/ordering/view/widgets/hold_orders/hold_order_rows.h"
 
 #include <QCoro/QCoroTask>
@@ -16,14 +17,15 @@ namespace ordering {
 
 class HoldOrderCard;
 class HoldOrderTable;
-class OrderProvider;
+class HoldOrderProvider;
 
 // The held orders board: this terminal's parked carts, to recall or delete.
 class HoldOrderScreen : public QWidget {
     Q_OBJECT
 
 public:
-    HoldOrderScreen(OrderProvider &orders, CartProvider &cart, bool phone, QWidget *parent = nullptr);
+    // A recall fills the cart and the next dine-in table from the held order.
+    HoldOrderScreen(const OrderParts &orders, CartProvider &cart, bool phone, QWidget *parent = nullptr);
     ~HoldOrderScreen() override;
 
     // Asked before a held order is deleted; DeleteHoldOrderDialog by default.
@@ -45,7 +47,8 @@ public:
 private:
     void update();
 
-    OrderProvider &m_orders;
+    HoldOrderProvider &m_held;
+    OrderParts m_orders;
     CartProvider &m_cart;
     bool m_phone;
     std::function<QCoro::Task<bool>(QWidget *)> m_confirmDelete;

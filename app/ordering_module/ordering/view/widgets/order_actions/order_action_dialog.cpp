@@ -4,7 +4,7 @@
 #include "core/prefs/app_pref.h"
 #include "localization/app_localizations.h"
 #include "ordering_module/cart/cart_provider.h"
-#include "ordering_module/ordering/controller/order_provider.h"
+#include "ordering_module/ordering/controller/active_order_provider.h"
 #include "print_module/controller/order_printer.h"
 #include "shared/controls/busy_button.h"
 #include "shared/theme/app_text_styles.h"
@@ -32,7 +32,8 @@ namespace {
 
 // Prints the changed ticket again; a ticket that went or holds nothing any
 // more prints nothing.
-void reprintTicket(OrderProvider &orders, print::OrderPrinter *printer, const QString &orderId, const QString &kotId)
+void reprintTicket(ActiveOrderProvider &orders, print::OrderPrinter *printer, const QString &orderId,
+                   const QString &kotId)
 {
     if (!printer)
         return;
@@ -53,7 +54,7 @@ void reprintTicket(OrderProvider &orders, print::OrderPrinter *printer, const QS
 
 }   // namespace
 
-OrderActionDialog::OrderActionDialog(OrderProvider &orders, CartProvider *cart, print::OrderPrinter *printer,
+OrderActionDialog::OrderActionDialog(ActiveOrderProvider &orders, CartProvider *cart, print::OrderPrinter *printer,
                                      OrderActionRequest request, QWidget *parent)
     : QDialog(parent), m_orders(orders), m_cart(cart), m_printer(printer), m_request(std::move(request))
 {
@@ -119,7 +120,7 @@ OrderActionDialog::OrderActionDialog(OrderProvider &orders, CartProvider *cart, 
     buttons->addWidget(m_delete);
     layout->addLayout(buttons);
 
-    connect(&m_orders, &OrderProvider::changed, this, &OrderActionDialog::update);
+    connect(&m_orders, &ActiveOrderProvider::changed, this, &OrderActionDialog::update);
     update();
 }
 
@@ -149,7 +150,7 @@ QCoro::Task<bool> OrderActionDialog::confirm()
     // Everything is copied: a tap outside may close and delete the dialog
     // while the store works.
     QPointer<OrderActionDialog> self(this);
-    QPointer<OrderProvider> orders(&m_orders);
+    QPointer<ActiveOrderProvider> orders(&m_orders);
     QPointer<CartProvider> cart(m_cart);
     QPointer<print::OrderPrinter> printer(m_printer);
     const OrderActionRequest request = m_request;
@@ -179,7 +180,7 @@ QCoro::Task<bool> OrderActionDialog::confirm()
     co_return done;
 }
 
-OrderActionDialog *OrderActionDialog::present(OrderProvider &orders, OrderActionRequest request, QWidget *parent)
+OrderActionDialog *OrderActionDialog::present(ActiveOrderProvider &orders, OrderActionRequest request, QWidget *parent)
 {
     CartProvider *cart = getIt().find<CartProvider>();
     print::OrderPrinter *printer = getIt().find<print::OrderPrinter>();

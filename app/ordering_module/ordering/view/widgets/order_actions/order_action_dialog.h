@@ -15,7 +15,7 @@ class QToolButton;
 
 namespace ordering {
 
-class OrderProvider;
+class ActiveOrderProvider;
 
 // What a delete button of a ticket card removes.
 enum class OrderActionType { deleteKot, deleteItem, reduceQuantity, deleteDeal, reduceDealQuantity };
@@ -43,12 +43,12 @@ class OrderActionDialog : public QDialog {
 
 public:
     // Without a cart, or a printer, that step is left out.
-    OrderActionDialog(OrderProvider &orders, CartProvider *cart, print::OrderPrinter *printer,
+    OrderActionDialog(ActiveOrderProvider &orders, CartProvider *cart, print::OrderPrinter *printer,
                       OrderActionRequest request, QWidget *parent = nullptr);
 
     // Opens it over `parent`'s window with the registry's cart and printer; a
     // ticket deletion is not closed by a tap outside.
-    static OrderActionDialog *present(OrderProvider &orders, OrderActionRequest request, QWidget *parent);
+    static OrderActionDialog *present(ActiveOrderProvider &orders, OrderActionRequest request, QWidget *parent);
 
     // What the delete button runs; the dialog may be gone when it ends.
     QCoro::Task<bool> confirm();
@@ -63,7 +63,7 @@ public:
 private:
     void update();
 
-    OrderProvider &m_orders;
+    ActiveOrderProvider &m_orders;
     CartProvider *m_cart;
     print::OrderPrinter *m_printer;
     OrderActionRequest m_request;

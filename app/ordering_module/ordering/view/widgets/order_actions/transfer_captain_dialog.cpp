@@ -3,7 +3,7 @@
 #include "core/local_db/local_store.h"
 #include "localization/app_keys.h"
 #include "localization/app_localizations.h"
-#include "ordering_module/ordering/controller/order_provider.h"
+#include "ordering_module/ordering/controller/active_order_provider.h"
 #include "shared/dialogs/dialog_parts.h"
 #include "shared/loader/common_loader.h"
 #include "shared/svg_picture.h"
@@ -94,7 +94,7 @@ QPushButton *captainRow(const QString &name, QWidget *parent)
 
 }   // namespace
 
-TransferCaptainDialog::TransferCaptainDialog(OrderProvider &orders, orders::ActiveOrderModel order,
+TransferCaptainDialog::TransferCaptainDialog(ActiveOrderProvider &orders, orders::ActiveOrderModel order,
                                              QList<shop::OfflineUserModel> captains, QWidget *parent)
     : QDialog(parent), m_orders(orders), m_order(std::move(order)), m_captains(std::move(captains))
 {
@@ -226,7 +226,7 @@ QCoro::Task<bool> TransferCaptainDialog::transferTo(int captainId)
     co_return true;
 }
 
-void TransferCaptainDialog::show(QWidget *context, OrderProvider &orders, const orders::ActiveOrderModel &order)
+void TransferCaptainDialog::show(QWidget *context, ActiveOrderProvider &orders, const orders::ActiveOrderModel &order)
 {
     auto *dialog = new TransferCaptainDialog(orders, order, storedCaptains(localdb::LocalStore::global()),
                                              context ? context->window() : nullptr);

@@ -19,7 +19,7 @@ class LocalStore;
 
 namespace ordering {
 
-class OrderProvider;
+class ActiveOrderProvider;
 
 // The shop's active waiters in the users box's order; none when the box is
 // not open.
@@ -31,12 +31,12 @@ class TransferCaptainDialog : public QDialog {
     Q_OBJECT
 
 public:
-    TransferCaptainDialog(OrderProvider &orders, orders::ActiveOrderModel order, QList<shop::OfflineUserModel> captains,
-                          QWidget *parent = nullptr);
+    TransferCaptainDialog(ActiveOrderProvider &orders, orders::ActiveOrderModel order,
+                          QList<shop::OfflineUserModel> captains, QWidget *parent = nullptr);
 
     // Opens it over `context`'s window with the stored waiters; a tap
     // outside closes it.
-    static void show(QWidget *context, OrderProvider &orders, const orders::ActiveOrderModel &order);
+    static void show(QWidget *context, ActiveOrderProvider &orders, const orders::ActiveOrderModel &order);
     using QDialog::show;
 
     // A tap on the row of `captainId`; does nothing on the current captain or
@@ -52,7 +52,7 @@ private:
     void updateRows();
     bool isCurrent(const shop::OfflineUserModel &captain) const;
 
-    OrderProvider &m_orders;
+    ActiveOrderProvider &m_orders;
     orders::ActiveOrderModel m_order;
     QList<shop::OfflineUserModel> m_captains;
     QList<QAbstractButton *> m_rows;

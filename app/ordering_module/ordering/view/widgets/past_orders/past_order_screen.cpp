@@ -3,7 +3,7 @@
 
 #include "core/utils/app_utils.h"
 #include "localization/app_localizations.h"
-#include "ordering_module/ordering/controller/order_provider.h"
+#include "ordering_module/ordering/controller/past_order_provider.h"
 #include "ordering_module/ordering/view/widgets/past_orders/details/past_order_details_widget.h"
 #include "ordering_module/ordering/view/widgets/past_orders/past_order_table.h"
 #include "ordering_module/ordering/view/widgets/payment/past_order_payment.h"
@@ -35,7 +35,7 @@ enum PastPage { PastLoaderPage, PastEmptyPage, PastOrdersPage };
 
 }   // namespace
 
-PastOrderListView::PastOrderListView(OrderProvider &orders, PastBoardServices services, bool phone, QWidget *parent)
+PastOrderListView::PastOrderListView(PastOrderProvider &orders, PastBoardServices services, bool phone, QWidget *parent)
     : QWidget(parent), m_orders(orders), m_services(std::move(services)), m_phone(phone)
 {
     setObjectName(QStringLiteral("pastOrderListView"));
@@ -77,7 +77,7 @@ PastOrderListView::PastOrderListView(OrderProvider &orders, PastBoardServices se
     m_stack->addWidget(ordersPage);
     column->addWidget(m_stack);
 
-    connect(&m_orders, &OrderProvider::changed, this, &PastOrderListView::update);
+    connect(&m_orders, &PastOrderProvider::changed, this, &PastOrderListView::update);
     update();
 }
 
@@ -86,7 +86,7 @@ PastOrderListView::Observed PastOrderListView::observe() const
     Observed o;
     o.loading = m_orders.isPastOrdersLoading();
     o.search = m_orders.isSearchActive();
-    o.type = m_orders.currentOrderTypeFilter();
+    o.type = m_orders.pastOrderTypeFilter();
     o.orders = m_orders.filteredPastOrders();
     return o;
 }
@@ -138,7 +138,10 @@ void PastOrderListView::openPayment(int row)
         m_services.changePayment(order, m_phone, this);
         return;
     }
-    QCoro::connect(changePastOrderPaymentMethod(m_orders, order, m_phone, this), this, [] {});
+    if (!m_services.payments || !m_services.actions.permissions)
+        return;
+    const PastPaymentChange parts{m_orders, *m_services.payments, *m_services.actions.permissions};
+    QCoro::connect(changePastOrderPaymentMethod(parts, order, m_phone, this), this, [] {});
 }
 
 void PastOrderListView::openDetails(int row)
@@ -177,7 +180,7 @@ QDate PastOrderDayPicker::chosen() const
     return m_calendar->selectedDate();
 }
 
-PastOrderScreen::PastOrderScreen(OrderProvider &orders, PastBoardServices services, bool phone, QWidget *parent)
+PastOrderScreen::PastOrderScreen(PastOrderProvider &orders, PastBoardServices services, bool phone, QWidget *parent)
     : QWidget(parent), m_orders(orders), m_phone(phone)
 {
     setObjectName(QStringLiteral("pastOrderScreen"));
@@ -210,7 +213,7 @@ PastOrderScreen::PastOrderScreen(OrderProvider &orders, PastBoardServices servic
     column->addLayout(bar);
     m_list = new PastOrderListView(orders, std::move(services), phone, this);
     column->addWidget(m_list, 1);
-    connect(&orders, &OrderProvider::changed, this, &PastOrderScreen::updateDay);
+    connect(&orders, &PastOrderProvider::changed, this, &PastOrderScreen::updateDay);
     updateDay();
 }
 

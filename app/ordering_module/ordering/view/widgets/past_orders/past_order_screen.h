@@ -22,17 +22,22 @@ class QStackedWidget;
 
 namespace ordering {
 
-class OrderProvider;
+class PastOrderProvider;
+class PaymentMethodsProvider;
 class PastOrderCard;
 class PastOrderTable;
 
 // The translation key of an empty past board's text.
 QString pastBoardEmptyKey(bool searchActive, OrderType filter);
 
-// What the past board reaches beyond the order store.
+// What the past board reaches beyond the past orders.
 struct PastBoardServices {
     PastOrderActionServices actions;
-    // Opens the payment change of an order; the program's flow when empty.
+    // The methods offered by the payment change.
+    PaymentMethodsProvider *payments = nullptr;
+    // Opens the payment change of an order; when empty, the program's flow
+    // over `payments` and the actions' permission check (without them a tap
+    // opens nothing).
     std::function<void(const orders::PastOrderModel &, bool compact, QWidget *parent)> changePayment;
     // Opens an order's details; a dialog on wide screens, a page on phones
     // when empty.
@@ -46,7 +51,7 @@ class PastOrderListView : public QWidget {
     Q_OBJECT
 
 public:
-    PastOrderListView(OrderProvider &orders, PastBoardServices services, bool phone, QWidget *parent = nullptr);
+    PastOrderListView(PastOrderProvider &orders, PastBoardServices services, bool phone, QWidget *parent = nullptr);
 
     PastOrderTableModel *model() const { return m_model; }
     PastOrderTable *table() const { return m_table; }
@@ -70,7 +75,7 @@ private:
     Observed observe() const;
     void update();
 
-    OrderProvider &m_orders;
+    PastOrderProvider &m_orders;
     PastBoardServices m_services;
     bool m_phone;
     Observed m_shown;
@@ -102,7 +107,7 @@ class PastOrderScreen : public QWidget {
     Q_OBJECT
 
 public:
-    PastOrderScreen(OrderProvider &orders, PastBoardServices services, bool phone, QWidget *parent = nullptr);
+    PastOrderScreen(PastOrderProvider &orders, PastBoardServices services, bool phone, QWidget *parent = nullptr);
 
     QLineEdit *searchField() const { return m_search; }
     QPushButton *dayButton() const { return m_day; }
@@ -114,7 +119,7 @@ private:
     void updateDay();
     QCoro::Task<> chooseDay();
 
-    OrderProvider &m_orders;
+    PastOrderProvider &m_orders;
     bool m_phone;
     QLineEdit *m_search = nullptr;
     QPushButton *m_day = nullptr;

@@ -1,7 +1,7 @@
 #include "ordering_module/ordering/view/widgets/payment/change_payment_method_dialog.h"
 
 #include "localization/app_localizations.h"
-#include "ordering_module/ordering/controller/order_provider.h"
+#include "ordering_module/ordering/controller/payment_methods_provider.h"
 #include "shared/loader/common_loader.h"
 #include "shared/dialogs/dialog_parts.h"
 
@@ -24,8 +24,9 @@ bool isCreditAccountMethod(const shop::OfflinePaymentMethodDataModel &method)
 
 }   // namespace
 
-ChangePaymentMethodDialog::ChangePaymentMethodDialog(OrderProvider &orders, bool compact, const QString &preselect,
-                                                     bool withoutCreditAccount, QWidget *parent)
+ChangePaymentMethodDialog::ChangePaymentMethodDialog(PaymentMethodsProvider &orders, bool compact,
+                                                     const QString &preselect, bool withoutCreditAccount,
+                                                     QWidget *parent)
     : QDialog(parent), m_orders(orders), m_withoutCreditAccount(withoutCreditAccount)
 {
     setObjectName(QStringLiteral("changePaymentMethodDialog"));
@@ -55,7 +56,7 @@ ChangePaymentMethodDialog::ChangePaymentMethodDialog(OrderProvider &orders, bool
         m_chosen = m_orders.selectedPaymentMethod();
         accept();
     });
-    connect(&orders, &OrderProvider::changed, this, &ChangePaymentMethodDialog::rebuild);
+    connect(&orders, &PaymentMethodsProvider::changed, this, &ChangePaymentMethodDialog::rebuild);
     rebuild();
     start(preselect);
 }
@@ -120,8 +121,8 @@ void ChangePaymentMethodDialog::rebuild()
 }
 
 QCoro::Task<std::optional<shop::OfflinePaymentMethodDataModel>>
-ChangePaymentMethodDialog::choose(OrderProvider &orders, bool compact, QString preselect, bool withoutCreditAccount,
-                                  QWidget *parent)
+ChangePaymentMethodDialog::choose(PaymentMethodsProvider &orders, bool compact, QString preselect,
+                                  bool withoutCreditAccount, QWidget *parent)
 {
     QPointer<ChangePaymentMethodDialog> dialog =
         new ChangePaymentMethodDialog(orders, compact, preselect, withoutCreditAccount, parent);

@@ -14,7 +14,7 @@ class QVBoxLayout;
 
 namespace ordering {
 
-class OrderProvider;
+class PaymentMethodsProvider;
 
 // Picks one of the shop's payment methods; works on the order store's
 // selected method and closes with it (none when dismissed).
@@ -22,12 +22,12 @@ class ChangePaymentMethodDialog : public QDialog {
     Q_OBJECT
 
 public:
-    ChangePaymentMethodDialog(OrderProvider &orders, bool compact, const QString &preselect, bool withoutCreditAccount,
-                              QWidget *parent = nullptr);
+    ChangePaymentMethodDialog(PaymentMethodsProvider &orders, bool compact, const QString &preselect,
+                              bool withoutCreditAccount, QWidget *parent = nullptr);
 
     // Opens the dialog and waits for it; none when dismissed.
     static QCoro::Task<std::optional<shop::OfflinePaymentMethodDataModel>>
-    choose(OrderProvider &orders, bool compact, QString preselect, bool withoutCreditAccount, QWidget *parent);
+    choose(PaymentMethodsProvider &orders, bool compact, QString preselect, bool withoutCreditAccount, QWidget *parent);
 
     std::optional<shop::OfflinePaymentMethodDataModel> chosen() const { return m_chosen; }
 
@@ -36,7 +36,7 @@ private:
     void rebuild();
     QList<shop::OfflinePaymentMethodDataModel> shownMethods() const;
 
-    OrderProvider &m_orders;
+    PaymentMethodsProvider &m_orders;
     bool m_withoutCreditAccount;
     QVBoxLayout *m_tiles = nullptr;
     QPushButton *m_update = nullptr;

@@ -3,7 +3,9 @@
 #include "core/prefs/app_pref.h"
 #include "core/utils/currency_formatter.h"
 #include "localization/app_keys.h"
-#include "ordering_module/ordering/controller/order_provider.h"
+#include "ordering_module/ordering/controller/order_permissions.h"
+#include "ordering_module/ordering/controller/past_order_provider.h"
+#include "ordering_module/ordering/controller/payment_methods_provider.h"
 #include "ordering_module/ordering/view/widgets/past_orders/past_order_rows.h"
 #include "ordering_module/ordering/view/widgets/payment/change_payment_method_dialog.h"
 #include "shared/dialogs/dialog_parts.h"
@@ -21,21 +23,21 @@
 
 namespace ordering {
 
-QCoro::Task<> changePastOrderPaymentMethod(OrderProvider &orders, orders::PastOrderModel order, bool compact,
+QCoro::Task<> changePastOrderPaymentMethod(PastPaymentChange parts, orders::PastOrderModel order, bool compact,
                                            QWidget *parent)
 {
-    if (pastrows::isCreditAccount(order.orderObject.paymentMethod) || orders.isUpdatingPaymentMethod(order.orderId))
+    if (pastrows::isCreditAccount(order.orderObject.paymentMethod) || parts.past.isUpdatingPaymentMethod(order.orderId))
         co_return;
-    if (!orders.allows(settings::OrderPermission::changePaymentMethod)) {
+    if (!parts.permissions.allows(settings::OrderPermission::changePaymentMethod)) {
         CustomToast::showFailedCustomToast(l10n::tr("you_do_not_have_access"));
         co_return;
     }
-    QPointer<OrderProvider> store(&orders);
-    const std::optional<shop::OfflinePaymentMethodDataModel> chosen =
-        co_await ChangePaymentMethodDialog::choose(orders, compact, order.orderObject.paymentMethod, false, parent);
+    QPointer<PastOrderProvider> store(&parts.past);
+    const std::optional<shop::OfflinePaymentMethodDataModel> chosen = co_await ChangePaymentMethodDialog::choose(
+        parts.payments, compact, order.orderObject.paymentMethod, false, parent);
     if (!chosen || !store)
         co_return;
-    co_await orders.updatePaymentMethod(order, order.orderId, order.posOrderId, chosen->paymentMethodName, chosen->id);
+    co_await store->updatePaymentMethod(order, order.orderId, order.posOrderId, chosen->paymentMethodName, chosen->id);
 }
 
 double totalPaid(const QList<orders::SplitPaymentModel> &payments)

@@ -10,12 +10,21 @@
 
 namespace ordering {
 
-class OrderProvider;
+class OrderPermissions;
+class PastOrderProvider;
+class PaymentMethodsProvider;
+
+// What a past order's payment change reaches.
+struct PastPaymentChange {
+    PastOrderProvider &past;
+    PaymentMethodsProvider &payments;
+    const OrderPermissions &permissions;
+};
 
 // A past order's payment method, changed by a user who may: the method
 // chosen in the change dialog is stored and sent, even when it is the same.
 // Orders paid on a credit account are never changed here.
-QCoro::Task<> changePastOrderPaymentMethod(OrderProvider &orders, orders::PastOrderModel order, bool compact,
+QCoro::Task<> changePastOrderPaymentMethod(PastPaymentChange parts, orders::PastOrderModel order, bool compact,
                                            QWidget *parent);
 
 // The read-only list of a split payment: each method with its amount and

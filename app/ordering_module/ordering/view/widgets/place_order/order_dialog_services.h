@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ordering_module/ordering/controller/order_parts.h"
+
 #include "local_database_source/models/active_order_model.h"
 
 #include <QCoro/QCoroTask>
@@ -18,12 +20,10 @@ class PosNetworkProvider;
 
 namespace ordering {
 
-class OrderProvider;
-
 // What the cart's place, hold and quick-settle dialogs work with.
 struct OrderDialogServices {
     CartProvider &cart;
-    OrderProvider &orders;
+    OrderParts orders;
     netsync::PosNetworkProvider *network = nullptr;
     print::OrderPrinter *printer = nullptr;
 };

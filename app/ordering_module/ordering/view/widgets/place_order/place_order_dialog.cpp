@@ -5,7 +5,8 @@
 #include "core/utils/email_validator.h"
 #include "localization/app_localizations.h"
 #include "ordering_module/cart/cart_provider.h"
-#include "ordering_module/ordering/controller/order_provider.h"
+#include "ordering_module/ordering/controller/active_order_provider.h"
+#include "ordering_module/ordering/controller/customer_lookup.h"
 #include "ordering_module/ordering/service/order_service.h"
 #include "print_module/controller/order_printer.h"
 #include "shared/controls/busy_button.h"
@@ -115,21 +116,22 @@ PlaceOrderDialog::PlaceOrderDialog(OrderDialogServices services, bool isHold, QW
     connect(m_name, &QLineEdit::returnPressed, m_email, qOverload<>(&QWidget::setFocus));
 
     const auto phoneField = [this, body](const QString &iso, const QString &hint, const char *name,
-                                         void (OrderProvider::*setIso)(const QString &)) {
+                                         void (CustomerLookup::*setIso)(const QString &)) {
         CountryPhoneField::Settings settings;
         settings.initialCountryCode = iso;
         settings.hintText = hint;
         auto *field = new CountryPhoneField(settings, body);
         field->setObjectName(QString::fromLatin1(name));
-        connect(field, &CountryPhoneField::countryChanged, this,
-                [this, setIso](const CountryModel &country) { (m_services.orders.*setIso)(country.isoCode()); });
+        connect(field, &CountryPhoneField::countryChanged, this, [this, setIso](const CountryModel &country) {
+            (m_services.orders.customers.*setIso)(country.isoCode());
+        });
         return field;
     };
-    m_mobile = phoneField(services.orders.mobileIsoCode(), QStringLiteral("Enter phone number"), "placeOrderMobile",
-                          &OrderProvider::setMobileIsoCode);
+    m_mobile = phoneField(services.orders.customers.mobileIsoCode(), QStringLiteral("Enter phone number"),
+                          "placeOrderMobile", &CustomerLookup::setMobileIsoCode);
     if (AppPref::getIsWhatsappField())
-        m_whatsapp = phoneField(services.orders.whatsappIsoCode(), QStringLiteral("Enter whatsapp number"),
-                                "placeOrderWhatsapp", &OrderProvider::setWhatsappIsoCode);
+        m_whatsapp = phoneField(services.orders.customers.whatsappIsoCode(), QStringLiteral("Enter whatsapp number"),
+                                "placeOrderWhatsapp", &CustomerLookup::setWhatsappIsoCode);
     m_notes = outlinedField(l10n::tr("order_detail_remarks"), body);
     m_notes->setObjectName(QStringLiteral("placeOrderNotes"));
     for (QWidget *w :
@@ -165,7 +167,8 @@ PlaceOrderDialog::PlaceOrderDialog(OrderDialogServices services, bool isHold, QW
     column->addLayout(submit);
 
     connect(&services.cart, &CartProvider::changed, this, &PlaceOrderDialog::followStore);
-    connect(&services.orders, &OrderProvider::changed, this, &PlaceOrderDialog::followStore);
+    connect(&services.orders.active, &ActiveOrderProvider::changed, this, &PlaceOrderDialog::followStore);
+    connect(&services.orders.customers, &CustomerLookup::changed, this, &PlaceOrderDialog::followStore);
     followStore();
     startFromPendingCustomer();
 }
@@ -183,12 +186,12 @@ BusyButton *PlaceOrderDialog::cta(const QString &labelKey, const QString &varian
 void PlaceOrderDialog::followStore()
 {
     m_total->setText(CurrencyFormatter::toCurrency(m_services.cart.total()));
-    const bool busy = m_services.orders.isLoading();
+    const bool busy = m_services.orders.active.isLoading();
     for (BusyButton *button : std::as_const(m_buttons))
         button->setBusy(busy);
-    m_mobile->setInitialCountryCode(m_services.orders.mobileIsoCode());
+    m_mobile->setInitialCountryCode(m_services.orders.customers.mobileIsoCode());
     if (m_whatsapp)
-        m_whatsapp->setInitialCountryCode(m_services.orders.whatsappIsoCode());
+        m_whatsapp->setInitialCountryCode(m_services.orders.customers.whatsappIsoCode());
 }
 
 void PlaceOrderDialog::startFromPendingCustomer()
@@ -200,8 +203,8 @@ void PlaceOrderDialog::startFromPendingCustomer()
         QTimer::singleShot(0, this, [self] {
             if (!self)
                 return;
-            self->m_services.orders.resetMobileIsoCode();
-            self->m_services.orders.resetWhatsappIsoCode();
+            self->m_services.orders.customers.resetMobileIsoCode();
+            self->m_services.orders.customers.resetWhatsappIsoCode();
         });
         return;
     }
@@ -218,10 +221,10 @@ void PlaceOrderDialog::startFromPendingCustomer()
             return;
         // An unknown dial code leaves the field without a country.
         if (!self->m_mobile->text().isEmpty())
-            self->m_services.orders.setMobileIsoCode(
+            self->m_services.orders.customers.setMobileIsoCode(
                 CountryCodeHelper::getIsoFromDialCode(mobileDial).value_or(QString()));
         if (self->m_whatsapp && !self->m_whatsapp->text().isEmpty())
-            self->m_services.orders.setWhatsappIsoCode(
+            self->m_services.orders.customers.setWhatsappIsoCode(
                 CountryCodeHelper::getIsoFromDialCode(whatsappDial).value_or(QString()));
     });
 }
@@ -250,10 +253,10 @@ orders::OrderCustomerModel PlaceOrderDialog::buildCustomerDetails() const
     customer.userId = pending ? pending->userId : QStringLiteral("1234");
     customer.userType = pending ? pending->userType : QStringLiteral("G");
     customer.userName = m_name->text().trimmed();
-    customer.userCountryCode = dialCodeOf(m_services.orders.mobileIsoCode());
+    customer.userCountryCode = dialCodeOf(m_services.orders.customers.mobileIsoCode());
     customer.userMobile = m_mobile->text().trimmed();
     customer.whatsappNumber = m_whatsapp && AppPref::getIsWhatsappField() ? m_whatsapp->text().trimmed() : QString();
-    customer.whatsappCountryCode = dialCodeOf(m_services.orders.whatsappIsoCode());
+    customer.whatsappCountryCode = dialCodeOf(m_services.orders.customers.whatsappIsoCode());
     customer.userEmail = m_email->text().trimmed();
     customer.userAddress = pending ? pending->userAddress : QString();
     customer.carNumber = pending ? pending->carNumber : QString();
@@ -262,7 +265,7 @@ orders::OrderCustomerModel PlaceOrderDialog::buildCustomerDetails() const
 
 QCoro::Task<> PlaceOrderDialog::submit(bool withPrint)
 {
-    if (m_services.orders.isLoading() || !validate())
+    if (m_services.orders.active.isLoading() || !validate())
         co_return;
     const QPointer<PlaceOrderDialog> self(this);
     const OrderDialogServices services = m_services;

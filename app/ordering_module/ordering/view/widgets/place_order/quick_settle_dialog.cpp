@@ -4,7 +4,8 @@
 #include "core/utils/app_utils.h"
 #include "localization/app_localizations.h"
 #include "ordering_module/cart/cart_provider.h"
-#include "ordering_module/ordering/controller/order_provider.h"
+#include "ordering_module/ordering/controller/active_order_provider.h"
+#include "ordering_module/ordering/controller/payment_methods_provider.h"
 #include "ordering_module/ordering/service/customer_display_feed.h"
 #include "ordering_module/ordering/service/order_service.h"
 #include "print_module/controller/order_printer.h"
@@ -93,7 +94,8 @@ QuickSettleDialog::QuickSettleDialog(OrderDialogServices services, bool isMobile
     column->addWidget(m_settle);
 
     connect(&services.cart, &CartProvider::changed, this, &QuickSettleDialog::followStore);
-    connect(&services.orders, &OrderProvider::changed, this, &QuickSettleDialog::followStore);
+    connect(&services.orders.active, &ActiveOrderProvider::changed, this, &QuickSettleDialog::followStore);
+    connect(&services.orders.payments, &PaymentMethodsProvider::changed, this, &QuickSettleDialog::followStore);
     followStore();
     const QPointer<QuickSettleDialog> self(this);
     QTimer::singleShot(0, this, [self] {
@@ -105,19 +107,19 @@ QuickSettleDialog::QuickSettleDialog(OrderDialogServices services, bool isMobile
 QCoro::Task<> QuickSettleDialog::start()
 {
     const QPointer<QuickSettleDialog> self(this);
-    OrderProvider &orders = m_services.orders;
-    co_await orders.getPaymentMethods();
+    PaymentMethodsProvider &payments = m_services.orders.payments;
+    co_await payments.getPaymentMethods();
     if (!self)
         co_return;
     // An inactive method is never preselected; none when all are inactive.
     std::optional<shop::OfflinePaymentMethodDataModel> first;
-    for (const shop::OfflinePaymentMethodDataModel &method : orders.paymentMethods()) {
+    for (const shop::OfflinePaymentMethodDataModel &method : payments.paymentMethods()) {
         if (method.status == 1) {
             first = method;
             break;
         }
     }
-    orders.setSelectedPaymentMethod(first);
+    payments.setSelectedPaymentMethod(first);
     if (CustomerDisplayFeed *display = customerDisplay()) {
         std::optional<QString> method;
         if (first)
@@ -135,19 +137,20 @@ QuickSettleDialog::~QuickSettleDialog()
 void QuickSettleDialog::followStore()
 {
     m_total->setText(AppUtils::formatPrice(m_services.cart.total()));
-    const bool busy = m_services.orders.isLoading();
+    const bool busy = m_services.orders.active.isLoading();
     m_settle->setBusy(busy);
     if (!busy)
-        m_settle->setEnabled(isActiveMethod(m_services.orders.selectedPaymentMethod()));
+        m_settle->setEnabled(isActiveMethod(m_services.orders.payments.selectedPaymentMethod()));
     rebuildMethods();
 }
 
 void QuickSettleDialog::rebuildMethods()
 {
-    const QList<shop::OfflinePaymentMethodDataModel> methods = m_services.orders.paymentMethods();
+    const QList<shop::OfflinePaymentMethodDataModel> methods = m_services.orders.payments.paymentMethods();
     m_loader->setVisible(methods.isEmpty());
     m_chips->setVisible(!methods.isEmpty());
-    const std::optional<shop::OfflinePaymentMethodDataModel> selected = m_services.orders.selectedPaymentMethod();
+    const std::optional<shop::OfflinePaymentMethodDataModel> selected =
+        m_services.orders.payments.selectedPaymentMethod();
     QList<qint64> ids;
     for (const shop::OfflinePaymentMethodDataModel &method : methods)
         ids.append(method.id);
@@ -186,8 +189,8 @@ void QuickSettleDialog::rebuildMethods()
         chip->setProperty("variant", "methodChip");
         chip->setProperty("selected", isSelected);
         chip->setProperty("inactive", inactive);
-        OrderProvider *orders = &m_services.orders;
-        connect(chip, &QPushButton::clicked, this, [orders, method] { orders->setSelectedPaymentMethod(method); });
+        PaymentMethodsProvider *payments = &m_services.orders.payments;
+        connect(chip, &QPushButton::clicked, this, [payments, method] { payments->setSelectedPaymentMethod(method); });
         m_chipGrid->addWidget(chip, i / perRow, i % perRow);
         m_chipButtons.append(chip);
     }
@@ -195,12 +198,13 @@ void QuickSettleDialog::rebuildMethods()
 
 QCoro::Task<> QuickSettleDialog::settle()
 {
-    const std::optional<shop::OfflinePaymentMethodDataModel> method = m_services.orders.selectedPaymentMethod();
+    const std::optional<shop::OfflinePaymentMethodDataModel> method =
+        m_services.orders.payments.selectedPaymentMethod();
     if (!isActiveMethod(method)) {
         CustomToast::showFailedCustomToast(l10n::tr("online_order_please_select_a_payment_method"));
         co_return;
     }
-    if (m_services.orders.isLoading())
+    if (m_services.orders.active.isLoading())
         co_return;
     const QPointer<QuickSettleDialog> self(this);
     const OrderDialogServices services = m_services;

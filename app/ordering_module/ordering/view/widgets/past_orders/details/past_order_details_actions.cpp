@@ -1,7 +1,8 @@
 #include "ordering_module/ordering/view/widgets/past_orders/details/past_order_details_actions.h"
 
 #include "localization/app_localizations.h"
-#include "ordering_module/ordering/controller/order_provider.h"
+#include "ordering_module/ordering/controller/order_permissions.h"
+#include "ordering_module/ordering/controller/past_order_provider.h"
 #include "print_module/controller/order_printer.h"
 #include "print_module/controller/printing_obj.h"
 #include "shared/controls/busy_button.h"
@@ -61,7 +62,7 @@ PastOrderDetailsActions::PastOrderDetailsActions(PastOrderActionServices service
                        m_services.printer, [] {});
     });
     if (m_services.orders)
-        connect(m_services.orders, &OrderProvider::changed, this, &PastOrderDetailsActions::update);
+        connect(m_services.orders, &PastOrderProvider::changed, this, &PastOrderDetailsActions::update);
     if (m_services.printer)
         connect(m_services.printer, &print::OrderPrinter::changed, this, &PastOrderDetailsActions::update);
     update();
@@ -81,8 +82,8 @@ void PastOrderDetailsActions::update()
 
 bool PastOrderDetailsActions::allowed(int permission) const
 {
-    OrderProvider *orders = m_services.orders;
-    if (orders && orders->allows(settings::OrderPermission(permission)))
+    const OrderPermissions *permissions = m_services.permissions;
+    if (permissions && permissions->allows(settings::OrderPermission(permission)))
         return true;
     CustomToast::showFailedCustomToast(l10n::tr("you_do_not_have_access"));
     return false;
@@ -91,7 +92,7 @@ bool PastOrderDetailsActions::allowed(int permission) const
 QCoro::Task<> PastOrderDetailsActions::voidOrder()
 {
     const std::function<void()> close = m_services.close;
-    QPointer<OrderProvider> orders(m_services.orders);
+    QPointer<PastOrderProvider> orders(m_services.orders);
     if (!orders || !allowed(int(settings::OrderPermission::voidOrder)) || !m_services.confirmVoid)
         co_return;
     QPointer<PastOrderDetailsActions> self(this);
@@ -109,7 +110,7 @@ QCoro::Task<> PastOrderDetailsActions::voidOrder()
 QCoro::Task<> PastOrderDetailsActions::refundOrder()
 {
     const std::function<void()> close = m_services.close;
-    QPointer<OrderProvider> orders(m_services.orders);
+    QPointer<PastOrderProvider> orders(m_services.orders);
     if (!orders || !allowed(int(settings::OrderPermission::refundOrder)) || !m_services.askRefundReason)
         co_return;
     QPointer<PastOrderDetailsActions> self(this);

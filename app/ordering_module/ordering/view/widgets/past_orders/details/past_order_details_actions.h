@@ -16,12 +16,14 @@ class OrderPrinter;
 
 namespace ordering {
 
-class OrderProvider;
+class OrderPermissions;
+class PastOrderProvider;
 
-// What the actions of a past order reach: the stores, the two questions they
-// ask and how their view closes.
+// What the actions of a past order reach: the past orders, the permission
+// check, the two questions they ask and how their view closes.
 struct PastOrderActionServices {
-    OrderProvider *orders = nullptr;
+    PastOrderProvider *orders = nullptr;
+    const OrderPermissions *permissions = nullptr;   // none: nothing is allowed
     print::OrderPrinter *printer = nullptr;
     // True to void; false or none leaves the order.
     std::function<QCoro::Task<std::optional<bool>>(QWidget *parent)> confirmVoid;

@@ -1,15 +1,21 @@
-// The order store's payment methods and offline customer search.
-#include "ordering_module/ordering/controller/order_provider.h"
+#include "ordering_module/ordering/controller/customer_lookup.h"
 
 #include "core/prefs/app_pref.h"
 #include "ordering_module/ordering/repository/order_repository.h"
 
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 namespace ordering {
 
 namespace {
+
+QString shopCountryOrIndia()
+{
+    const QString code = AppPref::getShopCountryCode().value_or(QString());
+    return code.isEmpty() ? QStringLiteral("IN") : code;
+}
 
 // 0 equal, 1 starts with, 2 contains; none for an empty field or no match.
 std::optional<int> rankOf(const QString &field, const QString &wanted)
@@ -33,39 +39,41 @@ QString digitsOf(const QString &text)
 
 }   // namespace
 
-QCoro::Task<> OrderProvider::getPaymentMethods()
+CustomerLookup::CustomerLookup(OrderRepository *repository, QObject *parent)
+    : QObject(parent), m_repository(repository), m_mobileIsoCode(shopCountryOrIndia()),
+      m_whatsappIsoCode(shopCountryOrIndia())
 {
-    // The box is in memory: reading it cannot fail, a closed box reads empty.
-    m_paymentMethods = m_repository->getPaymentMethods();
-    // A chosen method the shop has since switched off or removed is not
-    // kept: the order would be settled with it. The credit account is no
-    // stored method and stays chosen.
-    if (m_selectedPaymentMethod && m_selectedPaymentMethod->id >= 0) {
-        const auto stored = std::find_if(m_paymentMethods.cbegin(), m_paymentMethods.cend(),
-                                         [&](const auto &m) { return m.id == m_selectedPaymentMethod->id; });
-        if (stored == m_paymentMethods.cend() || stored->status != 1)
-            m_selectedPaymentMethod.reset();
-        else
-            m_selectedPaymentMethod = *stored;
-    }
-    if (!m_selectedPaymentMethod) {
-        const auto active = std::find_if(m_paymentMethods.cbegin(), m_paymentMethods.cend(),
-                                         [](const auto &m) { return m.status == 1; });
-        if (active != m_paymentMethods.cend())
-            m_selectedPaymentMethod = *active;
-    }
+}
+
+void CustomerLookup::setMobileIsoCode(const QString &code)
+{
+    if (code == m_mobileIsoCode)
+        return;
+    m_mobileIsoCode = code;
     emit changed();
-    co_return;
 }
 
-QList<shop::OfflinePaymentMethodDataModel> OrderProvider::settlePaymentMethods() const
+void CustomerLookup::setWhatsappIsoCode(const QString &code)
 {
-    bool isNumber = false;
-    const int shopId = AppPref::getShopId().value_or(QString()).toInt(&isNumber);
-    return shop::settlementMethods(m_paymentMethods, AppPref::getIsCreditEnabled(), isNumber ? shopId : 0);
+    if (code == m_whatsappIsoCode)
+        return;
+    m_whatsappIsoCode = code;
+    emit changed();
 }
 
-QList<shop::OfflineCustomerDataModel> OrderProvider::searchCustomers(const QString &query) const
+void CustomerLookup::resetMobileIsoCode()
+{
+    m_mobileIsoCode = shopCountryOrIndia();
+    emit changed();
+}
+
+void CustomerLookup::resetWhatsappIsoCode()
+{
+    m_whatsappIsoCode = shopCountryOrIndia();
+    emit changed();
+}
+
+QList<shop::OfflineCustomerDataModel> CustomerLookup::searchCustomers(const QString &query) const
 {
     const QString text = query.trimmed().toLower();
     if (text.isEmpty())

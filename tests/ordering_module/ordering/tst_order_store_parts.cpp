@@ -1,12 +1,13 @@
-// The order store's state: phone codes, guest count, delete stepper, table
-// check, board tabs and filters, and the payment methods and customer search.
+// The order store's small parts: phone codes, guest count, delete stepper,
+// table check, board tabs and filters, the payment methods, customer search
+// and the permission guard.
 
 #include "order_store_fixture.h"
 
 #include "admin_module/customer_details/data_source/customer_local_data_source.h"
 #include "core/network/api_client.h"
 #include "core/prefs/app_pref.h"
-#include "ordering_module/ordering/controller/order_provider.h"
+#include "support/order_store_parts.h"
 #include "ordering_module/ordering/repository/order_repository.h"
 #include "shared/toast/custom_toast.h"
 #include "support/english_texts.h"
@@ -18,7 +19,6 @@
 #include <QTest>
 #include <QWidget>
 
-using ordering::OrderProvider;
 using ordering::OrderType;
 using testsupport::CannedReply;
 
@@ -47,7 +47,7 @@ orders::ActiveOrderModel orderWithTickets(const char *id, const char *method, in
 
 }   // namespace
 
-class TestOrderProvider : public QObject {
+class TestOrderStoreParts : public QObject {
     Q_OBJECT
 
 private slots:
@@ -71,11 +71,11 @@ private:
     std::unique_ptr<ordertest::OrderStoreFixture> m_store;
     std::unique_ptr<CustomerLocalDataSource> m_customers;
     std::unique_ptr<ordering::OrderRepository> m_repository;
-    std::unique_ptr<OrderProvider> m_provider;
+    std::unique_ptr<testsupport::OrderStoreParts> m_provider;
     QWidget m_window;
 };
 
-void TestOrderProvider::initTestCase()
+void TestOrderStoreParts::initTestCase()
 {
     QVERIFY(tablorix_test::loadEnglishTexts());
     QVERIFY(m_server.start());
@@ -88,7 +88,7 @@ void TestOrderProvider::initTestCase()
     CustomToast::setHost(&m_window);
 }
 
-void TestOrderProvider::init()
+void TestOrderStoreParts::init()
 {
     m_server.clearRequests();
     m_server.reply("GET", kPast, CannedReply::json("{\"data\":[]}"));
@@ -98,103 +98,104 @@ void TestOrderProvider::init()
     m_repository = std::make_unique<ordering::OrderRepository>(
         m_client.get(), &m_store->orders(), m_customers.get(),
         m_store->box<shop::OfflinePaymentMethodDataModel>(shop::kPaymentMethodBox));
-    m_provider = std::make_unique<OrderProvider>(m_repository.get());
+    m_provider = std::make_unique<testsupport::OrderStoreParts>(m_repository.get());
 }
 
-void TestOrderProvider::cleanup()
+void TestOrderStoreParts::cleanup()
 {
     CustomToast::closeAll();
 }
 
-void TestOrderProvider::phoneCodes()
+void TestOrderStoreParts::phoneCodes()
 {
-    QCOMPARE(m_provider->mobileIsoCode(), QStringLiteral("IN"));   // no shop country stored
-    QSignalSpy spy(m_provider.get(), &OrderProvider::changed);
-    m_provider->setMobileIsoCode(QStringLiteral("IN"));
+    QCOMPARE(m_provider->customers.mobileIsoCode(), QStringLiteral("IN"));   // no shop country stored
+    QSignalSpy spy(&m_provider->customers, &ordering::CustomerLookup::changed);
+    m_provider->customers.setMobileIsoCode(QStringLiteral("IN"));
     QCOMPARE(spy.count(), 0);
-    m_provider->setWhatsappIsoCode(QStringLiteral("AE"));
+    m_provider->customers.setWhatsappIsoCode(QStringLiteral("AE"));
     QCOMPARE(spy.count(), 1);
     QVERIFY(QCoro::waitFor(AppPref::setShopCountryCode(QStringLiteral("MY"))));
-    m_provider->resetWhatsappIsoCode();
-    QCOMPARE(m_provider->whatsappIsoCode(), QStringLiteral("MY"));
+    m_provider->customers.resetWhatsappIsoCode();
+    QCOMPARE(m_provider->customers.whatsappIsoCode(), QStringLiteral("MY"));
     QVERIFY(QCoro::waitFor(AppPref::setShopCountryCode(QString())));
-    m_provider->resetWhatsappIsoCode();
-    QCOMPARE(m_provider->whatsappIsoCode(), QStringLiteral("IN"));
+    m_provider->customers.resetWhatsappIsoCode();
+    QCOMPARE(m_provider->customers.whatsappIsoCode(), QStringLiteral("IN"));
 }
 
-void TestOrderProvider::smallSetters()
+void TestOrderStoreParts::smallSetters()
 {
-    QSignalSpy spy(m_provider.get(), &OrderProvider::changed);
-    m_provider->setSelectPersonDialogGuestCount(0);
-    QCOMPARE(m_provider->selectPersonDialogGuestCount(), 1);
-    QCOMPARE(spy.count(), 0);
-    m_provider->setSelectPersonDialogGuestCount(4);
-    QCOMPARE(m_provider->selectPersonDialogGuestCount(), 4);
+    QSignalSpy guestSpy(&m_provider->dineIn, &ordering::DineInSelection::changed);
+    m_provider->dineIn.setSelectPersonDialogGuestCount(0);
+    QCOMPARE(m_provider->dineIn.selectPersonDialogGuestCount(), 1);
+    QCOMPARE(guestSpy.count(), 0);
+    m_provider->dineIn.setSelectPersonDialogGuestCount(4);
+    QCOMPARE(m_provider->dineIn.selectPersonDialogGuestCount(), 4);
 
-    m_provider->initDeletionQuantity(3);
+    QSignalSpy spy(&m_provider->active, &ordering::ActiveOrderProvider::changed);
+    m_provider->active.initDeletionQuantity(3);
     spy.clear();
-    m_provider->incrementDeletionQuantity(3);
-    QCOMPARE(m_provider->deletionQuantity(), 3);
-    m_provider->decrementDeletionQuantity();
-    m_provider->decrementDeletionQuantity();
-    m_provider->decrementDeletionQuantity();
-    QCOMPARE(m_provider->deletionQuantity(), 1);
+    m_provider->active.incrementDeletionQuantity(3);
+    QCOMPARE(m_provider->active.deletionQuantity(), 3);
+    m_provider->active.decrementDeletionQuantity();
+    m_provider->active.decrementDeletionQuantity();
+    m_provider->active.decrementDeletionQuantity();
+    QCOMPARE(m_provider->active.deletionQuantity(), 1);
     QCOMPARE(spy.count(), 2);
 
     spy.clear();
-    m_provider->setLoading(false);
+    m_provider->active.setLoading(false);
     QCOMPARE(spy.count(), 0);
-    m_provider->setLoading(true);
+    m_provider->active.setLoading(true);
     QCOMPARE(spy.count(), 1);
 }
 
-void TestOrderProvider::tableCheck()
+void TestOrderStoreParts::tableCheck()
 {
-    QVERIFY(m_provider->checkTableSelection(false));
+    QVERIFY(m_provider->dineIn.checkTableSelection(false));
     QVERIFY(CustomToast::shown().isEmpty());
-    QVERIFY(!m_provider->checkTableSelection(true));
+    QVERIFY(!m_provider->dineIn.checkTableSelection(true));
     QCOMPARE(CustomToast::shown().size(), qsizetype(1));
     QCOMPARE(CustomToast::shown().first().message, QStringLiteral("Please select a table"));
-    m_provider->setSelectedTableNumber(QStringLiteral("4,5"));
-    QVERIFY(m_provider->checkTableSelection(true));
+    m_provider->dineIn.setSelectedTableNumber(QStringLiteral("4,5"));
+    QVERIFY(m_provider->dineIn.checkTableSelection(true));
 }
 
-void TestOrderProvider::tabsAndFilters()
+void TestOrderStoreParts::tabsAndFilters()
 {
     m_store->orders().saveActiveOrder(orderWithTickets("A", "Dine In", 3));
     m_store->orders().saveActiveOrder(orderWithTickets("B", "Take Away", 1));
     QList<orders::ActiveOrderModel> loaded;
-    connect(m_provider.get(), &OrderProvider::activeOrdersLoaded, this,
+    connect(&m_provider->active, &ordering::ActiveOrderProvider::activeOrdersLoaded, this,
             [&](const QList<orders::ActiveOrderModel> &orders) { loaded = orders; });
-    QCoro::waitFor(m_provider->refreshOrderDetailsData());
+    QCoro::waitFor(m_provider->board.refreshOrderDetailsData());
     QCOMPARE(loaded.size(), qsizetype(2));
-    QCOMPARE(m_provider->getOrderCount(0), 4);   // tickets, not orders
+    QCOMPARE(m_provider->board.getOrderCount(0), 4);   // tickets, not orders
     QCOMPARE(m_server.requestsTo(kPast).size(), 1);
 
-    QSignalSpy spy(m_provider.get(), &OrderProvider::changed);
-    m_provider->setOrderTypeFilter(OrderType::all);
+    QSignalSpy spy(&m_provider->board, &ordering::OrderBoardState::changed);
+    m_provider->board.setOrderTypeFilter(OrderType::all);
     QCOMPARE(spy.count(), 0);
-    m_provider->setOrderTypeFilter(OrderType::dineIn);
-    QCOMPARE(m_provider->getOrderCount(0), 3);
-    QCOMPARE(m_provider->filteredActiveOrders().size(), qsizetype(1));
+    m_provider->board.setOrderTypeFilter(OrderType::dineIn);
+    QCOMPARE(m_provider->board.getOrderCount(0), 3);
+    QCOMPARE(m_provider->active.filteredActiveOrders().size(), qsizetype(1));
 
     // Only a switch to the past orders from another tab fetches them.
     m_server.clearRequests();
-    m_provider->setSelectedTabIndex(1);
+    m_provider->board.setSelectedTabIndex(1);
     QTRY_COMPARE(m_server.requestsTo(kPast).size(), 1);
-    QTRY_VERIFY(!m_provider->isPastOrdersLoading());
-    m_provider->setSelectedTabIndex(1);
-    QCOMPARE(m_provider->currentOrderTypeFilter(), OrderType::all);
-    m_provider->setSelectedTabIndex(2);
-    m_provider->setSelectedTabIndex(1);
+    QTRY_VERIFY(!m_provider->past.isPastOrdersLoading());
+    m_provider->board.setSelectedTabIndex(1);
+    QCOMPARE(m_provider->board.currentOrderTypeFilter(), OrderType::all);
+    m_provider->board.setSelectedTabIndex(2);
+    m_provider->board.setSelectedTabIndex(1);
     QTRY_COMPARE(m_server.requestsTo(kPast).size(), 2);
-    QTRY_VERIFY(!m_provider->isPastOrdersLoading());
-    m_provider->setSelectedTabIndex(7);
-    QCOMPARE(m_provider->getOrderCount(7), 0);
-    QCOMPARE(m_provider->currentOrderTypeFilter(), OrderType::all);
+    QTRY_VERIFY(!m_provider->past.isPastOrdersLoading());
+    m_provider->board.setSelectedTabIndex(7);
+    QCOMPARE(m_provider->board.getOrderCount(7), 0);
+    QCOMPARE(m_provider->board.currentOrderTypeFilter(), OrderType::all);
 }
 
-void TestOrderProvider::searchCustomers_data()
+void TestOrderStoreParts::searchCustomers_data()
 {
     QTest::addColumn<QString>("query");
     QTest::addColumn<QStringList>("names");
@@ -206,7 +207,7 @@ void TestOrderProvider::searchCustomers_data()
     QTest::newRow("equal rank by name, any case") << "ravi" << QStringList{"Ravi", "ravindra"};
 }
 
-void TestOrderProvider::searchCustomers()
+void TestOrderStoreParts::searchCustomers()
 {
     QFETCH(QString, query);
     auto box = m_store->box<shop::OfflineCustomerDataModel>(shop::kCustomerBox);
@@ -217,27 +218,27 @@ void TestOrderProvider::searchCustomers()
     box.add(customer("Bobby", "", "bob"));
     box.add(customer("bob", "", ""));
     QStringList names;
-    for (const shop::OfflineCustomerDataModel &c : m_provider->searchCustomers(query))
+    for (const shop::OfflineCustomerDataModel &c : m_provider->customers.searchCustomers(query))
         names.append(c.name);
     QTEST(names, "names");
 }
 
-void TestOrderProvider::paymentMethods()
+void TestOrderStoreParts::paymentMethods()
 {
     auto box = m_store->box<shop::OfflinePaymentMethodDataModel>(shop::kPaymentMethodBox);
     QVERIFY(box.add(ordertest::paymentMethod(1, "Cash")));
     QVERIFY(box.add(ordertest::paymentMethod(2, "Card")));
     QCOMPARE(m_repository->getPaymentMethods().size(), qsizetype(2));
-    QSignalSpy spy(m_provider.get(), &OrderProvider::changed);
-    QCoro::waitFor(m_provider->getPaymentMethods());
+    QSignalSpy spy(&m_provider->payments, &ordering::PaymentMethodsProvider::changed);
+    QCoro::waitFor(m_provider->payments.getPaymentMethods());
     QCOMPARE(spy.count(), 1);
     const auto selected = [this] {
-        return m_provider->selectedPaymentMethod().value_or(ordertest::paymentMethod(0, "")).paymentMethodName;
+        return m_provider->payments.selectedPaymentMethod().value_or(ordertest::paymentMethod(0, "")).paymentMethodName;
     };
     QCOMPARE(selected(), QStringLiteral("Cash"));
-    m_provider->setSelectedPaymentMethod(m_provider->paymentMethods().at(1));
+    m_provider->payments.setSelectedPaymentMethod(m_provider->payments.paymentMethods().at(1));
     QVERIFY(box.add(ordertest::paymentMethod(3, "UPI")));
-    QCoro::waitFor(m_provider->getPaymentMethods());
+    QCoro::waitFor(m_provider->payments.getPaymentMethods());
     QCOMPARE(selected(), QStringLiteral("Card"));
     // Switched off by the back office, the chosen method gives way to the
     // first active one; so does a method that left the shop.
@@ -249,32 +250,32 @@ void TestOrderProvider::paymentMethods()
     QVERIFY(box.add(cashOff));
     QVERIFY(box.add(cardOff));
     QVERIFY(box.add(ordertest::paymentMethod(3, "UPI")));
-    QCoro::waitFor(m_provider->getPaymentMethods());
+    QCoro::waitFor(m_provider->payments.getPaymentMethods());
     QCOMPARE(selected(), QStringLiteral("UPI"));
     box.clear();
     QVERIFY(box.add(ordertest::paymentMethod(5, "Wallet")));
-    QCoro::waitFor(m_provider->getPaymentMethods());
+    QCoro::waitFor(m_provider->payments.getPaymentMethods());
     QCOMPARE(selected(), QStringLiteral("Wallet"));
     box.clear();
     QVERIFY(box.add(ordertest::paymentMethod(3, "UPI")));
 
     QVERIFY(QCoro::waitFor(AppPref::setIsCreditEnabled(false)));
-    QCOMPARE(m_provider->settlePaymentMethods().size(), qsizetype(1));
+    QCOMPARE(m_provider->payments.settlePaymentMethods().size(), qsizetype(1));
     QVERIFY(QCoro::waitFor(AppPref::setIsCreditEnabled(true)));
     QVERIFY(QCoro::waitFor(AppPref::setShopId(QStringLiteral("42"))));
-    const QList<shop::OfflinePaymentMethodDataModel> withCredit = m_provider->settlePaymentMethods();
+    const QList<shop::OfflinePaymentMethodDataModel> withCredit = m_provider->payments.settlePaymentMethods();
     QCOMPARE(withCredit.size(), qsizetype(2));
     QCOMPARE(withCredit.last().id, -1);
     QCOMPARE(withCredit.last().shopId, 42);
     QCOMPARE(withCredit.last().paymentMethodName, QStringLiteral("Credit Account"));
     QVERIFY(box.add(ordertest::paymentMethod(4, "credit ACCOUNT")));
-    QCoro::waitFor(m_provider->getPaymentMethods());
-    QCOMPARE(m_provider->settlePaymentMethods().size(), qsizetype(2));
+    QCoro::waitFor(m_provider->payments.getPaymentMethods());
+    QCOMPARE(m_provider->payments.settlePaymentMethods().size(), qsizetype(2));
 }
 
 // Every guarded action asks the guard; one that nobody provided refuses and
 // tells the user that permissions cannot be checked.
-void TestOrderProvider::guard_data()
+void TestOrderStoreParts::guard_data()
 {
     QTest::addColumn<bool>("provided");
     QTest::addColumn<bool>("allowed");
@@ -285,16 +286,16 @@ void TestOrderProvider::guard_data()
     QTest::newRow("refuses") << true << false << QStringList{};
 }
 
-void TestOrderProvider::guard()
+void TestOrderStoreParts::guard()
 {
     QFETCH(bool, provided);
     QFETCH(bool, allowed);
     QFETCH(QStringList, toasts);
     if (provided)
-        m_provider->setGuard(std::make_unique<ordertest::FlagGuard>(allowed));
+        m_provider->permissions.setGuard(std::make_unique<ordertest::FlagGuard>(allowed));
     for (const auto permission : {settings::OrderPermission::settleOrder, settings::OrderPermission::discount}) {
         CustomToast::closeAll();
-        QCOMPARE(m_provider->allows(permission), provided && allowed);
+        QCOMPARE(m_provider->permissions.allows(permission), provided && allowed);
         QStringList shown;
         for (const CustomToast::Shown &toast : CustomToast::shown())
             shown << toast.message;
@@ -302,5 +303,5 @@ void TestOrderProvider::guard()
     }
 }
 
-QTEST_MAIN(TestOrderProvider)
-#include "tst_order_provider.moc"
+QTEST_MAIN(TestOrderStoreParts)
+#include "tst_order_store_parts.moc"

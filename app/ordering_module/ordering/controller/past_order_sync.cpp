@@ -1,12 +1,11 @@
-// The order store's settled orders: the past board's day with its search and
-// filter, its refresh from the server, the uploads of orders the back end has
-// not yet received, and refund, void and payment change.
-#include "ordering_module/ordering/controller/order_provider.h"
+#include "ordering_module/ordering/controller/past_order_sync.h"
 
 #include "core/network/error_logger.h"
-#include "core/prefs/app_pref.h"
 #include "core/utils/failure_text.h"
 #include "localization/app_keys.h"
+#include "ordering_module/ordering/controller/order_store_error.h"
+#include "ordering_module/ordering/controller/past_order_provider.h"
+#include "ordering_module/ordering/controller/past_action_failure.h"
 #include "ordering_module/ordering/helper/pos_order_matcher.h"
 #include "ordering_module/ordering/repository/order_repository.h"
 #include "shared/toast/custom_toast.h"
@@ -16,125 +15,16 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace ordering {
 
-namespace {
-
-QString withoutExceptionWord(QString text)
+PastOrderSync::PastOrderSync(OrderRepository *repository, PastOrderProvider &past, QObject *parent)
+    : QObject(parent), m_repository(repository), m_past(past)
 {
-    return text.remove(QStringLiteral("Exception: "));
 }
 
-struct ConnectionTexts {
-    QString noConnection = QStringLiteral("No Internet Connection.");
-    QString timeout = QStringLiteral("Request Timed Out.");
-};
-
-// The toast of a failed past-order action: the connection texts, else the
-// action's own text (or the failure's when none is given).
-void showPastActionFailure(const OrderFailure &failure, const QString &logPrefix, const QString &fixedText = {},
-                           const ConnectionTexts &texts = {})
-{
-    switch (failure.kind) {
-    case OrderFailure::Kind::NoConnection:
-        CustomToast::showFailedCustomToast(texts.noConnection);
-        return;
-    case OrderFailure::Kind::Timeout:
-        CustomToast::showFailedCustomToast(texts.timeout);
-        return;
-    default:
-        qWarning().noquote() << logPrefix + failure.message;
-        if (fixedText.isEmpty())
-            CustomToast::showDetailedFailedCustomToast(withoutExceptionWord(failure.message));
-        else
-            CustomToast::showFailedCustomToast(fixedText);
-        return;
-    }
-}
-
-}   // namespace
-
-std::optional<orders::PastOrderModel> OrderProvider::getPastOrderById(const QString &posOrderId) const
-{
-    return m_repository->local().getPastOrderById(posOrderId);
-}
-
-void OrderProvider::insertIntoPastOrder(const QString &posOrderId, const orders::PastOrderModel &pastOrder)
-{
-    OrderStoreError::check(m_repository->local().insertIntoPastOrder(posOrderId, pastOrder));
-}
-
-void OrderProvider::loadPastOrdersByDate(const QDateTime &date)
-{
-    try {
-        const QString shopId = AppPref::getShopId().value_or(QString());
-        QList<orders::PastOrderModel> day = m_repository->local().getPastOrdersByDate(date);
-        if (!shopId.isEmpty())
-            day.removeIf([&](const orders::PastOrderModel &order) { return order.orderObject.shopId != shopId; });
-        m_pastOrders = std::move(day);
-        applyPastFilter();
-    } catch (...) {
-        qWarning().noquote() << "Error in loadPastOrdersByDate: " + failureText(std::current_exception());
-        CustomToast::showFailedCustomToast(l10n::tr("order_detail_failed_to_load_past_orders"));
-    }
-    emit changed();
-}
-
-void OrderProvider::applyPastFilter()
-{
-    m_filteredPastOrders.clear();
-    const QString query = m_pastSearchQuery.toLower();
-    const QString wanted = orderTypeMatchValue(m_pastOrderTypeFilter);
-    for (const orders::PastOrderModel &order : m_pastOrders) {
-        if (!query.isEmpty() && !order.orderObject.orderId.toLower().contains(query)
-            && !order.orderObject.userName.toLower().contains(query))
-            continue;
-        if (m_pastOrderTypeFilter != OrderType::all && order.orderObject.deliveryMethod != wanted)
-            continue;
-        m_filteredPastOrders.append(order);
-    }
-}
-
-QCoro::Task<> OrderProvider::getPastOrdersFromAPI(QDateTime date)
-{
-    const int requestId = ++m_pastOrdersRequestId;
-    m_isPastOrdersLoading = true;
-    loadPastOrdersByDate(date);
-    auto fetching = m_repository->getPastOrdersFromAPI(date);
-    const OrderResult<QList<orders::PastOrderModel>> result = co_await std::move(fetching);
-    if (!result)
-        showPastActionFailure(result.failure(), QStringLiteral("Error fetching past orders from API: "),
-                              QStringLiteral("Failed to sync past orders."));
-    // A refresh that a later one overtook changes nothing.
-    if (requestId != m_pastOrdersRequestId)
-        co_return;
-    m_isPastOrdersLoading = false;
-    loadPastOrdersByDate(m_selectedDate);
-}
-
-QCoro::Task<> OrderProvider::updateSelectedDate(QDateTime date)
-{
-    m_selectedDate = date;
-    emit changed();
-    co_await getPastOrdersFromAPI(date);
-}
-
-void OrderProvider::searchPastOrders(const QString &text)
-{
-    m_pastSearchQuery = text;
-    applyPastFilter();
-    emit changed();
-}
-
-void OrderProvider::cleanupOldSyncedOrders()
-{
-    if (const localdb::Status cleaned = m_repository->local().cleanupOldSyncedOrders(); !cleaned)
-        qWarning().noquote() << "cleanupOldSyncedOrders:" << cleaned.error();
-    loadPastOrdersByDate(m_selectedDate);
-}
-
-bool OrderProvider::markSyncedIfServerMatches(const orders::PastOrderModel &pastOrder,
+bool PastOrderSync::markSyncedIfServerMatches(const orders::PastOrderModel &pastOrder,
                                               const jsonutil::Json *serverObject)
 {
     if (!serverObject || !PosOrderMatcher::isSameOrder(pastOrder.orderObject.toJson(), *serverObject))
@@ -143,7 +33,7 @@ bool OrderProvider::markSyncedIfServerMatches(const orders::PastOrderModel &past
     return true;
 }
 
-void OrderProvider::logServerConflict(const QString &posOrderId)
+void PastOrderSync::logServerConflict(const QString &posOrderId)
 {
     qWarning().noquote() << "Server order " + posOrderId + " differs from local order, left unsynced.";
     ErrorLogger::logError(QStringLiteral("Server order ") + posOrderId
@@ -154,7 +44,7 @@ void OrderProvider::logServerConflict(const QString &posOrderId)
 // False when an upload of the id is already running; a stored copy that is
 // already synced is not uploaded again. A failed upload comes back as its
 // failure.
-QCoro::Task<bool> OrderProvider::guardedSyncPosOrder(orders::PastOrderModel pastOrder)
+QCoro::Task<bool> PastOrderSync::guardedSyncPosOrder(orders::PastOrderModel pastOrder)
 {
     const QString id = pastOrder.posOrderId;
     if (m_syncingOrderIds.contains(id))
@@ -162,10 +52,10 @@ QCoro::Task<bool> OrderProvider::guardedSyncPosOrder(orders::PastOrderModel past
     m_syncingOrderIds.insert(id);
     // An upload may outlive the store that started it (it runs on after a
     // settlement); it then ends without touching it.
-    QPointer<OrderProvider> self(this);
+    QPointer<PastOrderSync> self(this);
     std::optional<OrderFailure> failure;
     try {
-        const std::optional<orders::PastOrderModel> stored = getPastOrderById(id);
+        const std::optional<orders::PastOrderModel> stored = m_past.getPastOrderById(id);
         if (!stored || !stored->isSync) {
             const orders::PastOrderModel upload = stored.value_or(pastOrder);
             auto sending = m_repository->syncPosOrder(upload);
@@ -202,31 +92,34 @@ QCoro::Task<bool> OrderProvider::guardedSyncPosOrder(orders::PastOrderModel past
     co_return true;
 }
 
-QCoro::Task<> OrderProvider::syncPosOrder(orders::PastOrderModel pastOrder)
+QCoro::Task<> PastOrderSync::syncPosOrder(orders::PastOrderModel pastOrder)
 {
-    setLoading(true);
-    QPointer<OrderProvider> self(this);
+    m_isUploading = true;
+    emit changed();
+    QPointer<PastOrderSync> self(this);
     co_await uploadWithToasts(std::move(pastOrder));
-    if (self)
-        setLoading(false);
+    if (self) {
+        m_isUploading = false;
+        emit changed();
+    }
 }
 
-void OrderProvider::syncPosOrderInBackground(orders::PastOrderModel pastOrder)
+void PastOrderSync::syncPosOrderInBackground(orders::PastOrderModel pastOrder)
 {
     auto uploading = uploadWithToasts(std::move(pastOrder));
     Q_UNUSED(uploading);   // runs on by itself
 }
 
-QCoro::Task<> OrderProvider::uploadWithToasts(orders::PastOrderModel pastOrder)
+QCoro::Task<> PastOrderSync::uploadWithToasts(orders::PastOrderModel pastOrder)
 {
-    QPointer<OrderProvider> self(this);
+    QPointer<PastOrderSync> self(this);
     try {
         const bool uploaded = co_await guardedSyncPosOrder(pastOrder);
         if (!self)
             co_return;
         if (uploaded) {
             CustomToast::showCustomToast(l10n::tr("order_detail_order_synced_successfully"));
-            loadPastOrdersByDate(m_selectedDate);
+            m_past.reload();
         }
     } catch (const OrderFailure &failure) {
         if (self)
@@ -236,7 +129,7 @@ QCoro::Task<> OrderProvider::uploadWithToasts(orders::PastOrderModel pastOrder)
     }
 }
 
-QCoro::Task<> OrderProvider::syncAllUnsyncedOrders()
+QCoro::Task<> PastOrderSync::syncAllUnsyncedOrders()
 {
     if (m_isSyncingAll)
         co_return;
@@ -360,51 +253,7 @@ QCoro::Task<> OrderProvider::syncAllUnsyncedOrders()
 
     m_isSyncingAll = false;
     emit changed();
-    loadPastOrdersByDate(m_selectedDate);
-}
-
-QCoro::Task<> OrderProvider::refundPastOrder(QString orderId, QString posOrderId, QString reason)
-{
-    m_isRefunding = true;
-    emit changed();
-    auto refunding = m_repository->refundPastOrder(orderId, posOrderId, reason);
-    const OrderResult<Done> result = co_await std::move(refunding);
-    if (result)
-        CustomToast::showCustomToast(l10n::tr("order_detail_order_refunded_successfully"));
-    else
-        showPastActionFailure(result.failure(), QStringLiteral("Error refunding past order: "));
-    m_isRefunding = false;
-    loadPastOrdersByDate(m_selectedDate);
-}
-
-QCoro::Task<> OrderProvider::voidPastOrder(QString orderId, QString posOrderId)
-{
-    m_isVoiding = true;
-    emit changed();
-    auto voiding = m_repository->voidPastOrder(orderId, posOrderId);
-    const OrderResult<Done> result = co_await std::move(voiding);
-    if (result)
-        CustomToast::showCustomToast(l10n::tr("order_detail_order_voided_successfully"));
-    else
-        showPastActionFailure(result.failure(), QStringLiteral("Error voiding past order: "));
-    m_isVoiding = false;
-    loadPastOrdersByDate(m_selectedDate);
-}
-
-QCoro::Task<> OrderProvider::updatePaymentMethod(orders::PastOrderModel pastOrder, QString orderId, QString posOrderId,
-                                                 QString methodName, qint64 methodId)
-{
-    m_updatingPaymentOrderId = orderId;
-    emit changed();
-    auto updating = m_repository->updatePaymentMethod(orderId, posOrderId, methodName, methodId, pastOrder);
-    const OrderResult<Done> result = co_await std::move(updating);
-    if (result)
-        CustomToast::showCustomToast(l10n::tr("order_detail_payment_method_updated"));
-    else
-        showPastActionFailure(result.failure(), QStringLiteral("Error updating payment method: "),
-                              QStringLiteral("Failed to update payment method."));
-    m_updatingPaymentOrderId.reset();
-    loadPastOrdersByDate(m_selectedDate);
+    m_past.reload();
 }
 
 }   // namespace ordering
