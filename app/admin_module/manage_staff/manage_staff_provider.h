@@ -1,7 +1,7 @@
 #pragma once
 
 #include "admin_module/manage_staff/model/staff_user_model.h"
-#include "shared/operation/request_sequence.h"
+#include "core/operation/request_sequence.h"
 
 #include <QCoro/QCoroTask>
 #include <QHash>
