@@ -3,7 +3,6 @@
 #include "core/analytics/analytics_service.h"
 #include "core/di/service_registry.h"
 #include "core/geocoding/geocoding_service.h"
-#include "core/image/app_image_provider.h"
 #include "core/image/image_picker_service.h"
 #include "core/image/pixabay_repository.h"
 #include "core/network/api_client.h"
@@ -27,8 +26,6 @@ void setup()
     // Repositories reach the back end through ApiClient::shared().
     services.registerLazySingleton<PixabayRepository>(
         [] { return std::make_unique<PixabayRepository>(ApiClient::shared()); });
-    services.registerLazySingleton<AppImageProvider>(
-        [] { return std::make_unique<AppImageProvider>(getIt().get<PixabayRepository>()); });
     services.registerLazySingleton<SelectItemRepository>(
         [] { return std::make_unique<SelectItemRepository>(ApiClient::shared(), QStringLiteral("/api/TablorixRMS")); });
     services.registerLazySingleton<SelectItemProvider>(

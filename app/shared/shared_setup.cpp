@@ -4,6 +4,8 @@
 #include "localization/language_provider.h"
 #include "shared/app_bars/chrome_context.h"
 #include "shared/caller_id/caller_id_popup.h"
+#include "shared/image_dialogs/app_image_provider.h"
+#include "shared/image_dialogs/toast_picture_refusal.h"
 #include "shared/language/language_picker_button.h"
 #include "shared/language/language_selection_screen.h"
 #include "shared/navigation/app_registry.h"
@@ -16,12 +18,18 @@ namespace shared {
 
 void setup()
 {
-    // The popup and the dialogs that the core's caller id and update check open.
+    // The popup, dialogs and toast that the core's caller id, update check and
+    // picture services open.
     di::ServiceRegistry &services = getIt();
     services.registerLazySingleton<CallerIdPopup>(
         [] { return std::unique_ptr<CallerIdPopup>(std::make_unique<DialogCallerIdPopup>()); });
     services.registerLazySingleton<UpdateOfferPresenter>(
         [] { return std::unique_ptr<UpdateOfferPresenter>(std::make_unique<UpdateDialogPresenter>()); });
+    services.registerLazySingleton<PictureRefusalNotice>(
+        [] { return std::unique_ptr<PictureRefusalNotice>(std::make_unique<ToastPictureRefusal>()); });
+    // The picture state of the image dialogs and the menu forms.
+    services.registerLazySingleton<AppImageProvider>(
+        [] { return std::make_unique<AppImageProvider>(getIt().get<PixabayRepository>()); });
     nav::Registry &registry = nav::registry();
     registry.provide<nav::Id::SyncDialog>([](QWidget *parent) { SyncDialog::present(parent); });
     registry.provide<nav::Id::LanguageSelection>(

@@ -6,7 +6,7 @@
 #include "authentication/provider/login_provider.h"
 #include "authentication/provider/partner_auth_provider.h"
 #include "cfd/cfd_settings/controllers/cfd_settings_controller.h"
-#include "core/image/app_image_provider.h"
+#include "shared/image_dialogs/app_image_provider.h"
 #include "core/network/connectivity_provider.h"
 #include "core/select_item/select_item_provider.h"
 #include "core/network/error_logger.h"

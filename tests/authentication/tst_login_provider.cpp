@@ -414,6 +414,13 @@ void TestLoginProvider::registrationNotUpperCaseKeepsTheCounter()
     m_server.reply("GET", kDeviceId, CannedReply::json("{}", 500));
     QVERIFY(QCoro::waitFor(m_provider->restaurantLogin(QStringLiteral("owner@x.test"), kRestaurantPassword)));
     QVERIFY(toastShown(QStringLiteral("Something went wrong!")));
+
+    // Without a connection the registration says so, not "Something went wrong!".
+    CustomToast::closeAll();
+    useOfflineClient();
+    QCoro::waitFor(m_provider->getDeviceIdFromAPI());
+    QCOMPARE(CustomToast::shown().size(), 1);
+    QVERIFY(toastShown(QStringLiteral("Please check your internet connection.")));
 }
 
 // ---- user login ----

@@ -29,6 +29,7 @@
 #include "core/local_db/local_store.h"
 #include "core/network/api_client.h"
 #include "core/network/error_logger.h"
+#include "core/operation/operation_failure.h"
 #include "core/prefs/app_pref.h"
 #include "core/select_item/select_item_repository.h"
 #include "core/update_checker/update_repository.h"
@@ -1384,7 +1385,7 @@ std::map<QString, Driver> drivers(const Json &seed)
         try {
             auto asking = repository.searchCustomerOffers(QStringLiteral("meera"), 1);
             co_await std::move(asking);
-        } catch (const CustomerOfferSearchError &) {
+        } catch (const OperationFailure &) {
             co_return Outcome::Failed;
         }
         co_return Outcome::Succeeded;

@@ -59,6 +59,7 @@ private slots:
     void holdersOwnBoundIsATimeOut();
     void serverWordsReplaceTheOtherText_data();
     void serverWordsReplaceTheOtherText();
+    void ownWordingOfTheReportAndAFirstStep();
 
 private:
     OperationOutcome run(Operation operation, const QString &path);
@@ -338,6 +339,40 @@ void TestRunOperation::serverWordsReplaceTheOtherText()
     QCOMPARE(shown.first().kind, kind);
     QCOMPARE(shown.first().message, toast);
     QVERIFY(!holder.busy);
+}
+
+// A login's needs: a step before anything is shown (its loading card
+// closes), the failure told without the request's address, and the report
+// worded and tagged its own way, the tag read at the moment of failure.
+void TestRunOperation::ownWordingOfTheReportAndAFirstStep()
+{
+    Holder holder;
+    Operation operation = holder.operation(QStringLiteral("wordedOperation"));
+    QList<int> toastsBeforeFirstStep;
+    operation.onFailure = [&toastsBeforeFirstStep](const std::exception_ptr &failure) {
+        QCOMPARE(outcomeOf(failure), OperationOutcome::Failed);
+        toastsBeforeFirstStep.append(int(CustomToast::shown().size()));
+    };
+    operation.describe = [](const std::exception_ptr &) { return QStringLiteral("server error (500)"); };
+    QString shop = QStringLiteral("41");
+    operation.reportAs = stackTraceReport(QStringLiteral("Error saving: "),
+                                          [&shop] { return QStringLiteral("wordedOperation-") + shop; });
+    shop = QStringLiteral("42");
+    QCOMPARE(run(std::move(operation), QStringLiteral("/broken")), OperationOutcome::Failed);
+    QCOMPARE(toastsBeforeFirstStep, QList<int>{0});
+    QCOMPARE(CustomToast::shown().size(), 1);
+    QVERIFY(!holder.busy);
+
+    const auto worded = [this] {
+        for (const testsupport::RecordedRequest &request : m_server.requestsTo(kReportPath)) {
+            auto body = nlohmann::ordered_json::parse(request.body.toStdString());
+            if (body.value("function_name", std::string()) == "wordedOperation-42")
+                return QString::fromStdString(body.value("error_log", std::string()));
+        }
+        return QString();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(!worded().isEmpty(), 10000);
+    QCOMPARE(worded(), QStringLiteral("Error saving: server error (500) StackTrace: "));
 }
 
 QTEST_MAIN(TestRunOperation)

@@ -1,7 +1,6 @@
 #include "admin_module/manage_staff/manage_staff_provider.h"
 
 #include "core/local_db/local_store.h"
-#include "core/network/api_client.h"
 #include "core/prefs/app_pref.h"
 #include "core/utils/text_form.h"
 #include "local_database_source/models/shop/people_models.h"
@@ -98,7 +97,7 @@ StaffUserModel driverOf(const shop::OfflineStaffDetails &record, const QString &
 }   // namespace
 
 ManageStaffProvider::ManageStaffProvider(ApiClient &client, localdb::LocalStore &store, QObject *parent)
-    : QObject(parent), m_client(client), m_store(store)
+    : QObject(parent), m_repository(client), m_store(store)
 {
 }
 
@@ -115,10 +114,7 @@ QCoro::Task<> ManageStaffProvider::getUserType()
     QList<UserTypeModel> types;
     Operation operation = staffOperation(this, "Error fetching user type: ");
     auto running = runOperation(std::move(operation), [this, &types]() -> QCoro::Task<> {
-        ApiRequest request =
-            ApiRequest::get(ApiEndpoint::Main, QString::fromLatin1("/api/UserMaster/GetAllPOSUserType"));
-        request.successRule = SuccessRule::AnyJson;
-        auto sending = m_client.send(std::move(request));
+        auto sending = m_repository.getUserTypes();
         const ApiResult result = co_await std::move(sending);
         if (!result && result.error().kind == ApiErrorKind::ServerError)
             co_return;   // no types
@@ -146,11 +142,7 @@ QCoro::Task<> ManageStaffProvider::getAllPOSUser()
     std::optional<QList<StaffUserModel>> staff;
     Operation operation = staffOperation(this, "Error fetching staff list: ");
     auto running = runOperation(std::move(operation), [this, &staff]() -> QCoro::Task<> {
-        ApiRequest request =
-            ApiRequest::get(ApiEndpoint::Main, QString::fromLatin1("/api/UserMaster/GetAllPOSUserforShop"));
-        request.query.addQueryItem(QString::fromLatin1("shop_id"), AppPref::getShopId().value_or(QString()));
-        request.successRule = SuccessRule::AnyJson;
-        auto sending = m_client.send(std::move(request));
+        auto sending = m_repository.getAllPosUsers(AppPref::getShopId().value_or(QString()));
         const ApiResult result = co_await std::move(sending);
         if (!result && result.error().kind == ApiErrorKind::ServerError)
             co_return;
@@ -232,17 +224,13 @@ void ManageStaffProvider::loadDriverStaffFromHive()
 QCoro::Task<> ManageStaffProvider::insertStaff(StaffUserModel account)
 {
     const bool isUpdate = m_isUpdateStaff;
-    const QString path = isUpdate ? QString::fromLatin1("/api/UserMaster/UpdatePOSUser")
-                                  : QString::fromLatin1("/api/UserMaster/InsertPOSUser");
     // The edit form has no PIN field: the account keeps the one it has.
     if (isUpdate && account.password.isEmpty())
         account.password = m_pins.value(account.id.value_or(0));
     Operation operation =
         staffOperation(this, "Error inserting staff: ", "manage_staff_something_went_wrong", &m_isInsertingStaff);
-    auto running = runOperation(std::move(operation), [this, &account, &path, isUpdate]() -> QCoro::Task<> {
-        ApiRequest request = ApiRequest::post(ApiEndpoint::Main, path, account.toJson());
-        request.successRule = SuccessRule::AnyBody;
-        auto sending = m_client.send(std::move(request));
+    auto running = runOperation(std::move(operation), [this, &account, isUpdate]() -> QCoro::Task<> {
+        auto sending = m_repository.saveStaff(account, isUpdate);
         const ApiResult result = co_await std::move(sending);
         if (result) {
             CustomToast::showCustomToast(isUpdate ? l10n::tr("manage_staff_staff_updated_successfully")
@@ -261,15 +249,10 @@ QCoro::Task<> ManageStaffProvider::insertStaff(StaffUserModel account)
 
 QCoro::Task<> ManageStaffProvider::updateStaffStatus(QString id, int status)
 {
-    ApiRequest request = ApiRequest::get(ApiEndpoint::Main, QString::fromLatin1("/api/UserMaster/UpdatePOSUserStatus"));
-    request.query.addQueryItem(QString::fromLatin1("id"), id);
-    request.query.addQueryItem(QString::fromLatin1("status"), QString::number(status));
-    request.successRule = SuccessRule::AnyBody;
-    qDebug().noquote() << QString::fromLatin1("URL: ") + m_client.urlFor(request).toString();
     Operation operation = staffOperation(
         this, "Error updating staff status: ", "manage_staff_error_updating_staff_status", &m_isUpdatingStaffStatus);
-    auto running = runOperation(std::move(operation), [this, &request]() -> QCoro::Task<> {
-        auto sending = m_client.send(std::move(request));
+    auto running = runOperation(std::move(operation), [this, &id, status]() -> QCoro::Task<> {
+        auto sending = m_repository.updateStaffStatus(id, status);
         const ApiResult result = co_await std::move(sending);
         if (result) {
             CustomToast::showCustomToast(l10n::tr("manage_staff_staff_status_updated_successfully"));

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "admin_module/manage_staff/model/staff_user_model.h"
-#include "shared/operation/request_sequence.h"
+#include "admin_module/manage_staff/repository/manage_staff_repository.h"
+#include "core/operation/request_sequence.h"
 
 #include <QCoro/QCoroTask>
 #include <QHash>
@@ -74,7 +75,7 @@ private:
     void writeStaffBox(const QList<StaffUserModel> &staff);
     void replaceStaffList(QList<StaffUserModel> staff);
 
-    ApiClient &m_client;
+    ManageStaffRepository m_repository;
     localdb::LocalStore &m_store;
     QList<StaffUserModel> m_staffList;
     // Account id to its PIN, from the last good download.

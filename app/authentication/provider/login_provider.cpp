@@ -4,7 +4,6 @@
 #include "authentication/data/login_repository.h"
 #include "core/device/device_info_helper.h"
 #include "core/local_db/local_store.h"
-#include "core/network/error_logger.h"
 #include "core/prefs/app_pref.h"
 #include "core/prefs/data_protector.h"
 #include "core/utils/json_utils.h"
@@ -19,6 +18,7 @@
 #include <QDate>
 #include <QDebug>
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QVariant>
 
 #include <exception>
@@ -45,7 +45,7 @@ QString somethingWentWrongText()
 
 // What a failure may say in a log line or report: its kind and cause, never
 // the request's address or query (which can hold a password).
-QString describeFailure(const std::exception_ptr &failure)
+QString loginFailureText(const std::exception_ptr &failure)
 {
     try {
         std::rethrow_exception(failure);
@@ -60,11 +60,6 @@ QString describeFailure(const std::exception_ptr &failure)
     } catch (...) {
         return QStringLiteral("unknown error");
     }
-}
-
-bool isConnectionLost(const std::exception_ptr &failure)
-{
-    return outcomeOf(failure) == OperationOutcome::NoConnection;
 }
 
 // Awaits every started task; the first failure is thrown once all are done.
@@ -110,7 +105,7 @@ QCoro::Task<nav::StepResult> loginStep(nav::Step step, nav::StepInput input, std
                 *failed = std::current_exception();
         } else {
             qWarning().noquote() << "login download" << step.name
-                                 << "failed:" << describeFailure(std::current_exception());
+                                 << "failed:" << loginFailureText(std::current_exception());
         }
         co_return nav::StepResult::failure();
     }
@@ -176,12 +171,6 @@ QString storedShopIdText()
     return AppPref::getShopId().value_or(QStringLiteral("null"));
 }
 
-void report(const QString &message, const QString &tag)
-{
-    auto reporting = ErrorLogger::logError(message, tag);
-    Q_UNUSED(reporting);   // runs on by itself; nobody waits for a report
-}
-
 // The remembered restaurant logins; throws when their box cannot be opened
 // or no protector seals their passwords (`noProtector` says so).
 shop::RememberedLogins rememberedLogins(localdb::LocalStore &store, DataProtector *protector, const char *noProtector)
@@ -195,57 +184,27 @@ shop::RememberedLogins rememberedLogins(localdb::LocalStore &store, DataProtecto
     return shop::RememberedLogins(store.box<shop::SaveAdminLoginData>(name), *protector);
 }
 
-// How one login operation answers a failure of its work, in its own words.
-// Every part may be left empty.
-struct FailureAnswer {
-    std::function<void()> first;        // before the rest (closes the loading card, ...)
-    bool connectionToast = false;       // a lost connection shows only its toast
-    bool timeoutIsConnection = false;   // ... and so does a time-out
-    QString logPrefix;                  // debug log "<logPrefix><cause><logSuffix>"
-    QString logSuffix;
-    QString reportPrefix;             // reported as "<reportPrefix><cause> StackTrace: "
-    QString reportOperation;          // ... under "<reportOperation>-<shop id>"
-    std::function<QString()> toast;   // shown last, its text taken then
-};
-
-// A work's failure, empty when it succeeded (a task cannot carry a bare
-// exception_ptr).
-struct Failure {
-    std::exception_ptr error;
-    explicit operator bool() const { return bool(error); }
-};
-
-// Runs the work and answers its failure; the failure is handed back, not
-// thrown.
-QCoro::Task<Failure> attempt(FailureAnswer answer, std::function<QCoro::Task<>()> work)
+// A login operation whose other failures are reported as "<reportPrefix>
+// <cause> StackTrace: " under "<name>-<shop id>", the shop signed in at the
+// moment of failure; its log lines and reports leave out the request's address.
+Operation reportedLoginOperation(QObject *owner, const QString &name, const QString &reportPrefix)
 {
-    Failure failure;
-    try {
-        auto running = work();
-        co_await std::move(running);
-    } catch (...) {
-        failure.error = std::current_exception();
-    }
-    if (!failure)
-        co_return failure;
-    if (answer.first)
-        answer.first();
-    const OperationOutcome outcome = outcomeOf(failure.error);
-    if (answer.connectionToast
-        && (outcome == OperationOutcome::NoConnection
-            || (answer.timeoutIsConnection && outcome == OperationOutcome::TimedOut))) {
-        CustomToast::showFailedCustomToast(connectionText());
-        co_return failure;
-    }
-    const QString cause = describeFailure(failure.error);
-    if (!answer.logPrefix.isEmpty())
-        qWarning().noquote() << answer.logPrefix + cause + answer.logSuffix;
-    if (!answer.reportPrefix.isEmpty())
-        report(answer.reportPrefix + cause + QString::fromLatin1(" StackTrace: "),
-               answer.reportOperation + QString::fromLatin1("-") + storedShopIdText());
-    if (answer.toast)
-        CustomToast::showFailedCustomToast(answer.toast());
-    co_return failure;
+    Operation operation;
+    operation.name = name;
+    operation.owner = owner;
+    operation.describe = loginFailureText;
+    operation.reportAs =
+        stackTraceReport(reportPrefix, [name] { return name + QString::fromLatin1("-") + storedShopIdText(); });
+    return operation;
+}
+
+// A login operation whose failures reach the debug log only (see
+// loggedOperation); its lines leave out the request's address.
+Operation loggedLoginOperation(QObject *owner, const char *logPrefix, std::optional<QString> failedText)
+{
+    Operation operation = loggedOperation(owner, QString::fromLatin1(logPrefix), std::move(failedText));
+    operation.describe = loginFailureText;
+    return operation;
 }
 
 }   // namespace
@@ -319,45 +278,34 @@ bool LoginProvider::callerShown(const QPointer<QObject> &caller, bool hadCaller)
 QCoro::Task<bool> LoginProvider::restaurantLogin(QString email, QString password, bool navigateOnSuccess,
                                                  bool showLoadingDialog)
 {
-    try {
-        auto login = restaurantLoginOrThrow(email, password, navigateOnSuccess, showLoadingDialog);
-        const bool ok = co_await std::move(login);
-        co_return ok;
-    } catch (...) {
-        // Logged, reported and shown inside.
-    }
-    co_return false;
+    auto login = signInRestaurant(std::move(email), std::move(password), navigateOnSuccess, showLoadingDialog, false);
+    const bool ok = co_await std::move(login);
+    co_return ok;
 }
 
-QCoro::Task<bool> LoginProvider::restaurantLoginOrThrow(QString email, QString password, bool navigateOnSuccess,
-                                                        bool showLoadingDialog)
+QCoro::Task<bool> LoginProvider::signInRestaurant(QString email, QString password, bool navigateOnSuccess,
+                                                  bool showLoadingDialog, bool rethrow)
 {
     QElapsedTimer elapsed;
     elapsed.start();
+    const auto timing =
+        qScopeGuard([&elapsed] { qDebug().noquote() << QStringLiteral("Login time: %1ms").arg(elapsed.elapsed()); });
     if (showLoadingDialog)
         showLoading();
-    m_isLoading = true;
-    notify();
-
-    const auto finish = [this, &elapsed] {
-        qDebug().noquote() << QStringLiteral("Login time: %1ms").arg(elapsed.elapsed());
-        m_isLoading = false;
-        notify();
-    };
     const auto closeIfShown = [this, showLoadingDialog] {
         if (showLoadingDialog)
             closeLoading();
     };
 
-    FailureAnswer answer;
-    answer.first = closeIfShown;
-    answer.connectionToast = true;
-    answer.logPrefix = QString::fromLatin1("Error logging in restaurant: ");
-    answer.reportPrefix = QString::fromLatin1("Error logging in restaurant: ");
-    answer.reportOperation = QString::fromLatin1("restaurantLogin");
-    answer.toast = failedText;
+    Operation operation = reportedLoginOperation(this, QString::fromLatin1("restaurantLogin"),
+                                                 QString::fromLatin1("Error logging in restaurant: "));
+    operation.busy = &m_isLoading;
+    operation.notify = [this] { notify(); };
+    operation.onFailure = [closeIfShown](const std::exception_ptr &) { closeIfShown(); };
+    operation.texts = OperationTexts::failingWith(failedText());
+    operation.rethrow = rethrow;
     bool signedIn = false;
-    auto trying = attempt(std::move(answer), [&]() -> QCoro::Task<> {
+    auto work = [&]() -> QCoro::Task<> {
         auto sending = m_repository.restaurantLogin(email, password);
         const RestaurantLoginResult reply = co_await std::move(sending);
         if (reply.message != QLatin1String("Success")) {
@@ -380,12 +328,10 @@ QCoro::Task<bool> LoginProvider::restaurantLoginOrThrow(QString email, QString p
         if (navigateOnSuccess)
             nav::registry().callIfOffered<nav::Id::OpenRestaurantLoginOptions>();
         signedIn = true;
-    });
-    const Failure failure = co_await std::move(trying);
-    finish();
-    if (!failure || isConnectionLost(failure.error))
-        co_return signedIn;
-    std::rethrow_exception(failure.error);
+    };
+    auto running = runOperation(std::move(operation), work);
+    co_await std::move(running);
+    co_return signedIn;
 }
 
 QCoro::Task<> LoginProvider::saveLoginPreferences(QString shopId, bool isPartner)
@@ -423,10 +369,8 @@ QCoro::Task<> LoginProvider::initializeAppData()
 
 QCoro::Task<> LoginProvider::getDeviceIdFromAPI()
 {
-    FailureAnswer answer;
-    answer.logPrefix = QString::fromLatin1("getDeviceIdFromAPI Exception: ");
-    answer.toast = somethingWentWrongText;
-    auto trying = attempt(std::move(answer), [this]() -> QCoro::Task<> {
+    Operation operation = loggedLoginOperation(this, "getDeviceIdFromAPI Exception: ", somethingWentWrongText());
+    auto work = [this]() -> QCoro::Task<> {
         auto asking = m_repository.getSetPosDeviceId();
         const std::optional<PosDeviceIdResult> device = co_await std::move(asking);
         if (device) {
@@ -435,8 +379,9 @@ QCoro::Task<> LoginProvider::getDeviceIdFromAPI()
             auto counter = AppPref::setInvoiceCount(device->posOrderId);
             co_await std::move(counter);
         }
-    });
-    co_await std::move(trying);
+    };
+    auto running = runOperation(std::move(operation), work);
+    co_await std::move(running);
 }
 
 QCoro::Task<> LoginProvider::insertIntoOfflineLoginDatabase(QString email, QString password)
@@ -496,22 +441,6 @@ QString LoginProvider::userCodeFor(const QString &firstName, const QString &last
 
 QCoro::Task<bool> LoginProvider::adminStaffLogin(QString password, AdminStaffLoginOptions options)
 {
-    m_isStaffLoginLoading = true;
-    notify();
-    bool ok = false;
-    try {
-        auto login = adminStaffLoginSteps(password, options);
-        ok = co_await std::move(login);
-    } catch (...) {
-        ok = false;   // shown and reported inside
-    }
-    m_isStaffLoginLoading = false;
-    notify();
-    co_return ok;
-}
-
-QCoro::Task<bool> LoginProvider::adminStaffLoginSteps(QString password, AdminStaffLoginOptions options)
-{
     bool channelsDropped = false;
     const auto reconnect = [this, &channelsDropped] {
         if (channelsDropped)
@@ -519,15 +448,15 @@ QCoro::Task<bool> LoginProvider::adminStaffLoginSteps(QString password, AdminSta
         channelsDropped = false;
     };
 
-    FailureAnswer answer;
-    answer.first = reconnect;
-    answer.connectionToast = true;
-    answer.timeoutIsConnection = true;
-    answer.reportPrefix = QString::fromLatin1("Error logging in admin/staff: ");
-    answer.reportOperation = QString::fromLatin1("adminStaffLogin");
-    answer.toast = failedText;
+    Operation operation = reportedLoginOperation(this, QString::fromLatin1("adminStaffLogin"),
+                                                 QString::fromLatin1("Error logging in admin/staff: "));
+    operation.busy = &m_isStaffLoginLoading;
+    operation.notify = [this] { notify(); };
+    operation.onFailure = [&reconnect](const std::exception_ptr &) { reconnect(); };
+    // A user login that gets no answer in time reads as a lost connection.
+    operation.texts = OperationTexts{connectionText(), connectionText(), failedText()};
     bool loggedIn = false;
-    auto trying = attempt(std::move(answer), [&]() -> QCoro::Task<> {
+    auto work = [&]() -> QCoro::Task<> {
         auto gettingId = DeviceInfoHelper::getId();
         const QString deviceId = co_await std::move(gettingId);
         auto gettingToken = DeviceInfoHelper::getTokenId();
@@ -619,8 +548,9 @@ QCoro::Task<bool> LoginProvider::adminStaffLoginSteps(QString password, AdminSta
         if (options.navigateOnSuccess)
             nav::registry().callIfOffered<nav::Id::OpenStartApp>();
         loggedIn = true;
-    });
-    co_await std::move(trying);
+    };
+    auto running = runOperation(std::move(operation), work);
+    co_await std::move(running);
     co_return loggedIn;
 }
 
@@ -679,31 +609,28 @@ void LoginProvider::resetStaffLoginState()
 
 QCoro::Task<json> LoginProvider::getAllPOSUser()
 {
-    m_isPosUserLoading = true;
-    notify();
+    Operation operation = loggedLoginOperation(this, "Error getting all POS user: ", failedText());
+    operation.busy = &m_isPosUserLoading;
+    operation.notify = [this] { notify(); };
     json users = json::array();
-    try {
+    auto work = [this, &users]() -> QCoro::Task<> {
         auto asking = m_repository.getAllPosUserForShop();
         std::optional<json> reply = co_await std::move(asking);
-        if (!reply) {
-            CustomToast::showFailedCustomToast(failedText());
-        } else if (!reply->empty()) {
-            // The PIN is checked by the back end; the terminal keeps none.
-            for (json &user : *reply) {
-                if (user.is_object())
-                    user.erase("password");
-            }
-            if (!saveUserData(*reply))
-                throw OperationFailure(QString::fromLatin1("the users could not be stored"));
-            users = std::move(*reply);
+        if (!reply)
+            throw OperationFailure(QString::fromLatin1("the staff list was not given"));
+        if (reply->empty())
+            co_return;
+        // The PIN is checked by the back end; the terminal keeps none.
+        for (json &user : *reply) {
+            if (user.is_object())
+                user.erase("password");
         }
-    } catch (const std::exception &e) {
-        qWarning().noquote() << "Error getting all POS user: " + QString::fromLocal8Bit(e.what());
-        CustomToast::showFailedCustomToast(failedText());
-        users = json::array();
-    }
-    m_isPosUserLoading = false;
-    notify();
+        if (!saveUserData(*reply))
+            throw OperationFailure(QString::fromLatin1("the users could not be stored"));
+        users = std::move(*reply);
+    };
+    auto running = runOperation(std::move(operation), work);
+    co_await std::move(running);
     co_return users;
 }
 
@@ -729,10 +656,8 @@ bool LoginProvider::saveUserData(const json &users)
 
 QCoro::Task<> LoginProvider::getAdminUserData()
 {
-    FailureAnswer answer;
-    answer.logPrefix = QString::fromLatin1("Error: ");
-    answer.logSuffix = QString::fromLatin1(" StackTrace: ");
-    auto trying = attempt(std::move(answer), [this]() -> QCoro::Task<> {
+    Operation operation = loggedLoginOperation(this, "Error: ", std::nullopt);
+    auto work = [this]() -> QCoro::Task<> {
         auto asking = m_repository.getAdminPosUserForShop();
         const std::optional<AdminUserPosData> admin = co_await std::move(asking);
         if (admin) {
@@ -742,8 +667,9 @@ QCoro::Task<> LoginProvider::getAdminUserData()
                                                                                   : QString::fromLatin1("false"));
             co_await std::move(writingFlag);
         }
-    });
-    co_await std::move(trying);
+    };
+    auto running = runOperation(std::move(operation), work);
+    co_await std::move(running);
     m_isAdminDataLoaded = true;
     notify();
 }
@@ -755,10 +681,8 @@ QCoro::Task<> LoginProvider::getIsUserLoggedIn(std::optional<QString> userId)
     m_isCheckingLoginStatus = true;
     notify();
     const QString user = userId.value_or(AppPref::getUserId().value_or(QStringLiteral("null")));
-    FailureAnswer answer;
-    answer.logPrefix = QString::fromLatin1("Error ---->: ");
-    answer.logSuffix = QString::fromLatin1(" StackTrace: ");
-    auto trying = attempt(std::move(answer), [this, &user]() -> QCoro::Task<> {
+    Operation operation = loggedLoginOperation(this, "Error ---->: ", std::nullopt);
+    auto work = [this, &user]() -> QCoro::Task<> {
         auto asking = m_repository.getPosUserDeviceRealtimeStatus(user);
         const std::optional<UserDeviceRealtimeStatus> status = co_await std::move(asking);
         if (!status) {
@@ -772,10 +696,11 @@ QCoro::Task<> LoginProvider::getIsUserLoggedIn(std::optional<QString> userId)
             Q_UNUSED(a);
             Q_UNUSED(b);
         }
-    });
-    const Failure failure = co_await std::move(trying);
-    m_loginStatusCheckFailed = bool(failure);
-    if (failure) {
+    };
+    auto running = runOperation(std::move(operation), work);
+    const OperationOutcome outcome = co_await std::move(running);
+    m_loginStatusCheckFailed = outcome != OperationOutcome::Succeeded;
+    if (m_loginStatusCheckFailed) {
         auto a = AppPref::setLoggedInDeviceId(QString());
         auto b = AppPref::setIsUserAlreadyLoggedIn(false);
         Q_UNUSED(a);
@@ -801,9 +726,8 @@ QCoro::Task<> LoginProvider::updateUserLoginStatus()
 
 QCoro::Task<> LoginProvider::setUserLoginStatus(bool isUpdate)
 {
-    FailureAnswer answer;
-    answer.logPrefix = QString::fromLatin1("Error setting user login status: ");
-    auto trying = attempt(std::move(answer), [this, isUpdate]() -> QCoro::Task<> {
+    Operation operation = loggedLoginOperation(this, "Error setting user login status: ", std::nullopt);
+    auto work = [this, isUpdate]() -> QCoro::Task<> {
         auto gettingDetails = DeviceInfoHelper::getDeviceDetails();
         const json details = co_await std::move(gettingDetails);
         const QString today = appclock::today().toString(QString::fromLatin1("yyyy-MM-dd"));
@@ -830,8 +754,9 @@ QCoro::Task<> LoginProvider::setUserLoginStatus(bool isUpdate)
             auto refreshing = getIsUserLoggedIn(std::nullopt);
             co_await std::move(refreshing);
         }
-    });
-    co_await std::move(trying);
+    };
+    auto running = runOperation(std::move(operation), work);
+    co_await std::move(running);
 }
 
 // ---- composite logins ----
@@ -839,12 +764,9 @@ QCoro::Task<> LoginProvider::setUserLoginStatus(bool isUpdate)
 QCoro::Task<> LoginProvider::demoLogin()
 {
     showLoading();
-    FailureAnswer answer;
-    answer.first = [this] { closeLoading(); };
-    answer.connectionToast = true;
-    answer.logPrefix = QString::fromLatin1("Error logging in demo: ");
-    answer.toast = failedText;
-    auto trying = attempt(std::move(answer), [this]() -> QCoro::Task<> {
+    Operation operation = loggedLoginOperation(this, "Error logging in demo: ", failedText());
+    operation.onFailure = [this](const std::exception_ptr &) { closeLoading(); };
+    auto work = [this]() -> QCoro::Task<> {
         auto sending = m_repository.loginPosUser();
         const PosUserLoginResult reply = co_await std::move(sending);
         if (reply.message != QLatin1String("Success")) {
@@ -893,20 +815,21 @@ QCoro::Task<> LoginProvider::demoLogin()
         // would reach the demo desk until the next start.
         nav::registry().callIfOffered<nav::Id::ConnectPushChannels>(user.shopId);
         nav::registry().callIfOffered<nav::Id::OpenLanguageSelectionAfterDemo>();
-    });
-    co_await std::move(trying);
+    };
+    auto running = runOperation(std::move(operation), work);
+    co_await std::move(running);
 }
 
 QCoro::Task<bool> LoginProvider::runOnboardingAutoLogin(QString email, std::function<void()> onRestaurantLoggedIn,
                                                         QString password, QPointer<QObject> caller)
 {
     const bool hadCaller = !caller.isNull();
-    FailureAnswer answer;
-    answer.reportPrefix = QString::fromLatin1("Error finishing onboarding login: ");
-    answer.reportOperation = QString::fromLatin1("runOnboardingAutoLogin");
+    Operation operation = reportedLoginOperation(this, QString::fromLatin1("runOnboardingAutoLogin"),
+                                                 QString::fromLatin1("Error finishing onboarding login: "));
+    operation.toasts = false;   // the restaurant and admin logins showed theirs
     bool finished = false;
-    auto trying = attempt(std::move(answer), [&]() -> QCoro::Task<> {
-        auto restaurant = restaurantLoginOrThrow(email, password, false, false);
+    auto work = [&]() -> QCoro::Task<> {
+        auto restaurant = signInRestaurant(email, password, false, false, true);
         const bool signedIn = co_await std::move(restaurant);
         if (!signedIn || !callerShown(caller, hadCaller))
             co_return;
@@ -922,8 +845,9 @@ QCoro::Task<bool> LoginProvider::runOnboardingAutoLogin(QString email, std::func
         auto recording = addUserLoginStatus();
         co_await std::move(recording);
         finished = true;
-    });
-    co_await std::move(trying);
+    };
+    auto running = runOperation(std::move(operation), work);
+    co_await std::move(running);
     co_return finished;
 }
 
@@ -932,12 +856,11 @@ QCoro::Task<bool> LoginProvider::partnerRestaurantAutoLogin(qint64 shopId, QStri
 {
     const bool hadCaller = !caller.isNull();
     showLoading();
-    FailureAnswer answer;
-    answer.first = [this] { closeLoading(); };
-    answer.logPrefix = QString::fromLatin1("partnerRestaurantAutoLogin Exception: ");
-    answer.toast = somethingWentWrongText;
+    Operation operation =
+        loggedLoginOperation(this, "partnerRestaurantAutoLogin Exception: ", somethingWentWrongText());
+    operation.onFailure = [this](const std::exception_ptr &) { closeLoading(); };
     bool finished = false;
-    auto trying = attempt(std::move(answer), [&]() -> QCoro::Task<> {
+    auto work = [&]() -> QCoro::Task<> {
         auto saving = saveLoginPreferences(QString::number(shopId), true);
         co_await std::move(saving);
         auto loading = initializeAppData();
@@ -957,7 +880,8 @@ QCoro::Task<bool> LoginProvider::partnerRestaurantAutoLogin(qint64 shopId, QStri
         if (callerShown(caller, hadCaller))
             nav::registry().callIfOffered<nav::Id::OpenStartApp>();
         finished = true;
-    });
-    co_await std::move(trying);
+    };
+    auto running = runOperation(std::move(operation), work);
+    co_await std::move(running);
     co_return finished;
 }

@@ -128,9 +128,10 @@ signals:
     void changed();
 
 private:
-    QCoro::Task<bool> restaurantLoginOrThrow(QString email, QString password, bool navigateOnSuccess,
-                                             bool showLoadingDialog);
-    QCoro::Task<bool> adminStaffLoginSteps(QString password, AdminStaffLoginOptions options);
+    // The restaurant login; with `rethrow` its failure, once shown, reaches
+    // the caller.
+    QCoro::Task<bool> signInRestaurant(QString email, QString password, bool navigateOnSuccess, bool showLoadingDialog,
+                                       bool rethrow);
     QCoro::Task<> saveLoginPreferences(QString shopId, bool isPartner = false);
     QCoro::Task<> initializeAppData();
     QCoro::Task<> setUserLoginStatus(bool isUpdate);

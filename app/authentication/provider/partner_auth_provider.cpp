@@ -2,7 +2,6 @@
 
 #include "authentication/data/partner_auth_repository.h"
 #include "core/analytics/analytics_service.h"
-#include "core/network/error_logger.h"
 #include "core/prefs/app_pref.h"
 #include "core/utils/failure_text.h"
 #include "localization/app_localizations.h"
@@ -14,7 +13,6 @@
 #include <QPointer>
 #include <QVariantMap>
 
-#include <exception>
 #include <vector>
 
 namespace {
@@ -31,19 +29,19 @@ QString partnerFallbackText()
     return l10n::tr("something_went_wrong_please_try_again");
 }
 
-// The toast of a failed partner call: no connection, or the generic text
-// after the unexpected failure was logged and reported under `tag`.
-void answerPartnerFailure(const std::exception_ptr &failure, const QString &prefix, const QString &tag)
+// A partner call: the server's refusals are shown by the caller; a lost
+// connection shows its toast, any other failure is reported as "<prefix>
+// <cause> StackTrace: " under `tag` and shows the generic text.
+Operation partnerOperation(PartnerAuthProvider *owner, bool *busy, const QString &prefix, const QString &tag)
 {
-    if (outcomeOf(failure) == OperationOutcome::NoConnection) {
-        CustomToast::showFailedCustomToast(l10n::tr("please_check_your_internet_connection"));
-        return;
-    }
-    const QString cause = failureText(failure);
-    qDebug().noquote() << prefix + cause;
-    auto reporting = ErrorLogger::logError(prefix + cause + QStringLiteral(" StackTrace: "), tag);
-    Q_UNUSED(reporting);   // nobody waits for a report
-    CustomToast::showFailedCustomToast(partnerFallbackText());
+    Operation operation;
+    operation.name = tag;
+    operation.owner = owner;
+    operation.busy = busy;
+    operation.notify = [owner] { emit owner->changed(); };
+    operation.texts = OperationTexts::failingWith(partnerFallbackText());
+    operation.reportAs = stackTraceReport(prefix, [tag] { return tag; });
+    return operation;
 }
 
 }   // namespace
@@ -69,12 +67,16 @@ QCoro::Task<bool> PartnerAuthProvider::login(QString email, QString password)
     if (m_isLoggingIn)
         co_return false;
     QPointer<PartnerAuthProvider> self(this);
-    m_isLoggingIn = true;
-    emit changed();
-
+    Operation operation = partnerOperation(this, &m_isLoggingIn, QStringLiteral("Partner login failed: "),
+                                           QStringLiteral("partnerLogin"));
+    operation.onFailure = [self](const std::exception_ptr &failure) {
+        const bool offline = outcomeOf(failure) == OperationOutcome::NoConnection;
+        if (self)
+            self->logEvent(QStringLiteral("login_failed"),
+                           offline ? QStringLiteral("network_error") : failureText(failure));
+    };
     bool signedIn = false;
-    std::exception_ptr failure;
-    try {
+    auto work = [this, self, &email, &password, &signedIn]() -> QCoro::Task<> {
         auto sending = m_repository.login(email, password);
         const PartnerLoginResult result = co_await std::move(sending);
         if (result.success && result.userId) {
@@ -84,28 +86,17 @@ QCoro::Task<bool> PartnerAuthProvider::login(QString email, QString password)
             auto writing = awaitPrefWrites(std::move(writes));
             co_await std::move(writing);
             signedIn = true;
+            if (self)
+                self->logEvent(QStringLiteral("login"));
         } else {
             if (self)
                 self->logEvent(QStringLiteral("login_failed"),
                                result.message.isEmpty() ? QStringLiteral("unknown_error") : result.message);
             CustomToast::showFailedCustomToast(result.message.isEmpty() ? partnerFallbackText() : result.message);
         }
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) {
-        const bool offline = outcomeOf(failure) == OperationOutcome::NoConnection;
-        if (self)
-            self->logEvent(QStringLiteral("login_failed"),
-                           offline ? QStringLiteral("network_error") : failureText(failure));
-        answerPartnerFailure(failure, QStringLiteral("Partner login failed: "), QStringLiteral("partnerLogin"));
-    }
-    if (!self)
-        co_return signedIn;
-    if (signedIn)
-        logEvent(QStringLiteral("login"));
-    m_isLoggingIn = false;
-    emit changed();
+    };
+    auto running = runOperation(std::move(operation), work);
+    co_await std::move(running);
     co_return signedIn;
 }
 
@@ -113,12 +104,11 @@ QCoro::Task<bool> PartnerAuthProvider::resetPassword(QString confirmPassword, QS
 {
     if (m_isResettingPassword)
         co_return false;
-    QPointer<PartnerAuthProvider> self(this);
-    m_isResettingPassword = true;
-    emit changed();
-
+    Operation operation =
+        partnerOperation(this, &m_isResettingPassword, QStringLiteral("Partner reset password failed: "),
+                         QStringLiteral("partnerResetPassword"));
     bool accepted = false;
-    try {
+    auto work = [this, &confirmPassword, &email, &newPassword, &accepted]() -> QCoro::Task<> {
         auto sending = m_repository.resetPassword(confirmPassword, email, newPassword);
         const PartnerResetPasswordResult result = co_await std::move(sending);
         accepted = result.success;
@@ -127,14 +117,9 @@ QCoro::Task<bool> PartnerAuthProvider::resetPassword(QString confirmPassword, QS
                                                                   : result.message);
         else
             CustomToast::showFailedCustomToast(result.message.isEmpty() ? partnerFallbackText() : result.message);
-    } catch (...) {
-        answerPartnerFailure(std::current_exception(), QStringLiteral("Partner reset password failed: "),
-                             QStringLiteral("partnerResetPassword"));
-    }
-    if (self) {
-        m_isResettingPassword = false;
-        emit changed();
-    }
+    };
+    auto running = runOperation(std::move(operation), work);
+    co_await std::move(running);
     co_return accepted;
 }
 

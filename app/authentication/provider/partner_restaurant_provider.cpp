@@ -1,8 +1,8 @@
 #include "authentication/provider/partner_restaurant_provider.h"
 
 #include "authentication/data/partner_restaurant_repository.h"
-#include "core/utils/failure_text.h"
 #include "localization/app_localizations.h"
+#include "shared/operation/run_operation.h"
 
 #include <QDebug>
 #include <QPointer>
@@ -87,17 +87,21 @@ QCoro::Task<> PartnerRestaurantProvider::fetch()
     notify();
 
     const auto stale = [&self, id] { return !self || self->m_disposed || !self->m_requests.isCurrent(id); };
-    try {
+    std::optional<PartnerRestaurantPage> page;
+    // The list says a failure in its own place, not as a toast.
+    Operation operation =
+        loggedOperation(this, QStringLiteral("PartnerRestaurantProvider fetch failed: "), std::nullopt);
+    auto work = [this, &page]() -> QCoro::Task<> {
         auto asking = m_repository.fetchRestaurants(m_query);
-        PartnerRestaurantPage page = co_await std::move(asking);
-        if (stale())
-            co_return;
-        m_rows = std::move(page.items);
-    } catch (...) {
-        const std::exception_ptr failure = std::current_exception();
-        if (stale())
-            co_return;
-        qDebug().noquote() << "PartnerRestaurantProvider fetch failed: " + failureText(failure);
+        page = co_await std::move(asking);
+    };
+    auto running = runOperation(std::move(operation), work);
+    co_await std::move(running);
+    if (stale())
+        co_return;
+    if (page) {
+        m_rows = std::move(page->items);
+    } else {
         m_error = l10n::tr("something_went_wrong_please_try_again");
         m_rows.clear();
     }

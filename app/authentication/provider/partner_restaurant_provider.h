@@ -2,7 +2,7 @@
 
 #include "authentication/data/partner_restaurant.h"
 #include "core/utils/interval_timer.h"
-#include "shared/operation/request_sequence.h"
+#include "core/operation/request_sequence.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>

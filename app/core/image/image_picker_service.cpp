@@ -2,11 +2,11 @@
 
 #include "core/image/image_processing.h"
 #include "core/image/picked_pictures.h"
+#include "core/image/picture_refusal.h"
 #include "core/network/reply_wait.h"
 #include "core/platform/method_channel.h"
 #include "engine/channel_names.h"
 #include "localization/app_localizations.h"
-#include "shared/toast/custom_toast.h"
 
 #include <QCoro/QCoroFuture>
 #include <QDateTime>
@@ -24,12 +24,12 @@ namespace {
 
 void invalidFileToast()
 {
-    CustomToast::showFailedCustomToast(l10n::tr("managemenu_invalid_image_file"));
+    showPictureRefusal(l10n::tr("managemenu_invalid_image_file"));
 }
 
 void tooLargeToast()
 {
-    CustomToast::showFailedCustomToast(l10n::tr("managemenu_image_should_not_be_more_than_3MB"));
+    showPictureRefusal(l10n::tr("managemenu_image_should_not_be_more_than_3MB"));
 }
 
 QVariantMap pickerArguments()

@@ -1,6 +1,6 @@
 #include "core/image/pixabay_repository.h"
 
-#include "shared/operation/run_operation.h"
+#include "core/operation/operation_failure.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/select_item/select_item_models.h"
-#include "shared/operation/request_sequence.h"
+#include "core/operation/request_sequence.h"
 
 #include <QCoro/QCoroTask>
 #include <QHash>

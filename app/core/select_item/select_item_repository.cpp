@@ -2,7 +2,7 @@
 
 #include "core/prefs/app_pref.h"
 #include "core/utils/json_utils.h"
-#include "shared/operation/run_operation.h"
+#include "core/operation/operation_failure.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "core/utils/log_text.h"
 #include "core/utils/text_form.h"
 #include "localization/app_localizations.h"
+#include "shared/operation/run_operation.h"
 #include "shared/status/holder_status.h"
 #include "shared/toast/custom_toast.h"
 
@@ -40,11 +41,6 @@ QString prefText(const std::optional<QString> &value)
 double decimalOrZero(const QString &text)
 {
     return textform::decimalOfText(text).value_or(0);
-}
-
-QString failureMessage(const std::exception &e)
-{
-    return QString::fromStdString(e.what());
 }
 
 // "2025-3-7 9:5:0" from {Year, Month, Day, Hour, Minute, Second}.
@@ -232,7 +228,7 @@ QCoro::Task<QString> EndDayReportProvider::getStartDate()
     if (!result.answered()) {
         if (result.error().kind == ApiErrorKind::ServerError)
             co_return timeText(appclock::now());
-        throw EndDayFailure(result.error().message);
+        requireOk(result);
     }
     const Json &body = result.answerBody();
     if (textform::textOf(textform::at(body, "response_code")) != QStringLiteral("1"))
@@ -252,7 +248,7 @@ QCoro::Task<std::optional<QString>> EndDayReportProvider::summaryData(QString pa
     auto sending = m_repository.getSummary(path, start, label);
     const ApiResult result = co_await std::move(sending);
     if (!result.answered())
-        throw EndDayFailure(result.error().message);
+        requireOk(result);
     qDebug().noquote() << QStringLiteral("End Day %1 Report Response ::: ").arg(label)
                               + logtext::bounded(result.answerRaw());
     const QString data = dataText(result.answerBody());
@@ -263,12 +259,37 @@ QCoro::Task<std::optional<QString>> EndDayReportProvider::summaryData(QString pa
     co_return data;
 }
 
-QString EndDayReportProvider::failLoad(const QString &label, const QString &tag, const std::exception &e)
+namespace {
+
+// The day's operations: other failures are reported as "Error: <cause>"
+// under `tag` and shown with `failedKey`'s text.
+Operation endDayOperation(EndDayReportProvider *owner, const QString &tag, bool *busy, const char *failedKey)
 {
-    qDebug().noquote() << QStringLiteral("End Day %1 Report Error ::: ").arg(label) + failureMessage(e);
-    fail(tag, failureMessage(e), l10n::tr(kFailureText));
-    return QStringLiteral("The day's figures could not be loaded: ") + failureMessage(e);
+    Operation operation;
+    operation.name = tag;
+    operation.owner = owner;
+    operation.busy = busy;
+    operation.notify = [owner] { emit owner->changed(); };
+    operation.texts = OperationTexts::failingWith(l10n::tr(failedKey));
+    operation.reportAs = [tag](const QString &detail) {
+        return FailureReport{QStringLiteral("Error: ") + detail, tag};
+    };
+    return operation;
 }
+
+// A summary load, which also records its failure for the close.
+Operation summaryOperation(EndDayReportProvider *owner, const QString &tag, bool *busy, bool *loaded,
+                           std::optional<QString> *failure)
+{
+    Operation operation = endDayOperation(owner, tag, busy, kFailureText);
+    operation.onFailure = [loaded, failure](const std::exception_ptr &error) {
+        *loaded = false;
+        *failure = QStringLiteral("The day's figures could not be loaded: ") + describeFailure(error);
+    };
+    return operation;
+}
+
+}   // namespace
 
 std::optional<QString> EndDayReportProvider::loadFailure() const
 {
@@ -310,8 +331,9 @@ QCoro::Task<> EndDayReportProvider::loadEndDayFigures()
 
 QCoro::Task<> EndDayReportProvider::getEndDayPaymentReportData()
 {
-    setFlag(m_paymentLoading, true);
-    try {
+    Operation operation = summaryOperation(this, QStringLiteral("GetEndDayPaymentReportData"), &m_paymentLoading,
+                                           &m_paymentLoaded, &m_paymentFailure);
+    auto work = [this]() -> QCoro::Task<> {
         auto fetching =
             summaryData(QStringLiteral("/EndDayReportByPaymentMethodPOSUserNew"), QStringLiteral("Payment"));
         const std::optional<QString> data = co_await std::move(fetching);
@@ -325,17 +347,16 @@ QCoro::Task<> EndDayReportProvider::getEndDayPaymentReportData()
         }
         m_paymentLoaded = true;
         m_paymentFailure.reset();
-    } catch (const std::exception &e) {
-        m_paymentLoaded = false;
-        m_paymentFailure = failLoad(QStringLiteral("Payment"), QStringLiteral("GetEndDayPaymentReportData"), e);
-    }
-    setFlag(m_paymentLoading, false);
+    };
+    auto running = runOperation(std::move(operation), work);
+    co_await std::move(running);
 }
 
 QCoro::Task<> EndDayReportProvider::getEndDayMethodReportData()
 {
-    setFlag(m_methodLoading, true);
-    try {
+    Operation operation = summaryOperation(this, QStringLiteral("GetEndDayMethodReportData"), &m_methodLoading,
+                                           &m_methodLoaded, &m_methodFailure);
+    auto work = [this]() -> QCoro::Task<> {
         auto fetching = summaryData(QStringLiteral("/EndDayReportByDeliveryMethodsPOSUser"), QStringLiteral("Method"));
         const std::optional<QString> data = co_await std::move(fetching);
         // Filled only when every row reads: part of the order methods would
@@ -346,11 +367,9 @@ QCoro::Task<> EndDayReportProvider::getEndDayMethodReportData()
                                                                       &EndDayOrderModel::fromJson);
         m_methodLoaded = true;
         m_methodFailure.reset();
-    } catch (const std::exception &e) {
-        m_methodLoaded = false;
-        m_methodFailure = failLoad(QStringLiteral("Method"), QStringLiteral("GetEndDayMethodReportData"), e);
-    }
-    setFlag(m_methodLoading, false);
+    };
+    auto running = runOperation(std::move(operation), work);
+    co_await std::move(running);
 }
 
 Json EndDayReportProvider::closingBody(const QString &expectedCash, const QString &actualCash,
@@ -395,10 +414,10 @@ Json EndDayReportProvider::closingBody(const QString &expectedCash, const QStrin
 
 QCoro::Task<bool> EndDayReportProvider::settleEndDayReport(QString expectedCash, QString actualCash, QString difference)
 {
-    setFlag(m_closing, true);
     const QString tag = QStringLiteral("SettleEndDayReport");
     bool accepted = false;
-    try {
+    Operation operation = endDayOperation(this, tag, &m_closing, "something_went_wrong_please_try_again");
+    auto work = [this, &tag, &accepted, &expectedCash, &actualCash, &difference]() -> QCoro::Task<> {
         if (m_paymentSummary.isEmpty())
             throw EndDayFailure(QStringLiteral("no payment summary is loaded"));
         if (!hasFigures())
@@ -413,7 +432,7 @@ QCoro::Task<bool> EndDayReportProvider::settleEndDayReport(QString expectedCash,
                 errorLogToServer(tag, QStringLiteral("Response: ") + logtext::bounded(result.error().raw, 2000));
             Q_UNUSED(reporting);
         } else if (!result.answered()) {
-            throw EndDayFailure(result.error().message);
+            requireOk(result);
         } else {
             qDebug().noquote() << "Settle End Day Report Response ::: " + logtext::bounded(result.answerRaw());
             const Json &reply = result.answerBody();
@@ -426,19 +445,17 @@ QCoro::Task<bool> EndDayReportProvider::settleEndDayReport(QString expectedCash,
                                                                      : message);
             }
         }
-    } catch (const std::exception &e) {
-        qDebug().noquote() << "Settle End Day Report Error ::: " + failureMessage(e);
-        fail(tag, failureMessage(e), l10n::tr("something_went_wrong_please_try_again"));
-    }
-    if (accepted) {
+        if (!accepted)
+            co_return;
         CustomToast::showCustomToast(l10n::tr("end_day_reports_your_end_day_submitted") + QLatin1Char('!'));
         // The close logs this device out.
         co_await AppPref::setIsOpenBalance(QStringLiteral("false"));
         co_await AppPref::setIsUserLogin(false);
         co_await AppPref::setIsAdminLogin(false);
         co_await AppPref::setIsDemoMode(false);
-    }
-    setFlag(m_closing, false);
+    };
+    auto running = runOperation(std::move(operation), work);
+    co_await std::move(running);
     co_return accepted;
 }
 

@@ -100,9 +100,6 @@ private:
     // The `data` text of a summary, none when the day has no figures (with
     // the toast that says so); throws when the request fails.
     QCoro::Task<std::optional<QString>> summaryData(QString path, QString label);
-    // The toast and report of a failed summary load; gives the text the
-    // screen shows for it.
-    QString failLoad(const QString &label, const QString &tag, const std::exception &e);
     jsonutil::Json closingBody(const QString &expectedCash, const QString &actualCash, const QString &difference) const;
     // The failure toast and a report under `tag`, sent without waiting.
     void fail(const QString &tag, const QString &error, const QString &toast);

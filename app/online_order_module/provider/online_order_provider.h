@@ -2,7 +2,7 @@
 
 #include "core/utils/interval_timer.h"
 #include "online_order_module/model/online_order_models.h"
-#include "shared/operation/request_sequence.h"
+#include "core/operation/request_sequence.h"
 #include "shared/status/holder_status.h"
 
 #include <QCoro/QCoroTask>

@@ -2,7 +2,7 @@
 
 #include "online_order_module/reservation/reservation_repository.h"
 #include "online_order_module/reservation/table_reservation_model.h"
-#include "shared/operation/request_sequence.h"
+#include "core/operation/request_sequence.h"
 
 #include <QCoro/QCoroTask>
 #include <QDate>

@@ -19,27 +19,17 @@ QString sampleMenuErrorText()
     return QStringLiteral("Couldn't clear the sample menu. Something Went Wrong and try again.");
 }
 
-// The menu's own failure toasts: a lost connection and a time-out have fixed
-// texts, anything else is logged under `name` and shown by `other`.
-void toastMenuFailure(const std::exception_ptr &failure, const char *name,
-                      const std::function<void(const QString &detail)> &other)
+// A menu download: a lost connection and a time-out show the menu's own
+// texts, any other failure is logged as "Error in <name>: " and shows
+// `failedText` (none when empty).
+Operation menuOperation(QObject *owner, const char *name, QString failedText)
 {
-    const QString detail = describeFailure(failure);
-    switch (outcomeOf(failure)) {
-    case OperationOutcome::NoConnection:
-        qWarning().noquote() << QString::fromLatin1(name) << "no connection:" << detail;
-        CustomToast::showFailedCustomToast(l10n::tr("menu_screen_no_internet_connection_please_check_your_network"));
-        break;
-    case OperationOutcome::TimedOut:
-        qWarning().noquote() << QString::fromLatin1(name) << "timed out:" << detail;
-        CustomToast::showFailedCustomToast(l10n::tr("menu_screen_request_timed_out_please_try_again_later"));
-        break;
-    case OperationOutcome::Failed:
-    case OperationOutcome::Succeeded:
-        qWarning().noquote() << QStringLiteral("Error in %1: ").arg(QString::fromLatin1(name)) + detail;
-        other(detail);
-        break;
-    }
+    Operation operation =
+        loggedOperation(owner, QStringLiteral("Error in %1: ").arg(QString::fromLatin1(name)), QString());
+    operation.texts =
+        OperationTexts{l10n::tr("menu_screen_no_internet_connection_please_check_your_network"),
+                       l10n::tr("menu_screen_request_timed_out_please_try_again_later"), std::move(failedText)};
+    return operation;
 }
 
 }   // namespace
@@ -107,25 +97,24 @@ QCoro::Task<std::optional<MenuFetch>> MenuLoaderProvider::downloadMainMenu()
         m_menu->setHasError(false);
     }
     std::optional<MenuFetch> fetched;
-    std::exception_ptr failure;
-    try {
+    Operation operation = menuOperation(this, "fetchMenu", QString());
+    // Any other failure is shown in its own words.
+    operation.serverWords = [](const std::exception_ptr &failure) {
+        QString shown = describeFailure(failure);
+        shown.remove(QStringLiteral("Exception: "));
+        return shown;
+    };
+    auto work = [this, &fetched]() -> QCoro::Task<> {
         auto fetching = m_repository->getRestaurantMenu();
         fetched = co_await std::move(fetching);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    };
+    auto running = runOperation(std::move(operation), work);
+    co_await std::move(running);
     if (m_menu) {
         if (fetched)
             m_menu->showMenu(fetched->menu);
         else
             m_menu->setDownloadFailed();
-    }
-    if (failure) {
-        toastMenuFailure(failure, "fetchMenu", [](const QString &detail) {
-            QString shown = detail;
-            shown.remove(QStringLiteral("Exception: "));
-            CustomToast::showDetailedFailedCustomToast(shown);
-        });
     }
     if (m_menu)
         m_menu->setLoading(false);
@@ -144,20 +133,16 @@ QCoro::Task<std::optional<QList<MenuModel>>> MenuLoaderProvider::downloadAdditio
     if (m_menu)
         m_menu->setAdditionalMenuLoading(true);
     std::optional<QList<MenuModel>> menus;
-    std::exception_ptr failure;
-    try {
+    Operation operation =
+        menuOperation(this, "fetchAdditionalMenus", l10n::tr("something_went_wrong_please_try_again"));
+    auto work = [this, &menus]() -> QCoro::Task<> {
         auto fetching = m_repository->getAdditionalMenus();
         menus = co_await std::move(fetching);
         reloadStoredMenus();
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) {
+    };
+    auto running = runOperation(std::move(operation), work);
+    if (co_await std::move(running) != OperationOutcome::Succeeded)
         menus.reset();
-        toastMenuFailure(failure, "fetchAdditionalMenus", [](const QString &) {
-            CustomToast::showFailedCustomToast(l10n::tr("something_went_wrong_please_try_again"));
-        });
-    }
     if (m_menu)
         m_menu->setAdditionalMenuLoading(false);
     co_return menus;
@@ -172,13 +157,13 @@ QCoro::Task<bool> MenuLoaderProvider::fetchAdditionalMenus()
 
 QCoro::Task<> MenuLoaderProvider::fetchRestaurantDetails()
 {
-    try {
+    Operation operation = loggedOperation(this, QStringLiteral("Error in fetchRestaurantDetails: "), std::nullopt);
+    auto work = [this]() -> QCoro::Task<> {
         auto fetching = m_repository->fetchRestaurantDetails();
         co_await std::move(fetching);
-    } catch (...) {
-        qWarning().noquote() << QString::fromLatin1("Error in fetchRestaurantDetails: ")
-                                    + describeFailure(std::current_exception());
-    }
+    };
+    auto running = runOperation(std::move(operation), work);
+    co_await std::move(running);
 }
 
 QCoro::Task<> MenuLoaderProvider::refreshAllMenus()

@@ -6,6 +6,7 @@
 #include "core/utils/failure_text.h"
 #include "core/utils/lenient_json.h"
 #include "core/utils/text_form.h"
+#include "shared/operation/run_operation.h"
 
 #include <QDebug>
 
@@ -70,26 +71,22 @@ QCoro::Task<> GroupDiscountProvider::getNoDiscountGroup()
 
 QCoro::Task<bool> GroupDiscountProvider::getItemByCategory()
 {
-    m_isLoading = true;
-    emit changed();
     bool stored = false;
-    try {
+    Operation operation =
+        loggedOperation(this, QStringLiteral("Error fetching the discount catalogue: "), std::nullopt);
+    operation.busy = &m_isLoading;
+    operation.notify = [this] { emit changed(); };
+    auto work = [this, &stored]() -> QCoro::Task<> {
         auto sending = m_repository.getMenu(exclusionShopId());
         const ApiResult result = co_await std::move(sending);
-        if (result.ok()) {
-            const Json &list = textform::at(textform::at(result.value().body, "data"), "CategoryList");
-            if (list.is_array())
-                stored = saveCategoryListToHive(list);
-        } else {
-            qDebug().noquote() << "Error fetching the discount catalogue: " + result.error().message;
-        }
+        const Json &list = textform::at(textform::at(requireOk(result).body, "data"), "CategoryList");
+        if (list.is_array())
+            stored = saveCategoryListToHive(list);
         if (stored)
             m_categoryList = loadCategoryListFromHive();
-    } catch (...) {
-        qDebug().noquote() << "Error fetching the discount catalogue: " + failureText(std::current_exception());
-    }
-    m_isLoading = false;
-    emit changed();
+    };
+    auto running = runOperation(std::move(operation), work);
+    co_await std::move(running);
     co_return stored;
 }
 
@@ -273,7 +270,8 @@ QCoro::Task<QString> GroupDiscountProvider::saveAllDiscounts()
     m_lastSave = {};
     emit changed();
     QString outcome = kFailed;
-    try {
+    Operation operation = loggedOperation(this, QStringLiteral("Error in saveAllDiscounts: "), std::nullopt);
+    auto work = [this, &outcome]() -> QCoro::Task<> {
         // A copy: the list may be edited while a request is out.
         const std::map<int, QStringList> exclusions = m_discountMap;
         bool sentAll = true;
@@ -302,9 +300,9 @@ QCoro::Task<QString> GroupDiscountProvider::saveAllDiscounts()
             if (stillPending.isEmpty() && saveToHive())
                 outcome = kSuccess;
         }
-    } catch (...) {
-        qDebug().noquote() << "Error in saveAllDiscounts: " + failureText(std::current_exception());
-    }
+    };
+    auto running = runOperation(std::move(operation), work);
+    co_await std::move(running);
     if (outcome != kSuccess) {
         // The server may hold part of the change: show what it holds rather
         // than the edits, and let the checkout's box follow it.

@@ -36,11 +36,6 @@ int requiredInteger(const json &object, const char *key)
     return value;
 }
 
-QString storedShopId()
-{
-    return AppPref::getShopId().value_or(QString::fromLatin1("null"));
-}
-
 // The start has normally opened it already; opening again changes nothing.
 localdb::Status openSettingsBox(localdb::LocalStore &store, const char *name)
 {
@@ -106,25 +101,6 @@ ServiceCharge chargeFromRow(const json &row, double *percentage)
     return charge;
 }
 
-// A GET of the shop's settings, the shop id its first query item, that
-// takes any JSON reply.
-ApiRequest shopGet(ApiEndpoint endpoint, const char *path)
-{
-    ApiRequest request = ApiRequest::get(endpoint, QString::fromLatin1(path));
-    request.query.addQueryItem(QString::fromLatin1("shop_id"), storedShopId());
-    request.successRule = SuccessRule::AnyJson;
-    return request;
-}
-
-json chargeBody(const QString &name, int orderMethodId, const QString &percentage)
-{
-    return json{{"name", name.toStdString()},
-                {"order_method_id", orderMethodId},
-                {"shop_id", AppPref::getShopId().value_or(QString()).toStdString()},
-                {"charge_type", 1},
-                {"percentage", percentage.toStdString()}};
-}
-
 // A charge is a share of the bill, fractions allowed: anything outside 0 to
 // 100 would bill more than the order itself.
 bool isChargePercentage(const QString &text)
@@ -137,7 +113,7 @@ bool isChargePercentage(const QString &text)
 }   // namespace
 
 SettingProvider::SettingProvider(ApiClient &client, localdb::LocalStore &store, QObject *parent)
-    : QObject(parent), m_client(client), m_store(store), m_mods(AppPref::getPosMode()),
+    : QObject(parent), m_repository(client), m_store(store), m_mods(AppPref::getPosMode()),
       m_dateFormat(AppPref::getShopDateFormat())
 {
 }
@@ -172,8 +148,7 @@ QCoro::Task<> SettingProvider::fetchPaymentMethods()
     Operation operation =
         settingOperation(this, QStringLiteral("ERROR ::: "), Failures::Quiet, &m_isPaymentMethodsLoading);
     auto running = runOperation(std::move(operation), [this]() -> QCoro::Task<> {
-        ApiRequest request = shopGet(ApiEndpoint::Main, "/api/PaymentConfiguration/GetPosPaymentMethodConfiguration");
-        auto sending = m_client.send(std::move(request));
+        auto sending = m_repository.getPaymentMethods();
         const ApiResult result = co_await std::move(sending);
         const ApiResponse &response = requireOk(result);
         const auto data = response.body.is_object() ? response.body.find("data") : response.body.end();
@@ -193,8 +168,7 @@ AddressCustomizationLocalDataSource &SettingProvider::addressCustomizationLocal(
 
 QCoro::Task<json> SettingProvider::fetchAddressData()
 {
-    ApiRequest request = shopGet(ApiEndpoint::Web, "/api/TablorixWD/GetAddressConfigurationForShop");
-    auto sending = m_client.send(std::move(request));
+    auto sending = m_repository.getAddressConfiguration();
     const ApiResult result = co_await std::move(sending);
     const json &body = requireOk(result).body;
     const auto data = body.is_object() ? body.find("data") : body.end();
@@ -250,13 +224,7 @@ QCoro::Task<> SettingProvider::updateAddressConfiguration(json body)
     Operation operation =
         settingOperation(this, QStringLiteral("Error updating address configuration: "), Failures::Tell);
     auto running = runOperation(std::move(operation), [this, &body]() -> QCoro::Task<> {
-        ApiRequest request =
-            ApiRequest::post(ApiEndpoint::Web, QString::fromLatin1("/api/TablorixWD/UpdateAddressConfigurationForShop"),
-                             std::move(body));
-        // Only the status counts, but a reply that is not JSON at all is no
-        // answer of the server's: the download after it is not run.
-        request.successRule = SuccessRule::AnyJson;
-        auto sending = m_client.send(std::move(request));
+        auto sending = m_repository.updateAddressConfiguration(std::move(body));
         const ApiResult result = co_await std::move(sending);
         requireOk(result);
     });
@@ -317,8 +285,7 @@ QCoro::Task<> SettingProvider::getPosMode()
     Operation operation = settingOperation(this, QStringLiteral("Error getting pos mode: "),
                                            Failures::TellConnectionOnly, &m_isPosModeLoading);
     auto running = runOperation(std::move(operation), [this]() -> QCoro::Task<> {
-        ApiRequest request = shopGet(ApiEndpoint::Main, "/api/FoodUserMaster/GetShopModSetting");
-        auto sending = m_client.send(std::move(request));
+        auto sending = m_repository.getPosMode();
         const ApiResult result = co_await std::move(sending);
         const json &data = textform::at(replyObject(result), "data");
         const json &first = data.is_array() && !data.empty() ? data.front() : json();
@@ -338,11 +305,7 @@ QCoro::Task<> SettingProvider::updatePosMode(int mode)
     Operation operation =
         settingOperation(this, QStringLiteral("Error updating pos mode: "), Failures::Tell, &m_isPosModeLoading);
     auto running = runOperation(std::move(operation), [this, mode]() -> QCoro::Task<> {
-        ApiRequest request = shopGet(ApiEndpoint::Main, "/api/FoodUserMaster/UpdateShopModSetting");
-        request.query.addQueryItem(QString::fromLatin1("mod"), QString::number(mode));
-        // Only the status counts.
-        request.successRule = SuccessRule::AnyBody;
-        auto sending = m_client.send(std::move(request));
+        auto sending = m_repository.updatePosMode(mode);
         const ApiResult result = co_await std::move(sending);
         requireOk(result);
         CustomToast::showCustomToast(l10n::tr("setting_pos_mode_updated_successfully"));
@@ -358,8 +321,7 @@ QCoro::Task<> SettingProvider::getDateFormat()
 {
     Operation operation = settingOperation(this, QStringLiteral("getDateFormat failed: "), Failures::Quiet);
     auto running = runOperation(std::move(operation), [this]() -> QCoro::Task<> {
-        ApiRequest request = shopGet(ApiEndpoint::Main, "/api/ShopSettings/GetDateFormat");
-        auto sending = m_client.send(std::move(request));
+        auto sending = m_repository.getDateFormat();
         const ApiResult result = co_await std::move(sending);
         const json &data = textform::at(replyObject(result), "data");
         const QString pattern = textform::text(data, "dateFormat");
@@ -383,9 +345,7 @@ QCoro::Task<bool> SettingProvider::updateDateFormat(QString pattern)
     bool saved = false;
     Operation operation = settingOperation(this, QStringLiteral("updateDateFormat failed: "), Failures::Quiet);
     auto running = runOperation(std::move(operation), [this, &pattern, &saved]() -> QCoro::Task<> {
-        ApiRequest request = shopGet(ApiEndpoint::Main, "/api/ShopSettings/UpdateDateFormat");
-        request.query.addQueryItem(QString::fromLatin1("dateformat"), queryLiteral(pattern));
-        auto sending = m_client.send(std::move(request));
+        auto sending = m_repository.updateDateFormat(pattern);
         const ApiResult result = co_await std::move(sending);
         saved = textform::flag(replyObject(result), "success");
         if (saved) {
@@ -409,10 +369,8 @@ QCoro::Task<int> SettingProvider::updateDecimalPoint()
         const int places = AppPref::getDecimalType().trimmed().toInt(&readable);
         if (!readable)
             throw OperationFailure(QString::fromLatin1("the stored decimal places are not a number"));
-        ApiRequest request = shopGet(ApiEndpoint::Main, "/api/DashboardMaster/UpdateDecimalPoint");
-        request.query.addQueryItem(QString::fromLatin1("decimal_point"), QString::number(places));
         m_decimalPointRefusal.clear();
-        auto sending = m_client.send(std::move(request));
+        auto sending = m_repository.updateDecimalPoint(places);
         const ApiResult result = co_await std::move(sending);
         // The route has no flag of its own, but a reply that says no is no
         // change made: prices would show places the shop does not have.
@@ -434,8 +392,7 @@ QCoro::Task<QList<ServiceCharge>> SettingProvider::getServiceCharges()
     auto running = runOperation(std::move(operation), [this, &rows]() -> QCoro::Task<> {
         if (const localdb::Status opened = openSettingsBox(m_store, shop::kChargeBox); !opened)
             throw OperationFailure(opened.error());
-        ApiRequest request = shopGet(ApiEndpoint::Admin, "/api/tablorixwd/getServiceCharge");
-        auto sending = m_client.send(std::move(request));
+        auto sending = m_repository.getServiceCharges();
         const ApiResult result = co_await std::move(sending);
         const json &body = replyObject(result);
         if (chargeCodeAccepted(body)) {
@@ -482,14 +439,14 @@ std::optional<ServiceCharge> SettingProvider::chargeOf(int methodId) const
     return std::nullopt;
 }
 
-QCoro::Task<bool> SettingProvider::sendChargeChange(ApiRequest request, QString action, bool namesMayClash)
+QCoro::Task<bool> SettingProvider::sendChargeChange(std::function<QCoro::Task<ApiResult>()> send, QString action,
+                                                    bool namesMayClash)
 {
     bool accepted = false;
     Operation operation =
         settingOperation(this, QStringLiteral("Error %1 service charge: ").arg(action), Failures::Tell);
-    auto running = runOperation(std::move(operation), [this, &request, &accepted, namesMayClash]() -> QCoro::Task<> {
-        request.successRule = SuccessRule::AnyJson;
-        auto sending = m_client.send(std::move(request));
+    auto running = runOperation(std::move(operation), [&send, &accepted, namesMayClash]() -> QCoro::Task<> {
+        auto sending = send();
         const ApiResult result = co_await std::move(sending);
         const json &body = replyObject(result);
         if (namesMayClash && textform::text(body, "message") == QLatin1String("name already exist")) {
@@ -522,9 +479,10 @@ QCoro::Task<bool> SettingProvider::addCharges(QString name, int orderMethodId, Q
 {
     if (refusesPercentage(percentage))
         co_return false;
-    ApiRequest request = ApiRequest::post(ApiEndpoint::Admin, QString::fromLatin1("/api/tablorixwd/addServiceCharge"),
-                                          chargeBody(name, orderMethodId, percentage));
-    auto sending = sendChargeChange(std::move(request), QStringLiteral("adding"), true);
+    auto sending =
+        sendChargeChange([this, name, orderMethodId,
+                          percentage] { return m_repository.addServiceCharge(name, orderMethodId, percentage); },
+                         QStringLiteral("adding"), true);
     co_return co_await std::move(sending);
 }
 
@@ -532,21 +490,18 @@ QCoro::Task<bool> SettingProvider::updateCharges(int chargeId, QString name, int
 {
     if (refusesPercentage(percentage))
         co_return false;
-    json body = chargeBody(name, orderMethodId, percentage);
-    body["charge_id"] = chargeId;
-    ApiRequest request = ApiRequest::post(ApiEndpoint::Admin,
-                                          QString::fromLatin1("/api/tablorixwd/updateServiceCharge"), std::move(body));
-    auto sending = sendChargeChange(std::move(request), QStringLiteral("updating"), true);
+    auto sending = sendChargeChange(
+        [this, chargeId, name, orderMethodId, percentage] {
+            return m_repository.updateServiceCharge(chargeId, name, orderMethodId, percentage);
+        },
+        QStringLiteral("updating"), true);
     co_return co_await std::move(sending);
 }
 
 QCoro::Task<bool> SettingProvider::deleteCharges(int chargeId)
 {
-    ApiRequest request =
-        ApiRequest::get(ApiEndpoint::Admin, QString::fromLatin1("/api/tablorixwd/deleteServiceCharge"));
-    request.query.addQueryItem(QString::fromLatin1("id"), QString::number(chargeId));
-    request.query.addQueryItem(QString::fromLatin1("shop_id"), storedShopId());
-    auto sending = sendChargeChange(std::move(request), QStringLiteral("deleting"), false);
+    auto sending = sendChargeChange([this, chargeId] { return m_repository.deleteServiceCharge(chargeId); },
+                                    QStringLiteral("deleting"), false);
     co_return co_await std::move(sending);
 }
 
@@ -636,11 +591,7 @@ QCoro::Task<bool> SettingProvider::sendPaymentMethodChange(QString path, json bo
     emit changed();
     Operation operation = settingOperation(this, QStringLiteral("ERROR ::: "), Failures::Tell);
     auto running = runOperation(std::move(operation), [this, &path, &body]() -> QCoro::Task<> {
-        ApiRequest request = ApiRequest::post(ApiEndpoint::Main, path, std::move(body));
-        // A reply that is not JSON at all is no answer of the server's, and
-        // one that says "success" false is a refusal whatever its status.
-        request.successRule = SuccessRule::AnyJson;
-        auto sending = m_client.send(std::move(request));
+        auto sending = m_repository.sendPaymentMethod(path, std::move(body));
         const ApiResult result = co_await std::move(sending);
         requireOk(result);
     });

@@ -2,17 +2,19 @@
 
 #include "local_database_source/models/shop/reference_models.h"
 #include "settings/address_customization/address_customization_model.h"
+#include "settings/provider/setting_repository.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
 #include <QStringList>
 #include <QObject>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
 class ApiClient;
-struct ApiRequest;
+class ApiResult;
 namespace localdb {
 class LocalStore;
 }
@@ -189,11 +191,12 @@ private:
     static bool refusesPercentage(const QString &percentage);
     // The reply handling the three charge writes share; `action` names the
     // write in the debug log ("adding", "updating", "deleting").
-    QCoro::Task<bool> sendChargeChange(ApiRequest request, QString action, bool namesMayClash);
+    QCoro::Task<bool> sendChargeChange(std::function<QCoro::Task<ApiResult>()> send, QString action,
+                                       bool namesMayClash);
     // The two payment-method writes: busy flag, POST, re-download.
     QCoro::Task<bool> sendPaymentMethodChange(QString path, nlohmann::ordered_json body, bool *busy);
 
-    ApiClient &m_client;
+    SettingRepository m_repository;
     localdb::LocalStore &m_store;
     qint64 m_mods = 2;
     bool m_isPosModeLoading = false;

@@ -6,7 +6,6 @@
 #include "shared/operation/run_operation.h"
 #include "shared/toast/custom_toast.h"
 
-#include <QDebug>
 #include <QPointer>
 
 namespace settings {
@@ -56,32 +55,31 @@ QCoro::Task<> UserPermissionProvider::fetchPermissions(int userId)
 
     QPointer<UserPermissionProvider> alive(this);
     std::optional<UserPermissionModel> table;
-    std::exception_ptr failure;
-    try {
+    // The editor tells a failure in its own place, not as a toast.
+    Operation operation =
+        loggedOperation(this, QStringLiteral("Error in UserPermissionProvider fetchPermissions: "), std::nullopt);
+    auto work = [this, userId, &table]() -> QCoro::Task<> {
         auto fetching = m_repository.getPermissions(userId);
         table = co_await std::move(fetching);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    };
+    auto running = runOperation(std::move(operation), work);
+    const OperationOutcome outcome = co_await std::move(running);
     // A later fetch owns the editor now: this reply belongs to nobody.
     if (!alive || number != m_fetchNumber)
         co_return;
-    if (failure) {
-        switch (outcomeOf(failure)) {
-        case OperationOutcome::TimedOut:
-            m_errorMessage = l10n::tr(kTimedOut);
-            break;
-        case OperationOutcome::NoConnection:
-            m_errorMessage = l10n::tr(kNoInternet);
-            break;
-        default:
-            m_errorMessage = l10n::tr("setting_unable_to_load_permissions");
-            qDebug().noquote() << QStringLiteral("Error in UserPermissionProvider fetchPermissions: ")
-                                      + describeFailure(failure);
-            break;
-        }
-    } else {
+    switch (outcome) {
+    case OperationOutcome::Succeeded:
         m_table = std::move(table);
+        break;
+    case OperationOutcome::TimedOut:
+        m_errorMessage = l10n::tr(kTimedOut);
+        break;
+    case OperationOutcome::NoConnection:
+        m_errorMessage = l10n::tr(kNoInternet);
+        break;
+    case OperationOutcome::Failed:
+        m_errorMessage = l10n::tr("setting_unable_to_load_permissions");
+        break;
     }
     m_isLoading = false;
     emit changed();
@@ -166,38 +164,24 @@ QCoro::Task<bool> UserPermissionProvider::savePermissions()
     QPointer<UserPermissionProvider> alive(this);
     SaveUserPermissionRequest request =
         SaveUserPermissionRequest::fromTable(*m_table, AppPref::getShopId().value_or(QString()));
-    QString message;
-    std::exception_ptr failure;
-    try {
+    Operation operation =
+        loggedOperation(this, QStringLiteral("Error in UserPermissionProvider savePermissions: "), QString());
+    operation.texts =
+        OperationTexts{l10n::tr(kNoInternet), l10n::tr(kTimedOut), l10n::tr("setting_unable_to_save_permissions")};
+    auto work = [this, &request]() -> QCoro::Task<> {
         auto saving = m_repository.savePermissions(std::move(request));
-        message = co_await std::move(saving);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!failure) {
+        const QString message = co_await std::move(saving);
         CustomToast::showCustomToast(message.isEmpty() ? l10n::tr("setting_permissions_saved_successfully") : message);
-    } else {
-        switch (outcomeOf(failure)) {
-        case OperationOutcome::TimedOut:
-            CustomToast::showFailedCustomToast(l10n::tr(kTimedOut));
-            break;
-        case OperationOutcome::NoConnection:
-            CustomToast::showFailedCustomToast(l10n::tr(kNoInternet));
-            break;
-        default:
-            qDebug().noquote() << QStringLiteral("Error in UserPermissionProvider savePermissions: ")
-                                      + describeFailure(failure);
-            CustomToast::showFailedCustomToast(l10n::tr("setting_unable_to_save_permissions"));
-            break;
-        }
-    }
+    };
+    auto running = runOperation(std::move(operation), work);
+    const bool saved = co_await std::move(running) == OperationOutcome::Succeeded;
     if (!alive)
-        co_return !failure;
-    if (!failure && number == m_fetchNumber)
+        co_return saved;
+    if (saved && number == m_fetchNumber)
         m_hasChanges = false;
     m_isSaving = false;
     emit changed();
-    co_return !failure;
+    co_return saved;
 }
 
 }   // namespace settings

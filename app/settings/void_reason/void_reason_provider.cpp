@@ -1,5 +1,4 @@
 #include "settings/void_reason/void_reason_provider.h"
-#include "core/utils/failure_text.h"
 
 #include "core/local_db/local_store.h"
 #include "core/network/api_client.h"
@@ -75,8 +74,10 @@ QCoro::Task<QList<shop::OfflineMasterReasonDataModel>> VoidReasonProvider::getMa
     openBox(m_store, shop::kMasterReasonBox);
     if (!isOnline())
         co_return storedMasterReasons();
-    std::exception_ptr failure;
-    try {
+    // Without a reply the stored copy is what there is.
+    Operation operation =
+        loggedOperation(this, QStringLiteral("Error fetching master reasons from API: "), std::nullopt);
+    auto work = [this]() -> QCoro::Task<> {
         auto sending = m_repository.getMasterReasons();
         const ApiResult result = co_await std::move(sending);
         const json &body = requireOk(result).body;
@@ -97,11 +98,9 @@ QCoro::Task<QList<shop::OfflineMasterReasonDataModel>> VoidReasonProvider::getMa
             if (const localdb::Status stored = box.replaceAll(reasons); !stored)
                 throw textform::MapFormError(stored.error().toStdString());
         }
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure)
-        qDebug().noquote() << "Error fetching master reasons from API: " + failureText(failure);
+    };
+    auto running = runOperation(std::move(operation), work);
+    co_await std::move(running);
     co_return storedMasterReasons();
 }
 
@@ -111,8 +110,10 @@ QCoro::Task<QList<shop::OfflineShopVoidReasonDataModel>> VoidReasonProvider::get
     const QString shopId = voidReasonShopId();
     if (!isOnline())
         co_return storedShopReasons(shopId);
-    std::exception_ptr failure;
-    try {
+    // Without a reply the stored copy is what there is.
+    Operation operation =
+        loggedOperation(this, QStringLiteral("Error fetching shop void reasons from API: "), std::nullopt);
+    auto work = [this, &shopId]() -> QCoro::Task<> {
         auto sending = m_repository.getShopReasons(shopId);
         const ApiResult result = co_await std::move(sending);
         const json &body = requireOk(result).body;
@@ -139,11 +140,9 @@ QCoro::Task<QList<shop::OfflineShopVoidReasonDataModel>> VoidReasonProvider::get
             if (!stored)
                 throw textform::MapFormError(stored.error().toStdString());
         }
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure)
-        qDebug().noquote() << "Error fetching shop void reasons from API: " + failureText(failure);
+    };
+    auto running = runOperation(std::move(operation), work);
+    co_await std::move(running);
     co_return storedShopReasons(shopId);
 }
 

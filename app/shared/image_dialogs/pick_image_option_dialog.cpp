@@ -1,7 +1,7 @@
 #include "shared/image_dialogs/pick_image_option_dialog.h"
 
 #include "core/di/service_registry.h"
-#include "core/image/app_image_provider.h"
+#include "shared/image_dialogs/app_image_provider.h"
 #include "core/image/image_picker_service.h"
 #include "localization/app_localizations.h"
 #include "shared/dialogs/dialog_parts.h"

@@ -1,6 +1,6 @@
 #include "shared/image_dialogs/search_image_dialog.h"
 
-#include "core/image/app_image_provider.h"
+#include "shared/image_dialogs/app_image_provider.h"
 #include "core/image/image_picker_service.h"
 #include "localization/app_localizations.h"
 #include "shared/dialogs/dialog_parts.h"

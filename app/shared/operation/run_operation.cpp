@@ -1,7 +1,6 @@
 #include "shared/operation/run_operation.h"
 
 #include "core/network/error_logger.h"
-#include "core/utils/time_bound.h"
 #include "localization/app_localizations.h"
 #include "shared/toast/custom_toast.h"
 
@@ -24,15 +23,19 @@ void report(const Operation &operation, const QString &detail)
         qWarning().noquote() << (operation.logPrefix.isEmpty() ? message : operation.logPrefix + detail);
         return;
     }
-    ErrorLogger::logError(message, operation.name);   // not awaited: it never throws
+    const FailureReport worded =
+        operation.reportAs ? operation.reportAs(detail) : FailureReport{message, operation.name};
+    ErrorLogger::logError(worded.message, worded.tag);   // not awaited: it never throws
 }
 
 void handleFailure(const Operation &operation, const std::exception_ptr &failure, OperationOutcome outcome)
 {
     if (outcome == OperationOutcome::Succeeded)
         return;
+    if (operation.onFailure)
+        operation.onFailure(failure);
     const OperationTexts texts = operation.texts ? *operation.texts : OperationTexts::standard();
-    const QString detail = describeFailure(failure);
+    const QString detail = operation.describe ? operation.describe(failure) : describeFailure(failure);
     const auto toast = [&operation](const QString &text) {
         if (operation.toasts && !text.isEmpty())
             CustomToast::showFailedCustomToast(text);
@@ -68,20 +71,6 @@ void handleFailure(const Operation &operation, const std::exception_ptr &failure
 
 }   // namespace
 
-OperationFailure::OperationFailure(ApiError error)
-    : m_apiError(std::move(error)), m_message(m_apiError->message), m_what(m_message.toUtf8())
-{
-}
-
-OperationFailure::OperationFailure(QString message) : m_message(std::move(message)), m_what(m_message.toUtf8()) {}
-
-const ApiResponse &requireOk(const ApiResult &result)
-{
-    if (!result)
-        throw OperationFailure(result.error());
-    return result.value();
-}
-
 OperationTexts OperationTexts::standard()
 {
     return OperationTexts{l10n::tr("please_check_your_internet_connection"),
@@ -106,44 +95,11 @@ Operation loggedOperation(QObject *owner, QString logPrefix, std::optional<QStri
     return operation;
 }
 
-QString describeFailure(const std::exception_ptr &failure)
+std::function<FailureReport(const QString &detail)> stackTraceReport(QString prefix, std::function<QString()> tag)
 {
-    try {
-        std::rethrow_exception(failure);
-    } catch (const OperationFailure &f) {
-        return f.message();
-    } catch (const std::exception &e) {
-        return QString::fromLocal8Bit(e.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
-}
-
-OperationOutcome outcomeOf(const std::exception_ptr &failure)
-{
-    if (!failure)
-        return OperationOutcome::Succeeded;
-    try {
-        std::rethrow_exception(failure);
-    } catch (const OperationFailure &f) {
-        if (!f.apiError())
-            return OperationOutcome::Failed;
-        switch (f.apiError()->kind) {
-        case ApiErrorKind::NoConnection:
-            return OperationOutcome::NoConnection;
-        case ApiErrorKind::Timeout:
-            return OperationOutcome::TimedOut;
-        case ApiErrorKind::ServerError:
-        case ApiErrorKind::BadReply:
-        case ApiErrorKind::Rejected:
-            return OperationOutcome::Failed;
-        }
-        return OperationOutcome::Failed;
-    } catch (const asyncutil::TimeoutError &) {
-        return OperationOutcome::TimedOut;   // the holder's own bound on the wait
-    } catch (...) {
-        return OperationOutcome::Failed;
-    }
+    return [prefix = std::move(prefix), tag = std::move(tag)](const QString &detail) {
+        return FailureReport{prefix + detail + QLatin1String(" StackTrace: "), tag()};
+    };
 }
 
 QCoro::Task<OperationOutcome> runOperation(Operation operation, std::function<QCoro::Task<>()> work)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/network/api_client.h"
+#include "core/operation/operation_failure.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
@@ -33,28 +33,6 @@
 // caller needs the failure itself sets `rethrow`, one that tells the user in
 // its own way clears `toasts`.
 
-enum class OperationOutcome { Succeeded, NoConnection, TimedOut, Failed };
-
-// A failure inside an operation's work: an error of the server client, or
-// one of the holder's own (a reply it cannot use), which counts as "other".
-class OperationFailure : public std::exception {
-public:
-    explicit OperationFailure(ApiError error);
-    explicit OperationFailure(QString message);
-
-    const std::optional<ApiError> &apiError() const { return m_apiError; }
-    const QString &message() const { return m_message; }
-    const char *what() const noexcept override { return m_what.constData(); }
-
-private:
-    std::optional<ApiError> m_apiError;
-    QString m_message;
-    QByteArray m_what;
-};
-
-// The response of a successful result; throws OperationFailure otherwise.
-const ApiResponse &requireOk(const ApiResult &result);
-
 // The three failure toasts; holders with texts of their own replace them.
 // An empty text shows no toast for that kind of failure.
 struct OperationTexts {
@@ -66,6 +44,12 @@ struct OperationTexts {
     static OperationTexts standard();
     // The standard texts with a module's own text for "other" failures.
     static OperationTexts failingWith(QString failed);
+};
+
+// The text and tag of a failure's report through ErrorLogger.
+struct FailureReport {
+    QString message;
+    QString tag;
 };
 
 struct Operation {
@@ -82,6 +66,16 @@ struct Operation {
     // holder reads any: when not empty they are shown, as the detailed
     // failure toast, in place of the text for other failures.
     std::function<QString(const std::exception_ptr &)> serverWords;
+    // Run first when the work failed, before any log line or toast (a login
+    // closes its loading card, tells the analytics).
+    std::function<void(const std::exception_ptr &)> onFailure;
+    // The failure's text in the log and the report, when describeFailure()
+    // would say too much (a login leaves out the request's address).
+    std::function<QString(const std::exception_ptr &)> describe;
+    // The report of an other failure, when it is not "<name> failed:
+    // <detail>:::" under the name; made at the moment of failure, so that it
+    // may name the shop signed in meanwhile.
+    std::function<FailureReport(const QString &detail)> reportAs;
 };
 
 // An operation whose failures go to the debug log only, each line starting
@@ -90,6 +84,10 @@ struct Operation {
 // toast for other failures); without it there is
 // no toast (the caller tells the user in its own way).
 Operation loggedOperation(QObject *owner, QString logPrefix, std::optional<QString> failedText);
+
+// The report "<prefix><detail> StackTrace: " under the tag that `tag` gives
+// at the moment of failure, as the login modules word theirs.
+std::function<FailureReport(const QString &detail)> stackTraceReport(QString prefix, std::function<QString()> tag);
 
 // What a value-bringing operation ended with; `value` is set on success only.
 template<typename T>
@@ -100,13 +98,6 @@ struct OperationResult {
     bool succeeded() const { return outcome == OperationOutcome::Succeeded; }
     T valueOr(T fallback) const { return value ? *value : std::move(fallback); }
 };
-
-// The text of a failure for the log: the failure's message or what().
-QString describeFailure(const std::exception_ptr &failure);
-
-// Classifies a failure; no connection and time-out are told apart. A
-// holder's own bound on the wait (asyncutil::TimeoutError) is a time-out too.
-OperationOutcome outcomeOf(const std::exception_ptr &failure);
 
 QCoro::Task<OperationOutcome> runOperation(Operation operation, std::function<QCoro::Task<>()> work);
 

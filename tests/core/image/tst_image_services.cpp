@@ -1,7 +1,7 @@
 // Cutting, white backgrounds, round icons, the upright 600 x 400 JPEG, the
 // 3 MiB limit of picked, downloaded and encoded files, and downloads that
 // stop early.
-#include "core/image/app_image_provider.h"
+#include "core/di/service_registry.h"
 #include "core/image/image_encoding_service.h"
 #include "core/image/image_picker_service.h"
 #include "core/image/image_processing.h"
@@ -10,6 +10,8 @@
 #include "core/platform/method_channel.h"
 #include "engine/channel_names.h"
 #include "engine/channel_registry.h"
+#include "shared/image_dialogs/app_image_provider.h"
+#include "shared/image_dialogs/toast_picture_refusal.h"
 #include "shared/toast/custom_toast.h"
 #include "support/fake_http_server.h"
 
@@ -160,6 +162,9 @@ void TestImageServices::initTestCase()
     m_window.resize(900, 700);
     m_window.show();
     CustomToast::setHost(&m_window);
+    // The picture services tell a refusal through the screens' toast.
+    getIt().registerLazySingleton<PictureRefusalNotice>(
+        [] { return std::unique_ptr<PictureRefusalNotice>(std::make_unique<ToastPictureRefusal>()); });
     QVERIFY(m_dir.isValid());
     m_channels.setPlatformHandler(QString::fromLatin1(engine::channels::kFileSelector),
                                   [this](const engine::MethodCall &call, engine::ReplyCallback reply) {

@@ -70,7 +70,7 @@ private slots:
         m_server.reply("GET", kMasterReasons, CannedReply::json(reply));
         settings::VoidReasonProvider provider(*m_client, store);
         if (!logged.isEmpty())
-            QTest::ignoreMessage(QtDebugMsg, qPrintable(logged));
+            QTest::ignoreMessage(QtWarningMsg, qPrintable(logged));
         const QList<shop::OfflineMasterReasonDataModel> reasons = QCoro::waitFor(provider.getMasterReasons());
         QCOMPARE(reasons, QList<shop::OfflineMasterReasonDataModel>{kept});
         QCOMPARE(store.box<shop::OfflineMasterReasonDataModel>(box).values(),

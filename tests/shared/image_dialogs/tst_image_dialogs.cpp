@@ -1,16 +1,18 @@
 // The pick, search, editor and icon-crop dialogs driven with clicks, over a
 // fake file picker and a fake stock-image service.
-#include "core/image/app_image_provider.h"
+#include "core/di/service_registry.h"
 #include "core/image/image_picker_service.h"
 #include "core/image/pixabay_repository.h"
 #include "core/network/api_client.h"
 #include "core/platform/method_channel.h"
 #include "engine/channel_names.h"
 #include "engine/channel_registry.h"
+#include "shared/image_dialogs/app_image_provider.h"
 #include "shared/image_dialogs/crop_view.h"
 #include "shared/image_dialogs/image_editor_dialog.h"
 #include "shared/image_dialogs/pick_image_option_dialog.h"
 #include "shared/image_dialogs/search_image_dialog.h"
+#include "shared/image_dialogs/toast_picture_refusal.h"
 #include "shared/image_dialogs/upload_icon_crop_dialog.h"
 #include "support/ui_lookups.h"
 #include "shared/toast/custom_toast.h"
@@ -74,6 +76,9 @@ private:
 
 void TestImageDialogs::initTestCase()
 {
+    // The picture services tell a refusal through the screens' toast.
+    getIt().registerLazySingleton<PictureRefusalNotice>(
+        [] { return std::unique_ptr<PictureRefusalNotice>(std::make_unique<ToastPictureRefusal>()); });
     m_window.resize(1000, 800);
     m_window.show();
     CustomToast::setHost(&m_window);

@@ -8,6 +8,7 @@
 #include "core/utils/time_bound.h"
 #include "engine/channel_names.h"
 #include "localization/app_localizations.h"
+#include "shared/operation/run_operation.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -110,12 +111,14 @@ QCoro::Task<> AiGlintfoldProvider::fetchItemData(QString shopId)
     m_errorMessage.reset();
     emit changed();
     std::optional<QList<Json>> categories;
-    try {
+    // A failed load keeps the list shown; only the latest load clears the flag.
+    Operation operation = loggedOperation(this, QStringLiteral("Error fetching item data: "), std::nullopt);
+    auto work = [this, &shopId, &categories]() -> QCoro::Task<> {
         auto loading = m_repository.getItemData(shopId);
         categories = co_await std::move(loading);
-    } catch (const std::exception &error) {
-        qDebug().noquote() << "Error fetching item data:" << error.what();
-    }
+    };
+    auto running = runOperation(std::move(operation), work);
+    co_await std::move(running);
     if (!self || !m_itemLoads.isCurrent(load))
         co_return;
     if (categories) {
@@ -134,14 +137,15 @@ QCoro::Task<> AiGlintfoldProvider::fetchCategoryData(QString shopId)
     const QPointer<AiGlintfoldProvider> self(this);
     m_errorMessage.reset();
     emit changed();
-    try {
+    Operation operation = loggedOperation(this, QStringLiteral("Error fetching categories: "), std::nullopt);
+    auto work = [this, self, &shopId]() -> QCoro::Task<> {
         auto loading = m_repository.getCategory(shopId);
         QList<Json> categories = co_await std::move(loading);
         if (self)
             m_categoryList = std::move(categories);
-    } catch (const std::exception &error) {
-        qDebug().noquote() << "Error fetching categories:" << error.what();
-    }
+    };
+    auto running = runOperation(std::move(operation), work);
+    co_await std::move(running);
     if (self)
         emit changed();
 }

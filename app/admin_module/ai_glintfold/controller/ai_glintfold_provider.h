@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/utils/interval_timer.h"
-#include "shared/operation/request_sequence.h"
+#include "core/operation/request_sequence.h"
 
 #include <nlohmann/json.hpp>
 

@@ -7,6 +7,7 @@
 #include "core/utils/text_form.h"
 #include "engine/channel_names.h"
 #include "localization/app_localizations.h"
+#include "shared/operation/run_operation.h"
 #include "shared/toast/custom_toast.h"
 
 #include <QDebug>
@@ -328,19 +329,19 @@ QCoro::Task<bool> AIMenuProvider::addMenu()
         failureToast(kOtherShop);
     } else {
         _syncScanResponseWithEditedCategories();
-        try {
+        Operation operation = loggedOperation(this, QStringLiteral("Error: "), l10n::tr(kAddFailed));
+        auto work = [this, &added, &shop]() -> QCoro::Task<> {
             auto sending = m_repository.addMenuObject(*m_scanResponse, *shop);
             added = co_await std::move(sending);
-        } catch (const std::exception &error) {
-            qDebug().noquote() << QStringLiteral("Error: ") + QString::fromUtf8(error.what());
-            added = false;
-        }
+        };
+        auto running = runOperation(std::move(operation), work);
+        const OperationOutcome outcome = co_await std::move(running);
         if (!self)
             co_return added;
         if (added)
             CustomToast::showCustomToast(l10n::tr(kMenuAdded));
-        else
-            failureToast(kAddFailed);
+        else if (outcome == OperationOutcome::Succeeded)
+            failureToast(kAddFailed);   // the server said no
     }
     m_isAddingMenu = false;
     emit changed();

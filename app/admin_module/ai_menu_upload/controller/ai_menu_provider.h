@@ -2,7 +2,7 @@
 
 #include "admin_module/ai_menu_upload/model/ai_menu_scan_models.h"
 #include "admin_module/ai_menu_upload/model/menu_file.h"
-#include "shared/operation/request_sequence.h"
+#include "core/operation/request_sequence.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>

@@ -174,23 +174,16 @@ void AddCustomerFormProvider::resetForm()
 
 QCoro::Task<bool> AddCustomerFormProvider::submitCustomer(SaveCustomerRequest request)
 {
-    const QPointer<AddCustomerFormProvider> self(this);
-    m_isSubmitting = true;
-    notify(&AddCustomerFormProvider::submittingChanged);
-    std::exception_ptr failure;
-    try {
+    // The form tells the user; the failure reaches the debug log only.
+    Operation operation = loggedOperation(this, QStringLiteral("Error submitting customer: "), std::nullopt);
+    operation.busy = &m_isSubmitting;
+    operation.notify = [this] { notify(&AddCustomerFormProvider::submittingChanged); };
+    auto work = [this, &request]() -> QCoro::Task<> {
         auto sending = m_repository.updateCustomerCreditHistory(std::move(request));
         co_await std::move(sending);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure)
-        qWarning().noquote() << "Error submitting customer: " + describeFailure(failure);
-    if (self) {
-        m_isSubmitting = false;
-        notify(&AddCustomerFormProvider::submittingChanged);
-    }
-    co_return !failure;
+    };
+    auto running = runOperation(std::move(operation), work);
+    co_return co_await std::move(running) == OperationOutcome::Succeeded;
 }
 
 }   // namespace credit

@@ -50,13 +50,13 @@ QCoro::Task<> CreditCustomerListProvider::getCreditCustomers()
     emit changed();
 
     std::optional<CreditCustomerModel> loaded;
-    std::exception_ptr failure;
-    try {
+    Operation operation = creditLoadOperation(this, "getCreditCustomers");
+    auto work = [this, &loaded]() -> QCoro::Task<> {
         auto loading = m_repository.getCreditCustomers();
         loaded = co_await std::move(loading);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    };
+    auto running = runOperation(std::move(operation), work);
+    const OperationOutcome outcome = co_await std::move(running);
     // Only the latest load may say what the list is.
     if (!self || !m_loads.isCurrent(number))
         co_return;
@@ -64,7 +64,7 @@ QCoro::Task<> CreditCustomerListProvider::getCreditCustomers()
         m_customerModel = std::move(*loaded);
         m_state = LoadState::success;
     } else {
-        m_errorMessage = loadFailureMessage(failure, "getCreditCustomers", "credit_customer_failed_to_load_customers");
+        m_errorMessage = loadFailureMessage(outcome, "credit_customer_failed_to_load_customers");
         m_state = LoadState::error;
     }
     emit changed();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "admin_module/credit_module/model/credit_models.h"
-#include "shared/operation/request_sequence.h"
+#include "core/operation/request_sequence.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>

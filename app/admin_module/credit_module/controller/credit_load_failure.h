@@ -1,15 +1,19 @@
 #pragma once
 
+#include "shared/operation/run_operation.h"
+
 #include <QString>
 
-#include <exception>
+class QObject;
 
 namespace credit {
 
+// A credit download: its failures reach the debug log under "<operation>: "
+// and no toast; the screen says them in its own place.
+Operation creditLoadOperation(QObject *owner, const char *operation);
+
 // Why a credit download failed, as the credit screens say it: a time-out, a
-// lost connection, or `otherKey` for anything else (all translated). Writes
-// the debug line "<operation>: timeout", "<operation>: SocketException" or
-// "<operation>: " and the error.
-QString loadFailureMessage(const std::exception_ptr &failure, const char *operation, const char *otherKey);
+// lost connection, or `otherKey` for anything else (all translated).
+QString loadFailureMessage(OperationOutcome outcome, const char *otherKey);
 
 }   // namespace credit

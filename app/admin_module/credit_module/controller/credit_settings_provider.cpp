@@ -1,5 +1,6 @@
 #include "admin_module/credit_module/controller/credit_settings_provider.h"
 
+#include "admin_module/credit_module/controller/credit_load_failure.h"
 #include "admin_module/credit_module/repository/credit_repository.h"
 #include "core/prefs/app_pref.h"
 #include "localization/app_localizations.h"
@@ -56,8 +57,9 @@ QCoro::Task<bool> CreditSettingsProvider::fetchCreditSettings()
     m_isLoading = true;
     m_isCached = false;
     emit changed();
-    std::exception_ptr failure;
-    try {
+    // Without an answer the stored values stand, marked as cached.
+    Operation operation = creditLoadOperation(this, "fetchCreditSettings");
+    auto work = [this, self, number]() -> QCoro::Task<> {
         auto asking = m_repository.getCreditSetting();
         const Json data = co_await std::move(asking);
         if (self && m_fetches.isCurrent(number)) {
@@ -72,9 +74,9 @@ QCoro::Task<bool> CreditSettingsProvider::fetchCreditSettings()
             co_await writeOrThrow(AppPref::setIsHideBalance(hide), "isHideBalance");
             co_await writeOrThrow(AppPref::setTaxBasis(taxBasisText(m_taxBasis)), "taxBasis");
         }
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    };
+    auto running = runOperation(std::move(operation), work);
+    const OperationOutcome outcome = co_await std::move(running);
     if (!self)
         co_return false;
     // A newer download owns the values and the flags now.
@@ -82,18 +84,7 @@ QCoro::Task<bool> CreditSettingsProvider::fetchCreditSettings()
         const bool enabled = m_isEnabled;
         co_return enabled;
     }
-    if (failure) {
-        switch (outcomeOf(failure)) {
-        case OperationOutcome::TimedOut:
-            qWarning().noquote() << "fetchCreditSettings: timeout";
-            break;
-        case OperationOutcome::NoConnection:
-            qWarning().noquote() << "fetchCreditSettings: SocketException";
-            break;
-        default:
-            qWarning().noquote() << "fetchCreditSettings:" << describeFailure(failure);
-            break;
-        }
+    if (outcome != OperationOutcome::Succeeded) {
         m_isCached = true;
         loadStored();
     }

@@ -52,13 +52,13 @@ QCoro::Task<> CreditLedgerProvider::getCustomerLedger(int customerId)
     emit changed();
 
     std::optional<CustomerLedgerModel> loaded;
-    std::exception_ptr failure;
-    try {
+    Operation operation = creditLoadOperation(this, "getCustomerLedger");
+    auto work = [this, customerId, &loaded]() -> QCoro::Task<> {
         auto loading = m_repository.getCustomerLedger(customerId);
         loaded = co_await std::move(loading);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    };
+    auto running = runOperation(std::move(operation), work);
+    const OperationOutcome outcome = co_await std::move(running);
     // A newer request (another customer, or a reset) owns the state now.
     if (!self || !m_loads.isCurrent(number))
         co_return;
@@ -66,7 +66,7 @@ QCoro::Task<> CreditLedgerProvider::getCustomerLedger(int customerId)
         m_loadedLedger = std::move(*loaded);
         m_state = LoadState::success;
     } else {
-        m_errorMessage = loadFailureMessage(failure, "getCustomerLedger", "credit_customer_failed_to_load_ledger");
+        m_errorMessage = loadFailureMessage(outcome, "credit_customer_failed_to_load_ledger");
         m_state = LoadState::error;
     }
     emit changed();

@@ -1,7 +1,7 @@
 #include "admin_module/credit_module/payment/receive_payment_provider.h"
 
+#include "admin_module/credit_module/controller/credit_load_failure.h"
 #include "admin_module/credit_module/repository/credit_repository.h"
-#include "core/network/error_logger.h"
 #include "core/prefs/app_pref.h"
 #include "localization/app_localizations.h"
 #include "settings/payment_method/payment_method_local_data_source.h"
@@ -42,35 +42,28 @@ QCoro::Task<> ReceivePaymentProvider::fetchReceivePaymentCustomers()
     emit changed();
 
     std::optional<QList<ReceivePaymentModel>> loaded;
-    std::exception_ptr failure;
-    try {
+    // The list tells a failure in its own place, not as a toast.
+    Operation operation;
+    operation.name = QStringLiteral("fetchReceivePaymentCustomers");
+    operation.owner = this;
+    operation.toasts = false;
+    operation.reportAs = [](const QString &detail) {
+        return FailureReport{QStringLiteral("Error:-") + detail + QStringLiteral(" StackTrace:-"),
+                             QStringLiteral("FETCH RECEIVEPAYMENT")};
+    };
+    auto work = [this, &loaded]() -> QCoro::Task<> {
         auto loading = m_repository.getReceivePaymentCustomers();
         loaded = co_await std::move(loading);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    };
+    auto running = runOperation(std::move(operation), work);
+    const OperationOutcome outcome = co_await std::move(running);
     if (!self)
         co_return;
-    if (loaded) {
+    if (outcome == OperationOutcome::Succeeded) {
         takeRows(std::move(*loaded));
         m_loadState = LoadState::success;
     } else {
-        switch (outcomeOf(failure)) {
-        case OperationOutcome::TimedOut:
-            m_errorMessage = l10n::tr("credit_customer_request_timed_out");
-            qDebug().noquote() << "fetchReceivePaymentCustomers: timeout";
-            break;
-        case OperationOutcome::NoConnection:
-            m_errorMessage = l10n::tr("credit_customer_no_internet_connection");
-            qDebug().noquote() << "fetchReceivePaymentCustomers: SocketException";
-            break;
-        default:
-            m_errorMessage = l10n::tr("credit_customer_failed_to_load_customers");
-            ErrorLogger::logError(QStringLiteral("Error:-") + describeFailure(failure)
-                                      + QStringLiteral(" StackTrace:-"),
-                                  QStringLiteral("FETCH RECEIVEPAYMENT"));
-            break;
-        }
+        m_errorMessage = loadFailureMessage(outcome, "credit_customer_failed_to_load_customers");
         m_loadState = LoadState::error;
     }
     emit changed();
@@ -138,20 +131,23 @@ std::optional<ReceivePaymentModel> ReceivePaymentProvider::owingRow(int customer
 QCoro::Task<bool> ReceivePaymentProvider::reloadAfterUnknownOutcome(int customerId)
 {
     const QPointer<ReceivePaymentProvider> self(this);
-    try {
+    bool reloaded = false;
+    // Part of a payment's operation, which tells the user.
+    Operation operation = loggedOperation(this, QStringLiteral("reloadAfterUnknownOutcome: "), std::nullopt);
+    auto work = [this, self, &reloaded]() -> QCoro::Task<> {
         auto loading = m_repository.getReceivePaymentCustomers();
         QList<ReceivePaymentModel> rows = co_await std::move(loading);
         if (!self)
-            co_return false;
+            co_return;
         takeRows(std::move(rows));
         emit changed();
-        co_return true;
-    } catch (...) {
-        qDebug().noquote() << "reloadAfterUnknownOutcome:" << describeFailure(std::current_exception());
-    }
-    if (self)
+        reloaded = true;
+    };
+    auto running = runOperation(std::move(operation), work);
+    co_await std::move(running);
+    if (self && !reloaded)
         m_outcomeUnknown.insert(customerId);
-    co_return false;
+    co_return reloaded;
 }
 
 QCoro::Task<PaymentSubmission> ReceivePaymentProvider::submitPayment(ReceivePaymentModel payment,

@@ -2,6 +2,7 @@
 
 #include "admin_module/manage_menu/core/sync/menu_sync_provider.h"
 #include "admin_module/manage_menu/items/repository/manage_item_repository.h"
+#include "admin_module/manage_menu/shared/master_list_steps.h"
 #include "core/utils/time_bound.h"
 #include "localization/app_keys.h"
 #include "shared/controls/elided_label.h"
@@ -19,53 +20,12 @@
 
 namespace manageitem::assignment {
 
-namespace {
-
-const char *const kTimeoutKey = "managemenu_timeout__please_check_your_internet_connection";
-const char *const kNoConnectionKey = "managemenu_no_internet_connection";
-
-bool isCutOff(const std::exception_ptr &failure)
+Operation assignmentOperation(QObject *holder, const char *logLine, const char *failedKey)
 {
-    try {
-        std::rethrow_exception(failure);
-    } catch (const asyncutil::TimeoutError &) {
-        return true;
-    } catch (...) {
-    }
-    const OperationOutcome outcome = outcomeOf(failure);
-    return outcome == OperationOutcome::NoConnection || outcome == OperationOutcome::TimedOut;
-}
-
-void showFailure(const std::exception_ptr &failure, const char *otherKey)
-{
-    try {
-        std::rethrow_exception(failure);
-    } catch (const asyncutil::TimeoutError &) {
-        CustomToast::showFailedCustomToast(l10n::tr(kTimeoutKey));
-        return;
-    } catch (...) {
-    }
-    switch (outcomeOf(failure)) {
-    case OperationOutcome::NoConnection:
-        CustomToast::showFailedCustomToast(l10n::tr(kNoConnectionKey));
-        return;
-    case OperationOutcome::TimedOut:
-        CustomToast::showFailedCustomToast(l10n::tr(kTimeoutKey));
-        return;
-    case OperationOutcome::Succeeded:
-    case OperationOutcome::Failed:
-        break;
-    }
-    CustomToast::showFailedCustomToast(l10n::tr(otherKey));
-}
-
-}   // namespace
-
-bool reportFailure(const std::exception_ptr &failure, const char *logLine, const char *otherKey)
-{
-    qDebug().noquote() << logLine << describeFailure(failure);
-    showFailure(failure, otherKey);
-    return isCutOff(failure);
+    Operation operation =
+        managemenu::menuOperation(QString::fromLatin1(logLine) + QLatin1Char(' '), QString::fromLatin1(failedKey));
+    operation.owner = holder;
+    return operation;
 }
 
 QCoro::Task<std::optional<QList<int>>> assignInTurn(QObject *holder, QStringList names,
@@ -75,9 +35,9 @@ QCoro::Task<std::optional<QList<int>>> assignInTurn(QObject *holder, QStringList
     QPointer<QObject> self(holder);
     QList<int> succeeded;
     QStringList failed;
-    std::exception_ptr failure;
-    for (int index = 0; index < names.size(); ++index) {
-        try {
+    Operation operation = assignmentOperation(holder, run.logLine, run.failedKey);
+    auto work = [&]() -> QCoro::Task<> {
+        for (int index = 0; index < names.size() && self; ++index) {
             auto sending = send(index);
             auto waiting = asyncutil::boundedBy(std::move(sending), run.limit, run.callName, run.timers);
             const ItemWriteResult result = co_await std::move(waiting);
@@ -85,18 +45,14 @@ QCoro::Task<std::optional<QList<int>>> assignInTurn(QObject *holder, QStringList
                 succeeded.append(index);
             else
                 failed.append(names.at(index));
-        } catch (...) {
-            failure = std::current_exception();
-            break;
         }
-        if (!self)
-            co_return std::nullopt;
-    }
+    };
+    auto running = runOperation(std::move(operation), work);
+    const OperationOutcome ended = co_await std::move(running);
     if (!self)
         co_return std::nullopt;
     std::optional<QList<int>> outcome;
-    if (failure) {
-        reportFailure(failure, run.logLine, run.failedKey);
+    if (ended != OperationOutcome::Succeeded) {
         // The entries assigned before the break are on the server: the
         // terminals still hear of the change.
         if (!succeeded.isEmpty()) {

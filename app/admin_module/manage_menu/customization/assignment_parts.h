@@ -7,6 +7,7 @@
 #include "admin_module/manage_menu/customization/assignment_table.h"
 #include "core/utils/interval_timer.h"
 #include "core/utils/time_bound.h"
+#include "shared/operation/run_operation.h"
 
 #include <QBoxLayout>
 #include <QCoro/QCoroTask>
@@ -19,7 +20,6 @@
 #include <QStringList>
 
 #include <chrono>
-#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -40,31 +40,39 @@ struct ItemWriteResult;
 
 namespace assignment {
 
-// Logs a call that threw and toasts the connection or time-out text, else
-// the text of `otherKey`; true when it was cut off (lost connection or
-// time-out) rather than answered with a failure, so what was shown may stay.
-bool reportFailure(const std::exception_ptr &failure, const char *logLine, const char *otherKey);
+// The operation of one assignment call: a failure goes to the debug log
+// under `logLine` and shows the menu module's connection or time-out text,
+// else the text of `failedKey`.
+Operation assignmentOperation(QObject *holder, const char *logLine, const char *failedKey);
 
-// What a bounded call gave: its value, or what it threw.
+// What a bounded call gave: its value on success, and how it ended.
 template<typename T>
 struct Answer {
     T value{};
-    std::exception_ptr failure;
+    OperationOutcome outcome = OperationOutcome::Failed;
+
+    bool failed() const { return outcome != OperationOutcome::Succeeded; }
+    // Cut off (lost connection, time-out) rather than answered with a
+    // failure: what was shown may stay.
+    bool cutOff() const { return outcome == OperationOutcome::NoConnection || outcome == OperationOutcome::TimedOut; }
 };
 
-// `call` bounded by `limit`; it is started inside, so its own throw is
-// caught as well.
+// `call` bounded by `limit`, run as assignmentOperation(); it is started
+// inside, so its own throw counts as well.
 template<typename Call, typename T = typename std::invoke_result_t<Call>::value_type>
-QCoro::Task<Answer<T>> answerOf(Call call, QString name, std::chrono::milliseconds limit, IntervalTimerFactory timers)
+QCoro::Task<Answer<T>> answerOf(QObject *holder, Call call, QString name, std::chrono::milliseconds limit,
+                                IntervalTimerFactory timers, const char *logLine, const char *failedKey)
 {
-    Answer<T> answer;
-    try {
+    Operation operation = assignmentOperation(holder, logLine, failedKey);
+    auto work = [&call, &name, limit, &timers]() -> QCoro::Task<T> {
         auto calling = call();
-        auto waiting = asyncutil::boundedBy(std::move(calling), limit, std::move(name), std::move(timers));
-        answer.value = co_await std::move(waiting);
-    } catch (...) {
-        answer.failure = std::current_exception();
-    }
+        auto waiting = asyncutil::boundedBy(std::move(calling), limit, name, timers);
+        T value = co_await std::move(waiting);
+        co_return value;
+    };
+    auto running = runOperationFor<T>(std::move(operation), work);
+    OperationResult<T> result = co_await std::move(running);
+    Answer<T> answer{result.valueOr(T{}), result.outcome};
     co_return answer;
 }
 
@@ -79,8 +87,8 @@ struct AssignRun {
     menusync::MenuSyncProvider &menuSync;
 };
 
-// Sends the entries one at a time, each bounded by the run's limit; a throw
-// ends the run. The terminals hear of the change once anything reached the
+// Sends the entries one at a time, each bounded by the run's limit, as one
+// assignmentOperation(); a throw ends the run. The terminals hear of the change once anything reached the
 // server. The indices of the accepted entries, or none when nothing was
 // accepted, a call threw or `holder` went.
 QCoro::Task<std::optional<QList<int>>> assignInTurn(QObject *holder, QStringList names,

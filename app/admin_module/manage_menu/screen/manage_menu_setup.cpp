@@ -13,7 +13,7 @@
 #include "admin_module/manage_menu/variants/state/manage_variant_provider.h"
 #include "admin_module/manage_menu/variants/view/manage_variant_screen.h"
 #include "core/di/service_registry.h"
-#include "core/image/app_image_provider.h"
+#include "shared/image_dialogs/app_image_provider.h"
 #include "shared/navigation/app_registry.h"
 
 namespace managemenu {

@@ -6,7 +6,7 @@
 #include "admin_module/reports_module/model/report_customer_models.h"
 #include "admin_module/reports_module/model/report_item_models.h"
 #include "admin_module/reports_module/model/report_sales_models.h"
-#include "shared/operation/request_sequence.h"
+#include "core/operation/request_sequence.h"
 
 #include <QCoro/QCoroTask>
 #include <QDate>

@@ -21,6 +21,7 @@
 #include "ordering_module/ordering/service/order_service.h"
 #include "shared/country/country_code_helper.h"
 #include "shared/country/country_data.h"
+#include "shared/operation/run_operation.h"
 #include "shared/toast/custom_toast.h"
 
 #include <QDateTime>
@@ -124,14 +125,16 @@ void CheckOutProvider::initOrder(const ActiveOrderModel &order)
 QCoro::Task<> CheckOutProvider::runInitialLoads()
 {
     QPointer<CheckOutProvider> self(this);
-    try {
+    // Each load tells its own failures; the pair only goes on to the screen.
+    Operation operation = loggedOperation(this, QStringLiteral("initOrder parallel fetch error: "), std::nullopt);
+    auto work = [this]() -> QCoro::Task<> {
         auto fields = m_customer->fetchEnableFields();
         auto coupons = m_discount->fetchCoupons();
         co_await std::move(fields);
         co_await std::move(coupons);
-    } catch (...) {
-        qDebug().noquote() << "initOrder parallel fetch error: " + failureText(std::current_exception());
-    }
+    };
+    auto running = runOperation(std::move(operation), work);
+    co_await std::move(running);
     if (self) {
         emit changed();
         emit loadsFinished();
@@ -526,10 +529,12 @@ QCoro::Task<> CheckOutProvider::pushCreditHistoryIfActive()
     // pass against the credit the last download showed.
     m_creditRepository->chargeStoredCredit(customer.tablorixCustomerId, m_order ? m_order->orderId : QString(),
                                            roundedTotal());
-    try {
-        auto sending = m_creditRepository->resendCustomerAfterSale(customer.tablorixCustomerId);
+    // The sale is settled already: the back end hears of it when it can.
+    Operation operation = loggedOperation(this, QStringLiteral("pushCreditHistoryIfActive failed: "), std::nullopt);
+    auto work = [this, customerId = customer.tablorixCustomerId]() -> QCoro::Task<> {
+        auto sending = m_creditRepository->resendCustomerAfterSale(customerId);
         co_await std::move(sending);
-    } catch (...) {
-        qWarning().noquote() << "pushCreditHistoryIfActive failed: " + failureText(std::current_exception());
-    }
+    };
+    auto running = runOperation(std::move(operation), work);
+    co_await std::move(running);
 }

@@ -1,6 +1,6 @@
 #include "ordering_module/checkout/controller/customer_offer_provider.h"
 
-#include "core/utils/failure_text.h"
+#include "shared/operation/run_operation.h"
 #include "localization/app_localizations.h"
 #include "ordering_module/checkout/repository/customer_offer_repository.h"
 
@@ -65,18 +65,18 @@ QCoro::Task<> CustomerOfferProvider::search()
     emit changed();
     QPointer<CustomerOfferProvider> self(this);
     std::optional<QList<CustomerOfferModel>> offers;
-    std::optional<QString> failure;
-    try {
-        offers = co_await m_repository->searchCustomerOffers(m_keyword, m_orderMethodId);
-    } catch (const CustomerOfferSearchError &error) {
-        if (!error.connection)
-            qDebug().noquote() << "searchCustomerOffers error: " << error.what();
-        failure = error.connection ? l10n::tr("please_check_your_internet_connection")
-                                   : l10n::tr("something_went_wrong_please_try_again");
-    } catch (...) {
-        qDebug().noquote() << "searchCustomerOffers error: " + failureText(std::current_exception());
-        failure = l10n::tr("something_went_wrong_please_try_again");
-    }
+    // The search tells a failure in its own place, not as a toast.
+    Operation operation = loggedOperation(this, QStringLiteral("searchCustomerOffers error: "), std::nullopt);
+    auto work = [this, &offers]() -> QCoro::Task<> {
+        auto asking = m_repository->searchCustomerOffers(m_keyword, m_orderMethodId);
+        offers = co_await std::move(asking);
+    };
+    auto running = runOperation(std::move(operation), work);
+    const OperationOutcome outcome = co_await std::move(running);
+    // A lost connection or a time-out is one the cashier can do something about.
+    const bool cutOff = outcome == OperationOutcome::NoConnection || outcome == OperationOutcome::TimedOut;
+    const QString failure =
+        cutOff ? l10n::tr("please_check_your_internet_connection") : l10n::tr("something_went_wrong_please_try_again");
     if (!self)
         co_return;
     if (!m_searches.isCurrent(generation)) {

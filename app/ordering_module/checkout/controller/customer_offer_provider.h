@@ -2,7 +2,7 @@
 
 #include "core/utils/interval_timer.h"
 #include "ordering_module/checkout/models/customer_offer_model.h"
-#include "shared/operation/request_sequence.h"
+#include "core/operation/request_sequence.h"
 
 #include <QCoro/QCoroTask>
 

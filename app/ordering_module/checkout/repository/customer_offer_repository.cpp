@@ -1,6 +1,7 @@
 #include "ordering_module/checkout/repository/customer_offer_repository.h"
 
 #include "core/network/api_client.h"
+#include "core/operation/operation_failure.h"
 #include "core/prefs/app_pref.h"
 
 #include <chrono>
@@ -21,9 +22,8 @@ QCoro::Task<QList<CustomerOfferModel>> CustomerOfferRepository::searchCustomerOf
     if (!result) {
         const ApiError &error = result.error();
         if (error.kind == ApiErrorKind::ServerError)
-            throw CustomerOfferSearchError("Failed to search customer offers: " + std::to_string(error.status), false);
-        const bool connection = error.kind == ApiErrorKind::NoConnection || error.kind == ApiErrorKind::Timeout;
-        throw CustomerOfferSearchError(error.message.toStdString(), connection);
+            throw OperationFailure(QStringLiteral("Failed to search customer offers: %1").arg(error.status));
+        throw OperationFailure(error);
     }
     QList<CustomerOfferModel> offers;
     const nlohmann::ordered_json &body = result.value().body;

@@ -7,20 +7,7 @@
 #include <QList>
 #include <QString>
 
-#include <stdexcept>
-
 class ApiClient;
-
-// Why an offer search failed: `connection` for a lost connection or a
-// time-out, which the cashier can do something about.
-class CustomerOfferSearchError : public std::runtime_error {
-public:
-    CustomerOfferSearchError(const std::string &message, bool connection)
-        : std::runtime_error(message), connection(connection)
-    {
-    }
-    bool connection;
-};
 
 // The server's search of claimed customer offers.
 class CustomerOfferRepository {
@@ -29,7 +16,8 @@ public:
 
     explicit CustomerOfferRepository(ApiClient *client = nullptr);
 
-    // Throws CustomerOfferSearchError. A reply without a "data" list gives
+    // Throws OperationFailure, with the client's error when the reply did
+    // not come (a lost connection, the time-out). A reply without a "data" list gives
     // no offers; elements that are not objects are skipped.
     QCoro::Task<QList<CustomerOfferModel>> searchCustomerOffers(QString keyword, int orderMethodId) const;
 

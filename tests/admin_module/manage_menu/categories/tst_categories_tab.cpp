@@ -15,7 +15,7 @@
 #include "admin_module/manage_menu/shared/manage_menu_row_controls.h"
 #include "category_fakes.h"
 #include "core/di/service_registry.h"
-#include "core/image/app_image_provider.h"
+#include "shared/image_dialogs/app_image_provider.h"
 #include "core/image/network_image_cache.h"
 #include "core/image/picked_pictures.h"
 #include "core/image/pixabay_repository.h"

@@ -57,6 +57,7 @@ public:
     explicit FakeChoices(ApiClient &client) : ManageChoiceRepository(client) {}
 
     bool accept = true;
+    bool offline = false;   // the switches find no connection
     ChoiceWriteResult writeResult{QStringLiteral("Done"), true};
 
     QCoro::Task<QList<ManageChoiceModel>> getChoices(QString shopId) override
@@ -106,7 +107,15 @@ public:
 
 private:
     QCoro::Task<ChoiceWriteResult> reply() { return menutest::afterGate(gate, &writeResult); }
-    QCoro::Task<bool> answer() { return menutest::afterGate(gate, &accept); }
+    QCoro::Task<bool> answer() { return offline ? noConnection() : menutest::afterGate(gate, &accept); }
+    static QCoro::Task<bool> noConnection()
+    {
+        ApiError error;
+        error.kind = ApiErrorKind::NoConnection;
+        error.message = QStringLiteral("no connection (refused): GET 127.0.0.1/switch");
+        throw OperationFailure(error);
+        co_return false;
+    }
 };
 
 QString names(const QList<ManageChoiceModel> &choices)
@@ -449,20 +458,30 @@ void TestManageChoiceController::switchesFlipAndSendTheNotice()
 void TestManageChoiceController::refusedOrLateSwitchChangesNothing_data()
 {
     QTest::addColumn<QString>("kind");
-    QTest::addColumn<bool>("timesOut");
+    QTest::addColumn<QString>("how");   // refused, late or offline
     QTest::addColumn<QString>("toast");
-    QTest::newRow("status refused") << "status" << false << l10n::tr("managemenu_failed_to_update_choice_status");
-    QTest::newRow("stock refused") << "stock" << false << l10n::tr("managemenu_failed_to_update_stock_status");
-    QTest::newRow("option refused") << "option" << false << l10n::tr("managemenu_failed_to_update_stock_status");
-    QTest::newRow("status late") << "status" << true << l10n::tr(kTimeout);
-    QTest::newRow("option late") << "option" << true << l10n::tr(kTimeout);
+    QTest::newRow("status refused") << "status"
+                                    << "refused" << l10n::tr("managemenu_failed_to_update_choice_status");
+    QTest::newRow("stock refused") << "stock"
+                                   << "refused" << l10n::tr("managemenu_failed_to_update_stock_status");
+    QTest::newRow("option refused") << "option"
+                                    << "refused" << l10n::tr("managemenu_failed_to_update_stock_status");
+    QTest::newRow("status late") << "status"
+                                 << "late" << l10n::tr(kTimeout);
+    QTest::newRow("option late") << "option"
+                                 << "late" << l10n::tr(kTimeout);
+    // A lost connection says so, as the other menu calls do.
+    QTest::newRow("stock offline") << "stock"
+                                   << "offline" << l10n::tr("managemenu_no_internet_connection");
 }
 
 void TestManageChoiceController::refusedOrLateSwitchChangesNothing()
 {
     QFETCH(QString, kind);
-    QFETCH(bool, timesOut);
+    QFETCH(QString, how);
     QFETCH(QString, toast);
+    const bool timesOut = how == QLatin1String("late");
+    m_choices->offline = how == QLatin1String("offline");
     const ManageChoiceModel before = *m_controller->findChoiceById(12);
     m_choices->accept = timesOut;   // a late reply would have accepted
     m_choices->gate = CompletionToken();

@@ -23,7 +23,7 @@
 #include "admin_module/manage_menu/shared/manage_menu_row_controls.h"
 #include "backend_stub.h"
 #include "core/di/service_registry.h"
-#include "core/image/app_image_provider.h"
+#include "shared/image_dialogs/app_image_provider.h"
 #include "core/image/pixabay_repository.h"
 #include "core/network/api_client.h"
 #include "core/prefs/app_pref.h"

@@ -15,7 +15,7 @@
 #include "admin_module/manage_menu/menu_test_support.h"
 #include "admin_module/manage_menu/shared/manage_menu_controls.h"
 #include "admin_module/manage_menu/shared/manage_menu_row_controls.h"
-#include "core/image/app_image_provider.h"
+#include "shared/image_dialogs/app_image_provider.h"
 #include "core/image/pixabay_repository.h"
 #include "core/prefs/app_pref.h"
 #include "localization/app_keys.h"

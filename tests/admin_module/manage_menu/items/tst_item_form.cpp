@@ -9,7 +9,7 @@
 #include "admin_module/manage_menu/items/form/item_order_limits_controller.h"
 #include "admin_module/manage_menu/items/form/item_variants_controller.h"
 #include "admin_module/manage_menu/menu_test_support.h"
-#include "core/image/app_image_provider.h"
+#include "shared/image_dialogs/app_image_provider.h"
 #include "core/image/pixabay_repository.h"
 #include "core/prefs/app_pref.h"
 #include "item_form_fakes.h"

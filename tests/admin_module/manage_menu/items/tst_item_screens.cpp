@@ -14,7 +14,7 @@
 #include "admin_module/manage_menu/items/screens/item_sections.h"
 #include "admin_module/manage_menu/menu_screen_support.h"
 #include "admin_module/manage_menu/menu_test_support.h"
-#include "core/image/app_image_provider.h"
+#include "shared/image_dialogs/app_image_provider.h"
 #include "core/image/pixabay_repository.h"
 #include "core/prefs/app_pref.h"
 #include "item_form_fakes.h"

@@ -6,7 +6,7 @@
 #include "admin_module/manage_menu/shared/manage_menu_icons.h"
 #include "core/di/service_registry.h"
 #include "core/image/app_image_config.h"
-#include "core/image/app_image_provider.h"
+#include "shared/image_dialogs/app_image_provider.h"
 #include "core/image/network_image_cache.h"
 #include "core/prefs/app_pref.h"
 #include "localization/app_localizations.h"

@@ -3,7 +3,7 @@
 #include "admin_module/manage_menu/categories/model/manage_category_item_model.h"
 #include "admin_module/manage_menu/core/state/master_state_support.h"
 #include "core/utils/interval_timer.h"
-#include "shared/operation/request_sequence.h"
+#include "core/operation/request_sequence.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>

@@ -113,16 +113,19 @@ QCoro::Task<> ManageChoiceController::getChoices()
 QCoro::Task<> ManageChoiceController::refreshSilently()
 {
     QPointer<ManageChoiceController> self(this);
-    try {
+    // The save went through: whatever stops the refresh, the toast says so.
+    const QString notRefreshed = l10n::tr("managemenu_saved__but_the_list_could_not_be_refreshed");
+    Operation operation = loggedOperation(this, QStringLiteral("Silent choice refresh failed: "), notRefreshed);
+    operation.texts = OperationTexts{notRefreshed, notRefreshed, notRefreshed};
+    auto work = [this, self]() -> QCoro::Task<> {
         auto loading = m_repository.getChoices(shopId());
         auto waiting = asyncutil::boundedBy(std::move(loading), kRequestLimit, QStringLiteral("getChoices"), m_timers);
         QList<ManageChoiceModel> choices = co_await std::move(waiting);
         if (self)
             storeSorted(std::move(choices));
-    } catch (const std::exception &error) {
-        qDebug().noquote() << "Silent choice refresh failed: " + QString::fromUtf8(error.what());
-        CustomToast::showFailedCustomToast(l10n::tr("managemenu_saved__but_the_list_could_not_be_refreshed"));
-    }
+    };
+    auto running = runOperation(std::move(operation), work);
+    co_await std::move(running);
 }
 
 QCoro::Task<> ManageChoiceController::announce(QString message, bool refresh)
@@ -145,19 +148,17 @@ QCoro::Task<std::optional<ChoiceWriteResult>> ManageChoiceController::bounded(QC
 
 QCoro::Task<bool> ManageChoiceController::boundedSwitch(QCoro::Task<bool> request, QString what, QString failureKey)
 {
-    try {
-        auto waiting = asyncutil::boundedBy(std::move(request), kRequestLimit, what, m_timers);
-        const bool accepted = co_await std::move(waiting);
-        if (accepted)
-            co_return true;
-        CustomToast::showFailedCustomToast(l10n::tr(failureKey));
-    } catch (const asyncutil::TimeoutError &) {
-        CustomToast::showFailedCustomToast(l10n::tr(managemenu::kTimeoutKey));
-    } catch (const std::exception &error) {
-        qWarning().noquote() << "Error in" << what << ":" << error.what();
-        CustomToast::showFailedCustomToast(l10n::tr(failureKey));
-    }
-    co_return false;
+    bool accepted = false;
+    Operation operation =
+        managemenu::menuOperation(QStringLiteral("Error in ") + what + QStringLiteral(" : "), failureKey);
+    operation.owner = this;
+    auto waiting = asyncutil::boundedBy(std::move(request), kRequestLimit, what, m_timers);
+    auto work = [&waiting, &accepted]() -> QCoro::Task<> { accepted = co_await std::move(waiting); };
+    auto running = runOperation(std::move(operation), work);
+    const OperationOutcome outcome = co_await std::move(running);
+    if (!accepted && outcome == OperationOutcome::Succeeded)
+        CustomToast::showFailedCustomToast(l10n::tr(failureKey));   // the server said no
+    co_return accepted;
 }
 
 bool ManageChoiceController::isDuplicateChoiceName(const QString &name, std::optional<int> excludeChoiceId) const

@@ -41,12 +41,13 @@ QCoro::Task<> MenuSyncProvider::updateMenuChange()
     }
     if (!self)
         co_return;
-    try {
+    Operation operation = loggedOperation(this, QStringLiteral("Error updating menu sync: "), std::nullopt);
+    auto work = [this]() -> QCoro::Task<> {
         auto sending = m_repository.socketAPIUpdateMenu();
         co_await std::move(sending);
-    } catch (...) {
-        qDebug().noquote() << "Error updating menu sync: " + describeFailure(std::current_exception());
-    }
+    };
+    auto running = runOperation(std::move(operation), work);
+    co_await std::move(running);
     if (self)
         emit changed();
 }

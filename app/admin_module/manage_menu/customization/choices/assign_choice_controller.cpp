@@ -47,16 +47,18 @@ QCoro::Task<> AssignChoiceController::loadChoices()
     m_isLoading = true;
     emit changed();
     QPointer<AssignChoiceController> self(this);
-    auto loading = assignment::answerOf([this] { return m_choices.getChoices(m_menuSync.selectedOutletId()); },
-                                        QStringLiteral("getChoices"), kRequestLimit, m_timers);
-    auto [loaded, failure] = co_await std::move(loading);
+    auto loading = assignment::answerOf(
+        this, [this] { return m_choices.getChoices(m_menuSync.selectedOutletId()); }, QStringLiteral("getChoices"),
+        kRequestLimit, m_timers, "Error getting choices:", "managemenu_failed_to_get_choices");
+    auto answer = co_await std::move(loading);
     if (!self)
         co_return;
-    if (!failure) {
+    if (!answer.failed()) {
+        auto &loaded = answer.value;
         std::stable_sort(loaded.begin(), loaded.end(),
                          [](const auto &a, const auto &b) { return a.choiceId > b.choiceId; });
         m_groups = std::move(loaded);
-    } else if (!assignment::reportFailure(failure, "Error getting choices:", "managemenu_failed_to_get_choices")) {
+    } else if (!answer.cutOff()) {
         // A cut-off call keeps what was shown; a failed one empties it.
         m_groups.clear();
     }

@@ -165,18 +165,19 @@ QCoro::Task<> AssignExtraController::loadExtras()
     m_isLoading = true;
     emit changed();
     QPointer<AssignExtraController> self(this);
-    auto loading = assignment::answerOf([this] { return m_extras.getExtras(m_menuSync.selectedOutletId()); },
-                                        QStringLiteral("getExtras"), kRequestLimit, m_timers);
-    auto [loaded, failure] = co_await std::move(loading);
+    auto loading = assignment::answerOf(
+        this, [this] { return m_extras.getExtras(m_menuSync.selectedOutletId()); }, QStringLiteral("getExtras"),
+        kRequestLimit, m_timers, "Error getting extras:", "managemenu_failed_to_get_extras");
+    auto answer = co_await std::move(loading);
     if (!self)
         co_return;
-    if (!failure) {
-        m_categories = assignable(std::move(loaded));
+    if (!answer.failed()) {
+        m_categories = assignable(std::move(answer.value));
         ++m_revision;
         dropSelectionsThatVanished();
         if (!activeCategory())
             m_activeId.reset();
-    } else if (!assignment::reportFailure(failure, "Error getting extras:", "managemenu_failed_to_get_extras")) {
+    } else if (!answer.cutOff()) {
         // A cut-off call keeps what was shown; a failed one empties the list
         // but keeps the choice.
         m_categories.clear();

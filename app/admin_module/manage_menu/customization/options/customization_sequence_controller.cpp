@@ -37,16 +37,17 @@ QCoro::Task<std::optional<QList<CustomizationSequenceModel>>> CustomizationSeque
     emit changed();
     QPointer<CustomizationSequenceController> self(this);
     const QList<CustomizationSequenceModel> sent = m_entries;
-    auto storing =
-        assignment::answerOf([this, sent] { return m_repository.updateCustomizationSequence(m_itemId, sent); },
-                             QStringLiteral("updateCustomizationSequence"), kRequestLimit, m_timers);
-    const auto [result, failure] = co_await std::move(storing);
+    auto storing = assignment::answerOf(
+        this, [this, sent] { return m_repository.updateCustomizationSequence(m_itemId, sent); },
+        QStringLiteral("updateCustomizationSequence"), kRequestLimit, m_timers,
+        "Error updating customization sequence:", "managemenu_failed_to_update_sequence");
+    const auto answer = co_await std::move(storing);
     if (!self)
         co_return std::nullopt;
     std::optional<QList<CustomizationSequenceModel>> stored;
-    if (failure) {
-        assignment::reportFailure(failure,
-                                  "Error updating customization sequence:", "managemenu_failed_to_update_sequence");
+    const auto &result = answer.value;
+    if (answer.failed()) {
+        // Told by the call's operation.
     } else if (!result.success) {
         CustomToast::showDetailedFailedCustomToast(result.message);
     } else {

@@ -96,16 +96,18 @@ QCoro::Task<> AssignVariantController::loadVariants()
     m_isLoading = true;
     emit changed();
     QPointer<AssignVariantController> self(this);
-    auto loading = assignment::answerOf([this] { return m_variants.getVariants(shopId()); },
-                                        QStringLiteral("getVariants"), kRequestLimit, m_timers);
-    auto [loaded, failure] = co_await std::move(loading);
+    auto loading = assignment::answerOf(
+        this, [this] { return m_variants.getVariants(shopId()); }, QStringLiteral("getVariants"), kRequestLimit,
+        m_timers, "Error getting variants:", "managemenu_failed_to_get_variants");
+    auto answer = co_await std::move(loading);
     if (!self)
         co_return;
-    if (!failure) {
+    if (!answer.failed()) {
+        auto &loaded = answer.value;
         std::stable_sort(loaded.begin(), loaded.end(),
                          [](const auto &a, const auto &b) { return a.sizeId > b.sizeId; });
         m_masters = std::move(loaded);
-    } else if (!assignment::reportFailure(failure, "Error getting variants:", "managemenu_failed_to_get_variants")) {
+    } else if (!answer.cutOff()) {
         // A cut-off call keeps what was shown; a failed one empties it.
         m_masters.clear();
     }
@@ -138,14 +140,16 @@ QCoro::Task<bool> AssignVariantController::addVariant(QString name)
     m_isAdding = true;
     emit changed();
     QPointer<AssignVariantController> self(this);
-    auto adding = assignment::answerOf([this, trimmed] { return m_variants.addVariant(shopId(), trimmed); },
-                                       QStringLiteral("addVariant"), kRequestLimit, m_timers);
-    const auto [result, failure] = co_await std::move(adding);
+    auto adding = assignment::answerOf(
+        this, [this, trimmed] { return m_variants.addVariant(shopId(), trimmed); }, QStringLiteral("addVariant"),
+        kRequestLimit, m_timers, "Error adding variant:", "managemenu_failed_to_add_variant");
+    const auto answer = co_await std::move(adding);
     if (!self)
         co_return false;
     bool added = false;
-    if (failure) {
-        assignment::reportFailure(failure, "Error adding variant:", "managemenu_failed_to_add_variant");
+    const auto &result = answer.value;
+    if (answer.failed()) {
+        // Told by the call's operation.
     } else if (!result.success) {
         CustomToast::showDetailedFailedCustomToast(result.message);
     } else {
@@ -203,17 +207,18 @@ QCoro::Task<> AssignVariantController::toggleSoldOut(int sizeId)
     emit changed();
     QPointer<AssignVariantController> self(this);
     auto sending = assignment::answerOf(
+        this,
         [this, wasSoldOut, sizeId] {
             return m_items.updateVariantSoldOut(wasSoldOut ? 0 : 1, m_options.itemId, sizeId);
         },
-        QStringLiteral("updateVariantSoldOut"), kRequestLimit, m_timers);
-    const auto [accepted, failure] = co_await std::move(sending);
+        QStringLiteral("updateVariantSoldOut"), kRequestLimit, m_timers,
+        "Error updating variant stock:", "managemenu_failed_to_update_stock_status");
+    const auto answer = co_await std::move(sending);
     if (!self)
         co_return;
-    if (failure) {
+    if (answer.failed()) {
         setSoldOut(sizeId, wasSoldOut);
-        assignment::reportFailure(failure, "Error updating variant stock:", "managemenu_failed_to_update_stock_status");
-    } else if (!accepted) {
+    } else if (!answer.value) {
         setSoldOut(sizeId, wasSoldOut);
         CustomToast::showFailedCustomToast(l10n::tr("managemenu_failed_to_update_stock_status"));
     }

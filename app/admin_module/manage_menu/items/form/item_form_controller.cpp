@@ -9,7 +9,7 @@
 #include "admin_module/manage_menu/items/form/item_order_limits_controller.h"
 #include "admin_module/manage_menu/items/form/item_variants_controller.h"
 #include "admin_module/manage_menu/items/repository/manage_item_repository.h"
-#include "core/image/app_image_provider.h"
+#include "shared/image_dialogs/app_image_provider.h"
 #include "core/utils/signal_wait.h"
 #include "localization/app_localizations.h"
 #include "shared/toast/custom_toast.h"

@@ -8,7 +8,7 @@
 #include "admin_module/manage_menu/items/screens/edit_item_screen.h"
 #include "admin_module/manage_menu/items/screens/item_form_hooks.h"
 #include "core/di/service_registry.h"
-#include "core/image/app_image_provider.h"
+#include "shared/image_dialogs/app_image_provider.h"
 #include "core/network/api_client.h"
 #include "shared/navigation/app_registry.h"
 

@@ -2,7 +2,7 @@
 
 #include "core/di/service_registry.h"
 #include "core/image/app_image_config.h"
-#include "core/image/app_image_provider.h"
+#include "shared/image_dialogs/app_image_provider.h"
 #include "core/image/network_image_cache.h"
 #include "localization/app_localizations.h"
 #include "shared/image_dialogs/pick_image_option_dialog.h"

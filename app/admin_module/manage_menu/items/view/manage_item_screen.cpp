@@ -7,7 +7,7 @@
 #include "admin_module/manage_menu/shared/manage_menu_controls.h"
 #include "admin_module/manage_menu/shared/manage_menu_icons.h"
 #include "admin_module/manage_menu/shared/manage_menu_list_parts.h"
-#include "core/image/app_image_provider.h"
+#include "shared/image_dialogs/app_image_provider.h"
 #include "localization/app_localizations.h"
 #include "shared/navigation/app_registry.h"
 #include "shared/navigation/navigator.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/geocoding/geocoded_address.h"
-#include "shared/operation/request_sequence.h"
+#include "core/operation/request_sequence.h"
 
 #include <QMap>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "core/image/app_image_provider.h"
+#include "shared/image_dialogs/app_image_provider.h"
 
 #include "core/image/picked_pictures.h"
 #include "core/utils/json_utils.h"

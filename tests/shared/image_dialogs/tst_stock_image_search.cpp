@@ -1,6 +1,6 @@
 // The stock-image search against a fake service: the query as sent, results,
 // empty results, and the toast of each kind of failure.
-#include "core/image/app_image_provider.h"
+#include "shared/image_dialogs/app_image_provider.h"
 #include "core/image/image_picker_service.h"
 #include "core/image/pixabay_repository.h"
 #include "core/network/api_client.h"
