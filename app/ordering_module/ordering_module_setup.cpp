@@ -89,8 +89,14 @@ void registerOrderStore(di::ServiceRegistry &services)
     });
     // Started by the start-up wiring once its appliers are in place: an event
     // taken in before would be acknowledged and never applied.
+    // The TCP layer takes the options registered before the set-up, if any
+    // (the test channel's loopback address).
+    services.registerLazySingleton<netsync::PosNetworkService>([] {
+        const netsync::PosNetworkOptions *options = getIt().find<netsync::PosNetworkOptions>();
+        return std::make_unique<netsync::PosNetworkService>(options ? *options : netsync::PosNetworkOptions{});
+    });
     services.registerLazySingleton<netsync::PosNetworkProvider>(
-        [] { return std::make_unique<netsync::PosNetworkProvider>(); });
+        [] { return std::make_unique<netsync::PosNetworkProvider>(&getIt().get<netsync::PosNetworkService>()); });
     services.registerLazySingleton<OrderProvider>([] {
         auto orders = std::make_unique<OrderProvider>(&getIt().get<OrderRepository>(),
                                                       &getIt().get<netsync::PosNetworkProvider>());

@@ -50,8 +50,8 @@ PosNetworkEvent withoutOrderMap(const PosNetworkEvent &event)
 }   // namespace
 
 PosNetworkProvider::PosNetworkProvider(PosNetworkService *service, localdb::LocalStore *store, QObject *parent)
-    : QObject(parent), m_service(service ? service : &PosNetworkService::instance()),
-      m_store(store ? store : &localdb::LocalStore::global())
+    : QObject(parent), m_ownService(service ? nullptr : std::make_unique<PosNetworkService>()),
+      m_service(service ? service : m_ownService.get()), m_store(store ? store : &localdb::LocalStore::global())
 {
     m_service->onEvent = [this](PosNetworkEvent &&event, const QString &address) {
         onEvent(std::move(event), address);

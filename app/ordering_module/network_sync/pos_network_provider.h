@@ -19,6 +19,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
 class QTimer;
@@ -64,7 +65,8 @@ public:
 
     using Applier = std::function<QCoro::Task<>(PosNetworkEvent)>;
 
-    // Null: the process's service and store.
+    // A null service: one of its own with the default options; a null
+    // store: the process's.
     explicit PosNetworkProvider(PosNetworkService *service = nullptr, localdb::LocalStore *store = nullptr,
                                 QObject *parent = nullptr);
     ~PosNetworkProvider() override;
@@ -258,6 +260,7 @@ private:
     // This device's order events queued for the main device.
     QList<PosNetworkEvent> queuedOrderEventsFor(const QString &address);
 
+    std::unique_ptr<PosNetworkService> m_ownService;
     PosNetworkService *m_service;
     localdb::LocalStore *m_store;
     SyncedOrders *m_orders = nullptr;

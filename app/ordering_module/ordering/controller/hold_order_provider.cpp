@@ -49,7 +49,7 @@ void OrderProvider::broadcastTables(bool hold, const QStringList &tableNumbers)
     if (!m_network)
         return;
     try {
-        const QString device = netsync::PosNetworkService::instance().deviceId();
+        const QString device = m_network->service().deviceId();
         m_network->broadcast(hold ? netsync::PosNetworkEvent::holdTables(device, tableNumbers)
                                   : netsync::PosNetworkEvent::releaseTables(device, tableNumbers));
     } catch (...) {
