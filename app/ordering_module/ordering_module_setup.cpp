@@ -74,6 +74,13 @@ private:
     settings::PermissionService &m_permissions;
 };
 
+template<typename Part>
+void registerEnginePart(di::ServiceRegistry &services, Part &(netsync::PosNetworkProvider::*pick)())
+{
+    services.registerPartOf<Part, netsync::PosNetworkProvider>(
+        [pick](netsync::PosNetworkProvider &engine) -> Part & { return (engine.*pick)(); });
+}
+
 void registerOrderStore(di::ServiceRegistry &services)
 {
     services.registerLazySingleton<OrderLocalDataSource>(
@@ -97,6 +104,14 @@ void registerOrderStore(di::ServiceRegistry &services)
     });
     services.registerLazySingleton<netsync::PosNetworkProvider>(
         [] { return std::make_unique<netsync::PosNetworkProvider>(&getIt().get<netsync::PosNetworkService>()); });
+    // The engine's parts, each with its own job, are served from it.
+    registerEnginePart(services, &netsync::PosNetworkProvider::board);
+    registerEnginePart(services, &netsync::PosNetworkProvider::links);
+    registerEnginePart(services, &netsync::PosNetworkProvider::orderVersions);
+    registerEnginePart(services, &netsync::PosNetworkProvider::outbox);
+    registerEnginePart(services, &netsync::PosNetworkProvider::relay);
+    registerEnginePart(services, &netsync::PosNetworkProvider::snapshots);
+    registerEnginePart(services, &netsync::PosNetworkProvider::applyChain);
     services.registerLazySingleton<OrderProvider>([] {
         auto orders = std::make_unique<OrderProvider>(&getIt().get<OrderRepository>(),
                                                       &getIt().get<netsync::PosNetworkProvider>());
