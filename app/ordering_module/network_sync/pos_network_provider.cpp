@@ -24,12 +24,6 @@ std::chrono::milliseconds PosNetworkProvider::shopCheckInterval = 1s;
 
 namespace {
 
-PosNetworkProvider *&currentEngine()
-{
-    static PosNetworkProvider *engine = nullptr;
-    return engine;
-}
-
 // The probe of a former main device: one that does not answer is simply
 // not there, and nothing waits for the outcome.
 QCoro::Task<> connectQuietly(QPointer<PosNetworkService> service, QString address)
@@ -77,23 +71,15 @@ PosNetworkProvider::PosNetworkProvider(PosNetworkService *service, localdb::Loca
     m_shopTimer = new QTimer(this);
     m_shopTimer->setInterval(shopCheckInterval);
     connect(m_shopTimer, &QTimer::timeout, this, &PosNetworkProvider::shopChanged);
-    currentEngine() = this;
 }
 
 PosNetworkProvider::~PosNetworkProvider()
 {
-    if (currentEngine() == this)
-        currentEngine() = nullptr;
     m_service->onEvent = nullptr;
     m_service->onDuplicate = nullptr;
     m_service->onPeersChanged = nullptr;
     m_service->onRequeue = nullptr;
     m_service->onLog = nullptr;
-}
-
-PosNetworkProvider *PosNetworkProvider::current()
-{
-    return currentEngine();
 }
 
 void PosNetworkProvider::log(const QString &text)

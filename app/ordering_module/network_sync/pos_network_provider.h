@@ -52,9 +52,6 @@ public:
                                 QObject *parent = nullptr);
     ~PosNetworkProvider() override;
 
-    // The engine built last; none before.
-    static PosNetworkProvider *current();
-
     // The order side that applies received events and answers snapshots;
     // not owned. Set before load(): without it the engine does not start.
     void setSyncedOrders(SyncedOrders *orders);
