@@ -112,6 +112,7 @@ void registerOrderStore(di::ServiceRegistry &services)
     registerEnginePart(services, &netsync::PosNetworkProvider::relay);
     registerEnginePart(services, &netsync::PosNetworkProvider::snapshots);
     registerEnginePart(services, &netsync::PosNetworkProvider::applyChain);
+    registerEnginePart(services, &netsync::PosNetworkProvider::answers);
     services.registerLazySingleton<OrderProvider>([] {
         auto orders = std::make_unique<OrderProvider>(&getIt().get<OrderRepository>(),
                                                       &getIt().get<netsync::PosNetworkProvider>());

@@ -52,7 +52,8 @@ PosNetworkProvider::PosNetworkProvider(PosNetworkService *service, localdb::Loca
           [this](const QString &text) { log(text); }),
       m_relay(*m_service, m_outbox, m_links, m_orderVersions),
       m_snapshots(*m_service, m_orderVersions, m_outbox, [this](const QString &text) { log(text); }),
-      m_chain(*m_service, *m_store, [this](const QString &text) { log(text); })
+      m_chain(*m_service, *m_store, [this](const QString &text) { log(text); }),
+      m_answers(*m_service, *m_store, m_links, [this](const QString &text) { log(text); })
 {
     connect(&m_outbox, &PeerOutbox::changed, this, &PosNetworkProvider::changed);
     m_service->onEvent = [this](PosNetworkEvent &&event, const QString &address) {
@@ -380,39 +381,6 @@ void PosNetworkProvider::sendOwnHandshake(const QString &address)
                       PosNetworkEvent::make(PosEventAction::handshake, localIp(), {}, std::nullopt, own.toMap()));
 }
 
-void PosNetworkProvider::ackWhenOnDisk(const PosNetworkEvent &event, const QString &address, const QString &refusal,
-                                       const std::optional<QStringList> &knownKotIds)
-{
-    // The answer is made now: the callback need not keep the order's map.
-    PosNetworkEvent made = refusal.isEmpty() ? PosNetworkEvent::orderAck(localIp(), event)
-                                             : PosNetworkEvent::refusal(localIp(), event, refusal, knownKotIds);
-    m_store->whenOnDisk([self = QPointer<PosNetworkProvider>(this), answer = std::move(made), action = event.action,
-                         address](bool synced) {
-        if (!self)
-            return;
-        // Unacknowledged, the peer sends it again on its next link.
-        if (!synced) {
-            self->log(QStringLiteral("Not acknowledging ") + posEventActionName(action) + QStringLiteral(" from ")
-                      + address + QStringLiteral(": the store cannot sync it to the disk"));
-            self->m_service->forgetSeen(answer.ackEventId());
-            return;
-        }
-        if (self->m_links.isAccepted(address))
-            self->m_service->sendTo(address, answer);
-    });
-}
-
-void PosNetworkProvider::refuse(const PosNetworkEvent &event, const QString &address, const QString &reason,
-                                const std::optional<QStringList> &knownKotIds)
-{
-    log(QStringLiteral("Refusing ") + posEventActionName(event.action) + QStringLiteral(" of ")
-        + event.orderId.value_or(QString()) + QStringLiteral(" from ") + address + QStringLiteral(": ") + reason);
-    // A copy sent again, its answer lost, is answered the same way, not
-    // acknowledged as a duplicate of one that was taken.
-    m_service->forgetSeen(event.eventId);
-    ackWhenOnDisk(event, address, reason, knownKotIds);
-}
-
 void PosNetworkProvider::onEvent(PosNetworkEvent event, const QString &address)
 {
     if (!m_orders) {
@@ -460,15 +428,15 @@ void PosNetworkProvider::onEvent(PosNetworkEvent event, const QString &address)
                     // added that this device never had it keeps as a new order.
                     if (answer->action != event.action || answer->action == PosEventAction::upsertOrder)
                         m_relay.deliver(address, *answer);
-                    refuse(event, address, QStringLiteral("olderCopy"),
-                           m_orderVersions.of(event.orderId.value_or(QString())).kotIds);
+                    m_answers.refuse(event, address, QStringLiteral("olderCopy"),
+                                     m_orderVersions.of(event.orderId.value_or(QString())).kotIds);
                     co_return;
                 }
                 const ApplyChain::Outcome outcome = co_await m_chain.applyDeferred(event);
                 if (!self)
                     co_return;
                 if (!outcome.refusal.isEmpty())
-                    refuse(event, address, outcome.refusal);
+                    m_answers.refuse(event, address, outcome.refusal);
                 if (!outcome.applied)
                     co_return;
                 {
@@ -481,7 +449,7 @@ void PosNetworkProvider::onEvent(PosNetworkEvent event, const QString &address)
                     broadcast(std::move(event), address);
                     event = head;
                 }
-                ackWhenOnDisk(event, address);
+                m_answers.acknowledgeWhenOnDisk(event, address);
             });
             return;
         }
@@ -510,11 +478,11 @@ void PosNetworkProvider::onEvent(PosNetworkEvent event, const QString &address)
             if (!self)
                 co_return;
             if (!outcome.refusal.isEmpty())
-                refuse(head, address, outcome.refusal);
+                m_answers.refuse(head, address, outcome.refusal);
             if (!outcome.applied)
                 co_return;
             m_orderVersions.learn(head);
-            ackWhenOnDisk(head, address);
+            m_answers.acknowledgeWhenOnDisk(head, address);
         });
     }
 }
@@ -523,7 +491,7 @@ void PosNetworkProvider::onDuplicate(const PosNetworkEvent &event, const QString
 {
     // The first copy's sync may still be under way.
     if (PosEventActionX::needsAck(event.action) && m_links.isAccepted(address))
-        ackWhenOnDisk(event, address);
+        m_answers.acknowledgeWhenOnDisk(event, address);
 }
 
 void PosNetworkProvider::onAck(const PosNetworkEvent &event, const QString &address)

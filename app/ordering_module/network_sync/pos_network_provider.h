@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ordering_module/network_sync/apply_chain.h"
+#include "ordering_module/network_sync/event_answers.h"
 #include "ordering_module/network_sync/event_relay.h"
 #include "ordering_module/network_sync/lan_models.h"
 #include "ordering_module/network_sync/lan_status_board.h"
@@ -115,6 +116,7 @@ public:
     EventRelay &relay() { return m_relay; }
     SyncSnapshots &snapshots() { return m_snapshots; }
     ApplyChain &applyChain() { return m_chain; }
+    EventAnswers &answers() { return m_answers; }
 
 signals:
     void changed();
@@ -144,15 +146,6 @@ private:
     // peer asked for keeps it for when it is accepted again.
     void internalRemovePeer(const QString &address, bool dropQueue = false);
     void sendOwnHandshake(const QString &address);
-    // The acknowledgement leaves once what the event changed here is on the
-    // disk; the syncs are made off this thread. With a `refusal` it is the
-    // answer that this device will never take the event.
-    void ackWhenOnDisk(const PosNetworkEvent &event, const QString &address, const QString &refusal = {},
-                       const std::optional<QStringList> &knownKotIds = std::nullopt);
-    // Refuses an order event for good: logged, answered, and a copy sent
-    // again is decided afresh.
-    void refuse(const PosNetworkEvent &event, const QString &address, const QString &reason,
-                const std::optional<QStringList> &knownKotIds = std::nullopt);
     void startReconnectTimer();
     void stopReconnectTimer();
     void setPeerStatus(const QString &address, PeerStatus status, const QString &error);
@@ -170,6 +163,7 @@ private:
     EventRelay m_relay;
     SyncSnapshots m_snapshots;
     ApplyChain m_chain;
+    EventAnswers m_answers;
     SyncedOrders *m_orders = nullptr;
     bool m_starting = false;
     bool m_terminalActive = false;
