@@ -396,6 +396,12 @@ void PosNetworkProvider::onEvent(PosNetworkEvent event, const QString &address)
         onHandshake(DeviceHandshake::fromMap(event.orderMap), address);
         return;
     case PosEventAction::connectionRejected:
+        // Only a device this one asked can turn it away: a terminal's main
+        // device, or the former main device that the main device probes.
+        if (address != (m_role == LanRole::main ? m_probeIp : m_mainDeviceIp)) {
+            log(QStringLiteral("Ignoring a rejection from ") + address + QStringLiteral(", which was not asked"));
+            return;
+        }
         onRejected(address, textform::text(event.payload, "reason"));
         return;
     default:
