@@ -86,6 +86,13 @@ private:
     settings::PermissionService &m_permissions;
 };
 
+template<typename Part>
+void registerEnginePart(di::ServiceRegistry &services, Part &(netsync::PosNetworkProvider::*pick)())
+{
+    services.registerPartOf<Part, netsync::PosNetworkProvider>(
+        [pick](netsync::PosNetworkProvider &engine) -> Part & { return (engine.*pick)(); });
+}
+
 void registerOrderStore(di::ServiceRegistry &services)
 {
     services.registerLazySingleton<OrderLocalDataSource>(
@@ -101,8 +108,23 @@ void registerOrderStore(di::ServiceRegistry &services)
     });
     // Started by the start-up wiring once its appliers are in place: an event
     // taken in before would be acknowledged and never applied.
+    // The TCP layer takes the options registered before the set-up, if any
+    // (the test channel's loopback address).
+    services.registerLazySingleton<netsync::PosNetworkService>([] {
+        const netsync::PosNetworkOptions *options = getIt().find<netsync::PosNetworkOptions>();
+        return std::make_unique<netsync::PosNetworkService>(options ? *options : netsync::PosNetworkOptions{});
+    });
     services.registerLazySingleton<netsync::PosNetworkProvider>(
-        [] { return std::make_unique<netsync::PosNetworkProvider>(); });
+        [] { return std::make_unique<netsync::PosNetworkProvider>(&getIt().get<netsync::PosNetworkService>()); });
+    // The engine's parts, each with its own job, are served from it.
+    registerEnginePart(services, &netsync::PosNetworkProvider::board);
+    registerEnginePart(services, &netsync::PosNetworkProvider::links);
+    registerEnginePart(services, &netsync::PosNetworkProvider::orderVersions);
+    registerEnginePart(services, &netsync::PosNetworkProvider::outbox);
+    registerEnginePart(services, &netsync::PosNetworkProvider::relay);
+    registerEnginePart(services, &netsync::PosNetworkProvider::snapshots);
+    registerEnginePart(services, &netsync::PosNetworkProvider::applyChain);
+    registerEnginePart(services, &netsync::PosNetworkProvider::answers);
     // The order store, one part per job, each built at its first lookup.
     services.registerLazySingleton<OrderPermissions>([] {
         auto permissions = std::make_unique<OrderPermissions>();

@@ -1021,11 +1021,12 @@ void startFromEnvironment()
                                         + text;
             return;
         }
-        if (!netsync::PosNetworkService::setInstanceOptions(
-                netsync::PosNetworkOptions::onLoopback(sync->ip, sync->port))) {
+        if (getIt().isRegistered<netsync::PosNetworkOptions>() || getIt().isBuilt<netsync::PosNetworkService>()) {
             qWarning() << "Test control channel not opened: the terminal sync has already started";
             return;
         }
+        getIt().registerInstance(
+            std::make_unique<netsync::PosNetworkOptions>(netsync::PosNetworkOptions::onLoopback(sync->ip, sync->port)));
     }
     auto *channel = new Channel(sync);
     if (const QString machine = qEnvironmentVariable("TABLORIX_TEST_MACHINE_ID"); !machine.isEmpty()) {

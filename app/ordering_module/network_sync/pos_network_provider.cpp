@@ -10,7 +10,6 @@
 #include <QDateTime>
 #include <QDebug>
 #include <QPointer>
-#include <QTime>
 #include <QTimer>
 
 #include <stdexcept>
@@ -25,13 +24,8 @@ std::chrono::milliseconds PosNetworkProvider::shopCheckInterval = 1s;
 
 namespace {
 
-PosNetworkProvider *&currentEngine()
-{
-    static PosNetworkProvider *engine = nullptr;
-    return engine;
-}
-
-// A connect whose failure nobody waits for.
+// The probe of a former main device: one that does not answer is simply
+// not there, and nothing waits for the outcome.
 QCoro::Task<> connectQuietly(QPointer<PosNetworkService> service, QString address)
 {
     try {
@@ -50,9 +44,18 @@ PosNetworkEvent withoutOrderMap(const PosNetworkEvent &event)
 }   // namespace
 
 PosNetworkProvider::PosNetworkProvider(PosNetworkService *service, localdb::LocalStore *store, QObject *parent)
-    : QObject(parent), m_service(service ? service : &PosNetworkService::instance()),
-      m_store(store ? store : &localdb::LocalStore::global())
+    : QObject(parent), m_ownService(service ? nullptr : std::make_unique<PosNetworkService>()),
+      m_service(service ? service : m_ownService.get()), m_store(store ? store : &localdb::LocalStore::global()),
+      m_orderVersions(*m_store, [this](const QString &text) { log(text); }),
+      m_outbox(
+          *m_service, *m_store, [this](const QString &address) { return m_links.isAccepted(address); },
+          [this](const QString &text) { log(text); }),
+      m_relay(*m_service, m_outbox, m_links, m_orderVersions),
+      m_snapshots(*m_service, m_orderVersions, m_outbox, [this](const QString &text) { log(text); }),
+      m_chain(*m_service, *m_store, [this](const QString &text) { log(text); }),
+      m_answers(*m_service, *m_store, m_links, [this](const QString &text) { log(text); })
 {
+    connect(&m_outbox, &PeerOutbox::changed, this, &PosNetworkProvider::changed);
     m_service->onEvent = [this](PosNetworkEvent &&event, const QString &address) {
         onEvent(std::move(event), address);
     };
@@ -61,11 +64,7 @@ PosNetworkProvider::PosNetworkProvider(PosNetworkService *service, localdb::Loca
     };
     m_service->onPeersChanged = [this](const QStringList &connected) { onPeersChanged(connected); };
     m_service->onRequeue = [this](const QString &address, const QList<PosNetworkEvent> &events) {
-        // They were written to a connection that is gone: send them again.
-        QSet<QString> &flight = m_inFlight[address];
-        for (const PosNetworkEvent &event : events)
-            flight.remove(event.eventId);
-        queueEvents(address, events);
+        m_outbox.handBack(address, events);
     };
     m_service->onLog = [this](const QString &text) { log(text); };
     // Sign-ins come by many ways; while a link waits for one, the shop is
@@ -73,13 +72,10 @@ PosNetworkProvider::PosNetworkProvider(PosNetworkService *service, localdb::Loca
     m_shopTimer = new QTimer(this);
     m_shopTimer->setInterval(shopCheckInterval);
     connect(m_shopTimer, &QTimer::timeout, this, &PosNetworkProvider::shopChanged);
-    currentEngine() = this;
 }
 
 PosNetworkProvider::~PosNetworkProvider()
 {
-    if (currentEngine() == this)
-        currentEngine() = nullptr;
     m_service->onEvent = nullptr;
     m_service->onDuplicate = nullptr;
     m_service->onPeersChanged = nullptr;
@@ -87,17 +83,9 @@ PosNetworkProvider::~PosNetworkProvider()
     m_service->onLog = nullptr;
 }
 
-PosNetworkProvider *PosNetworkProvider::current()
-{
-    return currentEngine();
-}
-
 void PosNetworkProvider::log(const QString &text)
 {
-    m_log.append(QLatin1Char('[') + QTime::currentTime().toString(QStringLiteral("HH:mm:ss")) + QStringLiteral("] ")
-                 + text);
-    while (m_log.size() > kLogLimit)
-        m_log.removeFirst();
+    m_board.log(text);
 }
 
 QString PosNetworkProvider::shopId() const
@@ -121,18 +109,25 @@ bool PosNetworkProvider::isRunning() const
     return m_role == LanRole::main ? m_service->isListening() : m_terminalActive;
 }
 
+void PosNetworkProvider::setSyncedOrders(SyncedOrders *orders)
+{
+    m_orders = orders;
+    m_chain.setOrders(orders);
+}
+
 void PosNetworkProvider::addApplier(PosEventAction action, Applier applier)
 {
-    m_appliers[action].push_back(std::move(applier));
+    m_chain.addApplier(action, std::move(applier));
 }
 
 QCoro::Task<> PosNetworkProvider::load()
 {
     if (!canStart())
         co_return;
-    openBoxes();
-    if (!m_peerBoxOpen || !m_queueBoxOpen)
+    if (!m_outbox.open())
         co_return;
+    // The failures here and in startServer() are the sync's own log lines on
+    // its screen, not a server operation's toast or report.
     try {
         const std::optional<LanRole> stored = LanRoleX::fromKey(AppPref::getLanRole().value_or(QString()));
         m_role = stored.value_or(LanRole::main);
@@ -142,8 +137,8 @@ QCoro::Task<> PosNetworkProvider::load()
         log(QStringLiteral("Failed to load: ") + QString::fromStdString(failure.what()));
         co_return;
     }
-    openVersions();
-    hydratePeersFromBox();
+    m_orderVersions.open();
+    showStoredPeers();
     m_lastShop = shopId();
     m_ready = true;
     emit changed();
@@ -167,7 +162,7 @@ QCoro::Task<> PosNetworkProvider::startServer()
             startReconnectTimer();
         }
         if (self)
-            hydratePeersFromBox();
+            showStoredPeers();
     } catch (const std::exception &failure) {
         if (self)
             log(QStringLiteral("Failed to start: ") + QString::fromStdString(failure.what()));
@@ -186,14 +181,9 @@ QCoro::Task<> PosNetworkProvider::stopServer()
     co_await m_service->stopServer();
     if (!self)
         co_return;
-    m_handshakes.clear();
-    for (PeerInfo &row : m_rows) {
-        if (row.status != PeerStatus::failed)
-            row = row.copyWith(PeerStatus::failed, QStringLiteral("Server stopped"));
-    }
-    m_knownConnected.clear();
-    m_inFlight.clear();
-    m_waitingForShop.clear();
+    m_links.clear();
+    m_board.failAll(QStringLiteral("Server stopped"));
+    m_outbox.clearInFlight();
     emit changed();
 }
 
@@ -228,7 +218,9 @@ QCoro::Task<> PosNetworkProvider::connectToMainDevice(QString address)
     m_duplicateMainIp.reset();
     co_await AppPref::setLanRole(LanRoleX::key(LanRole::posTerminal));
     co_await AppPref::setMainDeviceIp(address);
-    retargetPersistenceTo(address);
+    m_outbox.retargetTo(address);
+    m_board.resetTo(PeerInfo{address, PeerStatus::failed, QStringLiteral("Not connected"), QStringLiteral("Unknown"),
+                             QString(), LanRole::main, QString()});
     co_await startServer();
 }
 
@@ -267,7 +259,7 @@ QCoro::Task<> PosNetworkProvider::retryMainDevice()
         co_return;
     }
     // A link kept open after a refusal is asked again.
-    if (m_service->connectedIps().contains(target) && !m_handshakes.contains(target)) {
+    if (m_service->connectedIps().contains(target) && !m_links.isAccepted(target)) {
         sendOwnHandshake(target);
         co_return;
     }
@@ -276,7 +268,7 @@ QCoro::Task<> PosNetworkProvider::retryMainDevice()
 
 void PosNetworkProvider::shopChanged()
 {
-    if (m_waitingForShop.isEmpty() && m_rejectionReason != QStringLiteral("noShop"))
+    if (!m_links.anyWaitingForShop() && m_rejectionReason != QStringLiteral("noShop"))
         m_shopTimer->stop();
     const QString shop = shopId();
     if (shop == m_lastShop)
@@ -286,7 +278,7 @@ void PosNetworkProvider::shopChanged()
         return;
     if (m_role == LanRole::main) {
         // The refused terminal answers the handshake with its own again.
-        const QSet<QString> waiting = std::exchange(m_waitingForShop, {});
+        const QSet<QString> waiting = m_links.takeWaitingForShop();
         for (const QString &address : waiting) {
             if (m_service->connectedIps().contains(address))
                 sendOwnHandshake(address);
@@ -304,19 +296,19 @@ void PosNetworkProvider::shopChanged()
 QCoro::Task<> PosNetworkProvider::tickReconnect()
 {
     const QString target = m_mainDeviceIp;
-    if (m_role == LanRole::main || !m_terminalActive || target.isEmpty() || isCutOff()
-        || m_connectingIps.contains(target))
+    if (m_role == LanRole::main || !m_terminalActive || target.isEmpty() || isCutOff() || m_links.isConnecting(target))
         co_return;
     if (m_service->connectedIps().contains(target)) {
         // Refused until a side signs in: ask again on the same link.
-        if (m_rejectionReason && !m_handshakes.contains(target))
+        if (m_rejectionReason && !m_links.isAccepted(target))
             sendOwnHandshake(target);
         co_return;
     }
-    m_connectingIps.insert(target);
+    m_links.startConnecting(target);
     setPeerStatus(target, PeerStatus::connecting, QString());
     QPointer<PosNetworkProvider> self(this);
     bool failed = false;
+    // An unreachable main device is the row's status; the timer tries again.
     try {
         co_await m_service->connectTo(target);
     } catch (const std::exception &) {
@@ -326,7 +318,7 @@ QCoro::Task<> PosNetworkProvider::tickReconnect()
         co_return;
     if (failed)
         setPeerStatus(target, PeerStatus::failed, QStringLiteral("Unreachable"));
-    m_connectingIps.remove(target);
+    m_links.doneConnecting(target);
 }
 
 QCoro::Task<> PosNetworkProvider::removePeer(QString address)
@@ -344,12 +336,12 @@ QCoro::Task<> PosNetworkProvider::removePeer(QString address)
 void PosNetworkProvider::internalRemovePeer(const QString &address, bool dropQueue)
 {
     m_service->disconnect(address);
-    m_handshakes.remove(address);
-    m_waitingForShop.remove(address);
-    removeRows(address);
-    forgetPeer(address);
+    m_links.forget(address);
+    m_links.stopWaiting(address);
+    m_board.removeRows(address);
+    m_outbox.forgetPeer(address);
     if (dropQueue)
-        dropQueueOf(address);
+        m_outbox.dropQueueOf(address);
     emit changed();
 }
 
@@ -360,58 +352,23 @@ void PosNetworkProvider::dispose()
     blockSignals(true);
 }
 
-void PosNetworkProvider::setRow(const PeerInfo &row)
-{
-    for (PeerInfo &existing : m_rows) {
-        if (existing.ip == row.ip) {
-            existing = row;
-            return;
-        }
-    }
-    m_rows.append(row);
-}
-
-void PosNetworkProvider::removeRows(const QString &address)
-{
-    m_rows.removeIf([&](const PeerInfo &row) { return row.ip == address; });
-}
-
 void PosNetworkProvider::setPeerStatus(const QString &address, PeerStatus status, const QString &error)
 {
-    for (PeerInfo &row : m_rows) {
-        if (row.ip == address) {
-            row = row.copyWith(status, error.isEmpty() ? std::nullopt : std::optional<QString>(error));
-            emit changed();
-            return;
-        }
-    }
+    if (m_board.setStatus(address, status, error))
+        emit changed();
 }
 
 void PosNetworkProvider::onPeersChanged(const QStringList &connected)
 {
-    const QSet<QString> now(connected.begin(), connected.end());
-    for (const QString &gone : m_knownConnected - now) {
-        m_inFlight.remove(gone);
-        m_waitingForShop.remove(gone);
-        const DeviceHandshake handshake = m_handshakes.take(gone);
-        if (handshake.role == LanRole::captain)
-            removeRows(gone);
+    const PeerLinks::Change change = m_links.update(connected);
+    for (auto gone = change.gone.cbegin(); gone != change.gone.cend(); ++gone) {
+        m_outbox.clearInFlight(gone.key());
+        if (gone.value().role == LanRole::captain)
+            m_board.removeRows(gone.key());
     }
-    for (PeerInfo &row : m_rows) {
-        if (!now.contains(row.ip) && row.status == PeerStatus::connected)
-            row = row.copyWith(PeerStatus::failed, QStringLiteral("Disconnected"));
-    }
+    m_board.showConnected(connected);
     for (const QString &address : connected) {
-        if (std::none_of(m_rows.begin(), m_rows.end(), [&](const PeerInfo &row) { return row.ip == address; })) {
-            PeerInfo row;
-            row.ip = address;
-            m_rows.append(row);
-        }
-    }
-    const QSet<QString> added = now - m_knownConnected;
-    m_knownConnected = now;
-    for (const QString &address : connected) {
-        if (added.contains(address) && (m_role != LanRole::main || address == m_probeIp))
+        if (change.added.contains(address) && (m_role != LanRole::main || address == m_probeIp))
             sendOwnHandshake(address);
     }
     emit changed();
@@ -419,54 +376,9 @@ void PosNetworkProvider::onPeersChanged(const QStringList &connected)
 
 void PosNetworkProvider::sendOwnHandshake(const QString &address)
 {
-    DeviceHandshake own;
-    own.deviceType = QStringLiteral("Windows");
-    const QString small = AppPref::getDeviceSmallId();
-    own.deviceName = small.isEmpty() ? QStringLiteral("POS") : QStringLiteral("POS ") + small;
-    own.deviceId = AppPref::getDeviceId();
-    own.shopId = shopId();
-    own.role = m_role;
-    own.protocolVersion = 2;
+    const DeviceHandshake own = PeerLinks::own(m_role, shopId());
     m_service->sendTo(address,
                       PosNetworkEvent::make(PosEventAction::handshake, localIp(), {}, std::nullopt, own.toMap()));
-}
-
-void PosNetworkProvider::ack(const PosNetworkEvent &event, const QString &address)
-{
-    m_service->sendTo(address, PosNetworkEvent::orderAck(localIp(), event));
-}
-
-void PosNetworkProvider::ackWhenOnDisk(const PosNetworkEvent &event, const QString &address, const QString &refusal,
-                                       const std::optional<QStringList> &knownKotIds)
-{
-    // The answer is made now: the callback need not keep the order's map.
-    PosNetworkEvent made = refusal.isEmpty() ? PosNetworkEvent::orderAck(localIp(), event)
-                                             : PosNetworkEvent::refusal(localIp(), event, refusal, knownKotIds);
-    m_store->whenOnDisk([self = QPointer<PosNetworkProvider>(this), answer = std::move(made), action = event.action,
-                         address](bool synced) {
-        if (!self)
-            return;
-        // Unacknowledged, the peer sends it again on its next link.
-        if (!synced) {
-            self->log(QStringLiteral("Not acknowledging ") + posEventActionName(action) + QStringLiteral(" from ")
-                      + address + QStringLiteral(": the store cannot sync it to the disk"));
-            self->m_service->forgetSeen(answer.ackEventId());
-            return;
-        }
-        if (self->m_handshakes.contains(address))
-            self->m_service->sendTo(address, answer);
-    });
-}
-
-void PosNetworkProvider::refuse(const PosNetworkEvent &event, const QString &address, const QString &reason,
-                                const std::optional<QStringList> &knownKotIds)
-{
-    log(QStringLiteral("Refusing ") + posEventActionName(event.action) + QStringLiteral(" of ")
-        + event.orderId.value_or(QString()) + QStringLiteral(" from ") + address + QStringLiteral(": ") + reason);
-    // A copy sent again, its answer lost, is answered the same way, not
-    // acknowledged as a duplicate of one that was taken.
-    m_service->forgetSeen(event.eventId);
-    ackWhenOnDisk(event, address, reason, knownKotIds);
 }
 
 void PosNetworkProvider::onEvent(PosNetworkEvent event, const QString &address)
@@ -484,12 +396,18 @@ void PosNetworkProvider::onEvent(PosNetworkEvent event, const QString &address)
         onHandshake(DeviceHandshake::fromMap(event.orderMap), address);
         return;
     case PosEventAction::connectionRejected:
+        // Only a device this one asked can turn it away: a terminal's main
+        // device, or the former main device that the main device probes.
+        if (address != (m_role == LanRole::main ? m_probeIp : m_mainDeviceIp)) {
+            log(QStringLiteral("Ignoring a rejection from ") + address + QStringLiteral(", which was not asked"));
+            return;
+        }
         onRejected(address, textform::text(event.payload, "reason"));
         return;
     default:
         break;
     }
-    if (!m_handshakes.contains(address)) {
+    if (!m_links.isAccepted(address)) {
         log(QStringLiteral("Ignoring ") + posEventActionName(event.action) + QStringLiteral(" from ") + address
             + QStringLiteral(" before an accepted handshake"));
         return;
@@ -508,68 +426,69 @@ void PosNetworkProvider::onEvent(PosNetworkEvent event, const QString &address)
         if (PosEventActionX::needsAck(event.action)) {
             // Decided in the chain, after every earlier change was applied.
             // A step runs once: its event is moved out, not copied.
-            enqueue([this, received = std::move(event), address]() mutable -> QCoro::Task<> {
+            m_chain.enqueue([this, received = std::move(event), address]() mutable -> QCoro::Task<> {
                 QPointer<PosNetworkProvider> self(this);
                 PosNetworkEvent event = std::move(received);
                 if (std::optional<PosNetworkEvent> answer = refusalOf(event)) {
                     // The terminal takes this device's copy; what its change
                     // added that this device never had it keeps as a new order.
                     if (answer->action != event.action || answer->action == PosEventAction::upsertOrder)
-                        deliver(address, *answer);
-                    refuse(event, address, QStringLiteral("olderCopy"),
-                           versionOf(event.orderId.value_or(QString())).kotIds);
+                        m_relay.deliver(address, *answer);
+                    m_answers.refuse(event, address, QStringLiteral("olderCopy"),
+                                     m_orderVersions.of(event.orderId.value_or(QString())).kotIds);
                     co_return;
                 }
-                const ApplyOutcome outcome = co_await applyDeferred(event);
+                const ApplyChain::Outcome outcome = co_await m_chain.applyDeferred(event);
                 if (!self)
                     co_return;
                 if (!outcome.refusal.isEmpty())
-                    refuse(event, address, outcome.refusal);
+                    m_answers.refuse(event, address, outcome.refusal);
                 if (!outcome.applied)
                     co_return;
                 {
                     // Relayed at once; the sender keeps the event until the
                     // acknowledgement, which waits for the disk.
                     const localdb::LocalStore::DeferredSyncs deferred(*m_store);
-                    recordVersion(*event.orderId, event.orderVersion().value_or(0),
-                                  event.action == PosEventAction::deleteOrder, event.orderMap);
+                    m_orderVersions.record(*event.orderId, event.orderVersion().value_or(0),
+                                           event.action == PosEventAction::deleteOrder, event.orderMap);
                     const PosNetworkEvent head = withoutOrderMap(event);
                     broadcast(std::move(event), address);
                     event = head;
                 }
-                ackWhenOnDisk(event, address);
+                m_answers.acknowledgeWhenOnDisk(event, address);
             });
             return;
         }
-        enqueueApply(event, [this, event, address] { broadcast(event, address); });
+        m_chain.enqueueApply(event, [this, event, address] { broadcast(event, address); });
         return;
     }
     if (event.action == PosEventAction::snapshot) {
         // Decided on arrival: the acknowledgements that follow the snapshot
         // on the wire must not let it overwrite this device's newer copies.
-        enqueueApply(withoutOwnChanges(event), [this, event] { learnVersions(event); });
+        m_chain.enqueueApply(m_snapshots.withoutOwnChanges(event, m_mainDeviceIp),
+                             [this, event] { m_orderVersions.learn(event); });
         return;
     }
     if (PosEventActionX::shouldRelay(event.action)) {
         // The main device keeps a relayed order event for this terminal
         // until it is confirmed.
         if (!PosEventActionX::needsAck(event.action)) {
-            enqueueApply(event, nullptr);
+            m_chain.enqueueApply(event, nullptr);
             return;
         }
-        enqueue([this, received = std::move(event), address]() mutable -> QCoro::Task<> {
+        m_chain.enqueue([this, received = std::move(event), address]() mutable -> QCoro::Task<> {
             QPointer<PosNetworkProvider> self(this);
             // The order map goes to the order store; the answer needs the rest.
             const PosNetworkEvent head = withoutOrderMap(received);
-            const ApplyOutcome outcome = co_await applyDeferred(std::move(received));
+            const ApplyChain::Outcome outcome = co_await m_chain.applyDeferred(std::move(received));
             if (!self)
                 co_return;
             if (!outcome.refusal.isEmpty())
-                refuse(head, address, outcome.refusal);
+                m_answers.refuse(head, address, outcome.refusal);
             if (!outcome.applied)
                 co_return;
-            learnVersions(head);
-            ackWhenOnDisk(head, address);
+            m_orderVersions.learn(head);
+            m_answers.acknowledgeWhenOnDisk(head, address);
         });
     }
 }
@@ -577,8 +496,8 @@ void PosNetworkProvider::onEvent(PosNetworkEvent event, const QString &address)
 void PosNetworkProvider::onDuplicate(const PosNetworkEvent &event, const QString &address)
 {
     // The first copy's sync may still be under way.
-    if (PosEventActionX::needsAck(event.action) && m_handshakes.contains(address))
-        ackWhenOnDisk(event, address);
+    if (PosEventActionX::needsAck(event.action) && m_links.isAccepted(address))
+        m_answers.acknowledgeWhenOnDisk(event, address);
 }
 
 void PosNetworkProvider::onAck(const PosNetworkEvent &event, const QString &address)
@@ -588,42 +507,27 @@ void PosNetworkProvider::onAck(const PosNetworkEvent &event, const QString &addr
     if (!event.refusalReason().isEmpty())
         onRefusal(event, address);
     m_service->acknowledge(address, acked);
-    dropConfirmed(address, acked);
+    m_outbox.dropConfirmed(address, acked);
 }
 
 void PosNetworkProvider::onRefusal(const PosNetworkEvent &answer, const QString &address)
 {
     const QString reason = answer.refusalReason();
     const QString refusedId = answer.ackEventId();
-    checkIndex();
-    const auto queue = m_queues.constFind(address);
-    const QueuedEntry *refused = nullptr;
-    if (queue != m_queues.cend()) {
-        if (const auto slot = queue->byEvent.constFind(refusedId); slot != queue->byEvent.cend())
-            refused = &queue->entries.at(*slot);
-    }
+    const std::optional<PosNetworkEvent> refused = m_outbox.queued(address, refusedId);
     const QString orderId = answer.orderId.value_or(QString());
     log(QStringLiteral("Refused by ") + address + QStringLiteral(": ")
-        + (refused && refused->event ? posEventActionName(refused->event->action) : QStringLiteral("event"))
-        + QStringLiteral(" of ") + orderId + QStringLiteral(": ") + reason);
+        + (refused ? posEventActionName(refused->action) : QStringLiteral("event")) + QStringLiteral(" of ") + orderId
+        + QStringLiteral(": ") + reason);
     qWarning().noquote() << "[PosNetwork] " + address + " refused the change of order " + orderId + ": " + reason;
     // Already answered (a copy sent twice), or nothing of an order.
-    if (reason != QLatin1String("olderCopy") || !refused || !refused->event
-        || refused->event->action != PosEventAction::upsertOrder || orderId.isEmpty())
+    if (reason != QLatin1String("olderCopy") || !refused || refused->action != PosEventAction::upsertOrder
+        || orderId.isEmpty())
         return;
     const std::optional<QStringList> known = answer.knownKotIds();
     // The latest change of the order queued here holds every ticket made
     // here; the others were made on the same out-of-date copy and go with it.
-    std::optional<jsonutil::Json> latest;
-    QList<localdb::BoxKey> others;
-    for (const auto &[place, entry] : queue->entries) {
-        if (!entry.event || entry.event->orderId != orderId || !PosEventActionX::needsAck(entry.event->action))
-            continue;
-        latest = entry.event->orderMap;
-        if (entry.eventId != refusedId)
-            others.append(entry.key);
-    }
-    deleteQueued(others, address);
+    const std::optional<jsonutil::Json> latest = m_outbox.collapseOrder(address, orderId, refusedId);
     // A main device that does not say which tickets it had: nothing can be
     // told apart, and its copy stands.
     if (!known || !latest)
@@ -637,7 +541,7 @@ void PosNetworkProvider::onRefusal(const PosNetworkEvent &answer, const QString 
         return;
     // In the chain: the main device's copy of the order, sent with the
     // refusal, is applied in its turn around it.
-    enqueue([this, map = std::move(*latest), kept, orderId]() -> QCoro::Task<> {
+    m_chain.enqueue([this, map = std::move(*latest), kept, orderId]() -> QCoro::Task<> {
         QPointer<PosNetworkProvider> self(this);
         std::optional<jsonutil::Json> made;
         try {
@@ -660,41 +564,26 @@ void PosNetworkProvider::onRefusal(const PosNetworkEvent &answer, const QString 
 
 void PosNetworkProvider::onHandshake(const DeviceHandshake &handshake, const QString &address)
 {
-    const QString own = shopId();
-    // An empty shop id would let any host on the network join; it is not a
-    // mismatch either: the link waits for the sign-in.
-    const bool shopMissing = own.isEmpty() || handshake.shopId.isEmpty();
+    const PeerLinks::Verdict verdict = PeerLinks::check(m_role, shopId(), address == m_mainDeviceIp, handshake);
     bool wasRefused = false;
     if (m_role == LanRole::main) {
-        if (shopMissing) {
+        if (verdict == PeerLinks::Verdict::noShop) {
             refuseUntilSignedIn(address);
             return;
         }
-        if (handshake.shopId != own) {
-            reject(address, QStringLiteral("shopMismatch"));
+        if (verdict != PeerLinks::Verdict::accept) {
+            reject(address, PeerLinks::reasonOf(verdict));
             return;
         }
-        if (handshake.role == LanRole::main) {
-            reject(address, QStringLiteral("duplicateMain"));
-            return;
-        }
-        m_waitingForShop.remove(address);
+        m_links.stopWaiting(address);
         // That device is no second main device any more.
         if (m_duplicateMainIp == address)
             m_duplicateMainIp.reset();
     } else {
-        if (address != m_mainDeviceIp)
+        if (verdict == PeerLinks::Verdict::ignore)
             return;
-        if (shopMissing) {
-            onRejected(address, QStringLiteral("noShop"));
-            return;
-        }
-        if (handshake.shopId != own) {
-            onRejected(address, QStringLiteral("shopMismatch"));
-            return;
-        }
-        if (handshake.role != LanRole::main) {
-            onRejected(address, QStringLiteral("notMain"));
+        if (verdict != PeerLinks::Verdict::accept) {
+            onRejected(address, PeerLinks::reasonOf(verdict));
             return;
         }
         wasRefused = m_rejectionReason.has_value();
@@ -702,16 +591,16 @@ void PosNetworkProvider::onHandshake(const DeviceHandshake &handshake, const QSt
         if (m_duplicateMainIp == address)
             m_duplicateMainIp.reset();
     }
-    m_handshakes.insert(address, handshake);
-    setRow(PeerInfo{address, PeerStatus::connected, std::nullopt, handshake.deviceType, handshake.deviceName,
-                    handshake.role, handshake.captainName});
+    m_links.accept(address, handshake);
+    m_board.setRow(PeerInfo{address, PeerStatus::connected, std::nullopt, handshake.deviceType, handshake.deviceName,
+                            handshake.role, handshake.captainName});
     emit changed();
     if (handshake.role != LanRole::captain)
-        persistHandshake(address, handshake.deviceType, handshake.deviceName);
+        m_outbox.persistHandshake(address, handshake.deviceType, handshake.deviceName);
     if (m_role == LanRole::main) {
         sendOwnHandshake(address);
-        enqueue([this, address, handshake]() -> QCoro::Task<> {
-            m_service->sendTo(address, snapshotFor(handshake));
+        m_chain.enqueue([this, address, handshake]() -> QCoro::Task<> {
+            m_service->sendTo(address, m_snapshots.snapshotFor(*m_orders, handshake));
             co_return;
         });
     }
@@ -722,14 +611,14 @@ void PosNetworkProvider::onHandshake(const DeviceHandshake &handshake, const QSt
         return;
     }
     // A new handshake means a new connection: everything unconfirmed goes again.
-    m_inFlight.remove(address);
-    flushPendingForPeer(address);
+    m_outbox.clearInFlight(address);
+    m_outbox.flush(address);
 }
 
 void PosNetworkProvider::onCaptainSwitch(const QString &address, const PosNetworkEvent &event)
 {
-    const auto found = m_handshakes.find(address);
-    if (found == m_handshakes.end() || found->role != LanRole::captain)
+    DeviceHandshake *found = m_links.accepted(address);
+    if (!found || found->role != LanRole::captain)
         return;
     QString userId, name;
     if (event.action == PosEventAction::captainLogin) {
@@ -737,156 +626,23 @@ void PosNetworkProvider::onCaptainSwitch(const QString &address, const PosNetwor
         name = textform::text(event.payload, "captainName");
     }
     *found = found->copyWith(name, userId);
-    for (PeerInfo &row : m_rows) {
-        if (row.ip == address)
-            row = row.copyWith(std::nullopt, std::nullopt, name);
-    }
+    m_board.setCaptainName(address, name);
     emit changed();
     const DeviceHandshake handshake = *found;
-    enqueue([this, address, handshake]() -> QCoro::Task<> {
-        m_service->sendTo(address, snapshotFor(handshake));
+    m_chain.enqueue([this, address, handshake]() -> QCoro::Task<> {
+        m_service->sendTo(address, m_snapshots.snapshotFor(*m_orders, handshake));
         co_return;
     });
 }
 
-PosNetworkEvent PosNetworkProvider::snapshotFor(const DeviceHandshake &handshake) const
-{
-    // Only a started engine answers a handshake, and it has its order side.
-    const QList<jsonutil::Json> orders = m_orders->activeOrderMaps();
-    const QList<QStringList> groups = m_orders->mergeGroups();
-    const QStringList held = m_orders->heldTables();
-    if (handshake.role == LanRole::captain)
-        return CaptainView::snapshotFor(handshake.captainUserId, localIp(), held, groups, orders);
-    PosNetworkEvent snapshot = PosNetworkEvent::snapshot(localIp(), held, groups, orders, {});
-    jsonutil::Json versions = jsonutil::Json::object();
-    for (const jsonutil::Json &order : orders) {
-        const QString id = textform::text(order, "orderId");
-        if (const OrderVersion held = versionOf(id); !id.isEmpty() && held.version > 0)
-            versions[id.toStdString()] = held.version;
-    }
-    snapshot.payload["orderVersions"] = std::move(versions);
-    return snapshot;
-}
-
-void PosNetworkProvider::openVersions()
-{
-    const QString name = QString::fromLatin1(socketdb::kOrderVersionBox);
-    const localdb::Result<localdb::Box *> opened = m_store->openBox(name);
-    if (!opened) {
-        log(QStringLiteral("Cannot open box ") + name + QStringLiteral(": ") + opened.error());
-        return;
-    }
-    m_versionsOpen = true;
-    m_versions.clear();
-    localdb::TypedBox<QString> box = m_store->box<QString>(name);
-    // Long settled orders are not changed any more.
-    const qint64 oldest = QDateTime::currentMSecsSinceEpoch() - kVersionKeepMs;
-    QList<localdb::BoxKey> expired;
-    for (const localdb::BoxKey &key : box.keys()) {
-        const std::optional<jsonutil::Json> map = jsonutil::parse(box.get(key, QString()));
-        if (!map || !map->is_object()) {
-            expired.append(key);
-            continue;
-        }
-        OrderVersion held;
-        held.version = map->value("version", qint64(0));
-        held.deleted = map->value("deleted", false);
-        held.atMs = map->value("at", qint64(0));
-        if (const auto kots = map->find("kots"); kots != map->end() && kots->is_array()) {
-            held.kotIds.emplace();
-            for (const jsonutil::Json &id : *kots) {
-                if (id.is_string())
-                    held.kotIds->append(jsonutil::toQString(id.get<std::string>()));
-            }
-        }
-        if (held.atMs < oldest)
-            expired.append(key);
-        else
-            m_versions.insert(key.text(), held);
-    }
-    if (!expired.isEmpty())
-        box.removeAll(expired);
-}
-
-PosNetworkProvider::OrderVersion PosNetworkProvider::versionOf(const QString &orderId) const
-{
-    return m_versions.value(orderId);
-}
-
-void PosNetworkProvider::recordVersion(const QString &orderId, qint64 version, bool deleted,
-                                       const std::optional<jsonutil::Json> &orderMap)
-{
-    if (orderId.isEmpty())
-        return;
-    const OrderVersion before = versionOf(orderId);
-    OrderVersion held;
-    held.version = version;
-    held.deleted = deleted;
-    held.atMs = QDateTime::currentMSecsSinceEpoch();
-    // A ticket deleted or settled here stays known: a change made elsewhere
-    // on an older copy must not bring it back. An order made afresh under a
-    // gone one's id starts with none.
-    const bool afresh = before.deleted && !deleted;
-    if (!afresh)
-        held.kotIds = before.kotIds;
-    if (orderMap) {
-        if (!held.kotIds)
-            held.kotIds.emplace();
-        for (const QString &id : PosNetworkEvent::kotIdsOf(*orderMap)) {
-            if (!held.kotIds->contains(id))
-                held.kotIds->append(id);
-        }
-    } else if (afresh) {
-        held.kotIds.emplace();
-    }
-    m_versions.insert(orderId, held);
-    if (!m_versionsOpen)
-        return;
-    jsonutil::Json map = jsonutil::Json::object();
-    map["version"] = held.version;
-    map["deleted"] = held.deleted;
-    map["at"] = held.atMs;
-    if (held.kotIds) {
-        jsonutil::Json kots = jsonutil::Json::array();
-        for (const QString &id : *held.kotIds)
-            kots.push_back(jsonutil::str(id));
-        map["kots"] = std::move(kots);
-    }
-    const localdb::Status written =
-        m_store->box<QString>(QString::fromLatin1(socketdb::kOrderVersionBox)).put(orderId, jsonutil::dump(map));
-    if (!written)
-        log(QStringLiteral("Version write failed for ") + orderId + QStringLiteral(": ") + written.error());
-}
-
-void PosNetworkProvider::stamp(PosNetworkEvent &event)
-{
-    if (!PosEventActionX::needsAck(event.action) || !event.orderId || event.orderId->isEmpty())
-        return;
-    const OrderVersion held = versionOf(*event.orderId);
-    // An order made under the id of one that is gone starts afresh (the
-    // counters behind the ids can be set back at a sign-in).
-    const qint64 base = held.deleted && event.action == PosEventAction::upsertOrder ? 0 : held.version;
-    event.setBaseVersion(base);
-    event.setOrderVersion(base + 1);
-    recordVersion(*event.orderId, base + 1, event.action == PosEventAction::deleteOrder, event.orderMap);
-}
-
 std::optional<PosNetworkEvent> PosNetworkProvider::refusalOf(PosNetworkEvent &event)
 {
-    const QString orderId = event.orderId.value_or(QString());
-    const OrderVersion held = versionOf(orderId);
-    const std::optional<qint64> base = event.baseVersion();
-    // A device of an earlier version sends no versions: its change is taken,
-    // unless the order is gone. A change made on no copy at all (base 0) is
-    // a new order under a settled one's id.
-    const bool stale =
-        held.deleted ? !base || *base > 0 || event.action == PosEventAction::deleteOrder : base && *base < held.version;
-    if (!stale) {
-        event.setOrderVersion(std::max(event.orderVersion().value_or(0), held.version + 1));
+    const std::optional<OrderVersions::Version> held = m_orderVersions.staleAgainst(event);
+    if (!held)
         return std::nullopt;
-    }
+    const QString orderId = event.orderId.value_or(QString());
     std::optional<jsonutil::Json> copy;
-    if (!held.deleted) {
+    if (!held->deleted) {
         for (const jsonutil::Json &order : m_orders->activeOrderMaps()) {
             if (textform::text(order, "orderId") == orderId) {
                 copy = order;
@@ -896,54 +652,8 @@ std::optional<PosNetworkEvent> PosNetworkProvider::refusalOf(PosNetworkEvent &ev
     }
     PosNetworkEvent answer =
         copy ? PosNetworkEvent::upsert(localIp(), *copy) : PosNetworkEvent::remove(localIp(), orderId);
-    answer.setOrderVersion(held.version);
+    answer.setOrderVersion(held->version);
     return answer;
-}
-
-void PosNetworkProvider::learnVersions(const PosNetworkEvent &event)
-{
-    if (event.action == PosEventAction::snapshot) {
-        const QHash<QString, qint64> versions = event.snapshotVersions();
-        for (auto it = versions.cbegin(); it != versions.cend(); ++it) {
-            if (it.value() > versionOf(it.key()).version)
-                recordVersion(it.key(), it.value(), false);
-        }
-        return;
-    }
-    if (!PosEventActionX::needsAck(event.action) || !event.orderId)
-        return;
-    if (const std::optional<qint64> version = event.orderVersion())
-        recordVersion(*event.orderId, *version, event.action == PosEventAction::deleteOrder, event.orderMap);
-    else if (event.action == PosEventAction::deleteOrder)
-        recordVersion(*event.orderId, versionOf(*event.orderId).version, true);
-}
-
-PosNetworkEvent PosNetworkProvider::withoutOwnChanges(const PosNetworkEvent &snapshot)
-{
-    QSet<QString> mine;
-    QList<PosNetworkEvent> own = queuedOrderEventsFor(m_mainDeviceIp);
-    own += m_service->recentFor(m_mainDeviceIp);
-    for (const PosNetworkEvent &event : std::as_const(own)) {
-        if (PosEventActionX::needsAck(event.action) && event.orderId)
-            mine.insert(*event.orderId);
-    }
-    if (mine.isEmpty() || !snapshot.payload.is_object() || !snapshot.payload.contains("orders")
-        || !snapshot.payload["orders"].is_array())
-        return snapshot;
-    PosNetworkEvent kept = snapshot;
-    jsonutil::Json orders = jsonutil::Json::array();
-    int skipped = 0;
-    for (const jsonutil::Json &order : snapshot.payload["orders"]) {
-        if (order.is_object() && mine.contains(textform::text(order, "orderId")))
-            ++skipped;
-        else
-            orders.push_back(order);
-    }
-    kept.payload["orders"] = std::move(orders);
-    if (skipped > 0)
-        log(QStringLiteral("Keeping ") + QString::number(skipped)
-            + QStringLiteral(" orders changed here over the snapshot"));
-    return kept;
 }
 
 void PosNetworkProvider::reject(const QString &address, const QString &reason)
@@ -952,7 +662,7 @@ void PosNetworkProvider::reject(const QString &address, const QString &reason)
     m_service->sendTo(address, PosNetworkEvent::rejected(localIp(), reason));
     if (reason == QLatin1String("duplicateMain"))
         m_duplicateMainIp = address;
-    removeRows(address);
+    m_board.removeRows(address);
     emit changed();
     QTimer::singleShot(200, this, [this, address] { m_service->disconnect(address); });
 }
@@ -961,10 +671,10 @@ void PosNetworkProvider::refuseUntilSignedIn(const QString &address)
 {
     log(QStringLiteral("Refusing ") + address + QStringLiteral(" until both are signed in to a shop"));
     m_service->sendTo(address, PosNetworkEvent::rejected(localIp(), QStringLiteral("noShop")));
-    m_waitingForShop.insert(address);
+    m_links.waitForShop(address);
     m_shopTimer->start();
-    m_handshakes.remove(address);
-    removeRows(address);
+    m_links.forget(address);
+    m_board.removeRows(address);
     emit changed();
 }
 
@@ -979,7 +689,7 @@ void PosNetworkProvider::onRejected(const QString &address, QString reason)
         m_duplicateMainIp = address;
     if (m_role != LanRole::main && address == m_mainDeviceIp)
         m_rejectionReason = reason;
-    m_handshakes.remove(address);
+    m_links.forget(address);
     if (address == m_probeIp)
         m_probeIp.clear();
     // The link stays up while it waits for a sign-in.
@@ -991,153 +701,28 @@ void PosNetworkProvider::onRejected(const QString &address, QString reason)
     emit changed();
 }
 
-void PosNetworkProvider::enqueue(std::function<QCoro::Task<>()> step)
-{
-    m_chain.push_back(std::move(step));
-    if (!m_applying)
-        runChain();
-}
-
-QCoro::Task<> PosNetworkProvider::runChain()
-{
-    m_applying = true;
-    QPointer<PosNetworkProvider> self(this);
-    while (self && !m_chain.empty()) {
-        std::function<QCoro::Task<>()> step = std::move(m_chain.front());
-        m_chain.pop_front();
-        co_await step();
-    }
-    if (self)
-        m_applying = false;
-}
-
-QCoro::Task<> PosNetworkProvider::apply(PosNetworkEvent event)
-{
-    const auto own = m_appliers.find(event.action);
-    if (own != m_appliers.end()) {
-        for (const Applier &applier : own->second) {
-            auto applying = applier(event);
-            co_await std::move(applying);
-        }
-    }
-    if (!m_orders)
-        throw std::runtime_error("no order store to apply it to");
-    co_await m_orders->applyEvent(std::move(event));
-}
-
-QCoro::Task<PosNetworkProvider::ApplyOutcome> PosNetworkProvider::applyLogged(PosNetworkEvent event)
-{
-    ApplyOutcome outcome{true, {}};
-    QPointer<PosNetworkProvider> self(this);
-    const PosEventAction action = event.action;
-    const QString eventId = event.eventId;
-    try {
-        co_await apply(std::move(event));
-    } catch (const EventRefused &refused) {
-        outcome = ApplyOutcome{false, refused.reason};
-        if (self)
-            log(QStringLiteral("Apply ") + posEventActionName(action) + QStringLiteral(" refused: ")
-                + QString::fromStdString(refused.what()));
-    } catch (const std::exception &failure) {
-        outcome.applied = false;
-        if (self)
-            log(QStringLiteral("Apply ") + posEventActionName(action) + QStringLiteral(" failed: ")
-                + QString::fromStdString(failure.what()));
-    }
-    if (!self)
-        co_return ApplyOutcome{};
-    // Unacknowledged, it comes again; it must not then pass for a duplicate.
-    if (!outcome.applied && outcome.refusal.isEmpty())
-        m_service->forgetSeen(eventId);
-    co_return outcome;
-}
-
-QCoro::Task<PosNetworkProvider::ApplyOutcome> PosNetworkProvider::applyDeferred(PosNetworkEvent event)
-{
-    // A task runs at once up to its first wait: what it writes before that
-    // is covered by the caller's whenOnDisk().
-    const localdb::LocalStore::DeferredSyncs deferred(*m_store);
-    return applyLogged(std::move(event));
-}
-
-void PosNetworkProvider::enqueueApply(const PosNetworkEvent &event, std::function<void()> then)
-{
-    enqueue([this, event, then = std::move(then)]() -> QCoro::Task<> {
-        QPointer<PosNetworkProvider> self(this);
-        const ApplyOutcome outcome = co_await applyDeferred(event);
-        if (!self)
-            co_return;
-        // Nothing is acknowledged for these: a write lost to a power cut
-        // comes again with the next snapshot.
-        m_store->whenOnDisk(nullptr);
-        if (outcome.applied && then)
-            then();
-    });
-}
-
-void PosNetworkProvider::deliver(const QString &target, PosNetworkEvent event, bool relayed)
-{
-    const auto toQueue = [&] {
-        QList<PosNetworkEvent> one;
-        one.append(std::move(event));
-        queueEvents(target, std::move(one), relayed);
-    };
-    // An order event for a stored peer is written to the queue first and
-    // leaves it on its acknowledgement; the queue sends it when the peer is
-    // there, once the record is on the disk (a relay at once).
-    const bool stored = persistedIps().contains(target);
-    if (PosEventActionX::needsAck(event.action) && stored && m_queueBoxOpen) {
-        toQueue();
-        return;
-    }
-    // Behind a held event it waits its turn in the queue.
-    const bool waitsItsTurn = stored && PosEventActionX::shouldRelay(event.action) && holdsEvents(target);
-    if (m_handshakes.contains(target) && !waitsItsTurn && m_service->sendTo(target, event))
-        return;
-    if (PosEventActionX::shouldRelay(event.action))
-        toQueue();
-}
-
 void PosNetworkProvider::broadcast(PosNetworkEvent event, const QString &excludeIp)
 {
-    // A relay carries the version the main device gave it; a change made
-    // here gets its versions now.
-    if (excludeIp.isEmpty())
-        stamp(event);
-    if (m_sink) {
-        m_sink->sendEvent(event);
-        return;
-    }
-    m_service->markSeen(event.eventId);
-    if (m_role != LanRole::main) {
-        if (m_mainDeviceIp.isEmpty() || m_mainDeviceIp == excludeIp)
-            return;
-        deliver(m_mainDeviceIp, std::move(event));
-        return;
-    }
-    QStringList targets = m_service->connectedIps();
-    for (const QString &stored : persistedIps()) {
-        if (!targets.contains(stored))
-            targets.append(stored);
-    }
-    targets.removeAll(excludeIp);
-    for (qsizetype i = 0; i < targets.size(); ++i) {
-        const QString &target = targets[i];
-        const auto handshake = m_handshakes.constFind(target);
-        if (handshake != m_handshakes.cend() && handshake->role == LanRole::captain) {
-            if (const std::optional<PosNetworkEvent> filtered =
-                    CaptainView::eventFor(event, handshake->captainUserId, localIp()))
-                m_service->sendTo(target, *filtered);
-            continue;
-        }
-        // The last target takes the event itself.
-        deliver(target, i + 1 == targets.size() ? std::move(event) : event, !excludeIp.isEmpty());
-    }
+    m_relay.broadcast(std::move(event), excludeIp, m_role, m_mainDeviceIp);
 }
 
-void PosNetworkProvider::setSink(PosEventSink *sink)
+QCoro::Task<> PosNetworkProvider::processPendingEvents()
 {
-    m_sink = sink;
+    // Always a fresh attempt: the user asked for one.
+    if (m_role != LanRole::main) {
+        m_rejectionReason.reset();
+        emit changed();
+        QPointer<PosNetworkProvider> self(this);
+        co_await retryMainDevice();
+        if (!self)
+            co_return;
+    }
+    m_outbox.flushAll();
+}
+
+void PosNetworkProvider::showStoredPeers()
+{
+    m_board.addMissing(m_outbox.storedPeerRows());
 }
 
 }   // namespace netsync

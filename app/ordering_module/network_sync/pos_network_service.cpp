@@ -48,6 +48,7 @@ struct SentEvent {
                 out.line.bytes = line;
             return out;
         } catch (const PosEventFormatError &) {
+            // Not an event a peer reads: nothing to hand back.
             return std::nullopt;
         }
     }
@@ -151,41 +152,6 @@ PosNetworkOptions PosNetworkOptions::onLoopback(const QString &ip, quint16 port)
     options.listAddresses = [ip](bool) { return QList<QHostAddress>{QHostAddress(ip)}; };
     options.localIp = ip;
     return options;
-}
-
-namespace {
-
-// The options of the process's service, read once when it is made.
-struct ProcessServiceOptions {
-    std::optional<PosNetworkOptions> options;
-    bool taken = false;
-};
-
-ProcessServiceOptions &processServiceOptions()
-{
-    static ProcessServiceOptions slot;
-    return slot;
-}
-
-}   // namespace
-
-PosNetworkService &PosNetworkService::instance()
-{
-    static PosNetworkService service([] {
-        ProcessServiceOptions &slot = processServiceOptions();
-        slot.taken = true;
-        return slot.options.value_or(PosNetworkOptions{});
-    }());
-    return service;
-}
-
-bool PosNetworkService::setInstanceOptions(PosNetworkOptions options)
-{
-    ProcessServiceOptions &slot = processServiceOptions();
-    if (slot.taken)
-        return false;
-    slot.options = std::move(options);
-    return true;
 }
 
 PosNetworkService::PosNetworkService(PosNetworkOptions options, QObject *parent)
@@ -472,6 +438,8 @@ void PosNetworkService::markSeen(const QString &eventId)
 void PosNetworkService::handleLine(const QByteArray &line, const QString &address)
 {
     PosNetworkEvent event;
+    // A malformed line from a peer is dropped and logged; the connection and
+    // the lines after it are kept.
     try {
         QString error;
         std::optional<jsonutil::Json> map = jsonutil::parse(line, &error);

@@ -63,11 +63,6 @@ public:
     static constexpr qint64 kRecentWindowMs = 5000;
     static constexpr int kConnectTimeoutMs = 5000;
 
-    // The process's service, made with the options given to
-    // setInstanceOptions() or the defaults.
-    static PosNetworkService &instance();
-    // False once the process's service is made: its options stay as they are.
-    static bool setInstanceOptions(PosNetworkOptions options);
     explicit PosNetworkService(PosNetworkOptions options = {}, QObject *parent = nullptr);
     ~PosNetworkService() override;
 

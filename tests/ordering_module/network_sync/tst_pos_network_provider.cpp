@@ -217,6 +217,7 @@ private slots:
     void reconnectTimerFindsTheMainDevice();
     void removedTerminalComesBack();
     void twoMainDevicesSeeTheConflict();
+    void unaskedRejectionIsIgnored();
     void captainSeesOwnOrdersAndSummaries();
     void tableEventsGoThroughTheirAppliers();
     void withoutOrderSideNothingStarts();
@@ -716,6 +717,26 @@ void TestPosNetworkProvider::twoMainDevicesSeeTheConflict()
     QTRY_VERIFY(other.engine->isConnectedToMain());
     QTRY_COMPARE(main.engine->duplicateMainIp(), std::nullopt);
     QCOMPARE(other.engine->duplicateMainIp(), std::nullopt);
+}
+
+// Any host on the network may connect to the main device: one it never
+// asked cannot make it show a second main device.
+void TestPosNetworkProvider::unaskedRejectionIsIgnored()
+{
+    Device main(kMain, "S1");
+    Device terminal("127.0.0.2", "S1");
+    terminal.join();
+    QTRY_VERIFY(terminal.engine->isConnectedToMain());
+    PosNetworkService stray(PosNetworkOptions::onLoopback(QStringLiteral("127.0.0.9"), kPort));
+    QCoro::waitFor(stray.connectTo(kMain));
+    QTRY_VERIFY(main.service.connectedIps().contains(QStringLiteral("127.0.0.9")));
+    QVERIFY(
+        stray.sendTo(kMain, PosNetworkEvent::rejected(QStringLiteral("127.0.0.9"), QStringLiteral("duplicateMain"))));
+    QTRY_COMPARE(main.engine->logLines().filter("Ignoring a rejection from 127.0.0.9").size(), 1);
+    QCOMPARE(main.engine->duplicateMainIp(), std::nullopt);
+    QVERIFY(main.service.connectedIps().contains(QStringLiteral("127.0.0.9")));
+    QCOMPARE(main.row("127.0.0.2").status, PeerStatus::connected);
+    QCoro::waitFor(stray.stopServer());
 }
 
 void TestPosNetworkProvider::captainSeesOwnOrdersAndSummaries()

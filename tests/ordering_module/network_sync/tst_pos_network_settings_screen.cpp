@@ -378,7 +378,7 @@ void TestPosNetworkSettingsScreen::rolePromptTerminalOpensTheForm()
     Device device(QStringLiteral("127.0.0.7"));
     QWidget window;
     window.show();
-    LanRoleChoiceDialog::show(&window);
+    LanRoleChoiceDialog::show(*device.engine, &window);
     QTRY_COMPARE(openDialogs("LanRoleChoiceDialog").size(), 1);
     auto *dialog = static_cast<LanRoleChoiceDialog *>(openDialogs("LanRoleChoiceDialog").first());
     QVERIFY(dialog->terminalButton()->minimumHeight() >= 45);

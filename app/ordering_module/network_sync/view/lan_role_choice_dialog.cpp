@@ -17,7 +17,8 @@
 
 namespace netsync {
 
-LanRoleChoiceDialog::LanRoleChoiceDialog(QWidget *parent) : QDialog(parent)
+LanRoleChoiceDialog::LanRoleChoiceDialog(PosNetworkProvider &provider, QWidget *parent)
+    : QDialog(parent), m_provider(&provider)
 {
     setObjectName(QStringLiteral("LanRoleChoiceDialog"));
     setWindowTitle(l10n::tr("local_server_role_prompt_title"));
@@ -66,17 +67,17 @@ void LanRoleChoiceDialog::choose(bool terminal)
     done(terminal ? 1 : 2);
     if (terminal) {
         // Nothing is stored yet: only a successful connect stores the role.
-        if (PosNetworkProvider *provider = PosNetworkProvider::current())
-            navigatorKey().push(new PosNetworkSettingsScreen(*provider, true));
+        if (m_provider)
+            navigatorKey().push(new PosNetworkSettingsScreen(*m_provider, true));
         return;
     }
-    if (PosNetworkProvider *provider = PosNetworkProvider::current())
-        provider->useAsMainDevice();
+    if (m_provider)
+        m_provider->useAsMainDevice();
 }
 
-QCoro::Task<> LanRoleChoiceDialog::show(QWidget *context)
+QCoro::Task<> LanRoleChoiceDialog::show(PosNetworkProvider &provider, QWidget *context)
 {
-    QPointer<LanRoleChoiceDialog> dialog = new LanRoleChoiceDialog(context);
+    QPointer<LanRoleChoiceDialog> dialog = new LanRoleChoiceDialog(provider, context);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
     co_await qCoro(dialog.data(), &QDialog::finished);
@@ -94,7 +95,7 @@ void LanRoleChoiceDialog::promptOnUpgrade(PosNetworkProvider &provider, std::fun
             return;
         QWidget *window = context ? context() : nullptr;
         if (window)
-            show(window);
+            show(provider, window);
     };
     *connection = QObject::connect(&provider, &PosNetworkProvider::changed, &provider, check);
     check();

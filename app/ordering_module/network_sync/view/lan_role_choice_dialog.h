@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 
 #include <QCoro/QCoroTask>
 
@@ -18,10 +19,11 @@ class LanRoleChoiceDialog : public QDialog {
     Q_OBJECT
 
 public:
-    explicit LanRoleChoiceDialog(QWidget *parent = nullptr);
+    // The choice goes to `provider`.
+    explicit LanRoleChoiceDialog(PosNetworkProvider &provider, QWidget *parent = nullptr);
 
     // Completes when the dialog is closed.
-    static QCoro::Task<> show(QWidget *context);
+    static QCoro::Task<> show(PosNetworkProvider &provider, QWidget *context);
     // Once the provider has loaded, asks once when no role was ever chosen
     // here and `context` gives a window to ask on.
     static void promptOnUpgrade(PosNetworkProvider &provider, std::function<QWidget *()> context);
@@ -35,6 +37,7 @@ public slots:
 private:
     void choose(bool terminal);
 
+    QPointer<PosNetworkProvider> m_provider;
     QPushButton *m_terminal;
     QPushButton *m_main;
     bool m_closing = false;

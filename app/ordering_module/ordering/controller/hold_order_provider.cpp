@@ -75,7 +75,7 @@ void HoldOrderProvider::broadcastTables(bool hold, const QStringList &tableNumbe
     if (!m_network)
         return;
     try {
-        const QString device = netsync::PosNetworkService::instance().deviceId();
+        const QString device = m_network->service().deviceId();
         m_network->broadcast(hold ? netsync::PosNetworkEvent::holdTables(device, tableNumbers)
                                   : netsync::PosNetworkEvent::releaseTables(device, tableNumbers));
     } catch (...) {

@@ -294,8 +294,7 @@ void OrderService::broadcastUpsert(const ActiveOrderModel &order, netsync::PosNe
     if (!network)
         return;
     try {
-        network->broadcast(
-            netsync::PosNetworkEvent::upsert(netsync::PosNetworkService::instance().deviceId(), order.toMap()));
+        network->broadcast(netsync::PosNetworkEvent::upsert(network->service().deviceId(), order.toMap()));
     } catch (...) {
         qWarning().noquote() << "Broadcast upsert error: " + failureText(std::current_exception());
     }
@@ -306,8 +305,7 @@ void OrderService::broadcastDelete(const QString &orderId, netsync::PosNetworkPr
     if (!network)
         return;
     try {
-        network->broadcast(
-            netsync::PosNetworkEvent::remove(netsync::PosNetworkService::instance().deviceId(), orderId));
+        network->broadcast(netsync::PosNetworkEvent::remove(network->service().deviceId(), orderId));
     } catch (...) {
         qWarning().noquote() << "Broadcast delete error: " + failureText(std::current_exception());
     }

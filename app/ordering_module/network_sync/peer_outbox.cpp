@@ -1,12 +1,7 @@
-// The engine's stored state: the peers it has accepted, which decide who
-// gets a queue at all, and the outbound queue, one record per event and
-// target address. Order events stay queued until their peer acknowledges
-// them; the other events leave once written. An order has one queued event
-// per target, its latest, unless the earlier one is on the wire. The queue
-// is read once into an index; a box that changed behind the engine's back
-// (its size differs) is read again.
-#include "ordering_module/network_sync/pos_network_provider.h"
+#include "ordering_module/network_sync/peer_outbox.h"
+
 #include "core/utils/app_clock.h"
+#include "ordering_module/network_sync/pos_network_service.h"
 
 #include "core/local_db/local_store.h"
 #include "local_database_source/models/socket/socket_models.h"
@@ -58,36 +53,44 @@ bool supersedes(const PosNetworkEvent &a, const PosNetworkEvent &b)
 
 }   // namespace
 
-localdb::TypedBox<PersistentPeer> PosNetworkProvider::peerBox() const
+PeerOutbox::PeerOutbox(PosNetworkService &service, localdb::LocalStore &store, IsAccepted isAccepted, Log log,
+                       QObject *parent)
+    : QObject(parent), m_service(service), m_store(store), m_isAccepted(std::move(isAccepted)), m_log(std::move(log))
+{
+}
+
+localdb::TypedBox<PersistentPeer> PeerOutbox::peerBox() const
 {
     // Asked at every broadcast and queue write: the name is made once.
     static const QString name = QString::fromLatin1(socketdb::kPeerBox);
-    return localdb::TypedBox<PersistentPeer>(m_store, name, m_peerBoxOpen ? m_store->box(name) : nullptr);
+    return localdb::TypedBox<PersistentPeer>(&m_store, name, m_peerBoxOpen ? m_store.box(name) : nullptr);
 }
 
-localdb::TypedBox<PersistentNetworkEvent> PosNetworkProvider::queueBox() const
+localdb::TypedBox<PersistentNetworkEvent> PeerOutbox::queueBox() const
 {
     static const QString name = QString::fromLatin1(socketdb::kQueueBox);
-    return localdb::TypedBox<PersistentNetworkEvent>(m_store, name, m_queueBoxOpen ? m_store->box(name) : nullptr);
+    return localdb::TypedBox<PersistentNetworkEvent>(&m_store, name, m_queueBoxOpen ? m_store.box(name) : nullptr);
 }
 
-void PosNetworkProvider::openBoxes()
+bool PeerOutbox::open()
 {
     // A queued order is on the disk before the order is taken as sent: a
     // power cut must not lose it.
-    m_store->setBoxDurability(QString::fromLatin1(socketdb::kQueueBox), localdb::Durability::Full);
+    m_store.setBoxDurability(QString::fromLatin1(socketdb::kQueueBox), localdb::Durability::Full);
     for (const char *name : {socketdb::kPeerBox, socketdb::kQueueBox}) {
-        const localdb::Result<localdb::Box *> opened = m_store->openBox(QString::fromLatin1(name));
+        const localdb::Result<localdb::Box *> opened = m_store.openBox(QString::fromLatin1(name));
         if (!opened) {
-            log(QStringLiteral("Cannot open box ") + QString::fromLatin1(name) + QStringLiteral(": ") + opened.error());
-            return;
+            m_log(QStringLiteral("Cannot open box ") + QString::fromLatin1(name) + QStringLiteral(": ")
+                  + opened.error());
+            return false;
         }
         (name == socketdb::kPeerBox ? m_peerBoxOpen : m_queueBoxOpen) = true;
     }
     indexQueue();
+    return true;
 }
 
-void PosNetworkProvider::indexQueue()
+void PeerOutbox::indexQueue()
 {
     m_queues.clear();
     m_indexedCount = 0;
@@ -105,6 +108,8 @@ void PosNetworkProvider::indexQueue()
         entry.key = key;
         entry.eventId = record->eventId;
         entry.createdMs = record->createdAt.toMSecsSinceEpoch();
+        // A record that cannot be read stays in the index, to be dropped with
+        // a log line when its turn comes; the others still leave.
         try {
             entry.event = decodeQueued(*record);
         } catch (const std::exception &failure) {
@@ -132,12 +137,12 @@ void PosNetworkProvider::indexQueue()
     if (!superseded.isEmpty()) {
         const localdb::Status removed = box.removeAll(superseded);
         if (!removed)
-            log(QStringLiteral("Queue delete failed: ") + removed.error());
+            m_log(QStringLiteral("Queue delete failed: ") + removed.error());
     }
     m_indexedCount = box.size();
 }
 
-void PosNetworkProvider::indexEntry(const QString &address, QueuedEntry entry)
+void PeerOutbox::indexEntry(const QString &address, QueuedEntry entry)
 {
     TargetQueue &queue = m_queues[address];
     const QueueSlot slot{entry.createdMs, entry.key.integer()};
@@ -150,7 +155,7 @@ void PosNetworkProvider::indexEntry(const QString &address, QueuedEntry entry)
     queue.entries.insert_or_assign(slot, std::move(entry));
 }
 
-void PosNetworkProvider::unindex(const QString &address, const QueueSlot &slot)
+void PeerOutbox::unindex(const QString &address, const QueueSlot &slot)
 {
     const auto queue = m_queues.find(address);
     if (queue == m_queues.end())
@@ -171,28 +176,28 @@ void PosNetworkProvider::unindex(const QString &address, const QueueSlot &slot)
         m_queues.erase(queue);
 }
 
-void PosNetworkProvider::checkIndex()
+void PeerOutbox::checkIndex()
 {
     if (queueBox().size() != m_indexedCount)
         indexQueue();
 }
 
-int PosNetworkProvider::pendingEventCount() const
+int PeerOutbox::pendingEventCount() const
 {
     return int(queueBox().size());
 }
 
-void PosNetworkProvider::hydratePeersFromBox()
+QList<PeerInfo> PeerOutbox::storedPeerRows() const
 {
+    QList<PeerInfo> rows;
     for (const PersistentPeer &peer : peerBox().values()) {
-        if (std::any_of(m_rows.begin(), m_rows.end(), [&](const PeerInfo &row) { return row.ip == peer.ip; }))
-            continue;
-        m_rows.append(PeerInfo{peer.ip, PeerStatus::failed, QStringLiteral("Not connected"), peer.deviceType,
-                               peer.deviceName, std::nullopt, QString()});
+        rows.append(PeerInfo{peer.ip, PeerStatus::failed, QStringLiteral("Not connected"), peer.deviceType,
+                             peer.deviceName, std::nullopt, QString()});
     }
+    return rows;
 }
 
-QStringList PosNetworkProvider::persistedIps() const
+QStringList PeerOutbox::persistedIps() const
 {
     const localdb::TypedBox<PersistentPeer> box = peerBox();
     // Read again only when the box changed: every broadcast asks.
@@ -208,7 +213,7 @@ QStringList PosNetworkProvider::persistedIps() const
     return m_peerCache;
 }
 
-void PosNetworkProvider::persistHandshake(const QString &address, const QString &deviceType, const QString &deviceName)
+void PeerOutbox::persistHandshake(const QString &address, const QString &deviceType, const QString &deviceName)
 {
     localdb::TypedBox<PersistentPeer> box = peerBox();
     if (!box)
@@ -232,11 +237,11 @@ void PosNetworkProvider::persistHandshake(const QString &address, const QString 
         written = peer.save();
     }
     if (!written)
-        log(QStringLiteral("Peer write failed for ") + address + QStringLiteral(": ") + written.error());
+        m_log(QStringLiteral("Peer write failed for ") + address + QStringLiteral(": ") + written.error());
     emit changed();
 }
 
-void PosNetworkProvider::forgetPeer(const QString &address)
+void PeerOutbox::forgetPeer(const QString &address)
 {
     m_peerCacheValid = false;
     for (const PersistentPeer &peer : peerBox().values()) {
@@ -247,7 +252,7 @@ void PosNetworkProvider::forgetPeer(const QString &address)
     }
 }
 
-void PosNetworkProvider::dropQueueOf(const QString &address)
+void PeerOutbox::dropQueueOf(const QString &address)
 {
     checkIndex();
     const auto queue = m_queues.constFind(address);
@@ -260,7 +265,7 @@ void PosNetworkProvider::dropQueueOf(const QString &address)
     deleteQueued(keys, address);
 }
 
-void PosNetworkProvider::queueEvents(const QString &address, QList<PosNetworkEvent> events, bool relayed)
+void PeerOutbox::queueEvents(const QString &address, QList<PosNetworkEvent> events, bool relayed)
 {
     localdb::TypedBox<PersistentNetworkEvent> box = queueBox();
     if (!box || events.isEmpty() || !persistedIps().contains(address))
@@ -271,7 +276,7 @@ void PosNetworkProvider::queueEvents(const QString &address, QList<PosNetworkEve
     bool added = false;
     QStringList held;
     // One sync, off this thread, for the records written here.
-    const localdb::LocalStore::DeferredSyncs deferred(*m_store);
+    const localdb::LocalStore::DeferredSyncs deferred(m_store);
     for (PosNetworkEvent &event : events) {
         TargetQueue &queue = m_queues[address];
         if (queue.byEvent.contains(event.eventId))
@@ -298,7 +303,7 @@ void PosNetworkProvider::queueEvents(const QString &address, QList<PosNetworkEve
         record.createdAt = createdAt;
         const localdb::Result<quint32> written = box.add(record);
         if (!written) {
-            log(QStringLiteral("Queue write failed for ") + address + QStringLiteral(": ") + written.error());
+            m_log(QStringLiteral("Queue write failed for ") + address + QStringLiteral(": ") + written.error());
             continue;
         }
         added = true;
@@ -306,7 +311,7 @@ void PosNetworkProvider::queueEvents(const QString &address, QList<PosNetworkEve
             const localdb::BoxKey oldKey = queue.entries.at(*replaced).key;
             unindex(address, *replaced);
             if (const localdb::Status removed = box.remove(oldKey); !removed)
-                log(QStringLiteral("Queue delete failed for ") + address + QStringLiteral(": ") + removed.error());
+                m_log(QStringLiteral("Queue delete failed for ") + address + QStringLiteral(": ") + removed.error());
         }
         QueuedEntry entry;
         entry.key = localdb::BoxKey(written.value());
@@ -321,20 +326,20 @@ void PosNetworkProvider::queueEvents(const QString &address, QList<PosNetworkEve
     m_indexedCount = box.size();
     if (!added)
         return;
-    m_store->whenOnDisk([self = QPointer<PosNetworkProvider>(this), address, held](bool synced) {
+    m_store.whenOnDisk([self = QPointer<PeerOutbox>(this), address, held](bool synced) {
         if (!self)
             return;
         if (!synced)
-            self->log(QStringLiteral("Queue sync failed for ") + address
-                      + QStringLiteral(": the events are sent, but a power cut may lose them"));
+            self->m_log(QStringLiteral("Queue sync failed for ") + address
+                        + QStringLiteral(": the events are sent, but a power cut may lose them"));
         self->release(address, held);
     });
     emit changed();
-    if (m_handshakes.contains(address))
-        flushPendingForPeer(address);
+    if (m_isAccepted(address))
+        flush(address);
 }
 
-bool PosNetworkProvider::holdsEvents(const QString &address) const
+bool PeerOutbox::holdsEvents(const QString &address) const
 {
     const auto queue = m_queues.constFind(address);
     return queue != m_queues.cend()
@@ -342,7 +347,7 @@ bool PosNetworkProvider::holdsEvents(const QString &address) const
                           [](const auto &slotAndEntry) { return slotAndEntry.second.held; });
 }
 
-void PosNetworkProvider::release(const QString &address, const QStringList &eventIds)
+void PeerOutbox::release(const QString &address, const QStringList &eventIds)
 {
     if (eventIds.isEmpty())
         return;
@@ -353,14 +358,14 @@ void PosNetworkProvider::release(const QString &address, const QStringList &even
         if (const auto slot = queue->byEvent.constFind(eventId); slot != queue->byEvent.cend())
             queue->entries.at(*slot).held = false;
     }
-    if (m_handshakes.contains(address))
-        flushPendingForPeer(address);
+    if (m_isAccepted(address))
+        flush(address);
 }
 
-void PosNetworkProvider::flushPendingForPeer(const QString &address)
+void PeerOutbox::flush(const QString &address)
 {
     localdb::TypedBox<PersistentNetworkEvent> box = queueBox();
-    if (!box || box.isEmpty() || !m_handshakes.contains(address))
+    if (!box || box.isEmpty() || !m_isAccepted(address))
         return;
     checkIndex();
     const auto queue = m_queues.constFind(address);
@@ -377,17 +382,17 @@ void PosNetworkProvider::flushPendingForPeer(const QString &address)
     }
     if (waiting.isEmpty())
         return;
-    log(QStringLiteral("Flushing ") + QString::number(waiting.size()) + QStringLiteral(" pending events to ") + address
-        + QStringLiteral("..."));
+    m_log(QStringLiteral("Flushing ") + QString::number(waiting.size()) + QStringLiteral(" pending events to ")
+          + address + QStringLiteral("..."));
     QList<localdb::BoxKey> done;
     for (const QueuedEntry *entry : std::as_const(waiting)) {
         if (!entry->event) {
-            log(QStringLiteral("Dropping unreadable queued event for ") + address + QStringLiteral(": ")
-                + entry->unreadable);
+            m_log(QStringLiteral("Dropping unreadable queued event for ") + address + QStringLiteral(": ")
+                  + entry->unreadable);
             done.append(entry->key);
             continue;
         }
-        if (!m_service->sendTo(address, *entry->event))
+        if (!m_service.sendTo(address, *entry->event))
             break;
         if (PosEventActionX::needsAck(entry->event->action))
             m_inFlight[address].insert(entry->eventId);
@@ -397,7 +402,7 @@ void PosNetworkProvider::flushPendingForPeer(const QString &address)
     deleteQueued(done, address);
 }
 
-void PosNetworkProvider::deleteQueued(const QList<localdb::BoxKey> &keys, const QString &address)
+void PeerOutbox::deleteQueued(const QList<localdb::BoxKey> &keys, const QString &address)
 {
     if (keys.isEmpty())
         return;
@@ -417,31 +422,35 @@ void PosNetworkProvider::deleteQueued(const QList<localdb::BoxKey> &keys, const 
     localdb::Status removed;
     {
         // A removal lost to a power cut only sends the event once more.
-        const localdb::LocalStore::DeferredSyncs deferred(*m_store);
+        const localdb::LocalStore::DeferredSyncs deferred(m_store);
         removed = box.removeAll(keys);
     }
-    m_store->whenOnDisk(nullptr);
+    m_store.whenOnDisk(nullptr);
     m_indexedCount = box.size();
     emit changed();
     if (!removed)
-        log(QStringLiteral("Queue delete failed for ") + address + QStringLiteral(": ") + removed.error());
+        m_log(QStringLiteral("Queue delete failed for ") + address + QStringLiteral(": ") + removed.error());
 }
 
-void PosNetworkProvider::dropConfirmed(const QString &address, const QString &eventId)
+void PeerOutbox::dropConfirmed(const QString &address, const QString &eventId)
 {
     if (const auto flight = m_inFlight.find(address); flight != m_inFlight.end())
         flight->remove(eventId);
+    if (const QueuedEntry *entry = entryOf(address, eventId))
+        deleteQueued({entry->key}, address);
+}
+
+const PeerOutbox::QueuedEntry *PeerOutbox::entryOf(const QString &address, const QString &eventId)
+{
     checkIndex();
     const auto queue = m_queues.constFind(address);
     if (queue == m_queues.cend())
-        return;
+        return nullptr;
     const auto slot = queue->byEvent.constFind(eventId);
-    if (slot == queue->byEvent.cend())
-        return;
-    deleteQueued({queue->entries.at(*slot).key}, address);
+    return slot == queue->byEvent.cend() ? nullptr : &queue->entries.at(*slot);
 }
 
-QList<PosNetworkEvent> PosNetworkProvider::queuedOrderEventsFor(const QString &address)
+QList<PosNetworkEvent> PeerOutbox::queuedOrderEventsFor(const QString &address)
 {
     checkIndex();
     QList<PosNetworkEvent> out;
@@ -455,7 +464,7 @@ QList<PosNetworkEvent> PosNetworkProvider::queuedOrderEventsFor(const QString &a
     return out;
 }
 
-void PosNetworkProvider::retargetPersistenceTo(const QString &address)
+void PeerOutbox::retargetTo(const QString &address)
 {
     m_inFlight.clear();
     localdb::TypedBox<PersistentNetworkEvent> queue = queueBox();
@@ -479,7 +488,7 @@ void PosNetworkProvider::retargetPersistenceTo(const QString &address)
             record->targetIp = address;
             const localdb::Status moved = queue.put(key, *record);
             if (!moved)
-                log(QStringLiteral("Queue write failed for ") + address + QStringLiteral(": ") + moved.error());
+                m_log(QStringLiteral("Queue write failed for ") + address + QStringLiteral(": ") + moved.error());
         }
         if (!duplicates.isEmpty())
             queue.removeAll(duplicates);
@@ -494,43 +503,76 @@ void PosNetworkProvider::retargetPersistenceTo(const QString &address)
         peer.deviceType = QStringLiteral("Unknown");
         peers.add(peer);
     }
-    m_rows = {PeerInfo{address, PeerStatus::failed, QStringLiteral("Not connected"), QStringLiteral("Unknown"),
-                       QString(), LanRole::main, QString()}};
 }
 
-QCoro::Task<> PosNetworkProvider::processPendingEvents()
+void PeerOutbox::flushAll()
 {
-    // Always a fresh attempt: the user asked for one.
-    if (m_role != LanRole::main) {
-        m_rejectionReason.reset();
-        emit changed();
-        QPointer<PosNetworkProvider> self(this);
-        co_await retryMainDevice();
-        if (!self)
-            co_return;
-    }
     localdb::TypedBox<PersistentNetworkEvent> box = queueBox();
     if (!box || box.isEmpty())
-        co_return;
-    log(QStringLiteral("Processing ") + QString::number(box.size()) + QStringLiteral(" pending events..."));
+        return;
+    m_log(QStringLiteral("Processing ") + QString::number(box.size()) + QStringLiteral(" pending events..."));
     checkIndex();
     const QStringList targets = m_queues.keys();
     for (const QString &target : targets)
-        flushPendingForPeer(target);
+        flush(target);
 }
 
-void PosNetworkProvider::clearPendingSync()
+void PeerOutbox::clear()
 {
     localdb::TypedBox<PersistentNetworkEvent> box = queueBox();
     if (!box)
         return;
     const localdb::Status cleared = box.clear();
     if (!cleared)
-        log(QStringLiteral("Queue delete failed: ") + cleared.error());
+        m_log(QStringLiteral("Queue delete failed: ") + cleared.error());
     m_inFlight.clear();
     indexQueue();
-    log(QStringLiteral("Cleared all pending sync events manually."));
+    m_log(QStringLiteral("Cleared all pending sync events manually."));
     emit changed();
+}
+
+void PeerOutbox::handBack(const QString &address, const QList<PosNetworkEvent> &events)
+{
+    QSet<QString> &flight = m_inFlight[address];
+    for (const PosNetworkEvent &event : events)
+        flight.remove(event.eventId);
+    queueEvents(address, events);
+}
+
+void PeerOutbox::clearInFlight(const QString &address)
+{
+    m_inFlight.remove(address);
+}
+
+void PeerOutbox::clearInFlight()
+{
+    m_inFlight.clear();
+}
+
+std::optional<PosNetworkEvent> PeerOutbox::queued(const QString &address, const QString &eventId)
+{
+    const QueuedEntry *entry = entryOf(address, eventId);
+    return entry ? entry->event : std::nullopt;
+}
+
+std::optional<jsonutil::Json> PeerOutbox::collapseOrder(const QString &address, const QString &orderId,
+                                                        const QString &keptEventId)
+{
+    checkIndex();
+    const auto queue = m_queues.constFind(address);
+    if (queue == m_queues.cend())
+        return std::nullopt;
+    std::optional<jsonutil::Json> latest;
+    QList<localdb::BoxKey> others;
+    for (const auto &[place, entry] : queue->entries) {
+        if (!entry.event || entry.event->orderId != orderId || !PosEventActionX::needsAck(entry.event->action))
+            continue;
+        latest = entry.event->orderMap;
+        if (entry.eventId != keptEventId)
+            others.append(entry.key);
+    }
+    deleteQueued(others, address);
+    return latest;
 }
 
 }   // namespace netsync
