@@ -1,5 +1,6 @@
 #pragma once
 
+#include "admin_module/reports_module/catalog/report_catalog.h"
 #include "admin_module/reports_module/model/fiscal_report_models.h"
 #include "admin_module/reports_module/model/paginated_response_model.h"
 #include "admin_module/reports_module/model/report_closing_models.h"
@@ -312,6 +313,8 @@ signals:
     void exportPageGathered(int page, int totalPages);
 
 private:
+    // The export path of `report` for the filter.
+    QString exportPathOf(catalog::Report report, QString subject = {}) const;
     // The failure kinds whose toast also empties a report's rows.
     enum EmptyOn : unsigned {
         EmptyNever = 0,
