@@ -255,6 +255,15 @@ private:
 
     static ReportEndpoint endpointOf(const catalog::Form &form,
                                      const std::function<QString(const catalog::Key &)> &valueOf);
+    // What a form's keys are filled from: the filter's values, the shop id,
+    // the day of a Day key, and whether dates go as days.
+    struct KeyValues {
+        const ReportQueryValues &values;
+        QString shopId;
+        std::optional<QDate> day;
+        bool inDays = false;
+    };
+    static ReportEndpoint endpointOf(const catalog::Form &form, const KeyValues &given);
 
     ApiClient &m_client;
     std::function<QDateTime()> m_clock;

@@ -37,22 +37,20 @@ ReportEndpoint ReportRepository::endpointOf(const catalog::Form &form,
     return endpoint;
 }
 
-ReportEndpoint ReportRepository::pagedEndpoint(catalog::Report report, const ReportQueryValues &values)
+ReportEndpoint ReportRepository::endpointOf(const catalog::Form &form, const KeyValues &given)
 {
-    const catalog::Entry &entry = catalog::entry(report);
-    const Form &form =
-        catalog::pagedForm(report, catalog::periodSpan(values.period.toStdString(), entry.pagedThisMonthAndYear));
-    const auto date = [&form](const std::optional<QDate> &day) {
-        return form.inDays ? reportwire::dayValue(day) : reportwire::dateValue(day);
+    const auto date = [&given](const std::optional<QDate> &day) {
+        return given.inDays ? reportwire::dayValue(day) : reportwire::dateValue(day);
     };
+    const ReportQueryValues &values = given.values;
     return endpointOf(form, [&](const Key &key) -> QString {
         switch (key.role) {
         case Role::Shop:
-            return reportwire::shopIdText();
+            return given.shopId;
         case Role::Subject:
             return values.subject;
         case Role::Day:
-            return date(values.date);
+            return date(given.day);
         case Role::Start:
             return date(values.startDate);
         case Role::End:
@@ -68,32 +66,21 @@ ReportEndpoint ReportRepository::pagedEndpoint(catalog::Report report, const Rep
     });
 }
 
+ReportEndpoint ReportRepository::pagedEndpoint(catalog::Report report, const ReportQueryValues &values)
+{
+    const catalog::Entry &entry = catalog::entry(report);
+    const Form &form =
+        catalog::pagedForm(report, catalog::periodSpan(values.period.toStdString(), entry.pagedThisMonthAndYear));
+    return endpointOf(form, {values, reportwire::shopIdText(), values.date, form.inDays});
+}
+
 QString ReportRepository::unpagedPath(catalog::Report report, const ReportQueryValues &values, const QDate &today)
 {
     const Form &form = catalog::unpagedForm(report, catalog::periodSpan(values.period.toStdString(), true));
     // A today or week form's day is the day picked, else today.
     const bool dayOrToday = form.span == Span::Today || form.span == Span::Week;
-    const ReportEndpoint endpoint = endpointOf(form, [&](const Key &key) -> QString {
-        switch (key.role) {
-        case Role::Shop:
-            return AppPref::getShopId().value_or(QString());
-        case Role::Subject:
-            return values.subject;
-        case Role::Day:
-            return reportwire::dayValue(dayOrToday ? values.date.value_or(today) : values.date);
-        case Role::Start:
-            return reportwire::dayValue(values.startDate);
-        case Role::End:
-            return reportwire::dayValue(values.endDate);
-        case Role::Month:
-            return monthValue(form, values.month);
-        case Role::Year:
-            return QString::number(values.year);
-        case Role::Fixed:
-            break;
-        }
-        return latin(key.fixed);
-    });
+    const ReportEndpoint endpoint = endpointOf(form, {values, AppPref::getShopId().value_or(QString()),
+                                                      dayOrToday ? values.date.value_or(today) : values.date, true});
     // Every value percent-encoded, so that a blank or an "&" in a search
     // text stays inside its value; an empty value still goes as "key=".
     QUrlQuery query;

@@ -1,7 +1,5 @@
-// The customer order search, the administrator password check, online
-// payment refunds and the payment-status sync.
-#include "admin_module/reports_module/controller/report_provider.h"
-#include "admin_module/reports_module/controller/report_provider_fetch.h"
+#include "admin_module/reports_module/controller/customer_order_search.h"
+
 #include "core/utils/json_utils.h"
 #include "core/utils/text_form.h"
 #include "localization/app_localizations.h"
@@ -52,75 +50,87 @@ QList<Json> updatedOrdersOf(const Json &reply)
     return updated;
 }
 
-}   // namespace
-
-void ReportProvider::setSearchCustomerQuery(const QString &text)
+// The search rows have no paging figures: a full page may have a next one.
+QCoro::Task<PaginatedResponseModel<CustomerOrderModel>> searchPage(QCoro::Task<QList<CustomerOrderModel>> fetching,
+                                                                   int page)
 {
-    m_searchCustomerQuery = text.trimmed();
+    PaginatedResponseModel<CustomerOrderModel> read;
+    read.items = co_await std::move(fetching);
+    read.currentPage = page;
+    read.totalRecords = int(read.items.size());
+    read.totalPages = read.items.size() >= ReportRepository::kSearchPageSize ? page + 1 : page;
+    co_return read;
 }
 
-QCoro::Task<> ReportProvider::fetchSearchCustomerReport(std::optional<QString> query)
+}   // namespace
+
+CustomerOrderSearch::CustomerOrderSearch(ReportFilter &filter, ReportRepository &repository, QObject *parent)
+    : ReportHolder(parent), m_filter(filter), m_repository(repository)
+{
+}
+
+void CustomerOrderSearch::setQuery(const QString &text)
+{
+    m_query = text.trimmed();
+}
+
+QCoro::Task<> CustomerOrderSearch::fetch(std::optional<QString> query)
 {
     if (query) {
-        m_searchCustomerQuery = query->trimmed();
-        m_searchCustomer.currentPage = 1;
+        m_query = query->trimmed();
+        m_state.currentPage = 1;
     }
-    if (m_searchCustomerQuery.isEmpty()) {
+    if (m_query.isEmpty()) {
         // A search still under way was for another text.
-        m_searchCustomer.m_requests.dropAll();
-        m_searchCustomer.rows.clear();
-        m_searchCustomer.totalRecords = 0;
-        m_searchCustomer.totalPages = 1;
-        m_searchCustomer.isLoading = false;
-        m_searchCustomer.failed = false;
-        m_searchCustomer.loaded = false;
+        m_requests.dropAll();
+        m_state.rows.clear();
+        m_state.totalRecords = 0;
+        m_state.totalPages = 1;
+        m_state.isLoading = false;
+        m_state.failed = false;
+        m_state.loaded = false;
         emit changed();
         co_return;
     }
     auto found = std::make_shared<QList<CustomerOrderModel>>();
-    auto askedPage = std::make_shared<int>(m_searchCustomer.currentPage);
+    auto askedPage = std::make_shared<int>(m_state.currentPage);
     std::function<QCoro::Task<>()> work = [this, found, askedPage] {
-        *askedPage = m_searchCustomer.currentPage;
-        return reportfetch::storeInto(m_repository.fetchSearchCustomerReport(m_reportPeriod, m_selectedMonth,
-                                                                             m_selectedYear, *askedPage,
-                                                                             m_searchCustomerQuery),
-                                      found);
+        *askedPage = m_state.currentPage;
+        return reportfetch::storeInto(
+            m_repository.fetchSearchCustomerReport(m_filter.reportPeriod(), m_filter.selectedMonth(),
+                                                   m_filter.selectedYear(), *askedPage, m_query),
+            found);
     };
     std::function<void(OperationOutcome)> apply = [this, found, askedPage](OperationOutcome outcome) {
+        reportfetch::markOutcome(m_state.failed, m_state.loaded, outcome);
         if (outcome == OperationOutcome::Succeeded) {
-            m_searchCustomer.rows = *found;
-            m_searchCustomer.totalRecords = int(found->size());
+            m_state.rows = *found;
+            m_state.totalRecords = int(found->size());
             // The reply has no paging figures: a full page may have a next one.
-            m_searchCustomer.totalPages =
-                found->size() >= ReportRepository::kSearchPageSize ? *askedPage + 1 : *askedPage;
+            m_state.totalPages = found->size() >= ReportRepository::kSearchPageSize ? *askedPage + 1 : *askedPage;
         } else if (outcome == OperationOutcome::Failed) {
-            m_searchCustomer.rows.clear();
-            m_searchCustomer.totalRecords = 0;
-            m_searchCustomer.totalPages = 1;
+            m_state.rows.clear();
+            m_state.totalRecords = 0;
+            m_state.totalPages = 1;
         }
     };
     auto running =
-        runStateFetch(QStringLiteral("fetchSearchCustomerReport"), m_searchCustomer, std::move(work), std::move(apply));
+        reportfetch::runFetch(this, QStringLiteral("fetchSearchCustomerReport"), m_requests, &m_state.isLoading,
+                              std::move(work), std::move(apply), [this] { emit changed(); });
     co_await std::move(running);
 }
 
-void ReportProvider::setSearchCustomerPage(int page)
+void CustomerOrderSearch::setPage(int page)
 {
-    m_searchCustomer.currentPage = page;
-    fetchSearchCustomerReport();   // runs on by itself
+    m_state.currentPage = page;
+    fetch();   // runs on by itself
 }
 
-void ReportProvider::resetSearchCustomerReport()
+void CustomerOrderSearch::reset()
 {
-    m_searchCustomer.m_requests.dropAll();
-    m_searchCustomer.isLoading = false;
-    m_searchCustomer.rows.clear();
-    m_searchCustomer.currentPage = 1;
-    m_searchCustomer.totalPages = 1;
-    m_searchCustomer.totalRecords = 0;
-    m_searchCustomer.failed = false;
-    m_searchCustomer.loaded = false;
-    m_searchCustomerQuery.clear();
+    m_requests.dropAll();
+    m_state.clear();
+    m_query.clear();
     // The search is left: a password checked in it allows no later refund.
     m_passwordRequests.dropAll();
     m_isCheckingPassword = false;
@@ -128,20 +138,20 @@ void ReportProvider::resetSearchCustomerReport()
     emit changed();
 }
 
-void ReportProvider::togglePasswordVisibility()
+void CustomerOrderSearch::togglePasswordVisibility()
 {
     m_showPassword = !m_showPassword;
     emit changed();
 }
 
-QCoro::Task<bool> ReportProvider::verifyAdminRefundPassword(QString password, QString orderId)
+QCoro::Task<bool> CustomerOrderSearch::verifyAdminRefundPassword(QString password, QString orderId)
 {
     const int number = m_passwordRequests.start();
     // A new check replaces whatever an earlier one allowed.
     m_refundGrant.reset();
     m_isCheckingPassword = true;
     emit changed();
-    const QPointer<ReportProvider> self(this);
+    const QPointer<CustomerOrderSearch> self(this);
     bool accepted = false;
     std::exception_ptr failure;
     try {
@@ -170,7 +180,7 @@ QCoro::Task<bool> ReportProvider::verifyAdminRefundPassword(QString password, QS
     co_return accepted;
 }
 
-QCoro::Task<> ReportProvider::refundRazorpayOrder(QString orderId)
+QCoro::Task<> CustomerOrderSearch::refundRazorpayOrder(QString orderId)
 {
     // A grant is spent by any attempt, so a second refund needs a new check.
     const bool granted = m_refundGrant && *m_refundGrant == orderId;
@@ -184,7 +194,7 @@ QCoro::Task<> ReportProvider::refundRazorpayOrder(QString orderId)
     m_refundingOrderId = orderId;
     m_isRefunding = true;
     emit changed();
-    const QPointer<ReportProvider> self(this);
+    const QPointer<CustomerOrderSearch> self(this);
     std::pair<bool, QString> answer;
     std::exception_ptr failure;
     try {
@@ -216,29 +226,29 @@ QCoro::Task<> ReportProvider::refundRazorpayOrder(QString orderId)
     emit changed();
 }
 
-void ReportProvider::localRefundUpdate(const QString &orderId)
+void CustomerOrderSearch::localRefundUpdate(const QString &orderId)
 {
     QList<CustomerOrderModel> rows;
-    rows.reserve(m_searchCustomer.rows.size());
-    for (const CustomerOrderModel &row : std::as_const(m_searchCustomer.rows))
+    rows.reserve(m_state.rows.size());
+    for (const CustomerOrderModel &row : std::as_const(m_state.rows))
         rows.append(row.orderId == orderId ? row.copyWith(QStringLiteral("refunded")) : row);
-    m_searchCustomer.rows = std::move(rows);
+    m_state.rows = std::move(rows);
 }
 
-QCoro::Task<QList<Json>> ReportProvider::syncPaymentStatus()
+QCoro::Task<QList<Json>> CustomerOrderSearch::syncPaymentStatus()
 {
     auto updated = std::make_shared<QList<Json>>();
     std::function<QCoro::Task<>()> work = [this, updated] {
-        auto syncing = [](ReportProvider *provider, QCoro::Task<Json> asking,
+        auto syncing = [](CustomerOrderSearch *search, QCoro::Task<Json> asking,
                           std::shared_ptr<QList<Json>> into) -> QCoro::Task<> {
             const Json reply = co_await std::move(asking);
             const QList<Json> orders = updatedOrdersOf(reply);
             if (orders.isEmpty()) {
                 const QString message = textform::text(reply, "message");
                 CustomToast::showCustomToast(message.isEmpty() ? l10n::tr("report_sync_complete") : message);
-            } else if (!provider->m_searchCustomerQuery.isEmpty()) {
+            } else if (!search->m_query.isEmpty()) {
                 // The shown rows should carry the new statuses.
-                auto searching = provider->fetchSearchCustomerReport();
+                auto searching = search->fetch();
                 co_await std::move(searching);
             }
             *into = orders;
@@ -246,11 +256,23 @@ QCoro::Task<QList<Json>> ReportProvider::syncPaymentStatus()
         return syncing(this, m_repository.syncOrders(), updated);
     };
     std::function<void(OperationOutcome)> apply = [](OperationOutcome) {};
-    auto running =
-        runFetch(QStringLiteral("syncPaymentStatus"), m_syncRequests, &m_isSyncing, std::move(work), std::move(apply));
+    auto running = reportfetch::runFetch(this, QStringLiteral("syncPaymentStatus"), m_syncRequests, &m_isSyncing,
+                                         std::move(work), std::move(apply), [this] { emit changed(); });
     co_await std::move(running);
     QList<Json> result = *updated;
     co_return result;
+}
+
+ExportSource<CustomerOrderModel> CustomerOrderSearch::exportSource() const
+{
+    const ReportQueryValues asked = m_filter.queryValues(m_query);
+    ExportSource<CustomerOrderModel> source;
+    source.path = ReportRepository::unpagedPath(catalog::Report::CustomerOrders, asked, m_filter.today());
+    source.readPage = [repository = &m_repository, asked](int page) {
+        return searchPage(
+            repository->fetchSearchCustomerReport(asked.period, asked.month, asked.year, page, asked.subject), page);
+    };
+    return source;
 }
 
 }   // namespace reports
