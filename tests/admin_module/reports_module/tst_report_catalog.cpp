@@ -1,8 +1,10 @@
 // The report catalog against the back end's stand-in: every query the report
 // client builds from it, for every period of the filter, paged and for the
 // export, is one the stand-in serves and answers with rows of the right
-// shape, so a report or a key added on one side only fails here.
+// shape, so a report or a key added on one side only fails here; and every
+// report of the report table loads and exports its period from it.
 #include "admin_module/reports_module/catalog/report_catalog.h"
+#include "admin_module/reports_module/controller/report_states.h"
 #include "admin_module/reports_module/repository/report_repository.h"
 #include "core/prefs/app_pref.h"
 #include "support/stand_in.h"
@@ -86,6 +88,8 @@ private slots:
     }
     void everyQueryIsServed_data();
     void everyQueryIsServed();
+    void everyReportOfTheTableLoads_data();
+    void everyReportOfTheTableLoads();
 
 private:
     QTemporaryDir m_folder;
@@ -133,6 +137,101 @@ void TestReportCatalog::everyQueryIsServed()
         QVERIFY2(data.is_object() && data.value("orders", json()).is_array(), qPrintable(path));
     else
         QVERIFY2(data.is_object() && data.value("Items", json()).is_array(), qPrintable(path));
+}
+
+namespace {
+
+// One report of the report table: its fetch, whether its period loaded, and
+// its export path (none for a report without an export form). The shift
+// sales need an opened shift and are left to their own tests.
+struct TableReport {
+    std::function<QCoro::Task<>(ReportStates &)> fetch;
+    std::function<bool(ReportStates &)> loaded;
+    std::function<QString(ReportStates &)> exportPath;
+};
+
+template<typename Row>
+TableReport tableReport(PagedReport<Row> ReportStates::*report)
+{
+    return {[report](ReportStates &states) { return (states.*report).fetch(); },
+            [report](ReportStates &states) { return (states.*report).state().hasFigures(); },
+            [report](ReportStates &states) {
+                const PagedReport<Row> &held = states.*report;
+                return held.definition().exportAs ? held.exportSource().path : QString();
+            }};
+}
+
+const QMap<QString, TableReport> &tableReports()
+{
+    using S = ReportStates;
+    static const QMap<QString, TableReport> reports{
+        {"totalSales", tableReport(&S::totalSales)},
+        {"salesByItems", tableReport(&S::salesByItems)},
+        {"salesByVariants", tableReport(&S::salesByVariants)},
+        {"salesByCategory", tableReport(&S::salesByCategory)},
+        {"salesByTopSelling", tableReport(&S::salesByTopSelling)},
+        {"salesBySession", tableReport(&S::salesBySession)},
+        {"salesByPosUser", tableReport(&S::salesByPosUser)},
+        {"salesByIngredients", tableReport(&S::salesByIngredients)},
+        {"discountOrders", tableReport(&S::discountOrders)},
+        {"voidOrders", tableReport(&S::voidOrders)},
+        {"refundDetails", tableReport(&S::refundDetails)},
+        {"expenseTrans", tableReport(&S::expenseTrans)},
+        {"taxSummary", tableReport(&S::taxSummary)},
+        {"razorpayPayout", tableReport(&S::razorpayPayout)},
+        {"comparisonByProduct", tableReport(&S::comparisonByProduct)},
+        {"customerList", tableReport(&S::customerList)},
+        {"customerListByRevenue", tableReport(&S::customerListByRevenue)},
+        {"posEndDay", tableReport(&S::posEndDay)},
+        {"reservations",
+         {[](S &states) { return states.reservations.paged().fetch(); },
+          [](S &states) { return states.reservations.state().hasFigures(); },
+          [](S &states) { return states.reservations.paged().exportSource().path; }}},
+    };
+    return reports;
+}
+
+}   // namespace
+
+void TestReportCatalog::everyReportOfTheTableLoads_data()
+{
+    QTest::addColumn<QString>("report");
+    QTest::addColumn<QString>("period");
+    for (auto it = tableReports().cbegin(); it != tableReports().cend(); ++it)
+        for (const char *period : {"Today", "This Week", "Day Wise", "Month Wise", "Year Wise", "Custom"})
+            QTest::addRow("%s / %s", qPrintable(it.key()), period) << it.key() << QString::fromLatin1(period);
+}
+
+void TestReportCatalog::everyReportOfTheTableLoads()
+{
+    QFETCH(QString, report);
+    QFETCH(QString, period);
+    ApiClient client(standin::settingsFor(m_port));
+    ReportRepository repository(client);
+    ReportFilter filter(repository, [] { return kToday; });
+    ReportStates states(filter, repository);
+    filter.prepareFilterChange(period);
+    filter.setSelectedDate(kToday);
+    filter.setStartDate(kToday.addDays(-6));
+    filter.setEndDate(kToday);
+    const TableReport &held = tableReports().value(report);
+    QCoro::waitFor(held.fetch(states));
+    QVERIFY2(held.loaded(states), qPrintable(report + QStringLiteral(" did not load for ") + period));
+    const QString path = held.exportPath(states);
+    if (path.isEmpty() || period == QLatin1String("Year Wise"))
+        return;   // no unpaged form: the export reads the pages just loaded
+    bool answered = false;
+    auto gathering = [](ReportRepository &from, QString asked, bool *ok) -> QCoro::Task<> {
+        try {
+            auto fetching = from.fetchRowsWithoutPagination(std::move(asked), [](const Json &) {});
+            co_await std::move(fetching);
+            *ok = true;
+        } catch (const std::exception &) {
+            *ok = false;
+        }
+    };
+    QCoro::waitFor(gathering(repository, path, &answered));
+    QVERIFY2(answered, qPrintable(path));
 }
 
 QTEST_GUILESS_MAIN(TestReportCatalog)
