@@ -17,20 +17,6 @@ namespace {
 
 const QLatin1String kErrorPrefix("Error: ");
 
-// A lost connection or a time-out shows its toast; whether it was one.
-bool toastConnectionFailure(const std::exception_ptr &failure)
-{
-    const OperationOutcome outcome = outcomeOf(failure);
-    const OperationTexts texts = OperationTexts::standard();
-    if (outcome == OperationOutcome::NoConnection)
-        CustomToast::showFailedCustomToast(texts.connectionLost);
-    else if (outcome == OperationOutcome::TimedOut)
-        CustomToast::showFailedCustomToast(texts.timedOut);
-    else
-        return false;
-    return true;
-}
-
 // "updated_orders" as a list of objects; missing or null is none.
 QList<Json> updatedOrdersOf(const Json &reply)
 {
@@ -146,38 +132,32 @@ void CustomerOrderSearch::togglePasswordVisibility()
 
 QCoro::Task<bool> CustomerOrderSearch::verifyAdminRefundPassword(QString password, QString orderId)
 {
-    const int number = m_passwordRequests.start();
     // A new check replaces whatever an earlier one allowed.
     m_refundGrant.reset();
-    m_isCheckingPassword = true;
-    emit changed();
-    const QPointer<CustomerOrderSearch> self(this);
-    bool accepted = false;
-    std::exception_ptr failure;
-    try {
-        auto checking = m_repository.verifyAdminPassword(std::move(password));
-        accepted = co_await std::move(checking);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self)
-        co_return false;
-    // A newer check, or leaving the search, took over: only its answer counts.
-    if (!m_passwordRequests.isCurrent(number))
-        co_return false;
-    if (failure) {
-        accepted = false;
-        if (!toastConnectionFailure(failure))
-            qWarning().noquote() << QLatin1String("verifyAdminPassword: ") + describeFailure(failure);
-    } else if (accepted) {
-        m_refundGrant = orderId;
-        CustomToast::showCustomToast(l10n::tr("report_admin_password_verified_successfully"));
-    } else {
-        CustomToast::showFailedCustomToast(l10n::tr("report_invalid_admin_password"));
-    }
-    m_isCheckingPassword = false;
-    emit changed();
-    co_return accepted;
+    auto accepted = std::make_shared<bool>(false);
+    auto answered = std::make_shared<bool>(false);
+    std::function<QCoro::Task<>()> work = [this, accepted, password = std::move(password)] {
+        return reportfetch::storeInto(m_repository.verifyAdminPassword(password), accepted);
+    };
+    // Only the latest check's answer counts: a newer one, or leaving the
+    // search, took over from the others.
+    std::function<void(OperationOutcome)> apply = [this, accepted, answered, orderId](OperationOutcome outcome) {
+        *answered = true;
+        if (outcome != OperationOutcome::Succeeded)
+            *accepted = false;
+        else if (*accepted) {
+            m_refundGrant = orderId;
+            CustomToast::showCustomToast(l10n::tr("report_admin_password_verified_successfully"));
+        } else {
+            CustomToast::showFailedCustomToast(l10n::tr("report_invalid_admin_password"));
+        }
+    };
+    // Another failure than a lost connection or a time-out is the log's.
+    auto running = reportfetch::runFetch(
+        this, loggedOperation(nullptr, QStringLiteral("verifyAdminPassword: "), QString()), m_passwordRequests,
+        &m_isCheckingPassword, std::move(work), std::move(apply), [this] { emit changed(); });
+    co_await std::move(running);
+    co_return *answered &&*accepted;
 }
 
 QCoro::Task<> CustomerOrderSearch::refundRazorpayOrder(QString orderId)
@@ -195,24 +175,21 @@ QCoro::Task<> CustomerOrderSearch::refundRazorpayOrder(QString orderId)
     m_isRefunding = true;
     emit changed();
     const QPointer<CustomerOrderSearch> self(this);
-    std::pair<bool, QString> answer;
-    std::exception_ptr failure;
-    try {
-        auto refunding = m_repository.refundRazorpayOrder(orderId);
-        answer = co_await std::move(refunding);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    auto answer = std::make_shared<std::pair<bool, QString>>();
+    std::function<QCoro::Task<>()> work = [this, answer, orderId] {
+        return reportfetch::storeInto(m_repository.refundRazorpayOrder(orderId), answer);
+    };
+    // Another failure than a lost connection or a time-out is the log's.
+    Operation operation = loggedOperation(nullptr, QStringLiteral("refundRazorpayOrder: "), QString());
+    auto running = runOperation(std::move(operation), std::move(work));
+    const OperationOutcome outcome = co_await std::move(running);
     if (!self)
         co_return;
-    if (failure) {
-        if (!toastConnectionFailure(failure))
-            qWarning().noquote() << QLatin1String("refundRazorpayOrder: ") + describeFailure(failure);
-    } else {
-        QString message = answer.second;
+    if (outcome == OperationOutcome::Succeeded) {
+        QString message = answer->second;
         if (message.startsWith(kErrorPrefix))
             message.remove(0, kErrorPrefix.size());
-        if (answer.first) {
+        if (answer->first) {
             CustomToast::showCustomToast(message.isEmpty() ? l10n::tr("report_refunded_successfully") : message);
             localRefundUpdate(orderId);
         } else {

@@ -29,6 +29,14 @@ QCoro::Task<> runFetch(QObject *owner, QString name, RequestSequence &requests, 
                        std::function<QCoro::Task<>()> work, std::function<void(OperationOutcome)> apply,
                        std::function<void()> notify)
 {
+    Operation operation{std::move(name), nullptr, nullptr, {}, false, std::nullopt};
+    return runFetch(owner, std::move(operation), requests, busy, std::move(work), std::move(apply), std::move(notify));
+}
+
+QCoro::Task<> runFetch(QObject *owner, Operation operation, RequestSequence &requests, bool *busy,
+                       std::function<QCoro::Task<>()> work, std::function<void(OperationOutcome)> apply,
+                       std::function<void()> notify)
+{
     const int number = requests.start();
     if (busy)
         *busy = true;
@@ -39,7 +47,9 @@ QCoro::Task<> runFetch(QObject *owner, QString name, RequestSequence &requests, 
         return unlessOvertaken(work, isCurrent);
     };
     // Flag and notice are the holder's own: only the latest request clears them.
-    Operation operation{std::move(name), nullptr, nullptr, {}, false, std::nullopt};
+    operation.owner = nullptr;
+    operation.busy = nullptr;
+    operation.notify = {};
     auto running = runOperation(std::move(operation), std::move(guarded));
     const OperationOutcome outcome = co_await std::move(running);
     if (!isCurrent())

@@ -31,5 +31,11 @@ QCoro::Task<> storeInto(QCoro::Task<T> running, std::shared_ptr<T> into)
 QCoro::Task<> runFetch(QObject *owner, QString name, RequestSequence &requests, bool *busy,
                        std::function<QCoro::Task<>()> work, std::function<void(OperationOutcome)> apply,
                        std::function<void()> notify);
+// The same with the operation's own failure texts and log; its owner, busy
+// flag and notice are replaced by the arguments' (only the latest request
+// clears them).
+QCoro::Task<> runFetch(QObject *owner, Operation operation, RequestSequence &requests, bool *busy,
+                       std::function<QCoro::Task<>()> work, std::function<void(OperationOutcome)> apply,
+                       std::function<void()> notify);
 
 }   // namespace reports::reportfetch
