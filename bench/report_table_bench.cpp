@@ -3,7 +3,7 @@
 // scrolled down one window height at a time; each step is drawn at once.
 // Prints the time per page of rows (goal: under 16 ms on one core, taskset
 // -c 0) and, for reference, the time to fill the table.
-#include "admin_module/reports_module/controller/report_provider.h"
+#include "admin_module/reports_module/controller/order_item_detail.h"
 #include "admin_module/reports_module/repository/report_repository.h"
 #include "admin_module/reports_module/view/screens/total_sales_report_screen.h"
 #include "bench_timing.h"
@@ -63,7 +63,7 @@ int main(int argc, char **argv)
     QCoro::waitFor(AppPref::init());
     ApiClient client{ApiSettings()};
     reports::ReportRepository repository(client);
-    reports::ReportProvider provider(repository);
+    reports::OrderItemDetail items(repository);
 
     QWidget window;
     window.resize(1280, 800);
@@ -73,7 +73,7 @@ int main(int argc, char **argv)
     scroll->setWidgetResizable(true);
     auto *page = new QWidget(scroll);
     auto *pageColumn = new QVBoxLayout(page);
-    auto *table = reports::TotalSalesReportScreen::makeTable(provider, page);
+    auto *table = reports::TotalSalesReportScreen::makeTable(items, page);
     pageColumn->addWidget(table);
     pageColumn->addStretch(1);
     scroll->setWidget(page);

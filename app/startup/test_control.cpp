@@ -17,7 +17,7 @@
 #include "core/utils/json_utils.h"
 #include "core/utils/text_form.h"
 #include "end_day_report_module/controller/end_day_report_provider.h"
-#include "admin_module/reports_module/controller/report_provider.h"
+#include "admin_module/reports_module/controller/report_states.h"
 #include "online_order_module/provider/online_order_provider.h"
 #include "online_order_module/view/widgets/dialogs/order_dialog_services.h"
 #include "ordering_module/checkout/controller/check_out_discount_provider.h"
@@ -831,41 +831,42 @@ private:
     // summary, the daily closing by order method and by payment.
     QCoro::Task<Json> reportsToday()
     {
-        reports::ReportProvider &report = getIt().get<reports::ReportProvider>();
-        report.setReportPeriod(QStringLiteral("Today"));
-        report.setSelectedDate(appclock::today());
+        reports::ReportFilter &filter = getIt().get<reports::ReportFilter>();
+        reports::ReportStates &report = getIt().get<reports::ReportStates>();
+        filter.setReportPeriod(QStringLiteral("Today"));
+        filter.setSelectedDate(appclock::today());
         Json sales = Json::array();
         for (int page = 1;; ++page) {
-            report.setTodaySalesPage(page);
-            auto fetching = report.fetchTodaySalesReport();
+            report.todaySales.setPage(page);
+            auto fetching = report.todaySales.fetch();
             co_await std::move(fetching);
-            if (!report.todaySales().hasFigures())
+            if (!report.todaySales.state().hasFigures())
                 throw std::runtime_error("today's sales did not load");
-            for (const reports::TodaySalesModel &row : report.todaySales().rows)
+            for (const reports::TodaySalesModel &row : report.todaySales.state().rows)
                 sales.push_back(Json{{"orderId", jsonutil::toStd(row.posOrderId)},
                                      {"payment", jsonutil::toStd(row.paymentMethod)},
                                      {"method", jsonutil::toStd(row.deliveryMethodName)},
                                      {"amount", row.totalAmount}});
-            if (page >= report.todaySales().totalPages)
+            if (page >= report.todaySales.state().totalPages)
                 break;
         }
-        auto taxing = report.fetchTaxSummaryReport();
+        auto taxing = report.taxSummary.fetch();
         co_await std::move(taxing);
-        if (!report.taxSummary().hasFigures())
+        if (!report.taxSummary.state().hasFigures())
             throw std::runtime_error("the tax summary did not load");
         Json taxes = Json::object();
-        for (const reports::TaxSummaryModel &row : report.taxSummary().rows)
+        for (const reports::TaxSummaryModel &row : report.taxSummary.state().rows)
             taxes[jsonutil::toStd(row.taxName)] = row.totalTaxAmount;
-        auto closing = report.fetchDailyClosingReport();
+        auto closing = report.dailyClosing.fetch();
         co_await std::move(closing);
-        if (!report.dailyClosing().hasFigures())
+        if (!report.dailyClosing.state().hasFigures())
             throw std::runtime_error("the daily closing did not load");
         Json methods = Json::object();
-        for (const reports::DailyClosingOrder &row : report.dailyClosing().rows)
+        for (const reports::DailyClosingOrder &row : report.dailyClosing.state().rows)
             methods[jsonutil::toStd(row.deliveryMethodName)] =
                 Json{{"orders", row.totalOrders}, {"amount", row.totalAmount}};
         Json payments = Json::object();
-        for (const reports::DailyClosingPayment &row : report.dailyClosingPayments())
+        for (const reports::DailyClosingPayment &row : report.dailyClosing.payments())
             payments[jsonutil::toStd(row.paymentMethod)] = row.amount;
         Json body = Json::object();
         body["todaySales"] = std::move(sales);

@@ -2,9 +2,10 @@
 // unpaged export twin, the fiscal reports, the admin endpoint's older report
 // queries and the online-payment refund and status sync. All of them are
 // worked out from one made-up year of orders (report_seed.cpp), made on the
-// first report asked for; one table maps each endpoint name to its period
-// keys and to the family of rows it gives, so the figures of one report
+// first report asked for; the app's report catalog names each endpoint, its
+// period keys and the family of rows it gives, so the figures of one report
 // always agree with those of another.
+#include "admin_module/reports_module/catalog/report_catalog.h"
 #include "backend_stub.h"
 #include "core/utils/app_clock.h"
 #include "report_seed.h"
@@ -36,32 +37,10 @@ using reportseed::money;
 using reportseed::Order;
 using reportseed::Status;
 
-enum class Period { Today, Week, Day, Month, Year, Range, All };
-
-enum class Family {
-    Sales,
-    Discounts,
-    Voids,
-    Refunds,
-    PosUser,
-    Items,
-    Sizes,
-    Categories,
-    TopSelling,
-    Sessions,
-    Ingredients,
-    Expenses,
-    Taxes,
-    Payouts,
-    ProductComparison,
-    ClosingOrders,
-    ClosingPayments,
-    CustomerOrders,
-    Customers,
-    CustomersByRevenue,
-    Reservations,
-    EndDay,
-};
+// The periods and the families of rows are the report catalog's: the names
+// and keys the routes serve are those the app asks for.
+using Period = reports::catalog::Span;
+using Family = reports::catalog::Report;
 
 // One report endpoint: its name, rows and the keys of its period. For
 // "Today" and "Week" the key, when given, names the day meant instead of
@@ -75,165 +54,39 @@ struct Report {
     const char *second = nullptr;   // the year or end key
 };
 
-// Under "/api/SalesReports/", paged.
-const Report kPaged[] = {
-    {"TotalSalesByToday", Family::Sales, Period::Today},
-    {"TotalSalesByWeek", Family::Sales, Period::Week},
-    {"TotalSalesByMonth", Family::Sales, Period::Month, "month", "year"},
-    {"TotalSalesByYear", Family::Sales, Period::Year, "year"},
-    {"TotalSalesByDateWise", Family::Sales, Period::Range, "start_date", "end_date"},
-    {"DiscountOrdersByToday", Family::Discounts, Period::Today},
-    {"DiscountOrdersByWeek", Family::Discounts, Period::Week},
-    {"DiscountOrdersByMonth", Family::Discounts, Period::Month, "months", "year"},
-    {"DiscountOrdersByYear", Family::Discounts, Period::Year, "years"},
-    {"DiscountOrdersByDateWise", Family::Discounts, Period::Range, "start_date", "end_date"},
-    {"VoidOrdersByToday", Family::Voids, Period::Today},
-    {"VoidOrdersByWeek", Family::Voids, Period::Week},
-    {"VoidOrdersByMonth", Family::Voids, Period::Month, "months", "year"},
-    {"VoidOrdersByYear", Family::Voids, Period::Year, "years"},
-    {"VoidOrdersByDateWise", Family::Voids, Period::Range, "start_date", "end_date"},
-    {"RefundHistoryOfToday", Family::Refunds, Period::Today},
-    {"RefundHistoryOfWeek", Family::Refunds, Period::Week},
-    {"RefundHistoryByMonth", Family::Refunds, Period::Month, "months", "year"},
-    {"RefundHistoryByYear", Family::Refunds, Period::Year, "years"},
-    {"RefundHistoryByDateWise", Family::Refunds, Period::Range, "start_date", "end_date"},
-    {"TotalSalesOfIngredientsByToday", Family::Ingredients, Period::Today},
-    {"TotalSalesOfIngredientsByWeek", Family::Ingredients, Period::Week},
-    {"TotalSalesOfIngredientsByMonth", Family::Ingredients, Period::Month, "month", "year"},
-    {"TotalSalesOfIngredientsByYear", Family::Ingredients, Period::Year, "year"},
-    {"TotalSalesOfIngredientsByDateWise", Family::Ingredients, Period::Range, "start_date", "end_date"},
-    {"GetAllExpenseTransToday", Family::Expenses, Period::Today},
-    {"GetAllExpenseTransWeekly", Family::Expenses, Period::Week},
-    {"GetAllExpenseTransmonthly", Family::Expenses, Period::Month, "month", "year"},
-    {"GetAllExpenseTransyearly", Family::Expenses, Period::Year, "year"},
-    {"GetAllExpenseTransDateWise", Family::Expenses, Period::Range, "from", "to"},
-    {"TotalSalesTaxToday", Family::Taxes, Period::Today},
-    {"TotalSalesTaxWeekly", Family::Taxes, Period::Week},
-    {"TotalSalesTaxmonthly", Family::Taxes, Period::Month, "month", "year"},
-    {"TotalSalesTaxYearly", Family::Taxes, Period::Year, "year"},
-    {"TotalSalesTaxDateWise", Family::Taxes, Period::Range, "from", "to"},
-    {"RazorpayOrdersByToday", Family::Payouts, Period::Today},
-    {"RazorpayOrdersByWeek", Family::Payouts, Period::Week},
-    {"RazorpayOrdersByMonth", Family::Payouts, Period::Month, "month", "year"},
-    {"RazorpayOrdersByYear", Family::Payouts, Period::Year, "year"},
-    {"RazorpayOrdersByDateWise", Family::Payouts, Period::Range, "start_date", "end_date"},
-    {"SalesByPosUserByToday", Family::PosUser, Period::Today},
-    {"SalesByPosUserByWeek", Family::PosUser, Period::Week},
-    {"SalesByPosUserByMonth", Family::PosUser, Period::Month, "month", "year"},
-    {"SalesByPosUserByYear", Family::PosUser, Period::Year, "year"},
-    {"SalesByPosUserByDateWise", Family::PosUser, Period::Range, "start_date", "end_date"},
-    {"SalesByItemsByToday", Family::Items, Period::Today},
-    {"SalesByItemsByDayWise", Family::Items, Period::Day, "find_date"},
-    {"SalesByItemsByWeek", Family::Items, Period::Week},
-    {"SalesByItemsByMonth", Family::Items, Period::Month, "month", "year"},
-    {"SalesByItemsByYear", Family::Items, Period::Year, "year"},
-    {"SalesByItemSizeToday", Family::Sizes, Period::Today},
-    {"SalesByItemSizeDateWise", Family::Sizes, Period::Day, "date"},
-    {"SalesByItemSizeWeekly", Family::Sizes, Period::Week},
-    {"SalesByItemSizeMonthly", Family::Sizes, Period::Month, "month", "year"},
-    {"SalesByItemSizeYearly", Family::Sizes, Period::Year, "year"},
-    {"SalesByCategoryByToday", Family::Categories, Period::Today},
-    {"SalesByCategoryByDaywise", Family::Categories, Period::Day, "search_date"},
-    {"SalesByCategoryByWeek", Family::Categories, Period::Week},
-    {"SalesByCategoryByMonth", Family::Categories, Period::Month, "month", "year"},
-    {"SalesByCategoryByyear", Family::Categories, Period::Year, "year"},
-    {"TopSellingItemsByToday", Family::TopSelling, Period::Today},
-    {"TopSellingItemsByDaywise", Family::TopSelling, Period::Day, "finds_date"},
-    {"TopSellingItemsByWeek", Family::TopSelling, Period::Week},
-    {"TopSellingItemsByMonth", Family::TopSelling, Period::Month, "month", "year"},
-    {"TopSellingItemsByYear", Family::TopSelling, Period::Year, "year"},
-    {"SalesByTradingSessionByToday", Family::Sessions, Period::Today},
-    {"SalesByTradingSessionByDayWise", Family::Sessions, Period::Day, "find_date"},
-    {"SalesByTradingSessionByWeek", Family::Sessions, Period::Week},
-    {"SalesByTradingSessionByMonth", Family::Sessions, Period::Month, "month", "year"},
-    {"SalesByTradingSessionByYear", Family::Sessions, Period::Year, "year"},
-    {"ProductWiseComparisionByToday", Family::ProductComparison, Period::Today},
-    {"ProductWiseComparisionByWeek", Family::ProductComparison, Period::Week},
-    {"ProductWiseComparisionByMonth", Family::ProductComparison, Period::Month},
-    {"ProductWiseComparisionByYear", Family::ProductComparison, Period::Year},
-    {"DailyClosingReport", Family::ClosingOrders, Period::Day, "find_date"},
-    {"DailyClosingReportByMonth", Family::ClosingOrders, Period::Month, "month", "year"},
-    {"DailyClosingReportByDate", Family::ClosingOrders, Period::Range, "start_date", "end_date"},
-    {"DailyclosingReportByPayment", Family::ClosingPayments, Period::Day, "find_date"},
-    {"DailyclosingReportByPaymentMonth", Family::ClosingPayments, Period::Month, "month", "year"},
-    {"DailyclosingReportByPaymentDate", Family::ClosingPayments, Period::Range, "start_date", "end_date"},
-    {"CustomerOrdersDaily", Family::CustomerOrders, Period::Today},
-    {"CustomerOrdersWeekly", Family::CustomerOrders, Period::Week},
-    {"CustomerOrdersMonthly", Family::CustomerOrders, Period::Month, "month", "year"},
-    {"Get_CRM_Report", Family::Customers, Period::All},
-    {"CRM_Report_By_Orders", Family::CustomersByRevenue, Period::All},
-    {"GetReservationList_withAllstatus", Family::Reservations, Period::All},
-    {"PosEndDayReport", Family::EndDay, Period::All},
-};
+const char *keyName(const reports::catalog::Form &form, reports::catalog::Role role)
+{
+    const reports::catalog::Key *key = form.key(role);
+    return key ? key->name : nullptr;
+}
 
-// Under "/api/SalesReportsWithoutPagination/", every row at once: the
-// exports' names and keys, which differ here and there from the pages'.
-const Report kUnpaged[] = {
-    {"TotalSalesByToday", Family::Sales, Period::Today},
-    {"TotalSalesByWeek", Family::Sales, Period::Week},
-    {"TotalSalesByDateWise", Family::Sales, Period::Range, "start_date", "end_date"},
-    {"TotalSalesByMonth", Family::Sales, Period::Month, "month", "year"},
-    {"SalesByItemsByToday", Family::Items, Period::Today},
-    {"SalesByItemsByWeek", Family::Items, Period::Week},
-    {"SalesByItemsByDayWise", Family::Items, Period::Day, "find_date"},
-    {"SalesByItemsByMonth", Family::Items, Period::Month, "month", "year"},
-    {"SalesByItemSizeToday", Family::Sizes, Period::Today},
-    {"SalesByItemSizeWeekly", Family::Sizes, Period::Week},
-    {"SalesByItemSizeDateWise", Family::Sizes, Period::Day, "date"},
-    {"SalesByItemSizeMonthly", Family::Sizes, Period::Month, "month", "year"},
-    {"SalesByCategoryByToday", Family::Categories, Period::Today},
-    {"SalesByCategoryByWeek", Family::Categories, Period::Week},
-    {"SalesByCategoryByDayWise", Family::Categories, Period::Day, "ssearch_date"},
-    {"SalesByCategoryByMonth", Family::Categories, Period::Month, "month", "year"},
-    {"TopSellingItemsByToday", Family::TopSelling, Period::Today},
-    {"TopSellingItemsByWeek", Family::TopSelling, Period::Week},
-    {"TopSellingItemsByDayWise", Family::TopSelling, Period::Day, "finds_date"},
-    {"TopSellingItemsByMonth", Family::TopSelling, Period::Month, "month", "year"},
-    {"SalesByTradingSessionByToday", Family::Sessions, Period::Today, "server_time"},
-    {"SalesByTradingSessionByWeek", Family::Sessions, Period::Week},
-    {"SalesByTradingSessionByDayWise", Family::Sessions, Period::Day, "find_date"},
-    {"SalesByTradingSessionByMonth", Family::Sessions, Period::Month, "months", "year"},
-    {"SalesByPosUserByToday", Family::PosUser, Period::Today},
-    {"SalesByPosUserByWeek", Family::PosUser, Period::Week},
-    {"SalesByPosUserByDateWise", Family::PosUser, Period::Range, "start_date", "end_date"},
-    {"SalesByPosUserByMonth", Family::PosUser, Period::Month, "month", "year"},
-    {"TotalSalesOfIngredientsByToday", Family::Ingredients, Period::Today, "server_time"},
-    {"TotalSalesOfIngredientsByWeek", Family::Ingredients, Period::Week},
-    {"TotalSalesOfIngredientsByDateWise", Family::Ingredients, Period::Range, "start_date", "end_date"},
-    {"TotalSalesOfIngredientsByMonth", Family::Ingredients, Period::Month, "months", "year"},
-    {"DiscountOrdersByToday", Family::Discounts, Period::Today, "server_time"},
-    {"DiscountOrdersByWeek", Family::Discounts, Period::Week},
-    {"DiscountOrdersByDateWise", Family::Discounts, Period::Range, "start_date", "end_date"},
-    {"DiscountOrdersByMonth", Family::Discounts, Period::Month, "months", "year"},
-    {"VoidOrdersByToday", Family::Voids, Period::Today, "server_time"},
-    {"VoidOrdersByWeek", Family::Voids, Period::Week},
-    {"VoidOrdersByDateWise", Family::Voids, Period::Range, "start_date", "end_date"},
-    {"VoidOrdersByMonth", Family::Voids, Period::Month, "months", "year"},
-    {"RefundHistoryOfToday", Family::Refunds, Period::Today, "server_time"},
-    {"RefundHistoryOfWeek", Family::Refunds, Period::Week},
-    {"RefundHistoryByDateWise", Family::Refunds, Period::Range, "start_date", "end_date"},
-    {"RefundHistoryByMonth", Family::Refunds, Period::Month, "months", "year"},
-    {"GetAllExpenseTransToday", Family::Expenses, Period::Today, "dates"},
-    {"GetAllExpenseTransWeekly", Family::Expenses, Period::Week, "date"},
-    {"GetAllExpenseTransDateWise", Family::Expenses, Period::Range, "from", "to"},
-    {"GetAllExpenseTransmonthly", Family::Expenses, Period::Month, "month", "year"},
-    {"TotalSalesTaxToday", Family::Taxes, Period::Today},
-    {"TotalSalesTaxWeekly", Family::Taxes, Period::Week},
-    {"TotalSalesTaxDateWise", Family::Taxes, Period::Range, "from", "to"},
-    {"TotalSalesTaxmonthly", Family::Taxes, Period::Month, "month", "year"},
-    {"RazorpayOrdersByToday", Family::Payouts, Period::Today},
-    {"RazorpayOrdersByWeek", Family::Payouts, Period::Week},
-    {"RazorpayOrdersByDateWise", Family::Payouts, Period::Range, "start_date", "end_date"},
-    {"RazorpayOrdersByMonth", Family::Payouts, Period::Month, "month", "year"},
-    {"ProductWiseComparisionByToday", Family::ProductComparison, Period::Today},
-    {"ProductWiseComparisionByWeek", Family::ProductComparison, Period::Week},
-    {"ProductWiseComparisionByMonth", Family::ProductComparison, Period::Month},
-    {"GetCustomerDailyOrders", Family::CustomerOrders, Period::Today},
-    {"GetCustomerWeeklyOrders", Family::CustomerOrders, Period::Week},
-    {"GetCustomerMonthlyOrders", Family::CustomerOrders, Period::Month, "month", "year"},
-    {"PosEndDayReport", Family::EndDay, Period::All},
-    {"GetTableReservationRequest", Family::Reservations, Period::All},
-};
+// A catalog form as the routes read it.
+Report reportOf(Family family, const reports::catalog::Form &form)
+{
+    using reports::catalog::Role;
+    Report report{form.name, family, form.span};
+    switch (form.span) {
+    case Period::Today:
+    case Period::Week:
+    case Period::Day:
+        report.first = keyName(form, Role::Day);
+        break;
+    case Period::Month:
+        report.first = keyName(form, Role::Month);
+        report.second = keyName(form, Role::Year);
+        break;
+    case Period::Year:
+        report.first = keyName(form, Role::Year);
+        break;
+    case Period::Range:
+        report.first = keyName(form, Role::Start);
+        report.second = keyName(form, Role::End);
+        break;
+    case Period::All:
+        break;
+    }
+    return report;
+}
 
 // What the reports are made from, as one request sees it.
 struct Sources {
@@ -1445,16 +1298,20 @@ void BackendStub::registerReportRoutes()
                                       reportseed::historyDay(originalSeed(), firstTradingDay().addDays(-1)));
     };
 
-    for (const Report &report : reportroutes::kPaged)
-        route(QStringLiteral("/api/SalesReports/") + QLatin1String(report.name), Method::Get,
-              [sources, &report](const QHttpServerRequest &request) {
-                  return reportroutes::answer(report, true, sources(), request.query());
-              });
-    for (const Report &report : reportroutes::kUnpaged)
-        route(QStringLiteral("/api/SalesReportsWithoutPagination/") + QLatin1String(report.name), Method::Get,
-              [sources, &report](const QHttpServerRequest &request) {
-                  return reportroutes::answer(report, false, sources(), request.query());
-              });
+    // Every form of the report catalog: a page at a time, and the whole
+    // period for the exports.
+    for (const reports::catalog::Entry &entry : reports::catalog::entries()) {
+        for (const reports::catalog::Form &form : entry.paged)
+            route(QLatin1String(reports::catalog::kPagedPath) + QLatin1String(form.name), Method::Get,
+                  [sources, report = reportroutes::reportOf(entry.report, form)](const QHttpServerRequest &request) {
+                      return reportroutes::answer(report, true, sources(), request.query());
+                  });
+        for (const reports::catalog::Form &form : entry.unpaged)
+            route(QLatin1String(reports::catalog::kUnpagedPath) + QLatin1String(form.name), Method::Get,
+                  [sources, report = reportroutes::reportOf(entry.report, form)](const QHttpServerRequest &request) {
+                      return reportroutes::answer(report, false, sources(), request.query());
+                  });
+    }
 
     // The admin endpoint's older report queries: "data" as JSON text.
     const auto legacy = [this, sources](const char *path, auto work) {

@@ -4,6 +4,7 @@
 // answers from a script, notes every call with its arguments, and can hold an
 // answer behind a gate until the test opens it; the stored rules of whoever is
 // logged in; the program started and a window to place widgets in.
+#include "admin_module/reports_module/controller/report_holders.h"
 #include "admin_module/reports_module/model/fiscal_report_models.h"
 #include "admin_module/reports_module/repository/report_repository.h"
 #include "core/di/service_registry.h"
@@ -34,6 +35,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -482,5 +484,52 @@ private:
         co_return rows;
     }
 };
+
+// The report state holders over one repository, owned together, as the
+// module's setup registers them; handed to a screen as its holders.
+struct OwnedReports {
+    explicit OwnedReports(reports::ReportRepository &repository, std::function<QDate()> today = {})
+        : filter(repository, std::move(today)), reports(filter, repository), search(filter, repository),
+          fiscal(filter, repository), orderItems(repository), exports(filter, repository)
+    {
+    }
+
+    operator reports::ReportHolders() { return {filter, reports, search, fiscal, orderItems, exports}; }
+
+    reports::ReportFilter filter;
+    reports::ReportStates reports;
+    reports::CustomerOrderSearch search;
+    reports::FiscalReports fiscal;
+    reports::OrderItemDetail orderItems;
+    reports::ReportExport exports;
+};
+
+// Calls `notice` on the change notice of every holder, each once; the
+// connections, for disconnecting them.
+inline QList<QMetaObject::Connection> connectNotices(const reports::ReportHolders &holders, QObject *context,
+                                                     const std::function<void()> &notice)
+{
+    reports::ReportStates &r = holders.reports;
+    const QList<const reports::ReportHolder *> sources{
+        &r.totalSales,          &r.todaySales,     &r.salesByItems,          &r.salesByVariants,    &r.salesByCategory,
+        &r.salesByTopSelling,   &r.salesBySession, &r.salesByPosUser,        &r.salesByIngredients, &r.discountOrders,
+        &r.voidOrders,          &r.refundDetails,  &r.expenseTrans,          &r.taxSummary,         &r.razorpayPayout,
+        &r.comparisonByProduct, &r.customerList,   &r.customerListByRevenue, &r.posEndDay,          &r.reservations,
+        &r.weightedAverage,     &r.comparison,     &r.dailyClosing,          &holders.search,       &holders.fiscal,
+        &holders.orderItems};
+    QList<QMetaObject::Connection> connections{
+        QObject::connect(&holders.filter, &reports::ReportFilter::changed, context, notice)};
+    for (const reports::ReportHolder *source : sources)
+        connections.append(QObject::connect(source, &reports::ReportHolder::changed, context, notice));
+    return connections;
+}
+
+// The holders the module's setup registered.
+inline reports::ReportHolders registeredHolders()
+{
+    return {getIt().get<reports::ReportFilter>(),        getIt().get<reports::ReportStates>(),
+            getIt().get<reports::CustomerOrderSearch>(), getIt().get<reports::FiscalReports>(),
+            getIt().get<reports::OrderItemDetail>(),     getIt().get<reports::ReportExport>()};
+}
 
 }   // namespace reportprovidertest

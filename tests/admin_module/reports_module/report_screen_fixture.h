@@ -5,7 +5,7 @@
 // in to shop "1001" (currency "$", two decimals), the reports module set up
 // under a navigator in a shown 1280x800 window, and HOME in a temporary
 // folder whose Documents receive the exports.
-#include "admin_module/reports_module/controller/report_provider.h"
+#include "admin_module/reports_module/controller/report_holders.h"
 #include "admin_module/reports_module/reports_module_setup.h"
 #include "admin_module/reports_module/view/hub/report_hub_entries.h"
 #include "admin_module/reports_module/view/hub/reports_screen.h"
@@ -173,10 +173,10 @@ inline reports::FilterButtonWidget *chipIn(const reports::ReportFilterRow *row, 
 }
 
 // The month holding `day`, chosen in the month and year drop-downs.
-inline void chooseMonth(reports::ReportProvider &provider, const QDate &day)
+inline void chooseMonth(const reports::ReportHolders &provider, const QDate &day)
 {
-    provider.setSelectedMonth(reports::ReportProvider::monthNames().at(day.month() - 1));
-    provider.setSelectedYear(day.year());
+    provider.filter.setSelectedMonth(reports::ReportFilter::monthNames().at(day.month() - 1));
+    provider.filter.setSelectedYear(day.year());
 }
 
 // The rows of an export test: once as a PDF, once as a spreadsheet.
@@ -220,20 +220,20 @@ struct ScreenReport {
     std::function<QString()> exportUrl;
 };
 
-// The report of `screen` as `provider` holds it in `state`, with the
-// export path `url` when one is given.
-template<typename Screen, typename Row>
-ScreenReport screenReport(Screen *screen, reports::ReportProvider &provider,
-                          const reports::ReportState<Row> &(reports::ReportProvider::*state)() const,
-                          QString (reports::ReportProvider::*url)() const = nullptr)
+// The report of `screen` as `holder` (a report state or the search) holds
+// it, with its export path when `exported`.
+template<typename Screen, typename Holder>
+ScreenReport screenReport(Screen *screen, const Holder &holder, bool exported = false)
 {
     ScreenReport report;
     report.screen = screen;
-    report.rows = [&provider, state] { return int((provider.*state)().rows.size()); };
+    report.rows = [&holder] { return int(holder.state().rows.size()); };
     report.shownRows = [screen] { return screen->table()->shownRowCount(); };
-    report.loading = [&provider, state] { return (provider.*state)().isLoading; };
-    if (url)
-        report.exportUrl = [&provider, url] { return (provider.*url)(); };
+    report.loading = [&holder] { return holder.state().isLoading; };
+    if constexpr (requires { holder.exportSource(); }) {
+        if (exported)
+            report.exportUrl = [&holder] { return holder.exportSource().path; };
+    }
     return report;
 }
 
@@ -287,7 +287,7 @@ Screen *openFromHub(nav::Id id)
 template<typename Screen, typename ReportOf>
 auto openReport(nav::Id id, ReportOf reportOf)
 {
-    auto report = reportOf(openFromHub<Screen>(id), getIt().get<reports::ReportProvider>());
+    auto report = reportOf(openFromHub<Screen>(id), reportprovidertest::registeredHolders());
     if (report.screen)
         waitForLoad(report.loading);
     return report;
@@ -387,7 +387,7 @@ class StandInReportsTest : public QObject {
 protected:
     StandInReports m_reports;
 
-    reports::ReportProvider &provider() const { return getIt().get<reports::ReportProvider>(); }
+    reports::ReportHolders provider() const { return reportprovidertest::registeredHolders(); }
     QString documents() const { return m_reports.documents(); }
 
     // Protected: a test may call one itself, between rounds of one function.

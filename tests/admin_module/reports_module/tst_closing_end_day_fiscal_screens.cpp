@@ -7,7 +7,7 @@
 // the print to every saved printer, phone cards, and a failed load's toast.
 // Where the stand-in has no such rows (a short drawer, odd VAT labels) a
 // scripted repository gives them.
-#include "admin_module/reports_module/controller/report_provider.h"
+#include "admin_module/reports_module/controller/report_holders.h"
 #include "admin_module/reports_module/print/fiscal_report_printer.h"
 #include "admin_module/reports_module/view/screens/daily_closing_report_screen.h"
 #include "admin_module/reports_module/view/screens/fiscal_report_screen.h"
@@ -83,7 +83,7 @@ QList<Row> standInPage(quint16 port, const QString &path, Row (*parse)(const Jso
 
 QString amountCell(double amount)
 {
-    return AppUtils::formatPrice(ReportProvider::getRoundOffValue(amount));
+    return AppUtils::formatPrice(DailyClosingReport::roundOff(amount));
 }
 
 // A session as the end-day reply gives it.
@@ -242,23 +242,23 @@ std::pair<QString, QDate> TestClosingEndDayFiscalScreens::sessionDay() const
 void TestClosingEndDayFiscalScreens::loadClosingRange(DailyClosingReportScreen *screen, int days)
 {
     QTest::mouseClick(chipIn(screen->filterBar()->chipRow(), l10n::tr("custom")), Qt::LeftButton);
-    provider().setStartDate(appclock::today().addDays(-days));
-    provider().setEndDate(appclock::today().addDays(-1));
+    provider().filter.setStartDate(appclock::today().addDays(-days));
+    provider().filter.setEndDate(appclock::today().addDays(-1));
     clickGetData(screen->filterBar()->panel()->getDataButton());
-    settle([this] { return provider().dailyClosing().isLoading; });
-    QVERIFY2(!provider().dailyClosing().rows.isEmpty(), "the stand-in has orders in the range");
+    settle([this] { return provider().reports.dailyClosing.state().isLoading; });
+    QVERIFY2(!provider().reports.dailyClosing.state().rows.isEmpty(), "the stand-in has orders in the range");
 }
 
 void TestClosingEndDayFiscalScreens::loadSessions(PosEndDayReportScreen *screen)
 {
-    QTRY_VERIFY_WITH_TIMEOUT(!provider().posUsers().isEmpty(), kWait);
+    QTRY_VERIFY_WITH_TIMEOUT(!provider().filter.posUsers().isEmpty(), kWait);
     const auto [user, day] = sessionDay();
     QVERIFY2(day.isValid(), "the stand-in has closed sessions");
-    provider().setSelectedPosUser(user);
-    provider().setSelectedDate(day);
+    provider().filter.setSelectedPosUser(user);
+    provider().filter.setSelectedDate(day);
     clickGetData(screen->getDataButton());
-    settle([this] { return provider().posEndDay().isLoading; });
-    QVERIFY(!provider().posEndDay().rows.isEmpty());
+    settle([this] { return provider().reports.posEndDay.state().isLoading; });
+    QVERIFY(!provider().reports.posEndDay.state().rows.isEmpty());
 }
 
 void TestClosingEndDayFiscalScreens::loadFiscal(FiscalReportScreen *screen, bool monthly)
@@ -268,11 +268,11 @@ void TestClosingEndDayFiscalScreens::loadFiscal(FiscalReportScreen *screen, bool
         const QDate lastMonth = appclock::today().addMonths(-1);
         reporttest::chooseMonth(provider(), lastMonth);
     } else {
-        provider().setStartDate(appclock::today().addDays(-6));
-        provider().setEndDate(appclock::today().addDays(-1));
+        provider().filter.setStartDate(appclock::today().addDays(-6));
+        provider().filter.setEndDate(appclock::today().addDays(-1));
     }
     clickGetData(screen->panel()->getDataButton());
-    settle([this] { return provider().isFiscalLoading(); });
+    settle([this] { return provider().fiscal.isLoading(); });
     QVERIFY(screen->hasReport());
 }
 
@@ -290,28 +290,28 @@ void TestClosingEndDayFiscalScreens::hubOpensTheReportReset()
     QFETCH(nav::Id, id);
     QFETCH(QString, title);
     // What an earlier visit left in the shared filter.
-    provider().prepareFilterChange(QStringLiteral("Month Wise"));
-    provider().setSelectedDate(appclock::today());
-    provider().setStartDate(appclock::today().addDays(-3));
-    provider().setSelectedMonth(QStringLiteral("March"));
-    provider().setSelectedYear(appclock::today().year() - 2);
-    provider().setSelectedPosUser(QStringLiteral("someone"));
+    provider().filter.prepareFilterChange(QStringLiteral("Month Wise"));
+    provider().filter.setSelectedDate(appclock::today());
+    provider().filter.setStartDate(appclock::today().addDays(-3));
+    provider().filter.setSelectedMonth(QStringLiteral("March"));
+    provider().filter.setSelectedYear(appclock::today().year() - 2);
+    provider().filter.setSelectedPosUser(QStringLiteral("someone"));
 
     QWidget *screen = reporttest::openFromHub(id);
     QVERIFY2(screen && screen->objectName().endsWith(QLatin1String("Screen")), qPrintable(newestToast()));
     QTest::qWait(1);
     QCoreApplication::processEvents();
     QVERIFY(labelTexts(screen).contains(title));
-    QVERIFY(!provider().selectedDate());
-    QVERIFY(!provider().startDate());
+    QVERIFY(!provider().filter.selectedDate());
+    QVERIFY(!provider().filter.startDate());
 
     if (auto *closing = qobject_cast<DailyClosingReportScreen *>(screen)) {
-        QCOMPARE(provider().reportPeriod(), QStringLiteral("Day Wise"));
+        QCOMPARE(provider().filter.reportPeriod(), QStringLiteral("Day Wise"));
         QVERIFY(chipIn(closing->filterBar()->chipRow(), l10n::tr("day_wise"))->isSelected());
         QCOMPARE(closing->filterBar()->chipRow()->chips().size(), 3);
         QVERIFY(closing->filterBar()->panel()->datePicker());
-        QCOMPARE(provider().selectedMonth(), 1);
-        QVERIFY(!provider().dailyClosing().isLoading);   // nothing loads before get data
+        QCOMPARE(provider().filter.selectedMonth(), 1);
+        QVERIFY(!provider().reports.dailyClosing.state().isLoading);   // nothing loads before get data
         QCOMPARE(closing->totalLine()->text(), l10n::tr("total_sales") + " : " + AppUtils::formatPrice(0));
         QCOMPARE(closing->ordersEmptyText()->text(), l10n::tr("no_order_records"));
         QCOMPARE(closing->paymentsEmptyText()->text(), l10n::tr("no_payment_records"));
@@ -319,7 +319,7 @@ void TestClosingEndDayFiscalScreens::hubOpensTheReportReset()
         QVERIFY(!closing->ordersTable()->isVisible() && !closing->paymentsTable()->isVisible());
         QVERIFY(closing->filterBar()->exportButton()->isVisible());
     } else if (auto *endDay = qobject_cast<PosEndDayReportScreen *>(screen)) {
-        QVERIFY(!provider().selectedPosUser());
+        QVERIFY(!provider().filter.selectedPosUser());
         // The first frame loads the users, not the sessions.
         const json users =
             dataOf(fetchJson(m_reports.port, QStringLiteral("/api/TablorixRMS/GetPosUserName?shop_id=1001")));
@@ -327,7 +327,7 @@ void TestClosingEndDayFiscalScreens::hubOpensTheReportReset()
         QTRY_COMPARE_WITH_TIMEOUT(endDay->userDropdown()->box()->count(), int(users.size()), kWait);
         QCOMPARE(endDay->userDropdown()->box()->currentIndex(), -1);
         QCOMPARE(endDay->userDropdown()->caption()->text(), QStringLiteral("Select POS User :"));
-        QVERIFY(!provider().posEndDay().isLoading);
+        QVERIFY(!provider().reports.posEndDay.state().isLoading);
         QVERIFY(endDay->stateBuilder()->isEmptyShown());
         QCOMPARE(endDay->stateBuilder()->emptyLabel()->text(), l10n::tr("no_pos_end_day_data_available"));
         QVERIFY(!endDay->filterBar()->isVisible());
@@ -338,8 +338,8 @@ void TestClosingEndDayFiscalScreens::hubOpensTheReportReset()
         QCOMPARE(fiscal->reportType(), QStringLiteral("Daily"));
         QVERIFY(chipIn(fiscal->typeRow(), QStringLiteral("Daily"))->isSelected());
         QCOMPARE(fiscal->panel()->filter(), QStringLiteral("Custom"));
-        QCOMPARE(provider().selectedMonth(), 1);
-        QCOMPARE(provider().selectedYear(), appclock::today().year());
+        QCOMPARE(provider().filter.selectedMonth(), 1);
+        QCOMPARE(provider().filter.selectedYear(), appclock::today().year());
         QVERIFY(fiscal->stateBuilder()->isEmptyShown());
         QCOMPARE(fiscal->stateBuilder()->emptyLabel()->text(), QStringLiteral("No fiscal report available"));
         QVERIFY(!fiscal->printButton()->isVisible());
@@ -384,7 +384,7 @@ void TestClosingEndDayFiscalScreens::dailyClosingPeriodLoadsItsRows()
     } else {
         // A missing date is told and loads nothing.
         clickGetData(panel->getDataButton());
-        QVERIFY(!provider().dailyClosing().isLoading);
+        QVERIFY(!provider().reports.dailyClosing.state().isLoading);
         QCOMPARE(newestToast(),
                  l10n::tr(period == QLatin1String("Day Wise") ? "please_select_date" : "please_select_both_dates"));
         if (period == QLatin1String("Day Wise")) {
@@ -401,10 +401,10 @@ void TestClosingEndDayFiscalScreens::dailyClosingPeriodLoadsItsRows()
         }
     }
     clickGetData(panel->getDataButton());
-    QVERIFY(provider().dailyClosing().isLoading);
+    QVERIFY(provider().reports.dailyClosing.state().isLoading);
     // The load does not hold the button busy.
     QVERIFY(!panel->getDataButton()->isBusy());
-    settle([this] { return provider().dailyClosing().isLoading; });
+    settle([this] { return provider().reports.dailyClosing.state().isLoading; });
 
     const QString page = QStringLiteral("&pageNumber=1&pageSize=50");
     QString paymentQuery = query;
@@ -427,7 +427,7 @@ void TestClosingEndDayFiscalScreens::dailyClosingPeriodLoadsItsRows()
         QCOMPARE(orderTable->cellText(row, 0), order.deliveryMethodName);
         QCOMPARE(orderTable->cellText(row, 1), QString::number(order.totalOrders));
         QCOMPARE(orderTable->cellText(row, 2), amountCell(order.totalAmount));
-        total += ReportProvider::getRoundOffValue(order.totalAmount);
+        total += DailyClosingReport::roundOff(order.totalAmount);
         roundingShows = roundingShows || amountCell(order.totalAmount) != AppUtils::formatPrice(order.totalAmount);
     }
     // Rounded row by row, then added: not the rounded sum.
@@ -444,8 +444,9 @@ void TestClosingEndDayFiscalScreens::dailyClosingPeriodLoadsItsRows()
 
     // A chip empties both lists and loads nothing.
     QTest::mouseClick(chipIn(screen->filterBar()->chipRow(), l10n::tr("month_wise")), Qt::LeftButton);
-    QVERIFY(!provider().dailyClosing().isLoading);
-    QVERIFY(provider().dailyClosing().rows.isEmpty() && provider().dailyClosingPayments().isEmpty());
+    QVERIFY(!provider().reports.dailyClosing.state().isLoading);
+    QVERIFY(provider().reports.dailyClosing.state().rows.isEmpty()
+            && provider().reports.dailyClosing.payments().isEmpty());
     QVERIFY(screen->ordersEmptyText()->isVisible() && screen->paymentsEmptyText()->isVisible());
 }
 
@@ -455,8 +456,8 @@ void TestClosingEndDayFiscalScreens::dailyClosingExportsBothTablesInOneFile()
     QVERIFY(screen);
     QTest::qWait(1);
     loadClosingRange(screen, 60);
-    const QList<DailyClosingOrder> orders = provider().dailyClosing().rows;
-    const QList<DailyClosingPayment> payments = provider().dailyClosingPayments();
+    const QList<DailyClosingOrder> orders = provider().reports.dailyClosing.state().rows;
+    const QList<DailyClosingPayment> payments = provider().reports.dailyClosing.payments();
 
     // The PDF from the export menu, as a user would.
     QMenu *menu = screen->filterBar()->exportButton()->openMenu();
@@ -472,7 +473,7 @@ void TestClosingEndDayFiscalScreens::dailyClosingExportsBothTablesInOneFile()
     QVERIFY(labelTexts(m_reports.window.findChild<ExportedFileDialog *>())
                 .contains(QStringLiteral("PDF file exported successfully!")));
     const QString text = pdfText(pdf);
-    const QString total = AppUtils::formatPrice(provider().dailyClosingTotalSalesAmount());
+    const QString total = AppUtils::formatPrice(provider().reports.dailyClosing.totalSalesAmount());
     for (const QString &expected :
          {QStringLiteral("Report Name: Daily Closing Report - ") + range, QStringLiteral("Total Sales ($): ") + total,
           QStringLiteral("Orders Summary"), QStringLiteral("Payments Summary"), l10n::tr("type_of_order"),
@@ -504,7 +505,7 @@ void TestClosingEndDayFiscalScreens::dailyClosingExportsBothTablesInOneFile()
         QSKIP("python3-openpyxl is not installed");
     QCOMPARE(lines->first(), QStringLiteral("closing_report_sheet"));
     const auto number = [](double value) {
-        const double rounded = ReportProvider::getRoundOffValue(value);
+        const double rounded = DailyClosingReport::roundOff(value);
         return rounded == std::floor(rounded) && std::abs(rounded) < 1e15
                    ? QStringLiteral("int:%1").arg(qint64(rounded))
                    : QStringLiteral("float:") + QString::number(rounded, 'g', 15);
@@ -557,7 +558,7 @@ void TestClosingEndDayFiscalScreens::dailyClosingCardsOnAPhone()
     QVERIFY(screen->filterBar()->mobileExportButton()->isVisible());
     const QList<QFrame *> orderCards =
         screen->ordersCards()->findChildren<QFrame *>(QStringLiteral("dailyClosingCard"));
-    const QList<DailyClosingOrder> &orders = provider().dailyClosing().rows;
+    const QList<DailyClosingOrder> &orders = provider().reports.dailyClosing.state().rows;
     QCOMPARE(orderCards.size(), orders.size());
     const QStringList first = labelTexts(orderCards.first());
     for (const QString &expected :
@@ -566,7 +567,7 @@ void TestClosingEndDayFiscalScreens::dailyClosingCardsOnAPhone()
         QVERIFY2(first.contains(expected), qPrintable(expected + " in " + first.join('|')));
     const QList<QFrame *> paymentCards =
         screen->paymentsCards()->findChildren<QFrame *>(QStringLiteral("dailyClosingCard"));
-    QCOMPARE(paymentCards.size(), provider().dailyClosingPayments().size());
+    QCOMPARE(paymentCards.size(), provider().reports.dailyClosing.payments().size());
     QVERIFY(labelTexts(screen).contains(QStringLiteral("Orders Summary")));
     QVERIFY(labelTexts(screen).contains(QStringLiteral("Payments Summary")));
 }
@@ -584,27 +585,27 @@ void TestClosingEndDayFiscalScreens::posEndDaySessionsOfAUserAndDay()
     QCOMPARE(newestToast(), l10n::tr("please_select_user_and_date_both"));
     QComboBox *box = screen->userDropdown()->box();
     int index = -1;
-    for (int at = 0; at < provider().posUsers().size(); ++at)
-        if (QString::fromStdString(provider().posUsers().at(at).value("user_name", std::string())) == user)
+    for (int at = 0; at < provider().filter.posUsers().size(); ++at)
+        if (QString::fromStdString(provider().filter.posUsers().at(at).value("user_name", std::string())) == user)
             index = at;
     QVERIFY(index >= 0);
     emit box->activated(index);
-    QCOMPARE(provider().selectedPosUser(), std::optional<QString>(user));
+    QCOMPARE(provider().filter.selectedPosUser(), std::optional<QString>(user));
     CustomToast::closeAll();
     clickGetData(screen->getDataButton());
     QCOMPARE(newestToast(), l10n::tr("please_select_user_and_date_both"));
-    QVERIFY(!provider().posEndDay().isLoading);
+    QVERIFY(!provider().reports.posEndDay.state().isLoading);
     reporttest::pickDate(screen->datePicker()->fields().first(), day);
     clickGetData(screen->getDataButton());
-    QVERIFY(provider().posEndDay().isLoading);
-    settle([this] { return provider().posEndDay().isLoading; });
+    QVERIFY(provider().reports.posEndDay.state().isLoading);
+    settle([this] { return provider().reports.posEndDay.state().isLoading; });
 
     const QList<EndDayReportModel> sessions = standInPage<EndDayReportModel>(
         m_reports.port,
         QStringLiteral("/PosEndDayReport?shop_id=1001&posUser=%1&open_date=%2&pageNumber=1&pageSize=50")
             .arg(user, queryDate(day)),
         &EndDayReportModel::fromJson);
-    QCOMPARE(provider().posEndDay().rows.size(), sessions.size());
+    QCOMPARE(provider().reports.posEndDay.state().rows.size(), sessions.size());
     ReportTable<EndDayReportModel> *table = screen->table();
     QVERIFY(screen->stateBuilder()->isContentShown());
     QCOMPARE(table->shownRowCount(), sessions.size());
@@ -712,16 +713,16 @@ void TestClosingEndDayFiscalScreens::posEndDayCardsColourTheDifference()
         session(7, 85, R"([{"payment_method":[{"Payment_Method":"Cash","Amount":"5"}],"expected_cash":"100"}])"),
         session(8, 140, R"([{"payment_method":[{"Payment_Method":"Cash","Amount":"40"}]}])", nullptr),
     };
-    ReportProvider scripted(repository);
+    reportprovidertest::OwnedReports scripted(repository);
     m_reports.window.resize(400, 800);
     QCoreApplication::processEvents();
     auto *screen = new PosEndDayReportScreen(scripted);
     navigatorKey().push(screen);
     QTest::qWait(1);
-    scripted.setSelectedPosUser(QStringLiteral("ada"));
-    scripted.setSelectedDate(QDate(2026, 3, 2));
+    scripted.filter.setSelectedPosUser(QStringLiteral("ada"));
+    scripted.filter.setSelectedDate(QDate(2026, 3, 2));
     clickGetData(screen->getDataButton());
-    settle([&scripted] { return scripted.posEndDay().isLoading; });
+    settle([&scripted] { return scripted.reports.posEndDay.state().isLoading; });
     QVERIFY(!screen->table()->isVisible());
     QVERIFY(screen->cards()->isVisible());
     const QList<QFrame *> cards = screen->cards()->findChildren<QFrame *>(QStringLiteral("endDayCard"));
@@ -868,7 +869,7 @@ void TestClosingEndDayFiscalScreens::fiscalDailyAndMonthlyViews()
 
     // Back to daily: the reports loaded before, without a new fetch.
     QTest::mouseClick(chipIn(screen->typeRow(), QStringLiteral("Daily")), Qt::LeftButton);
-    QVERIFY(!provider().isFiscalLoading());
+    QVERIFY(!provider().fiscal.isLoading());
     QVERIFY(screen->stateBuilder()->isContentShown());
     QCOMPARE(screen->dailyTable()->shownRowCount(), days.size());
 }
@@ -913,14 +914,14 @@ void TestClosingEndDayFiscalScreens::fiscalLabelsAndRows()
     ApiClient client{ApiSettings()};
     ScriptedReports repository(client);
     repository.days = days;
-    ReportProvider scripted(repository);
+    reportprovidertest::OwnedReports scripted(repository);
     auto *screen = new FiscalReportScreen(scripted, nullptr);
     navigatorKey().push(screen);
     QTest::qWait(1);
-    scripted.setStartDate(QDate(2026, 3, 1));
-    scripted.setEndDate(QDate(2026, 3, 2));
+    scripted.filter.setStartDate(QDate(2026, 3, 1));
+    scripted.filter.setEndDate(QDate(2026, 3, 2));
     clickGetData(screen->panel()->getDataButton());
-    settle([&scripted] { return scripted.isFiscalLoading(); });
+    settle([&scripted] { return scripted.fiscal.isLoading(); });
     ReportDataTable *table = screen->dailyTable();
     QCOMPARE(table->model()->columnCount(), 4 + 3 + 3 + 2);
     QCOMPARE(table->model()->headerData(4, Qt::Horizontal).toString(), QStringLiteral("Sales in AB"));
@@ -933,7 +934,7 @@ void TestClosingEndDayFiscalScreens::fiscalLabelsAndRows()
     repository.month.referenceCurrency = QStringLiteral("USD");
     QTest::mouseClick(chipIn(screen->typeRow(), QStringLiteral("Monthly")), Qt::LeftButton);
     clickGetData(screen->panel()->getDataButton());
-    settle([&scripted] { return scripted.isFiscalLoading(); });
+    settle([&scripted] { return scripted.fiscal.isLoading(); });
     QCOMPARE(screen->exportHeaders(), (QStringList{"Tax", "Net Sales (USD)", "Tax Amount (USD)"}));
     QCOMPARE(screen->summaryMetrics().first().first, QStringLiteral("Total Net Sales (USD)"));
     // No print service: the print says so.
@@ -1010,9 +1011,10 @@ void TestClosingEndDayFiscalScreens::failedLoadShowsItsToast()
         CustomToast::closeAll();
         reporttest::cutTheConnection();
         clickGetData(closing->filterBar()->panel()->getDataButton());
-        settle([this] { return provider().dailyClosing().isLoading; });
+        settle([this] { return provider().reports.dailyClosing.state().isLoading; });
         // Both lists go, so nothing stale is shown.
-        QVERIFY(provider().dailyClosing().rows.isEmpty() && provider().dailyClosingPayments().isEmpty());
+        QVERIFY(provider().reports.dailyClosing.state().rows.isEmpty()
+                && provider().reports.dailyClosing.payments().isEmpty());
         QVERIFY(closing->stateBuilder()->isErrorShown());
         QCOMPARE(closing->totalLine()->text(), l10n::tr("total_sales") + " : " + AppUtils::formatPrice(0));
     } else if (auto *endDay = qobject_cast<PosEndDayReportScreen *>(shown)) {
@@ -1020,8 +1022,8 @@ void TestClosingEndDayFiscalScreens::failedLoadShowsItsToast()
         CustomToast::closeAll();
         reporttest::cutTheConnection();
         clickGetData(endDay->getDataButton());
-        settle([this] { return provider().posEndDay().isLoading; });
-        QVERIFY(provider().posEndDay().rows.isEmpty());
+        settle([this] { return provider().reports.posEndDay.state().isLoading; });
+        QVERIFY(provider().reports.posEndDay.state().rows.isEmpty());
         QVERIFY(endDay->stateBuilder()->isErrorShown());
     } else {
         auto *fiscal = qobject_cast<FiscalReportScreen *>(shown);
@@ -1030,7 +1032,7 @@ void TestClosingEndDayFiscalScreens::failedLoadShowsItsToast()
         CustomToast::closeAll();
         reporttest::cutTheConnection();
         clickGetData(fiscal->panel()->getDataButton());
-        settle([this] { return provider().isFiscalLoading(); });
+        settle([this] { return provider().fiscal.isLoading(); });
         QVERIFY(!fiscal->hasReport());
         QVERIFY(fiscal->stateBuilder()->isEmptyShown());
         QVERIFY(!fiscal->exportButton()->isVisible());
@@ -1061,7 +1063,8 @@ void TestClosingEndDayFiscalScreens::screenshots()
         QTest::qWait(50);
         shoot(endDay, QStringLiteral("pos-end-day-%1").arg(width));
         // A window of its own over the screen.
-        QDialog *details = PosEndDayReportScreen::openPaymentDetails(endDay, provider().posEndDay().rows.first());
+        QDialog *details =
+            PosEndDayReportScreen::openPaymentDetails(endDay, provider().reports.posEndDay.state().rows.first());
         QTest::qWait(50);
         shoot(details, QStringLiteral("payment-details-%1").arg(width));
         cleanup();

@@ -5,7 +5,7 @@
 // the amounts read and show soundly whatever the server sends, the exports
 // are read back, the amount comparison turns into cards on a phone, and a
 // failed load tells why without showing figures under the wrong captions.
-#include "admin_module/reports_module/controller/report_provider.h"
+#include "admin_module/reports_module/controller/report_holders.h"
 #include "admin_module/reports_module/view/screens/comparison_report_screens.h"
 #include "admin_module/reports_module/view/widgets/export_report_button.h"
 #include "admin_module/reports_module/view/widgets/filter_button_widget.h"
@@ -161,8 +161,8 @@ void TestComparisonScreens::tileOpensItsComparison()
     QFETCH(int, permission);
     auto *screen = qobject_cast<ComparisonReportScreen *>(openTile(qPrintable(tile)));
     QVERIFY2(screen, qPrintable(newestToast()));
-    QCOMPARE(provider().comparisonType(), type);
-    waitFor([this] { return provider().comparison().isLoading; });
+    QCOMPARE(provider().filter.comparisonType(), type);
+    waitFor([this] { return provider().reports.comparison.state().isLoading; });
 
     QVERIFY(l10n::tr(titleKey) != titleKey);
     QVERIFY(showsText(screen, l10n::tr(titleKey)));
@@ -265,7 +265,7 @@ void TestComparisonScreens::comparisonAmounts()
 
     auto *screen = new ComparisonReportScreen(provider());
     navigatorKey().push(screen);
-    waitFor([this] { return provider().comparison().isLoading; });
+    waitFor([this] { return provider().reports.comparison.state().isLoading; });
     screen->table()->setRows({line});
     QCOMPARE(screen->table()->cellText(0, 1), previousText);
     QCOMPARE(screen->table()->cellText(0, 2), currentText);
@@ -288,8 +288,8 @@ void TestComparisonScreens::amountExportReadBack()
     QFETCH(bool, excel);
     auto *screen = qobject_cast<ComparisonReportScreen *>(openTile("comparison_by_month"));
     QVERIFY(screen);
-    waitFor([this] { return provider().comparison().isLoading; });
-    const QList<ComparisonModel> lines = provider().comparison().rows;
+    waitFor([this] { return provider().reports.comparison.state().isLoading; });
+    const QList<ComparisonModel> lines = provider().reports.comparison.state().rows;
     QVERIFY(!lines.isEmpty());
 
     QCoro::waitFor(screen->exportComparison(excel));
@@ -335,7 +335,7 @@ void TestComparisonScreens::phoneShowsCardsUnderTheExport()
     QCoreApplication::processEvents();
     auto *screen = qobject_cast<ComparisonReportScreen *>(openTile("comparison_by_year"));
     QVERIFY(screen);
-    waitFor([this] { return provider().comparison().isLoading; });
+    waitFor([this] { return provider().reports.comparison.state().isLoading; });
     QVERIFY(!screen->table()->isVisible());
     QVERIFY(screen->cards()->isVisible());
     QVERIFY(screen->exportButton()->isVisible());
@@ -348,7 +348,7 @@ void TestComparisonScreens::phoneShowsCardsUnderTheExport()
     QVERIFY(!cards.isEmpty());
     QVERIFY(button.y() < cards.first()->mapTo(screen, QPoint(0, 0)).y());
 
-    const QList<ComparisonModel> &lines = provider().comparison().rows;
+    const QList<ComparisonModel> &lines = provider().reports.comparison.state().rows;
     QCOMPARE(cards.size(), lines.size());
     for (int i = 0; i < lines.size(); ++i) {
         QStringList texts;
@@ -392,12 +392,12 @@ void TestComparisonScreens::productChipLoadsAtOnce()
     QFETCH(QString, headingKey);
     QFETCH(QString, wordKey);
     // A period left by another report: the hub opens on today.
-    provider().prepareFilterChange(QStringLiteral("Custom"));
+    provider().filter.prepareFilterChange(QStringLiteral("Custom"));
     auto *screen = reporttest::openFromHub<ComparisonProductReportScreen>(nav::Id::ComparisonProductReport);
     QVERIFY2(screen, qPrintable(newestToast()));
-    const auto loading = [this] { return provider().comparisonByProduct().isLoading; };
+    const auto loading = [this] { return provider().reports.comparisonByProduct.state().isLoading; };
     waitFor(loading);
-    QCOMPARE(provider().reportPeriod(), QStringLiteral("Today"));
+    QCOMPARE(provider().filter.reportPeriod(), QStringLiteral("Today"));
     QVERIFY(showsText(screen, l10n::tr("comparison_by_product")));
 
     FilterButtonWidget *chip = nullptr;
@@ -413,7 +413,7 @@ void TestComparisonScreens::productChipLoadsAtOnce()
     QTest::mouseClick(chip, Qt::LeftButton);
     // Loads at once, the selected chip too; no month or year is asked.
     QVERIFY(loading());
-    QCOMPARE(provider().reportPeriod(), period);
+    QCOMPARE(provider().filter.reportPeriod(), period);
     for (const ReportFilterPanel *panel : screen->findChildren<ReportFilterPanel *>())
         QVERIFY(!panel->isVisible());
     waitFor(loading);
@@ -425,12 +425,13 @@ void TestComparisonScreens::productChipLoadsAtOnce()
     QCOMPARE(captionsOf(screen->table()->model()), captions);
     QCOMPARE(ComparisonProductReportScreen::headers(period), captions);
 
-    const QList<ComparisionProductModel> &rows = provider().comparisonByProduct().rows;
+    const QList<ComparisionProductModel> &rows = provider().reports.comparisonByProduct.state().rows;
     // "Year Wise" has no unpaged route; the stand-in's items fit one page.
-    const int expected =
-        period == QLatin1String("Year Wise")
-            ? int(rows.size())
-            : std::min(reporttest::serverCount(m_reports.port, provider().comparisonByProductExportUrl()), 50);
+    const int expected = period == QLatin1String("Year Wise")
+                             ? int(rows.size())
+                             : std::min(reporttest::serverCount(
+                                            m_reports.port, provider().reports.comparisonByProduct.exportSource().path),
+                                        50);
     if (period != QLatin1String("Today"))
         QVERIFY2(expected > 0, "the stand-in sold items in the period");
     QCOMPARE(int(rows.size()), expected);
@@ -456,7 +457,7 @@ void TestComparisonScreens::productExportReadBack()
     QFETCH(bool, excel);
     auto *screen = reporttest::openFromHub<ComparisonProductReportScreen>(nav::Id::ComparisonProductReport);
     QVERIFY(screen);
-    const auto loading = [this] { return provider().comparisonByProduct().isLoading; };
+    const auto loading = [this] { return provider().reports.comparisonByProduct.state().isLoading; };
     waitFor(loading);
     FilterButtonWidget *month = reporttest::chipIn(screen->chipRow(), l10n::tr("month_wise"));
     QVERIFY(month);
@@ -465,7 +466,8 @@ void TestComparisonScreens::productExportReadBack()
 
     // The whole month, as the stand-in has it.
     QList<ComparisionProductModel> items;
-    for (const json &row : reporttest::unpagedRows(m_reports.port, provider().comparisonByProductExportUrl()))
+    for (const json &row :
+         reporttest::unpagedRows(m_reports.port, provider().reports.comparisonByProduct.exportSource().path))
         items.append(ComparisionProductModel::fromJson(row));
     QVERIFY2(!items.isEmpty(), "the stand-in sold items this month");
 
@@ -512,7 +514,7 @@ void TestComparisonScreens::productPageHeldWhenReopened()
     // 130 items: three pages of 50.
     ApiClient client{ApiSettings()};
     reportprovidertest::FakeReportRepository repository(client);
-    ReportProvider scripted(repository);
+    reportprovidertest::OwnedReports scripted(repository);
     const QString call = QStringLiteral("fetchComparisonByProductReport");
     for (int page : {1, 3, 3, 1})
         repository.answer(call, reportprovidertest::Answer{50, page, 3, 130});
@@ -525,7 +527,7 @@ void TestComparisonScreens::productPageHeldWhenReopened()
         tile->prepare(scripted);
         auto *screen = new ComparisonProductReportScreen(scripted);
         navigatorKey().pushAndRemoveAll(screen);
-        waitFor([&] { return scripted.comparisonByProduct().isLoading; });
+        waitFor([&] { return scripted.reports.comparisonByProduct.state().isLoading; });
         return screen;
     };
 
@@ -538,17 +540,17 @@ void TestComparisonScreens::productPageHeldWhenReopened()
             three = button;
     QVERIFY(three);
     QTest::mouseClick(three, Qt::LeftButton);
-    waitFor([&] { return scripted.comparisonByProduct().isLoading; });
-    QCOMPARE(scripted.comparisonByProduct().currentPage, 3);
+    waitFor([&] { return scripted.reports.comparisonByProduct.state().isLoading; });
+    QCOMPARE(scripted.reports.comparisonByProduct.state().currentPage, 3);
     // Pages beyond the last are not asked for.
-    scripted.setComparisonByProductPage(4);
+    scripted.reports.comparisonByProduct.setPage(4);
     QCOMPARE(repository.callsNamed(call).size(), 2);
 
     // Opened again: page 3 of today, as left; a chip starts at page 1.
     screen = open();
     QCOMPARE(repository.callsNamed(call).last(), call + " Today|3");
     QTest::mouseClick(screen->chipRow()->chips().first(), Qt::LeftButton);
-    waitFor([&] { return scripted.comparisonByProduct().isLoading; });
+    waitFor([&] { return scripted.reports.comparisonByProduct.state().isLoading; });
     QCOMPARE(repository.callsNamed(call).last(), call + " Today|1");
     navigatorKey().pushAndRemoveAll(new QWidget);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -567,13 +569,13 @@ void TestComparisonScreens::failedLoadShowsItsToast()
     if (!product) {
         // The week's lines are loaded; then the month opens without a connection.
         QVERIFY(openTile("comparison_by_week"));
-        waitFor([this] { return provider().comparison().isLoading; });
-        QVERIFY(!provider().comparison().rows.isEmpty());
+        waitFor([this] { return provider().reports.comparison.state().isLoading; });
+        QVERIFY(!provider().reports.comparison.state().rows.isEmpty());
         reporttest::cutTheConnection();
         CustomToast::closeAll();
         auto *screen = qobject_cast<ComparisonReportScreen *>(openTile("comparison_by_month"));
         QVERIFY(screen);
-        waitFor([this] { return provider().comparison().isLoading; });
+        waitFor([this] { return provider().reports.comparison.state().isLoading; });
         QTRY_COMPARE(newestToast(), l10n::tr("please_check_your_internet_connection"));
         // Not the week's figures under the month's captions.
         QCOMPARE(screen->table()->shownRowCount(), 0);
@@ -582,7 +584,7 @@ void TestComparisonScreens::failedLoadShowsItsToast()
     }
     auto *screen = reporttest::openFromHub<ComparisonProductReportScreen>(nav::Id::ComparisonProductReport);
     QVERIFY(screen);
-    const auto loading = [this] { return provider().comparisonByProduct().isLoading; };
+    const auto loading = [this] { return provider().reports.comparisonByProduct.state().isLoading; };
     waitFor(loading);
     QTest::mouseClick(screen->chipRow()->chips().at(2), Qt::LeftButton);   // Month Wise
     waitFor(loading);
@@ -590,7 +592,7 @@ void TestComparisonScreens::failedLoadShowsItsToast()
     QVERIFY(shown > 0);
     reporttest::cutTheConnection();
     CustomToast::closeAll();
-    provider().setComparisonByProductPage(1);
+    provider().reports.comparisonByProduct.setPage(1);
     waitFor(loading);
     QTRY_COMPARE(newestToast(), l10n::tr("please_check_your_internet_connection"));
     // A lost connection keeps the rows, but the screen shows the failure.
@@ -603,12 +605,12 @@ void TestComparisonScreens::emptyReplyShowsNoData()
     // The stand-in always sends its lines, zeros at worst: a scripted empty reply.
     ApiClient client{ApiSettings()};
     reportprovidertest::FakeReportRepository repository(client);
-    ReportProvider scripted(repository);
+    reportprovidertest::OwnedReports scripted(repository);
     repository.answer(QStringLiteral("fetchComparisonReport"), reportprovidertest::Answer{0});
-    scripted.setComparisonType(QStringLiteral("Month"));
+    scripted.filter.setComparisonType(QStringLiteral("Month"));
     auto *screen = new ComparisonReportScreen(scripted);
     navigatorKey().push(screen);
-    waitFor([&] { return scripted.comparison().isLoading; });
+    waitFor([&] { return scripted.reports.comparison.state().isLoading; });
     QCOMPARE(repository.callsNamed(QStringLiteral("fetchComparisonReport")),
              QStringList{QStringLiteral("fetchComparisonReport Month")});
     QVERIFY(screen->stateBuilder()->isEmptyShown());
@@ -632,15 +634,15 @@ void TestComparisonScreens::screenshots()
         QCoreApplication::processEvents();
         QWidget *month = openTile("comparison_by_month");
         QVERIFY(month);
-        waitFor([this] { return provider().comparison().isLoading; });
+        waitFor([this] { return provider().reports.comparison.state().isLoading; });
         QTest::qWait(50);
         shoot(month, QStringLiteral("comparison-month-%1").arg(width));
 
         auto *product = reporttest::openFromHub<ComparisonProductReportScreen>(nav::Id::ComparisonProductReport);
         QVERIFY(product);
-        waitFor([this] { return provider().comparisonByProduct().isLoading; });
+        waitFor([this] { return provider().reports.comparisonByProduct.state().isLoading; });
         QTest::mouseClick(product->chipRow()->chips().at(1), Qt::LeftButton);   // This Week
-        waitFor([this] { return provider().comparisonByProduct().isLoading; });
+        waitFor([this] { return provider().reports.comparisonByProduct.state().isLoading; });
         QTest::qWait(50);
         shoot(product, QStringLiteral("comparison-product-%1").arg(width));
         cleanup();

@@ -5,7 +5,7 @@
 // under the item, the search narrows the loaded page, the exports hold the
 // whole period (read back with Qt PDF and python3-openpyxl), and a lost
 // connection shows its toast.
-#include "admin_module/reports_module/controller/report_provider.h"
+#include "admin_module/reports_module/controller/report_holders.h"
 #include "admin_module/reports_module/view/hub/reports_screen.h"
 #include "admin_module/reports_module/view/screens/sales_by_item_report_screens.h"
 #include "admin_module/reports_module/view/widgets/export_report_button.h"
@@ -74,23 +74,22 @@ struct Report {
 };
 
 template<typename Row>
-void describe(Report &report, SalesByReportScreen<Row> *screen, ReportProvider &provider,
-              const ReportState<Row> &(ReportProvider::*state)() const, QString (ReportProvider::*url)() const,
-              void (ReportProvider::*setPage)(int), std::function<QString(const Row &)> name)
+void describe(Report &report, SalesByReportScreen<Row> *screen, PagedReport<Row> &holder,
+              std::function<QString(const Row &)> name)
 {
     report.screen = screen;
     report.table = screen->table();
-    report.rows = [&provider, state] { return int((provider.*state)().rows.size()); };
-    report.records = [&provider, state] { return (provider.*state)().totalRecords; };
-    report.loading = [&provider, state] { return (provider.*state)().isLoading; };
-    report.exportUrl = [&provider, url] { return (provider.*url)(); };
-    report.names = [&provider, state, name] {
+    report.rows = [&holder] { return int(holder.state().rows.size()); };
+    report.records = [&holder] { return holder.state().totalRecords; };
+    report.loading = [&holder] { return holder.state().isLoading; };
+    report.exportUrl = [&holder] { return holder.exportSource().path; };
+    report.names = [&holder, name] {
         QStringList names;
-        for (const Row &row : (provider.*state)().rows)
+        for (const Row &row : holder.state().rows)
             names.append(name(row));
         return names;
     };
-    report.setPage = [&provider, setPage](int page) { (provider.*setPage)(page); };
+    report.setPage = [&holder](int page) { holder.setPage(page); };
     report.headers = [screen] { return screen->exportHeaders(); };
     report.read = [name](const json &data, int *count, QStringList *names, double *sum) {
         QList<Row> rows;
@@ -110,29 +109,23 @@ void describe(Report &report, SalesByReportScreen<Row> *screen, ReportProvider &
     };
 }
 
-Report reportOf(QWidget *widget, ReportProvider &provider)
+Report reportOf(QWidget *widget, const ReportHolders &provider)
 {
     Report report;
     if (auto *items = dynamic_cast<SalesByItemReportScreen *>(widget))
-        describe<SalesByItemModel>(report, items, provider, &ReportProvider::salesByItems,
-                                   &ReportProvider::salesByItemsExportUrl, &ReportProvider::setSalesByItemsPage,
+        describe<SalesByItemModel>(report, items, provider.reports.salesByItems,
                                    [](const SalesByItemModel &row) { return row.itemName; });
     else if (auto *variants = dynamic_cast<SalesByVariantReportScreen *>(widget))
-        describe<SalesByVariantModel>(
-            report, variants, provider, &ReportProvider::salesByVariants, &ReportProvider::salesByVariantsExportUrl,
-            &ReportProvider::setSalesByVariantsPage, [](const SalesByVariantModel &row) { return row.itemName; });
+        describe<SalesByVariantModel>(report, variants, provider.reports.salesByVariants,
+                                      [](const SalesByVariantModel &row) { return row.itemName; });
     else if (auto *categories = dynamic_cast<SalesByCategoryReportScreen *>(widget))
-        describe<SalesByCategoryModel>(
-            report, categories, provider, &ReportProvider::salesByCategory, &ReportProvider::salesByCategoryExportUrl,
-            &ReportProvider::setSalesByCategoryPage, [](const SalesByCategoryModel &row) { return row.cateName; });
+        describe<SalesByCategoryModel>(report, categories, provider.reports.salesByCategory,
+                                       [](const SalesByCategoryModel &row) { return row.cateName; });
     else if (auto *top = dynamic_cast<SalesByTopSellingReportScreen *>(widget))
-        describe<SalesByTopSellingModel>(
-            report, top, provider, &ReportProvider::salesByTopSelling, &ReportProvider::salesByTopSellingExportUrl,
-            &ReportProvider::setSalesByTopSellingPage, [](const SalesByTopSellingModel &row) { return row.itemName; });
+        describe<SalesByTopSellingModel>(report, top, provider.reports.salesByTopSelling,
+                                         [](const SalesByTopSellingModel &row) { return row.itemName; });
     else if (auto *ingredients = dynamic_cast<SalesByIngredientsReportScreen *>(widget))
-        describe<SalesByIngredientsModel>(report, ingredients, provider, &ReportProvider::salesByIngredients,
-                                          &ReportProvider::salesByIngredientsExportUrl,
-                                          &ReportProvider::setSalesByIngredientsPage,
+        describe<SalesByIngredientsModel>(report, ingredients, provider.reports.salesByIngredients,
                                           [](const SalesByIngredientsModel &row) { return row.itemName; });
     return report;
 }
@@ -230,13 +223,13 @@ void TestItemSalesScreens::choosePeriod(const Report &report, const QString &per
     QCOMPARE(report.screen->stateBuilder()->emptyLabel()->text(), l10n::tr("no_order_available"));
     const QDate today = appclock::today();
     if (period == QLatin1String("Day Wise")) {
-        provider().setSelectedDate(today.addDays(-1));
+        provider().filter.setSelectedDate(today.addDays(-1));
     } else if (period == QLatin1String("Month Wise")) {
         const QDate lastMonth = today.addMonths(-1);
         reporttest::chooseMonth(provider(), lastMonth);
     } else if (period == QLatin1String("Custom")) {
-        provider().setStartDate(today.addDays(-40));
-        provider().setEndDate(today.addDays(-2));
+        provider().filter.setStartDate(today.addDays(-40));
+        provider().filter.setEndDate(today.addDays(-2));
     }   // Year Wise: this year, which holds the stand-in's last months
     QTest::mouseClick(report.screen->filterBar()->panel()->getDataButton(), Qt::LeftButton);
     QVERIFY(report.loading());
@@ -266,9 +259,9 @@ void TestItemSalesScreens::hubTileOpensTheReport()
     QFETCH(QStringList, periods);
     QFETCH(QString, searchHint);
     // What an earlier report left: another period and searches.
-    provider().prepareFilterChange(QStringLiteral("Month Wise"));
-    provider().setSearchQueryForSalesByItems(QStringLiteral("stale"));
-    provider().setSearchQueryForSalesByCategory(QStringLiteral("stale"));
+    provider().filter.prepareFilterChange(QStringLiteral("Month Wise"));
+    provider().filter.setSearchQueryForSalesByItems(QStringLiteral("stale"));
+    provider().filter.setSearchQueryForSalesByCategory(QStringLiteral("stale"));
     const Report report = open(id);
     QVERIFY2(report.screen, qPrintable(newestToast()));
 
@@ -280,7 +273,7 @@ void TestItemSalesScreens::hubTileOpensTheReport()
     for (FilterButtonWidget *button : report.screen->filterBar()->chipRow()->chips())
         chips.append(button->text());
     QCOMPARE(chips, periodLabels(periods));
-    QCOMPARE(provider().reportPeriod(), QStringLiteral("Today"));
+    QCOMPARE(provider().filter.reportPeriod(), QStringLiteral("Today"));
     QVERIFY(chip(report, QStringLiteral("Today"))->isSelected());
 
     // Today's rows as the stand-in has them, in its order: the screen sorts nothing.
@@ -309,8 +302,8 @@ void TestItemSalesScreens::hubTileOpensTheReport()
         QCOMPARE(report.screen->searchField()->placeholderText(), l10n::tr(searchHint));
         QVERIFY(report.screen->searchField()->text().isEmpty());
         QVERIFY(report.screen->searchField()->isVisible());
-        QVERIFY(provider().searchQueryForSalesByItems().isEmpty() || id != nav::Id::SalesByItemReport);
-        QVERIFY(provider().searchQueryForSalesByCategory().isEmpty() || id != nav::Id::SalesByCategoryReport);
+        QVERIFY(provider().filter.searchQueryForSalesByItems().isEmpty() || id != nav::Id::SalesByItemReport);
+        QVERIFY(provider().filter.searchQueryForSalesByCategory().isEmpty() || id != nav::Id::SalesByCategoryReport);
     }
 }
 

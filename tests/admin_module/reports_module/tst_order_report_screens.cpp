@@ -4,7 +4,7 @@
 // rows, the summaries count the period's orders as the server does, the
 // cells follow the invoice, guest and payment rules, and both exports hold
 // the period's orders with their summary.
-#include "admin_module/reports_module/controller/report_provider.h"
+#include "admin_module/reports_module/controller/report_holders.h"
 #include "core/utils/app_clock.h"
 #include "report_screen_fixture.h"
 #include "admin_module/reports_module/reports_module_setup.h"
@@ -132,22 +132,22 @@ void TestOrderReportScreens::setSessionOpening(const QDateTime &opening)
 // As the hub opens them: period set, the report reset, the screen pushed.
 ReportScreenFrame *TestOrderReportScreens::openScreen(Kind kind, const QString &period)
 {
-    provider().setReportPeriod(period);
+    provider().filter.setReportPeriod(period);
     QWidget *screen = nullptr;
     switch (kind) {
     case Kind::Today:
         screen = nav::registry().call<nav::Id::TodaySalesReport>();
         break;
     case Kind::Void:
-        provider().resetVoidOrderReport();
+        provider().reports.voidOrders.reset();
         screen = nav::registry().call<nav::Id::VoidOrderReport>();
         break;
     case Kind::Discount:
-        provider().resetDiscountOrderReport();
+        provider().reports.discountOrders.reset();
         screen = nav::registry().call<nav::Id::DiscountOrderReport>();
         break;
     case Kind::Refund:
-        provider().resetRefundDetailsReport();
+        provider().reports.refundDetails.reset();
         screen = nav::registry().call<nav::Id::RefundDetailsReport>();
         break;
     }
@@ -160,13 +160,13 @@ bool TestOrderReportScreens::loading(Kind kind) const
 {
     switch (kind) {
     case Kind::Today:
-        return provider().todaySales().isLoading;
+        return provider().reports.todaySales.state().isLoading;
     case Kind::Void:
-        return provider().voidOrders().isLoading;
+        return provider().reports.voidOrders.state().isLoading;
     case Kind::Discount:
-        return provider().discountOrders().isLoading;
+        return provider().reports.discountOrders.state().isLoading;
     case Kind::Refund:
-        return provider().refundDetails().isLoading;
+        return provider().reports.refundDetails.state().isLoading;
     }
     return false;
 }
@@ -175,13 +175,13 @@ int TestOrderReportScreens::totalRecords(Kind kind) const
 {
     switch (kind) {
     case Kind::Today:
-        return provider().todaySales().totalRecords;
+        return provider().reports.todaySales.state().totalRecords;
     case Kind::Void:
-        return provider().voidOrders().totalRecords;
+        return provider().reports.voidOrders.state().totalRecords;
     case Kind::Discount:
-        return provider().discountOrders().totalRecords;
+        return provider().reports.discountOrders.state().totalRecords;
     case Kind::Refund:
-        return provider().refundDetails().totalRecords;
+        return provider().reports.refundDetails.state().totalRecords;
     }
     return -1;
 }
@@ -205,11 +205,11 @@ QString TestOrderReportScreens::exportUrl(Kind kind) const
 {
     switch (kind) {
     case Kind::Void:
-        return provider().voidOrderExportUrl();
+        return provider().reports.voidOrders.exportSource().path;
     case Kind::Discount:
-        return provider().discountOrderExportUrl();
+        return provider().reports.discountOrders.exportSource().path;
     case Kind::Refund:
-        return provider().refundDetailsExportUrl();
+        return provider().reports.refundDetails.exportSource().path;
     case Kind::Today:
         break;
     }
@@ -220,13 +220,13 @@ void TestOrderReportScreens::setPage(Kind kind, int page)
 {
     switch (kind) {
     case Kind::Today:
-        return provider().setTodaySalesPage(page);
+        return provider().reports.todaySales.setPage(page);
     case Kind::Void:
-        return provider().setVoidOrderPage(page);
+        return provider().reports.voidOrders.setPage(page);
     case Kind::Discount:
-        return provider().setDiscountOrderPage(page);
+        return provider().reports.discountOrders.setPage(page);
     case Kind::Refund:
-        return provider().setRefundDetailsPage(page);
+        return provider().reports.refundDetails.setPage(page);
     }
 }
 
@@ -234,13 +234,13 @@ int TestOrderReportScreens::currentPage(Kind kind) const
 {
     switch (kind) {
     case Kind::Today:
-        return provider().todaySales().currentPage;
+        return provider().reports.todaySales.state().currentPage;
     case Kind::Void:
-        return provider().voidOrders().currentPage;
+        return provider().reports.voidOrders.state().currentPage;
     case Kind::Discount:
-        return provider().discountOrders().currentPage;
+        return provider().reports.discountOrders.state().currentPage;
     case Kind::Refund:
-        return provider().refundDetails().currentPage;
+        return provider().reports.refundDetails.state().currentPage;
     }
     return -1;
 }
@@ -259,7 +259,7 @@ void TestOrderReportScreens::hubTileOpensToday()
 {
     QFETCH(Kind, kind);
     QFETCH(int, screen);
-    provider().prepareFilterChange(QStringLiteral("Month Wise"));
+    provider().filter.prepareFilterChange(QStringLiteral("Month Wise"));
     auto *hub = qobject_cast<ReportsScreen *>(nav::registry().call<nav::Id::Reports>());
     QVERIFY(hub);
     navigatorKey().pushAndRemoveAll(hub);
@@ -282,7 +282,7 @@ void TestOrderReportScreens::hubTileOpensToday()
         QVERIFY(!m_screen->filterBar()->isVisibleTo(m_screen));
         QVERIFY(static_cast<TodaySalesReportScreen *>(m_screen)->exportButton()->isVisibleTo(m_screen));
     } else {
-        QCOMPARE(provider().reportPeriod(), QStringLiteral("Today"));
+        QCOMPARE(provider().filter.reportPeriod(), QStringLiteral("Today"));
         QVERIFY(chip(l10n::tr("today"))->isSelected());
         QCOMPARE(totalRecords(kind), serverCount(exportUrl(kind)));
     }
@@ -296,7 +296,7 @@ void TestOrderReportScreens::todaySalesCountsTheWholeSession()
     setSessionOpening(QDateTime(appclock::today().addDays(-9), QTime(0, 0)));
     auto *screen = static_cast<TodaySalesReportScreen *>(openScreen(Kind::Today, QStringLiteral("Custom")));
     waitForLoad(Kind::Today);
-    const ReportState<TodaySalesModel> &state = provider().todaySales();
+    const ReportState<TodaySalesModel> &state = provider().reports.todaySales.state();
     QVERIFY2(state.totalRecords > 50, qPrintable(QString::number(state.totalRecords)));
     QCOMPARE(screen->table()->shownRowCount(), 50);
     // The session's count, not the page's.
@@ -343,10 +343,10 @@ void TestOrderReportScreens::periodLoadsItsRows()
             const QDate lastMonth = today.addMonths(-1);
             reporttest::chooseMonth(provider(), lastMonth);
         } else if (period == QLatin1String("Year Wise")) {
-            provider().setSelectedYear(m_reports.yearWithHistory());
+            provider().filter.setSelectedYear(m_reports.yearWithHistory());
         } else {
-            provider().setStartDate(today.addDays(-60));
-            provider().setEndDate(today.addDays(-1));
+            provider().filter.setStartDate(today.addDays(-60));
+            provider().filter.setEndDate(today.addDays(-1));
         }
         QTest::mouseClick(m_screen->filterBar()->panel()->getDataButton(), Qt::LeftButton);
     }
@@ -366,13 +366,13 @@ void TestOrderReportScreens::periodLoadsItsRows()
         auto *screen = static_cast<VoidOrderReportScreen *>(m_screen);
         QCOMPARE(screen->amountLine()->text(),
                  l10n::tr("total_void_order_amount_of_this") + " " + periodText
-                     + " ($) = " + AppUtils::formatPrice(provider().voidOrders().totalAmount));
+                     + " ($) = " + AppUtils::formatPrice(provider().reports.voidOrders.state().totalAmount));
         QCOMPARE(screen->countLine()->text(), l10n::tr("total_void_order_count") + " = " + QString::number(records));
     } else if (kind == Kind::Discount) {
         auto *screen = static_cast<DiscountOrderReportScreen *>(m_screen);
         QCOMPARE(screen->amountLine()->text(),
                  l10n::tr("total_discount_order_amount_of_this") + " " + periodText
-                     + " ($) = " + AppUtils::formatPrice(provider().discountOrders().totalAmount));
+                     + " ($) = " + AppUtils::formatPrice(provider().reports.discountOrders.state().totalAmount));
         QCOMPARE(screen->countLine()->text(), l10n::tr("total_order_count") + " = " + QString::number(records));
     }
 }
@@ -383,12 +383,12 @@ void TestOrderReportScreens::getDataAsksForTheFirstPage()
     openScreen(Kind::Discount, QStringLiteral("Today"));
     waitForLoad(Kind::Discount);
     QTest::mouseClick(chip(l10n::tr("year_wise")), Qt::LeftButton);
-    provider().setSelectedYear(m_reports.yearWithHistory());
+    provider().filter.setSelectedYear(m_reports.yearWithHistory());
     QTest::mouseClick(m_screen->filterBar()->panel()->getDataButton(), Qt::LeftButton);
     waitForLoad(Kind::Discount);
-    const ReportState<DiscountOrderModel> &state = provider().discountOrders();
+    const ReportState<DiscountOrderModel> &state = provider().reports.discountOrders.state();
     QVERIFY2(state.totalPages > 1, "a year holds more than one page of discounts");
-    provider().setDiscountOrderPage(2);
+    provider().reports.discountOrders.setPage(2);
     waitForLoad(Kind::Discount);
     QCOMPARE(state.currentPage, 2);
 
@@ -417,8 +417,8 @@ void TestOrderReportScreens::periodChipStartsAtPageOne()
     QFETCH(Kind, kind);
     QFETCH(QString, chipKey);
     openScreen(kind, QStringLiteral("Custom"));
-    provider().setStartDate(m_reports.seedDay.addDays(-364));
-    provider().setEndDate(m_reports.seedDay);
+    provider().filter.setStartDate(m_reports.seedDay.addDays(-364));
+    provider().filter.setEndDate(m_reports.seedDay);
     QTest::mouseClick(m_screen->filterBar()->panel()->getDataButton(), Qt::LeftButton);
     waitForLoad(kind);
     QVERIFY2(totalRecords(kind) > 50, "the history holds more than a page of such orders");
@@ -450,7 +450,7 @@ void TestOrderReportScreens::failedLoadShowsRetryAndNoFigures()
     QVERIFY(none);
     ExportReportButton *exportButton = screen->filterBar()->exportButton();
     QVERIFY(exportButton);
-    QVERIFY(provider().voidOrders().totalAmount > 0);
+    QVERIFY(provider().reports.voidOrders.state().totalAmount > 0);
     QVERIFY(screen->amountLine()->isVisibleTo(screen));
     QVERIFY(!none->isVisibleTo(screen));
     QVERIFY(exportButton->isEnabled());
@@ -468,7 +468,7 @@ void TestOrderReportScreens::failedLoadShowsRetryAndNoFigures()
     reporttest::cutTheConnection();
     QTest::mouseClick(chip(l10n::tr("today")), Qt::LeftButton);
     waitForLoad(Kind::Void);
-    QVERIFY(provider().voidOrders().failed);
+    QVERIFY(provider().reports.voidOrders.state().failed);
     QTRY_VERIFY_WITH_TIMEOUT(screen->stateBuilder()->isErrorShown(), 15000);
     QVERIFY(screen->stateBuilder()->retryButton()->isVisibleTo(screen));
     QVERIFY(none->isVisibleTo(screen));
@@ -478,7 +478,7 @@ void TestOrderReportScreens::failedLoadShowsRetryAndNoFigures()
     ApiClient::shared().setSettings(m_reports.settings);
     QTest::mouseClick(screen->stateBuilder()->retryButton(), Qt::LeftButton);
     waitForLoad(Kind::Void);
-    QVERIFY(!provider().voidOrders().failed);
+    QVERIFY(!provider().reports.voidOrders.state().failed);
     QTRY_VERIFY_WITH_TIMEOUT(screen->stateBuilder()->isContentShown(), 15000);
     QVERIFY(screen->amountLine()->isVisibleTo(screen));
     QVERIFY(!none->isVisibleTo(screen));
@@ -571,7 +571,7 @@ void TestOrderReportScreens::itemsButtonIsKeyedByTheOrderId()
     QCOMPARE(button->orderId(), order.orderId);
     QTest::mouseClick(button, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(m_reports.window.findChild<ItemDetailDialog *>() != nullptr, 15000);
-    QVERIFY(!provider().orderItemDetail().isEmpty());
+    QVERIFY(!provider().orderItems.items().isEmpty());
 }
 
 void TestOrderReportScreens::exportHoldsThePeriod_data()
@@ -600,11 +600,11 @@ void TestOrderReportScreens::exportHoldsThePeriod()
     openScreen(kind, period);
     if (period == QLatin1String("Custom")) {
         // A range of more than a page of discounts.
-        provider().setStartDate(today.addDays(-200));
-        provider().setEndDate(today.addDays(-1));
+        provider().filter.setStartDate(today.addDays(-200));
+        provider().filter.setEndDate(today.addDays(-1));
         QTest::mouseClick(m_screen->filterBar()->panel()->getDataButton(), Qt::LeftButton);
     } else if (period == QLatin1String("Year Wise")) {
-        provider().setSelectedYear(m_reports.yearWithHistory());
+        provider().filter.setSelectedYear(m_reports.yearWithHistory());
         QTest::mouseClick(m_screen->filterBar()->panel()->getDataButton(), Qt::LeftButton);
     }
     waitForLoad(kind);
@@ -618,14 +618,15 @@ void TestOrderReportScreens::exportHoldsThePeriod()
     int typedColumn = 6;
     QString countLine;
     if (kind == Kind::Today) {
-        for (const TodaySalesModel &row : provider().todaySales().rows)
+        for (const TodaySalesModel &row : provider().reports.todaySales.state().rows)
             invoices.append(invoiceOf(row.posOrderId, row.orderId));
         title = QStringLiteral("Today Sales Report Based on End-day");
         sheet = QStringLiteral("today_sales_sheet");
-        countLine = l10n::tr("total_order_count") + ": " + QString::number(provider().todaySales().totalRecords);
+        countLine =
+            l10n::tr("total_order_count") + ": " + QString::number(provider().reports.todaySales.state().totalRecords);
         QCoro::waitFor(static_cast<TodaySalesReportScreen *>(m_screen)->exportTodaySales(excel));
     } else if (period == QLatin1String("Year Wise")) {
-        for (const DiscountOrderModel &row : provider().discountOrders().rows)
+        for (const DiscountOrderModel &row : provider().reports.discountOrders.state().rows)
             invoices.append(invoiceOf(row.posOrderId, row.orderId));
     } else {
         for (const json &order : reporttest::unpagedRows(m_reports.port, exportUrl(kind))) {
@@ -642,8 +643,9 @@ void TestOrderReportScreens::exportHoldsThePeriod()
         title = QStringLiteral("Discount Order Report");
         sheet = QStringLiteral("discount_order_sheet");
         countLine = l10n::tr("total_order_count") + ": "
-                    + QString::number(period == QLatin1String("Year Wise") ? provider().discountOrders().totalRecords
-                                                                           : int(invoices.size()));
+                    + QString::number(period == QLatin1String("Year Wise")
+                                          ? provider().reports.discountOrders.state().totalRecords
+                                          : int(invoices.size()));
         QCoro::waitFor(static_cast<DiscountOrderReportScreen *>(m_screen)->exportDiscountOrders(excel));
     } else if (kind == Kind::Refund) {
         title = QStringLiteral("Refund Details Report");
@@ -654,7 +656,7 @@ void TestOrderReportScreens::exportHoldsThePeriod()
     QVERIFY(!invoices.isEmpty());
     // "Year Wise" has no unpaged route: the export reads the year page by page.
     const bool yearWise = period == QLatin1String("Year Wise");
-    const int expectedRows = yearWise ? provider().discountOrders().totalRecords : int(invoices.size());
+    const int expectedRows = yearWise ? provider().reports.discountOrders.state().totalRecords : int(invoices.size());
     if (kind == Kind::Discount && period == QLatin1String("Custom"))
         QVERIFY2(invoices.size() > 50, "the range holds more than the page on screen");
     if (yearWise)
@@ -693,11 +695,11 @@ void TestOrderReportScreens::emptyRefundPeriodExportsNothing()
 {
     // Long before the stand-in's history begins.
     auto *screen = static_cast<RefundDetailsReportScreen *>(openScreen(Kind::Refund, QStringLiteral("Custom")));
-    provider().setStartDate(QDate(2001, 1, 1));
-    provider().setEndDate(QDate(2001, 1, 31));
+    provider().filter.setStartDate(QDate(2001, 1, 1));
+    provider().filter.setEndDate(QDate(2001, 1, 31));
     QTest::mouseClick(screen->filterBar()->panel()->getDataButton(), Qt::LeftButton);
     waitForLoad(Kind::Refund);
-    QCOMPARE(provider().refundDetails().totalRecords, 0);
+    QCOMPARE(provider().reports.refundDetails.state().totalRecords, 0);
     QVERIFY(screen->stateBuilder()->isEmptyShown());
     QVERIFY(!screen->pager());
     CustomToast::closeAll();

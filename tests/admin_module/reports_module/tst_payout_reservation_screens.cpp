@@ -5,7 +5,7 @@
 // spreadsheet with Debian's python3-openpyxl), a staff login cannot export
 // the payouts, and a failed load shows its toast. Where the stand-in has too
 // few bookings, a scripted repository stands in.
-#include "admin_module/reports_module/controller/report_provider.h"
+#include "admin_module/reports_module/controller/report_holders.h"
 #include "admin_module/reports_module/view/screens/payout_report_screen.h"
 #include "admin_module/reports_module/view/screens/reservation_report_screen.h"
 #include "admin_module/reports_module/view/widgets/export_report_button.h"
@@ -104,8 +104,8 @@ private:
     void settle(const std::function<bool()> &loading) const { reporttest::waitForLoad(loading); }
     json unpagedRows(const QString &exportPath) const { return reporttest::unpagedRows(m_reports.port, exportPath); }
     void closeScreens();
-    bool payoutLoading() const { return provider().razorpayPayout().isLoading; }
-    bool reservationLoading() const { return provider().reservations().isLoading; }
+    bool payoutLoading() const { return provider().reports.razorpayPayout.state().isLoading; }
+    bool reservationLoading() const { return provider().reports.reservations.state().isLoading; }
 };
 
 void TestPayoutReservationScreens::initTestCase()
@@ -133,18 +133,19 @@ void TestPayoutReservationScreens::closeScreens()
 void TestPayoutReservationScreens::payoutOpensOnTodayFromTheHub()
 {
     // A period left by another report; the hub opens on today.
-    provider().prepareFilterChange(QStringLiteral("Month Wise"));
+    provider().filter.prepareFilterChange(QStringLiteral("Month Wise"));
     auto *screen = reporttest::openFromHub<RazorpayPayoutReportScreen>(nav::Id::RazorpayPayoutReport);
     QVERIFY2(screen, qPrintable(newestToast()));
     settle([this] { return payoutLoading(); });
 
-    QCOMPARE(provider().reportPeriod(), QStringLiteral("Today"));
+    QCOMPARE(provider().filter.reportPeriod(), QStringLiteral("Today"));
     QVERIFY(chip(screen, l10n::tr("today"))->isSelected());
-    const int today = int(unpagedRows(provider().razorpayPayoutExportUrl()).size());
-    QCOMPARE(provider().razorpayPayout().rows.size(), std::min(today, 50));
+    const int today = int(unpagedRows(provider().reports.razorpayPayout.exportSource().path).size());
+    QCOMPARE(provider().reports.razorpayPayout.state().rows.size(), std::min(today, 50));
     QCOMPARE(screen->table()->shownRowCount(), std::min(today, 50));
-    QCOMPARE(screen->totalSalesLine()->text(), l10n::tr("total_sales_of_this") + " " + l10n::tr("today") + " (Rs.) = "
-                                                   + AppUtils::formatPrice(provider().razorpayPayout().totalAmount));
+    QCOMPARE(screen->totalSalesLine()->text(),
+             l10n::tr("total_sales_of_this") + " " + l10n::tr("today")
+                 + " (Rs.) = " + AppUtils::formatPrice(provider().reports.razorpayPayout.state().totalAmount));
     QCOMPARE(screen->orderCountLine()->text(), l10n::tr("total_order_count") + " = " + QString::number(today));
     QCOMPARE(screen->stateBuilder()->isEmptyShown(), today == 0);
     QCOMPARE(screen->stateBuilder()->emptyLabel()->text(), l10n::tr("no_order_available"));
@@ -175,20 +176,20 @@ void TestPayoutReservationScreens::payoutPeriodLoadsItsRows()
         if (period == QLatin1String("Month Wise")) {
             reporttest::chooseMonth(provider(), lastMonth);
         } else if (period == QLatin1String("Custom")) {
-            provider().setStartDate(today.addDays(-40));
-            provider().setEndDate(today.addDays(-2));
+            provider().filter.setStartDate(today.addDays(-40));
+            provider().filter.setEndDate(today.addDays(-2));
         }
         QTest::mouseClick(screen->filterBar()->panel()->getDataButton(), Qt::LeftButton);
         QVERIFY(payoutLoading());
     }
     settle([this] { return payoutLoading(); });
 
-    const ReportState<RazorpayPayoutModel> &state = provider().razorpayPayout();
+    const ReportState<RazorpayPayoutModel> &state = provider().reports.razorpayPayout.state();
     QVERIFY2(state.totalRecords > 0, "the stand-in has online payments in the period");
     QCOMPARE(state.rows.size(), std::min(state.totalRecords, 50));
     QCOMPARE(screen->table()->shownRowCount(), state.rows.size());
     if (period != QLatin1String("Year Wise"))
-        QCOMPARE(int(unpagedRows(provider().razorpayPayoutExportUrl()).size()), state.totalRecords);
+        QCOMPARE(int(unpagedRows(provider().reports.razorpayPayout.exportSource().path).size()), state.totalRecords);
     QVERIFY(screen->pager());
     // The count is the period's, never the page's.
     QCOMPARE(screen->orderCountLine()->text(),
@@ -205,10 +206,10 @@ void TestPayoutReservationScreens::payoutCellsAndExportRows()
     ApiClient client{ApiSettings()};
     FakeReportRepository repository(client);
     repository.answer(QStringLiteral("fetchRazorpayPayoutReport"), Answer{0, 1, 1, 0, -12.5});
-    ReportProvider scripted(repository);
+    reportprovidertest::OwnedReports scripted(repository);
     auto *screen = new RazorpayPayoutReportScreen(scripted);
     navigatorKey().push(screen);
-    settle([&scripted] { return scripted.razorpayPayout().isLoading; });
+    settle([&scripted] { return scripted.reports.razorpayPayout.state().isLoading; });
     // A negative total is no sale.
     QVERIFY(screen->totalSalesLine()->text().endsWith(" = " + AppUtils::formatPrice(0)));
     QAbstractItemModel *model = screen->table()->model();
@@ -286,12 +287,12 @@ void TestPayoutReservationScreens::payoutExportReadBack()
     settle([this] { return payoutLoading(); });
     const QDate today = appclock::today();
     QTest::mouseClick(chip(screen, l10n::tr("custom")), Qt::LeftButton);
-    provider().setStartDate(today.addDays(-60));
-    provider().setEndDate(today.addDays(-1));
+    provider().filter.setStartDate(today.addDays(-60));
+    provider().filter.setEndDate(today.addDays(-1));
     QTest::mouseClick(screen->filterBar()->panel()->getDataButton(), Qt::LeftButton);
     settle([this] { return payoutLoading(); });
 
-    const json whole = unpagedRows(provider().razorpayPayoutExportUrl());
+    const json whole = unpagedRows(provider().reports.razorpayPayout.exportSource().path);
     QVERIFY2(whole.size() > 50, "the period has more payments than one page");
     QStringList ids;
     double sum = 0;
@@ -338,7 +339,7 @@ void TestPayoutReservationScreens::payoutExportRefusedToStaff()
     settle([this] { return payoutLoading(); });
     QTest::mouseClick(chip(screen, l10n::tr("this_week")), Qt::LeftButton);
     settle([this] { return payoutLoading(); });
-    QVERIFY(!provider().razorpayPayout().rows.isEmpty());
+    QVERIFY(!provider().reports.razorpayPayout.state().rows.isEmpty());
 
     // A staff login, even one the screen stayed open for.
     QCoro::waitFor(AppPref::setIsAdminLogin(false));
@@ -364,20 +365,20 @@ void TestPayoutReservationScreens::payoutExportRefusedToStaff()
 void TestPayoutReservationScreens::reservationOpensWithEveryStatus()
 {
     // What an earlier opening left.
-    provider().filterByStatus(1);
-    provider().searchByPhoneAndNumber(QStringLiteral("zz"));
+    provider().reports.reservations.filterByStatus(1);
+    provider().reports.reservations.searchByPhoneAndNumber(QStringLiteral("zz"));
     auto *screen = reporttest::openFromHub<TableReservationReportScreen>(nav::Id::TableReservationReport);
     QVERIFY2(screen, qPrintable(newestToast()));
     settle([this] { return reservationLoading(); });
 
-    QCOMPARE(provider().reservationStatusFilter(), 3);
-    QCOMPARE(provider().reservationSearchText(), QString());
+    QCOMPARE(provider().reports.reservations.statusFilter(), 3);
+    QCOMPARE(provider().reports.reservations.searchText(), QString());
     QCOMPARE(screen->statusSelector()->currentText(), l10n::tr("all"));
     QVERIFY(screen->searchField()->text().isEmpty());
     QVERIFY(!screen->filterBar()->isVisible());
-    const json all = unpagedRows(provider().tableReservationExportUrl());
+    const json all = unpagedRows(provider().reports.reservations.paged().exportSource().path);
     QVERIFY(all.size() > 3);
-    QCOMPARE(provider().reservations().currentPage, 1);
+    QCOMPARE(provider().reports.reservations.state().currentPage, 1);
     QCOMPARE(screen->table()->shownRowCount(), int(all.size()));
     QCOMPARE(screen->table()->cellText(0, 0), QString::fromStdString(all[0]["TR_First_Name"].get<std::string>() + " "
                                                                      + all[0]["TR_Last_Name"].get<std::string>()));
@@ -415,10 +416,10 @@ void TestPayoutReservationScreens::reservationFilters()
     repository.reservationRows = {booking("Ann", "Lee", "+1 555 0198", 0), booking("Joanna", "Roy", "0700 1234", 1),
                                   booking("Anna", "Smith", "98 765 432", 2), booking("Omar", "Diaz", "555 9800", 5)};
     repository.answer(QStringLiteral("fetchReservationReport"), Answer{4, 1, 2, 60});
-    ReportProvider scripted(repository);
+    reportprovidertest::OwnedReports scripted(repository);
     auto *screen = new TableReservationReportScreen(scripted);
     navigatorKey().push(screen);
-    settle([&scripted] { return scripted.reservations().isLoading; });
+    settle([&scripted] { return scripted.reports.reservations.state().isLoading; });
     QCOMPARE(shownNames(screen).size(), 4);
 
     chooseStatus(screen->statusSelector(), statusIndex);
@@ -428,7 +429,7 @@ void TestPayoutReservationScreens::reservationFilters()
     QCOMPARE(screen->stateBuilder()->emptyLabel()->text(), l10n::tr("no_reservation_available"));
     // The server's pages stay in the pager.
     QVERIFY(screen->pager());
-    QCOMPARE(scripted.reservations().totalRecords, 60);
+    QCOMPARE(scripted.reports.reservations.state().totalRecords, 60);
 
     // Back to every status and no search, without a request.
     chooseStatus(screen->statusSelector(), 0);
@@ -477,11 +478,11 @@ void TestPayoutReservationScreens::reservationCells()
     ApiClient client{ApiSettings()};
     FakeReportRepository repository(client);
     repository.reservationRows = {row};
-    ReportProvider scripted(repository);
+    reportprovidertest::OwnedReports scripted(repository);
 
     auto *screen = new TableReservationReportScreen(scripted);
     navigatorKey().push(screen);
-    settle([&scripted] { return scripted.reservations().isLoading; });
+    settle([&scripted] { return scripted.reports.reservations.state().isLoading; });
     QCOMPARE(screen->table()->shownRowCount(), 1);
     QStringList cells;
     for (int column = 1; column < 7; ++column)
@@ -532,14 +533,14 @@ void TestPayoutReservationScreens::reservationStartsAfreshOnEachOpening()
     repository.answer(QStringLiteral("fetchReservationReport"), first);
     repository.answer(QStringLiteral("fetchReservationReport"), Answer{2, 3, 3, 130});
     repository.answer(QStringLiteral("fetchReservationReport"), Answer{2, 1, 3, 130});
-    ReportProvider scripted(repository);
+    reportprovidertest::OwnedReports scripted(repository);
 
     auto *screen = new TableReservationReportScreen(scripted);
     navigatorKey().push(screen);
-    QTRY_VERIFY(scripted.reservations().isLoading);
+    QTRY_VERIFY(scripted.reports.reservations.state().isLoading);
     QVERIFY(screen->stateBuilder()->isLoaderShown());
     gate.open();
-    settle([&scripted] { return scripted.reservations().isLoading; });
+    settle([&scripted] { return scripted.reports.reservations.state().isLoading; });
     QCOMPARE(repository.callsNamed(QStringLiteral("fetchReservationReport")),
              QStringList{QStringLiteral("fetchReservationReport 1")});
 
@@ -549,24 +550,24 @@ void TestPayoutReservationScreens::reservationStartsAfreshOnEachOpening()
             three = button;
     QVERIFY(three);
     QTest::mouseClick(three, Qt::LeftButton);
-    settle([&scripted] { return scripted.reservations().isLoading; });
-    QCOMPARE(scripted.reservations().currentPage, 3);
+    settle([&scripted] { return scripted.reports.reservations.state().isLoading; });
+    QCOMPARE(scripted.reports.reservations.state().currentPage, 3);
     chooseStatus(screen->statusSelector(), 1);
     QTest::keyClicks(screen->searchField(), QStringLiteral("ann"));
     QCOMPARE(shownNames(screen), QStringList{"Ann Lee"});
     // No page beyond the last.
-    scripted.setReservationPage(4);
+    scripted.reports.reservations.setPage(4);
 
     // The hub empties the lists and starts again at the first page.
     closeScreens();
-    scripted.resetReservationReport();
+    scripted.reports.reservations.paged().reset();
     auto *again = new TableReservationReportScreen(scripted);
     navigatorKey().push(again);
-    settle([&scripted] { return scripted.reservations().isLoading; });
+    settle([&scripted] { return scripted.reports.reservations.state().isLoading; });
     QCOMPARE(repository.callsNamed(QStringLiteral("fetchReservationReport")),
              (QStringList{"fetchReservationReport 1", "fetchReservationReport 3", "fetchReservationReport 1"}));
-    QCOMPARE(scripted.reservationStatusFilter(), 3);
-    QCOMPARE(scripted.reservationSearchText(), QString());
+    QCOMPARE(scripted.reports.reservations.statusFilter(), 3);
+    QCOMPARE(scripted.reports.reservations.searchText(), QString());
     QCOMPARE(shownNames(again).size(), 2);
     closeScreens();
 }
@@ -591,7 +592,7 @@ void TestPayoutReservationScreens::reservationExportReadBack()
     settle([this] { return reservationLoading(); });
     // Pending on screen; the export holds every status.
     chooseStatus(screen->statusSelector(), 1);
-    const json all = unpagedRows(provider().tableReservationExportUrl());
+    const json all = unpagedRows(provider().reports.reservations.paged().exportSource().path);
     QVERIFY(screen->table()->shownRowCount() < int(all.size()));
     QVERIFY(screen->exportButton()->isVisible());
 
@@ -662,12 +663,13 @@ void TestPayoutReservationScreens::failedLoadShowsItsToast()
     Answer failing;
     failing.fail = Fail(fail);
     repository.answer(call, failing);
-    ReportProvider scripted(repository);
+    reportprovidertest::OwnedReports scripted(repository);
     ReportScreenFrame *screen = payout ? static_cast<ReportScreenFrame *>(new RazorpayPayoutReportScreen(scripted))
                                        : new TableReservationReportScreen(scripted);
     navigatorKey().push(screen);
     const auto loading = [&scripted, payout] {
-        return payout ? scripted.razorpayPayout().isLoading : scripted.reservations().isLoading;
+        return payout ? scripted.reports.razorpayPayout.state().isLoading
+                      : scripted.reports.reservations.state().isLoading;
     };
     const auto shown = [screen, payout] {
         return payout ? static_cast<RazorpayPayoutReportScreen *>(screen)->table()->shownRowCount()
@@ -678,9 +680,9 @@ void TestPayoutReservationScreens::failedLoadShowsItsToast()
     CustomToast::closeAll();
 
     if (payout)
-        scripted.setRazorpayPayoutPage(1);
+        scripted.reports.razorpayPayout.setPage(1);
     else
-        scripted.setReservationPage(1);
+        scripted.reports.reservations.setPage(1);
     settle(loading);
     QTRY_COMPARE(newestToast(), toast);
     QCOMPARE(shown(), rowsKept ? 2 : 0);

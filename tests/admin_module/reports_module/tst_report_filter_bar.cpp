@@ -2,7 +2,7 @@
 // chip tap resets the report, prepares the new period and loads at once
 // only for today and this week; the panel asks for what its period needs,
 // refuses to load without its dates, and lays out by the window's width.
-#include "admin_module/reports_module/controller/report_provider.h"
+#include "admin_module/reports_module/controller/report_holders.h"
 #include "admin_module/reports_module/view/widgets/date_picker.h"
 #include "admin_module/reports_module/view/widgets/filter_button_widget.h"
 #include "admin_module/reports_module/view/widgets/get_data_button_widget.h"
@@ -120,7 +120,7 @@ private:
     QVBoxLayout *m_column = nullptr;
     std::unique_ptr<ApiClient> m_client;
     std::unique_ptr<FakeReportRepository> m_repository;
-    std::unique_ptr<ReportProvider> m_provider;
+    std::unique_ptr<reportprovidertest::OwnedReports> m_provider;
     QPointer<ReportFilterBar> m_bar;
     int m_resets = 0;
     int m_loads = 0;
@@ -140,7 +140,7 @@ void TestReportFilterBar::initTestCase()
 void TestReportFilterBar::init()
 {
     m_repository = std::make_unique<FakeReportRepository>(*m_client);
-    m_provider = std::make_unique<ReportProvider>(*m_repository, [] { return kToday; });
+    m_provider = std::make_unique<reportprovidertest::OwnedReports>(*m_repository, [] { return kToday; });
     m_resets = 0;
     m_loads = 0;
     CustomToast::closeAll();
@@ -161,15 +161,15 @@ ReportFilterBar *TestReportFilterBar::openBar(QSize size, const QStringList &per
     ReportFilterBarHooks hooks;
     hooks.reset = [this] {
         ++m_resets;
-        m_provider->resetTotalSalesReport();
+        m_provider->reports.totalSales.reset();
     };
     hooks.load = [this] {
         ++m_loads;
-        return m_provider->fetchTotalSalesReport();
+        return m_provider->reports.totalSales.fetch();
     };
     hooks.exportExcel = []() -> QCoro::Task<> { co_return; };
     hooks.exportPdf = hooks.exportExcel;
-    m_bar = new ReportFilterBar(*m_provider, periodItems(periods), hooks, &m_window);
+    m_bar = new ReportFilterBar(m_provider->filter, periodItems(periods), hooks, &m_window);
     m_column->insertWidget(0, m_bar);
     m_bar->show();
     settle();
@@ -229,13 +229,13 @@ void TestReportFilterBar::periodChoice()
 
     // What an earlier period left: a loaded page, a date, another month and year.
     m_repository->answer("fetchTotalSalesReport", Answer{3, 2, 4, 31, 90});
-    QCoro::waitFor(m_provider->fetchTotalSalesReport());
-    m_provider->prepareFilterChange(QStringLiteral("Custom"));
-    m_provider->setStartDate(QDate(2026, 1, 2));
-    m_provider->setEndDate(QDate(2026, 1, 9));
-    m_provider->setSelectedDate(QDate(2026, 2, 1));
-    m_provider->setSelectedMonth(QStringLiteral("May"));
-    m_provider->setSelectedYear(2023);
+    QCoro::waitFor(m_provider->reports.totalSales.fetch());
+    m_provider->filter.prepareFilterChange(QStringLiteral("Custom"));
+    m_provider->filter.setStartDate(QDate(2026, 1, 2));
+    m_provider->filter.setEndDate(QDate(2026, 1, 9));
+    m_provider->filter.setSelectedDate(QDate(2026, 2, 1));
+    m_provider->filter.setSelectedMonth(QStringLiteral("May"));
+    m_provider->filter.setSelectedYear(2023);
 
     ReportFilterBar *bar = openBar(kWide);
     const qsizetype callsBefore = totalSalesCalls().size();
@@ -244,16 +244,16 @@ void TestReportFilterBar::periodChoice()
     QTest::mouseClick(chipOf(bar->chipRow(), ReportFilterItem::forPeriod(period).label), Qt::LeftButton);
 
     QCOMPARE(m_resets, 1);
-    QVERIFY(m_provider->totalSales().rows.isEmpty());
-    QCOMPARE(m_provider->totalSales().isLoading, loadsAtOnce);
-    QCOMPARE(m_provider->totalSales().currentPage, 1);
-    QCOMPARE(m_provider->reportPeriod(), period);
-    QCOMPARE(m_provider->selectedDate(), std::nullopt);
-    QCOMPARE(m_provider->startDate(), std::nullopt);
-    QCOMPARE(m_provider->endDate(), std::nullopt);
-    QCOMPARE(m_provider->selectedMonth(), 1);
-    QCOMPARE(m_provider->selectedMonthName(), QStringLiteral("January"));
-    QCOMPARE(m_provider->selectedYear(), 2026);
+    QVERIFY(m_provider->reports.totalSales.state().rows.isEmpty());
+    QCOMPARE(m_provider->reports.totalSales.state().isLoading, loadsAtOnce);
+    QCOMPARE(m_provider->reports.totalSales.state().currentPage, 1);
+    QCOMPARE(m_provider->filter.reportPeriod(), period);
+    QCOMPARE(m_provider->filter.selectedDate(), std::nullopt);
+    QCOMPARE(m_provider->filter.startDate(), std::nullopt);
+    QCOMPARE(m_provider->filter.endDate(), std::nullopt);
+    QCOMPARE(m_provider->filter.selectedMonth(), 1);
+    QCOMPARE(m_provider->filter.selectedMonthName(), QStringLiteral("January"));
+    QCOMPARE(m_provider->filter.selectedYear(), 2026);
     QCOMPARE(selectedChips(bar->chipRow()), QStringList{ReportFilterItem::forPeriod(period).label});
 
     const QStringList calls = totalSalesCalls().mid(callsBefore);
@@ -263,8 +263,8 @@ void TestReportFilterBar::periodChoice()
         QCOMPARE(calls, QStringList{});
     QCOMPARE(m_loads, loadsAtOnce ? 1 : 0);
     gate.open();
-    QTRY_VERIFY(!m_provider->totalSales().isLoading);
-    QCOMPARE(m_provider->totalSales().rows.size(), loadsAtOnce ? 5 : 0);
+    QTRY_VERIFY(!m_provider->reports.totalSales.state().isLoading);
+    QCOMPARE(m_provider->reports.totalSales.state().rows.size(), loadsAtOnce ? 5 : 0);
 
     ReportFilterPanel *shown = bar->panel();
     QCOMPARE(shown->filter(), period);
@@ -307,8 +307,8 @@ void TestReportFilterBar::monthWiseLoadsTheChosenMonthAndYear()
 
     emit months->activated(months->findText(QStringLiteral("March")));
     emit years->activated(years->findText(QStringLiteral("2024")));
-    QCOMPARE(m_provider->selectedMonth(), 3);
-    QCOMPARE(m_provider->selectedYear(), 2024);
+    QCOMPARE(m_provider->filter.selectedMonth(), 3);
+    QCOMPARE(m_provider->filter.selectedYear(), 2024);
     QCOMPARE(months->currentText(), QStringLiteral("March"));
     QCOMPARE(years->currentText(), QStringLiteral("2024"));
 
@@ -323,7 +323,7 @@ void TestReportFilterBar::monthWiseLoadsTheChosenMonthAndYear()
     QCOMPARE(totalSalesCalls().size(), 1);
     gate.open();
     QTRY_VERIFY(!button->isBusy());
-    QCOMPARE(m_provider->totalSales().rows.size(), 2);
+    QCOMPARE(m_provider->reports.totalSales.state().rows.size(), 2);
 
     // A period chosen anew starts at January of this year again.
     QTest::mouseClick(chipOf(bar->chipRow(), "Month Wise"), Qt::LeftButton);
@@ -376,7 +376,7 @@ void TestReportFilterBar::datesAreNeededBeforeLoading()
         }
     }
     if (period == QLatin1String("Day Wise"))
-        QCOMPARE(m_provider->selectedDate().value_or(QDate()), picked.first());
+        QCOMPARE(m_provider->filter.selectedDate().value_or(QDate()), picked.first());
 
     QTest::mouseClick(bar->panel()->getDataButton(), Qt::LeftButton);
     if (refusal.isEmpty()) {
@@ -394,7 +394,7 @@ void TestReportFilterBar::datesAreNeededBeforeLoading()
 
 void TestReportFilterBar::calendarKeepsToItsRange()
 {
-    m_provider->prepareFilterChange(QStringLiteral("Custom"));
+    m_provider->filter.prepareFilterChange(QStringLiteral("Custom"));
     ReportFilterBar *bar = openBar(kWide);
     ReportDateField *from = bar->panel()->datePicker()->fields().at(0);
     from->setToday([] { return kToday; });
@@ -413,10 +413,10 @@ void TestReportFilterBar::calendarKeepsToItsRange()
     // Cancelling changes nothing.
     widget->setSelectedDate(QDate(2026, 1, 20));
     calendar->reject();
-    QCOMPARE(m_provider->startDate(), std::nullopt);
+    QCOMPARE(m_provider->filter.startDate(), std::nullopt);
 
     pickDate(from, QDate(2026, 1, 20));
-    QCOMPARE(m_provider->startDate(), QDate(2026, 1, 20));
+    QCOMPARE(m_provider->filter.startDate(), QDate(2026, 1, 20));
     // Opened again, the calendar starts at the chosen date.
     calendar = from->openCalendar();
     QCOMPARE(calendar->findChild<QCalendarWidget *>()->selectedDate(), QDate(2026, 1, 20));
@@ -425,7 +425,7 @@ void TestReportFilterBar::calendarKeepsToItsRange()
 
 void TestReportFilterBar::layoutFollowsTheWindow()
 {
-    m_provider->prepareFilterChange(QStringLiteral("Custom"));
+    m_provider->filter.prepareFilterChange(QStringLiteral("Custom"));
     ReportFilterBar *bar = openBar(kWide);
     ReportFilterPanel *panel = bar->panel();
     QList<ReportDateField *> fields = panel->datePicker()->fields();

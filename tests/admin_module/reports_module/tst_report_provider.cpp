@@ -1,9 +1,9 @@
-// The report state holder over a scripted repository: the fetch pattern and
-// which failures empty which report, open and guarded page operations, the
+// The report state holders over a scripted repository: the fetch pattern of
+// the report table and which failures empty which report, open and guarded page operations, the
 // payout report's figures, replies that a newer fetch overtook, the shared
 // filter, the reservation filters, the round-off rule, the fiscal guards,
 // the export paths and the gathering of an export's rows.
-#include "admin_module/reports_module/controller/report_provider.h"
+#include "admin_module/reports_module/controller/report_holders.h"
 #include "admin_module/reports_module/reports_module_setup.h"
 #include "admin_module/reports_module/view/service/report_export_service.h"
 #include "core/di/service_registry.h"
@@ -55,56 +55,57 @@ std::variant<QList<Row>, QString> gathered(QCoro::Task<QList<Row>> gathering)
 // One report as the tests drive it: its fetch (named as its repository
 // call), its rows and its current page.
 struct ReportCase {
-    QCoro::Task<> (ReportProvider::*fetch)();
-    std::function<qsizetype(const ReportProvider &)> rows;
-    std::function<int(const ReportProvider &)> currentPage;
+    std::function<QCoro::Task<>(const ReportHolders &)> fetch;
+    std::function<qsizetype(const ReportHolders &)> rows;
+    std::function<int(const ReportHolders &)> currentPage;
     QString emptiedOn;   // the failure kinds that empty the rows: L, T, E
 };
 
-template<typename Row>
-ReportCase paged(QCoro::Task<> (ReportProvider::*fetch)(), const ReportState<Row> &(ReportProvider::*state)() const,
-                 const char *emptiedOn)
+template<typename Holder>
+ReportCase paged(Holder ReportStates::*report, const char *emptiedOn)
 {
-    return ReportCase{fetch, [state](const ReportProvider &p) { return (p.*state)().rows.size(); },
-                      [state](const ReportProvider &p) { return (p.*state)().currentPage; },
+    return ReportCase{[report](const ReportHolders &h) { return (h.reports.*report).fetch(); },
+                      [report](const ReportHolders &h) { return (h.reports.*report).state().rows.size(); },
+                      [report](const ReportHolders &h) { return (h.reports.*report).state().currentPage; },
                       QString::fromLatin1(emptiedOn)};
 }
 
 const QMap<QString, ReportCase> &reportCases()
 {
-    using P = ReportProvider;
+    using P = ReportStates;
+    using H = const ReportHolders &;
     static const QMap<QString, ReportCase> cases{
-        {"fetchTotalSalesReport", paged(&P::fetchTotalSalesReport, &P::totalSales, "E")},
-        {"fetchTodaySalesReport", paged(&P::fetchTodaySalesReport, &P::todaySales, "LT")},
-        {"fetchSalesByItemsReport", paged(&P::fetchSalesByItemsReport, &P::salesByItems, "")},
-        {"fetchSalesByVariantsReport", paged(&P::fetchSalesByVariantsReport, &P::salesByVariants, "LT")},
-        {"fetchSalesByCategoryReport", paged(&P::fetchSalesByCategoryReport, &P::salesByCategory, "")},
-        {"fetchSalesByTopSellingReport", paged(&P::fetchSalesByTopSellingReport, &P::salesByTopSelling, "")},
-        {"fetchSalesBySessionReport", paged(&P::fetchSalesBySessionReport, &P::salesBySession, "")},
-        {"fetchSalesByPosUser", paged(&P::fetchSalesByPosUser, &P::salesByPosUser, "LT")},
-        {"fetchSalesByIngredientsReport", paged(&P::fetchSalesByIngredientsReport, &P::salesByIngredients, "LT")},
-        {"fetchDiscountOrderReport", paged(&P::fetchDiscountOrderReport, &P::discountOrders, "")},
-        {"fetchVoidOrderReport", paged(&P::fetchVoidOrderReport, &P::voidOrders, "")},
-        {"fetchRefundDetailsReport", paged(&P::fetchRefundDetailsReport, &P::refundDetails, "")},
-        {"fetchExpenseTransReport", paged(&P::fetchExpenseTransReport, &P::expenseTrans, "LT")},
-        {"fetchTaxSummaryReport", paged(&P::fetchTaxSummaryReport, &P::taxSummary, "LT")},
-        {"fetchRazorpayPayoutReport", paged(&P::fetchRazorpayPayoutReport, &P::razorpayPayout, "E")},
-        {"fetchComparisonByProductReport", paged(&P::fetchComparisonByProductReport, &P::comparisonByProduct, "")},
-        {"fetchCustomerListReport", paged(&P::fetchCustomerListReport, &P::customerList, "LTE")},
-        {"fetchCustomerListByRevenueReport",
-         paged(&P::fetchCustomerListByRevenueReport, &P::customerListByRevenue, "LTE")},
-        {"fetchPosEndDay", paged(&P::fetchPosEndDay, &P::posEndDay, "LT")},
+        {"fetchTotalSalesReport", paged(&P::totalSales, "E")},
+        {"fetchTodaySalesReport", paged(&P::todaySales, "LT")},
+        {"fetchSalesByItemsReport", paged(&P::salesByItems, "")},
+        {"fetchSalesByVariantsReport", paged(&P::salesByVariants, "LT")},
+        {"fetchSalesByCategoryReport", paged(&P::salesByCategory, "")},
+        {"fetchSalesByTopSellingReport", paged(&P::salesByTopSelling, "")},
+        {"fetchSalesBySessionReport", paged(&P::salesBySession, "")},
+        {"fetchSalesByPosUser", paged(&P::salesByPosUser, "LT")},
+        {"fetchSalesByIngredientsReport", paged(&P::salesByIngredients, "LT")},
+        {"fetchDiscountOrderReport", paged(&P::discountOrders, "")},
+        {"fetchVoidOrderReport", paged(&P::voidOrders, "")},
+        {"fetchRefundDetailsReport", paged(&P::refundDetails, "")},
+        {"fetchExpenseTransReport", paged(&P::expenseTrans, "LT")},
+        {"fetchTaxSummaryReport", paged(&P::taxSummary, "LT")},
+        {"fetchRazorpayPayoutReport", paged(&P::razorpayPayout, "E")},
+        {"fetchComparisonByProductReport", paged(&P::comparisonByProduct, "")},
+        {"fetchCustomerListReport", paged(&P::customerList, "LTE")},
+        {"fetchCustomerListByRevenueReport", paged(&P::customerListByRevenue, "LTE")},
+        {"fetchPosEndDay", paged(&P::posEndDay, "LT")},
         {"fetchReservationReport",
-         ReportCase{&P::fetchReservationReport,
-                    [](const P &p) { return p.reservations().rows.size() + p.shownReservations().size(); },
-                    [](const P &p) { return p.reservations().currentPage; }, QStringLiteral("LT")}},
-        {"fetchWeightedAverageTransactionReport",
-         paged(&P::fetchWeightedAverageTransactionReport, &P::weightedAverageTransaction, "")},
-        {"fetchComparisonReport", paged(&P::fetchComparisonReport, &P::comparison, "")},
+         ReportCase{
+             [](H h) { return h.reports.reservations.paged().fetch(); },
+             [](H h) { return h.reports.reservations.state().rows.size() + h.reports.reservations.shown().size(); },
+             [](H h) { return h.reports.reservations.state().currentPage; }, QStringLiteral("LT")}},
+        {"fetchWeightedAverageTransactionReport", paged(&P::weightedAverage, "")},
+        {"fetchComparisonReport", paged(&P::comparison, "")},
         {"fetchDailyClosingReport",
-         ReportCase{&P::fetchDailyClosingReport,
-                    [](const P &p) { return p.dailyClosing().rows.size() + p.dailyClosingPayments().size(); },
-                    [](const P &p) { return p.dailyClosing().currentPage; }, QStringLiteral("LTE")}},
+         ReportCase{
+             [](H h) { return h.reports.dailyClosing.fetch(); },
+             [](H h) { return h.reports.dailyClosing.state().rows.size() + h.reports.dailyClosing.payments().size(); },
+             [](H h) { return h.reports.dailyClosing.state().currentPage; }, QStringLiteral("LTE")}},
     };
     return cases;
 }
@@ -187,7 +188,7 @@ private slots:
     void yearWiseExportFailingMidwayWritesNothing();
     void exportLoaderShowsWhileRowsAreGathered();
     void cancelledGatheringWritesNothing();
-    void setupSharesOneProvider();
+    void setupSharesOneOfEachHolder();
 
 private:
     QStringList toasts() const;
@@ -197,7 +198,7 @@ private:
     QWidget m_window;
     std::unique_ptr<ApiClient> m_client;
     std::unique_ptr<FakeReportRepository> m_repository;
-    std::unique_ptr<ReportProvider> m_provider;
+    std::unique_ptr<reportprovidertest::OwnedReports> m_provider;
 };
 
 void TestReportProvider::initTestCase()
@@ -216,7 +217,7 @@ void TestReportProvider::init()
     QCoro::waitFor(AppPref::setShopId(QStringLiteral("1001")));
     QCoro::waitFor(AppPref::setIsRoundOff(false));
     m_repository = std::make_unique<FakeReportRepository>(*m_client);
-    m_provider = std::make_unique<ReportProvider>(*m_repository, [] { return kToday; });
+    m_provider = std::make_unique<reportprovidertest::OwnedReports>(*m_repository, [] { return kToday; });
     CustomToast::closeAll();
 }
 
@@ -239,10 +240,10 @@ QStringList TestReportProvider::toasts() const
 int TestReportProvider::noticesDuring(const std::function<void()> &run)
 {
     int notices = 0;
-    const QMetaObject::Connection counting =
-        connect(m_provider.get(), &ReportProvider::changed, this, [&notices] { ++notices; });
+    const QList<QMetaObject::Connection> counting = connectNotices(*m_provider, this, [&notices] { ++notices; });
     run();
-    disconnect(counting);
+    for (const QMetaObject::Connection &connection : counting)
+        disconnect(connection);
     return notices;
 }
 
@@ -250,11 +251,11 @@ void TestReportProvider::fetchCopiesThePageBetweenTwoNotices()
 {
     m_repository->answer("fetchTotalSalesReport", Answer{3, 2, 4, 31, 990.5});
     QList<bool> flags;
-    connect(m_provider.get(), &ReportProvider::changed, this,
-            [&] { flags.append(m_provider->totalSales().isLoading); });
-    QCoro::waitFor(m_provider->fetchTotalSalesReport());
+    connect(&m_provider->reports.totalSales, &ReportHolder::changed, this,
+            [&] { flags.append(m_provider->reports.totalSales.state().isLoading); });
+    QCoro::waitFor(m_provider->reports.totalSales.fetch());
     QCOMPARE(flags, (QList<bool>{true, false}));
-    const ReportState<TotalSalesModel> &sales = m_provider->totalSales();
+    const ReportState<TotalSalesModel> &sales = m_provider->reports.totalSales.state();
     QCOMPARE(sales.rows.size(), 3);
     QCOMPARE(sales.currentPage, 2);
     QCOMPARE(sales.totalPages, 4);
@@ -263,7 +264,7 @@ void TestReportProvider::fetchCopiesThePageBetweenTwoNotices()
 
     // "data" of "[]": page 1 of 0 pages.
     m_repository->answer("fetchTotalSalesReport", Answer{.emptyData = true});
-    QCoro::waitFor(m_provider->fetchTotalSalesReport());
+    QCoro::waitFor(m_provider->reports.totalSales.fetch());
     QCOMPARE(sales.rows.size(), 0);
     QCOMPARE(sales.currentPage, 1);
     QCOMPARE(sales.totalPages, 0);
@@ -272,8 +273,8 @@ void TestReportProvider::fetchCopiesThePageBetweenTwoNotices()
 
     // A report without a total amount keeps none.
     m_repository->answer("fetchSalesByItemsReport", Answer{2, 1, 1, 2, 50});
-    QCoro::waitFor(m_provider->fetchSalesByItemsReport());
-    QCOMPARE(m_provider->salesByItems().totalAmount, 0.0);
+    QCoro::waitFor(m_provider->reports.salesByItems.fetch());
+    QCOMPARE(m_provider->reports.salesByItems.state().totalAmount, 0.0);
 }
 
 void TestReportProvider::fetchSendsTheFilterAsItStands_data()
@@ -304,15 +305,15 @@ void TestReportProvider::fetchSendsTheFilterAsItStands()
 {
     QFETCH(QString, report);
     QFETCH(QString, call);
-    m_provider->prepareFilterChange(QStringLiteral("Custom"));
-    m_provider->setStartDate(QDate(2026, 3, 1));
-    m_provider->setEndDate(QDate(2026, 3, 4));
-    m_provider->setSelectedDate(QDate(2026, 3, 2));
-    m_provider->setSelectedMonth(QStringLiteral("March"));
-    m_provider->setSelectedYear(2025);
-    m_provider->setSelectedPosUser(QStringLiteral("ann"));
-    m_provider->setComparisonType(QStringLiteral("Month"));
-    QCoro::waitFor((m_provider.get()->*reportCases().value(report).fetch)());
+    m_provider->filter.prepareFilterChange(QStringLiteral("Custom"));
+    m_provider->filter.setStartDate(QDate(2026, 3, 1));
+    m_provider->filter.setEndDate(QDate(2026, 3, 4));
+    m_provider->filter.setSelectedDate(QDate(2026, 3, 2));
+    m_provider->filter.setSelectedMonth(QStringLiteral("March"));
+    m_provider->filter.setSelectedYear(2025);
+    m_provider->filter.setSelectedPosUser(QStringLiteral("ann"));
+    m_provider->filter.setComparisonType(QStringLiteral("Month"));
+    QCoro::waitFor(reportCases().value(report).fetch(*m_provider));
     QCOMPARE(m_repository->calls, QStringList{call});
 }
 
@@ -335,7 +336,7 @@ void TestReportProvider::failuresToastAndEmptyByReport()
     QFETCH(bool, emptied);
     const ReportCase &rc = reportCases().value(report);
     m_repository->answer(report, Answer{2, 3, 5, 12});
-    QCoro::waitFor((m_provider.get()->*rc.fetch)());
+    QCoro::waitFor(rc.fetch(*m_provider));
     const qsizetype loaded = rc.rows(*m_provider);
     QVERIFY(loaded > 0);
     const int page = rc.currentPage(*m_provider);
@@ -344,7 +345,7 @@ void TestReportProvider::failuresToastAndEmptyByReport()
     failing.fail = failOf(kind);
     m_repository->answer(report, failing);
     testsupport::LogCapture log;
-    int notices = noticesDuring([&] { QCoro::waitFor((m_provider.get()->*rc.fetch)()); });
+    int notices = noticesDuring([&] { QCoro::waitFor(rc.fetch(*m_provider)); });
 
     QCOMPARE(notices, 2);
     QCOMPARE(rc.rows(*m_provider), emptied ? 0 : loaded);
@@ -380,20 +381,23 @@ void TestReportProvider::pageOperations()
     QFETCH(int, page);
     QFETCH(bool, fetches);
     QFETCH(bool, open);
-    using P = ReportProvider;
-    const QHash<QString, std::pair<QString, void (P::*)(int)>> operations{
-        {"discount", {"fetchDiscountOrderReport", &P::setDiscountOrderPage}},
-        {"customers", {"fetchCustomerListReport", &P::setCustomerListPage}},
-        {"today", {"fetchTodaySalesReport", &P::setTodaySalesPage}},
-        {"total", {"fetchTotalSalesReport", &P::setTotalSalesPage}},
-        {"payout", {"fetchRazorpayPayoutReport", &P::setRazorpayPayoutPage}},
+    using Paging = std::function<void(ReportStates &, int)>;
+    const auto pagingOf = [](auto report) -> Paging {
+        return [report](ReportStates &states, int page) { (states.*report).setPage(page); };
+    };
+    const QHash<QString, std::pair<QString, Paging>> operations{
+        {"discount", {"fetchDiscountOrderReport", pagingOf(&ReportStates::discountOrders)}},
+        {"customers", {"fetchCustomerListReport", pagingOf(&ReportStates::customerList)}},
+        {"today", {"fetchTodaySalesReport", pagingOf(&ReportStates::todaySales)}},
+        {"total", {"fetchTotalSalesReport", pagingOf(&ReportStates::totalSales)}},
+        {"payout", {"fetchRazorpayPayoutReport", pagingOf(&ReportStates::razorpayPayout)}},
     };
     const auto [call, setPage] = operations.value(operation);
     m_repository->answer(call, Answer{1, 1, totalPages, 1});
-    QCoro::waitFor((m_provider.get()->*reportCases().value(call).fetch)());
+    QCoro::waitFor(reportCases().value(call).fetch(*m_provider));
     m_repository->calls.clear();
 
-    const int notices = noticesDuring([&] { (m_provider.get()->*setPage)(page); });
+    const int notices = noticesDuring([&] { setPage(m_provider->reports, page); });
     QCOMPARE(m_repository->calls.size(), fetches ? 1 : 0);
     if (fetches)
         QCOMPARE(m_repository->calls.first().section(QLatin1Char('|'), -1).section(QLatin1Char(' '), -1),
@@ -405,17 +409,17 @@ void TestReportProvider::pageOperations()
 void TestReportProvider::payoutErrorClearsItsFigures()
 {
     m_repository->answer("fetchRazorpayPayoutReport", Answer{2, 2, 3, 9, 120});
-    QCoro::waitFor(m_provider->fetchRazorpayPayoutReport());
-    const ReportState<RazorpayPayoutModel> &payout = m_provider->razorpayPayout();
+    QCoro::waitFor(m_provider->reports.razorpayPayout.fetch());
+    const ReportState<RazorpayPayoutModel> &payout = m_provider->reports.razorpayPayout.state();
 
     m_repository->answer("fetchRazorpayPayoutReport", Answer{.fail = Fail::Lost});
-    QCoro::waitFor(m_provider->fetchRazorpayPayoutReport());
+    QCoro::waitFor(m_provider->reports.razorpayPayout.fetch());
     QCOMPARE(payout.rows.size(), 2);
     QCOMPARE(payout.totalRecords, 9);
     QCOMPARE(payout.totalAmount, 120.0);
 
     m_repository->answer("fetchRazorpayPayoutReport", Answer{.fail = Fail::Other});
-    QCoro::waitFor(m_provider->fetchRazorpayPayoutReport());
+    QCoro::waitFor(m_provider->reports.razorpayPayout.fetch());
     QCOMPARE(payout.rows.size(), 0);
     QCOMPARE(payout.totalRecords, 0);
     QCOMPARE(payout.totalAmount, 0.0);
@@ -424,18 +428,18 @@ void TestReportProvider::payoutErrorClearsItsFigures()
 
     // A reset clears every figure of the period before.
     m_repository->answer("fetchRazorpayPayoutReport", Answer{2, 2, 3, 9, 120});
-    QCoro::waitFor(m_provider->fetchRazorpayPayoutReport());
-    m_provider->resetRazorpayPayoutReport();
+    QCoro::waitFor(m_provider->reports.razorpayPayout.fetch());
+    m_provider->reports.razorpayPayout.reset();
     QCOMPARE(payout.totalAmount, 0.0);
     QCOMPARE(payout.currentPage, 1);
     m_repository->answer("fetchTotalSalesReport", Answer{2, 2, 3, 9, 120});
-    QCoro::waitFor(m_provider->fetchTotalSalesReport());
-    m_provider->resetTotalSalesReport();
-    QCOMPARE(m_provider->totalSales().totalAmount, 0.0);
-    QCOMPARE(m_provider->totalSales().totalPages, 1);
-    QCOMPARE(m_provider->totalSales().currentPage, 1);
-    QCOMPARE(m_provider->totalSales().totalRecords, 0);
-    QVERIFY(!m_provider->totalSales().hasFigures());
+    QCoro::waitFor(m_provider->reports.totalSales.fetch());
+    m_provider->reports.totalSales.reset();
+    QCOMPARE(m_provider->reports.totalSales.state().totalAmount, 0.0);
+    QCOMPARE(m_provider->reports.totalSales.state().totalPages, 1);
+    QCOMPARE(m_provider->reports.totalSales.state().currentPage, 1);
+    QCOMPARE(m_provider->reports.totalSales.state().totalRecords, 0);
+    QVERIFY(!m_provider->reports.totalSales.state().hasFigures());
 }
 
 void TestReportProvider::overtakenReplyIsDropped_data()
@@ -456,10 +460,10 @@ void TestReportProvider::overtakenReplyIsDropped()
     Gate newer;
     m_repository->answer("fetchTotalSalesReport", Answer{3, 1, 1, 3, 0, olderFails ? Fail::Other : Fail::None, &older});
     m_repository->answer("fetchTotalSalesReport", Answer{5, 2, 2, 5, 0, Fail::None, &newer});
-    QCoro::Task<> first = m_provider->fetchTotalSalesReport();
-    m_provider->setSelectedYear(2024);
-    QCoro::Task<> second = m_provider->fetchTotalSalesReport();
-    const ReportState<TotalSalesModel> &sales = m_provider->totalSales();
+    QCoro::Task<> first = m_provider->reports.totalSales.fetch();
+    m_provider->filter.setSelectedYear(2024);
+    QCoro::Task<> second = m_provider->reports.totalSales.fetch();
+    const ReportState<TotalSalesModel> &sales = m_provider->reports.totalSales.state();
     QVERIFY(sales.isLoading);
 
     if (olderAnswersFirst) {
@@ -487,58 +491,58 @@ void TestReportProvider::resetDropsTheFetchUnderWay()
 {
     Gate gate;
     m_repository->answer("fetchSalesByItemsReport", Answer{4, 1, 1, 4, 0, Fail::None, &gate});
-    QCoro::Task<> fetching = m_provider->fetchSalesByItemsReport();
-    m_provider->resetSalesByItemsReport();
-    QVERIFY(!m_provider->salesByItems().isLoading);
+    QCoro::Task<> fetching = m_provider->reports.salesByItems.fetch();
+    m_provider->reports.salesByItems.reset();
+    QVERIFY(!m_provider->reports.salesByItems.state().isLoading);
     gate.open();
     QCoro::waitFor(std::move(fetching));
-    QCOMPARE(m_provider->salesByItems().rows.size(), 0);
+    QCOMPARE(m_provider->reports.salesByItems.state().rows.size(), 0);
 }
 
 void TestReportProvider::filterChanges()
 {
     m_repository->answer("fetchTotalSalesReport", Answer{2});
-    QCoro::waitFor(m_provider->fetchTotalSalesReport());
-    QCOMPARE(m_provider->reportPeriod(), QStringLiteral("Today"));
-    QCOMPARE(m_provider->selectedYear(), 2026);
-    QCOMPARE(m_provider->comparisonType(), QStringLiteral("Week"));
+    QCoro::waitFor(m_provider->reports.totalSales.fetch());
+    QCOMPARE(m_provider->filter.reportPeriod(), QStringLiteral("Today"));
+    QCOMPARE(m_provider->filter.selectedYear(), 2026);
+    QCOMPARE(m_provider->filter.comparisonType(), QStringLiteral("Week"));
 
-    m_provider->setSelectedMonth(QStringLiteral("March"));
-    m_provider->setSelectedYear(2023);
-    m_provider->setSelectedDate(QDate(2026, 1, 2));
-    m_provider->setStartDate(QDate(2026, 1, 1));
-    m_provider->setEndDate(QDate(2026, 1, 3));
-    QCOMPARE(m_provider->selectedMonth(), 3);
-    QCOMPARE(noticesDuring([&] { m_provider->prepareFilterChange(QStringLiteral("Custom")); }), 1);
-    QCOMPARE(m_provider->reportPeriod(), QStringLiteral("Custom"));
-    QCOMPARE(m_provider->selectedMonth(), 1);
-    QCOMPARE(m_provider->selectedMonthName(), QStringLiteral("January"));
-    QCOMPARE(m_provider->selectedYear(), 2026);
-    QVERIFY(!m_provider->selectedDate() && !m_provider->startDate() && !m_provider->endDate());
-    QCOMPARE(m_provider->totalSales().rows.size(), 2);
+    m_provider->filter.setSelectedMonth(QStringLiteral("March"));
+    m_provider->filter.setSelectedYear(2023);
+    m_provider->filter.setSelectedDate(QDate(2026, 1, 2));
+    m_provider->filter.setStartDate(QDate(2026, 1, 1));
+    m_provider->filter.setEndDate(QDate(2026, 1, 3));
+    QCOMPARE(m_provider->filter.selectedMonth(), 3);
+    QCOMPARE(noticesDuring([&] { m_provider->filter.prepareFilterChange(QStringLiteral("Custom")); }), 1);
+    QCOMPARE(m_provider->filter.reportPeriod(), QStringLiteral("Custom"));
+    QCOMPARE(m_provider->filter.selectedMonth(), 1);
+    QCOMPARE(m_provider->filter.selectedMonthName(), QStringLiteral("January"));
+    QCOMPARE(m_provider->filter.selectedYear(), 2026);
+    QVERIFY(!m_provider->filter.selectedDate() && !m_provider->filter.startDate() && !m_provider->filter.endDate());
+    QCOMPARE(m_provider->reports.totalSales.state().rows.size(), 2);
 
-    m_provider->setSelectedMonth(QStringLiteral("Marzo"));
-    QCOMPARE(m_provider->selectedMonth(), 0);
-    QCOMPARE(m_provider->selectedMonthName(), QStringLiteral("Marzo"));
-    m_provider->setSelectedMonth(QStringLiteral("December"));
-    QCOMPARE(m_provider->selectedMonth(), 12);
+    m_provider->filter.setSelectedMonth(QStringLiteral("Marzo"));
+    QCOMPARE(m_provider->filter.selectedMonth(), 0);
+    QCOMPARE(m_provider->filter.selectedMonthName(), QStringLiteral("Marzo"));
+    m_provider->filter.setSelectedMonth(QStringLiteral("December"));
+    QCOMPARE(m_provider->filter.selectedMonth(), 12);
 
-    m_provider->setSelectedYear(2020);
-    m_provider->setSelectedDate(QDate(2026, 1, 2));
-    m_provider->setReportPeriod(QStringLiteral("Month Wise"));
-    QCOMPARE(m_provider->selectedYear(), 2020);
-    QVERIFY(m_provider->selectedDate());
-    m_provider->resetYear();
-    m_provider->resetMonth();
-    m_provider->resetDatePicker();
-    QCOMPARE(m_provider->selectedYear(), 2026);
-    QCOMPARE(m_provider->selectedMonthName(), QStringLiteral("January"));
-    QVERIFY(!m_provider->selectedDate());
+    m_provider->filter.setSelectedYear(2020);
+    m_provider->filter.setSelectedDate(QDate(2026, 1, 2));
+    m_provider->filter.setReportPeriod(QStringLiteral("Month Wise"));
+    QCOMPARE(m_provider->filter.selectedYear(), 2020);
+    QVERIFY(m_provider->filter.selectedDate());
+    m_provider->filter.resetYear();
+    m_provider->filter.resetMonth();
+    m_provider->filter.resetDatePicker();
+    QCOMPARE(m_provider->filter.selectedYear(), 2026);
+    QCOMPARE(m_provider->filter.selectedMonthName(), QStringLiteral("January"));
+    QVERIFY(!m_provider->filter.selectedDate());
 
-    QCOMPARE(m_provider->years(), (QList<int>{2026, 2025, 2024, 2023, 2022}));
+    QCOMPARE(m_provider->filter.years(), (QList<int>{2026, 2025, 2024, 2023, 2022}));
 
-    m_provider->setSearchQueryForSalesByItems(QStringLiteral(" Tea "));
-    QCOMPARE(m_provider->searchQueryForSalesByItems(), QStringLiteral(" Tea "));
+    m_provider->filter.setSearchQueryForSalesByItems(QStringLiteral(" Tea "));
+    QCOMPARE(m_provider->filter.searchQueryForSalesByItems(), QStringLiteral(" Tea "));
 }
 
 void TestReportProvider::datesVisibleByPeriod_data()
@@ -556,18 +560,18 @@ void TestReportProvider::datesVisibleByPeriod()
 {
     QFETCH(QString, period);
     QFETCH(bool, visible);
-    m_provider->setReportPeriod(period);
-    QCOMPARE(m_provider->isDateVisible(), visible);
-    QCOMPARE(m_provider->canExportReportWithoutPagination(), period != QLatin1String("Year Wise"));
+    m_provider->filter.setReportPeriod(period);
+    QCOMPARE(m_provider->filter.isDateVisible(), visible);
+    QCOMPARE(m_provider->exports.canExportReportWithoutPagination(), period != QLatin1String("Year Wise"));
 }
 
 void TestReportProvider::placeholderOfAnUnknownDateFormat()
 {
     QCoro::waitFor(AppPref::setShopDateFormat(QStringLiteral("DD.MM.YY")));
-    QCOMPARE(m_provider->formatDateOrPlaceholder(std::nullopt), QStringLiteral("DD/MM/YYYY"));
+    QCOMPARE(m_provider->filter.formatDateOrPlaceholder(std::nullopt), QStringLiteral("DD/MM/YYYY"));
     QCoro::waitFor(AppPref::setShopDateFormat(QStringLiteral("YYYY-MM-DD")));
-    QCOMPARE(m_provider->formatDateOrPlaceholder(std::nullopt), QStringLiteral("YYYY-MM-DD"));
-    QCOMPARE(m_provider->formatDateOrPlaceholder(QDate(2026, 3, 5)), QStringLiteral("2026-03-05"));
+    QCOMPARE(m_provider->filter.formatDateOrPlaceholder(std::nullopt), QStringLiteral("YYYY-MM-DD"));
+    QCOMPARE(m_provider->filter.formatDateOrPlaceholder(QDate(2026, 3, 5)), QStringLiteral("2026-03-05"));
 }
 
 void TestReportProvider::reservationFilters_data()
@@ -590,20 +594,20 @@ void TestReportProvider::reservationFilters()
     m_repository->reservationRows = {reservation("Asha", "Rao", "9812000", 1), reservation("Ravi", "Kumar", "7700", 1),
                                      reservation("Anna", "B98", "5550", 1), reservation("Tom", "Lee", "9800001", 0)};
     // Filters chosen before the load apply to it.
-    m_provider->filterByStatus(status);
-    m_provider->searchByPhoneAndNumber(search);
-    QCoro::waitFor(m_provider->fetchReservationReport());
+    m_provider->reports.reservations.filterByStatus(status);
+    m_provider->reports.reservations.searchByPhoneAndNumber(search);
+    QCoro::waitFor(m_provider->reports.reservations.paged().fetch());
     QStringList names;
-    for (const TableReservationModel &row : m_provider->shownReservations())
+    for (const TableReservationModel &row : m_provider->reports.reservations.shown())
         names.append(row.trFirstName);
     QCOMPARE(names, shown);
-    QCOMPARE(m_provider->reservations().rows.size(), 4);
+    QCOMPARE(m_provider->reports.reservations.state().rows.size(), 4);
 
-    m_provider->filterByStatus(3);
-    m_provider->searchByPhoneAndNumber(QString());
-    QCOMPARE(m_provider->shownReservations().size(), 4);
-    m_provider->resetReservationReport();
-    QCOMPARE(m_provider->shownReservations().size(), 0);
+    m_provider->reports.reservations.filterByStatus(3);
+    m_provider->reports.reservations.searchByPhoneAndNumber(QString());
+    QCOMPARE(m_provider->reports.reservations.shown().size(), 4);
+    m_provider->reports.reservations.paged().reset();
+    QCOMPARE(m_provider->reports.reservations.shown().size(), 0);
 }
 
 void TestReportProvider::roundOff_data()
@@ -634,7 +638,7 @@ void TestReportProvider::roundOff()
     QCoro::waitFor(AppPref::setIsRoundOff(on));
     QCoro::waitFor(AppPref::setRoundOffType(type));
     QCoro::waitFor(AppPref::setRoundOffMode(mode));
-    QCOMPARE(ReportProvider::getRoundOffValue(amount), expected);
+    QCOMPARE(DailyClosingReport::roundOff(amount), expected);
 }
 
 void TestReportProvider::fiscalGuards_data()
@@ -664,35 +668,35 @@ void TestReportProvider::fiscalGuards()
     QFETCH(QString, toast);
     QFETCH(QString, call);
     QCoro::waitFor(AppPref::setShopId(shopId));
-    m_provider->setStartDate(QDate(2026, 3, 1));
+    m_provider->filter.setStartDate(QDate(2026, 3, 1));
     if (bothDates)
-        m_provider->setEndDate(QDate(2026, 3, 4));
-    m_provider->setSelectedMonth(QStringLiteral("March"));
+        m_provider->filter.setEndDate(QDate(2026, 3, 4));
+    m_provider->filter.setSelectedMonth(QStringLiteral("March"));
     QList<bool> flags;
-    connect(m_provider.get(), &ReportProvider::changed, this, [&] { flags.append(m_provider->isFiscalLoading()); });
-    QCoro::waitFor(daily ? m_provider->fetchFiscalDailyReport() : m_provider->fetchFiscalMonthlyReport());
+    connect(&m_provider->fiscal, &ReportHolder::changed, this, [&] { flags.append(m_provider->fiscal.isLoading()); });
+    QCoro::waitFor(daily ? m_provider->fiscal.fetchDaily() : m_provider->fiscal.fetchMonthly());
     QCOMPARE(m_repository->calls, call.isEmpty() ? QStringList{} : QStringList{call});
     QCOMPARE(toasts(), toast.isEmpty() ? QStringList{} : QStringList{QStringLiteral("failed:") + l10n::tr(toast)});
     // A refused fetch neither raises the flag nor notifies.
     QCOMPARE(flags, call.isEmpty() ? QList<bool>{} : (QList<bool>{true, false}));
     if (!call.isEmpty()) {
-        QCOMPARE(daily ? m_provider->fiscalDailyReports().size() : 0, daily ? 1 : 0);
-        QCOMPARE(m_provider->fiscalMonthlyReport().has_value(), !daily);
+        QCOMPARE(daily ? m_provider->fiscal.dailyReports().size() : 0, daily ? 1 : 0);
+        QCOMPARE(m_provider->fiscal.monthlyReport().has_value(), !daily);
     }
 }
 
 void TestReportProvider::posUsersAndOrderItems()
 {
     m_repository->answer("fetchPosUsers", Answer{2});
-    QCoro::waitFor(m_provider->fetchPosUsers());
-    QCOMPARE(m_provider->posUsers().size(), 2);
+    QCoro::waitFor(m_provider->filter.fetchPosUsers());
+    QCOMPARE(m_provider->filter.posUsers().size(), 2);
     // Another error leaves them; a lost connection empties them.
     m_repository->answer("fetchPosUsers", Answer{.fail = Fail::Other});
-    QCoro::waitFor(m_provider->fetchPosUsers());
-    QCOMPARE(m_provider->posUsers().size(), 2);
+    QCoro::waitFor(m_provider->filter.fetchPosUsers());
+    QCOMPARE(m_provider->filter.posUsers().size(), 2);
     m_repository->answer("fetchPosUsers", Answer{.fail = Fail::Lost});
-    QCoro::waitFor(m_provider->fetchPosUsers());
-    QCOMPARE(m_provider->posUsers().size(), 0);
+    QCoro::waitFor(m_provider->filter.fetchPosUsers());
+    QCOMPARE(m_provider->filter.posUsers().size(), 0);
 
     // Two orders load side by side, each with its own spinner; the rows are
     // those of the order asked for last.
@@ -700,18 +704,18 @@ void TestReportProvider::posUsersAndOrderItems()
     Gate second;
     m_repository->answer("fetchOrderItemDetail", Answer{1, 1, 1, 1, 0, Fail::None, &first});
     m_repository->answer("fetchOrderItemDetail", Answer{2, 1, 1, 1, 0, Fail::None, &second});
-    QCoro::Task<> a = m_provider->fetchOrderItemDetail(QStringLiteral("A"));
-    QCoro::Task<> b = m_provider->fetchOrderItemDetail(QStringLiteral("B"));
-    QVERIFY(m_provider->isLoadingOrderItemDetail(QStringLiteral("A")));
-    QVERIFY(m_provider->isLoadingOrderItemDetail(QStringLiteral("B")));
+    QCoro::Task<> a = m_provider->orderItems.fetch(QStringLiteral("A"));
+    QCoro::Task<> b = m_provider->orderItems.fetch(QStringLiteral("B"));
+    QVERIFY(m_provider->orderItems.isLoading(QStringLiteral("A")));
+    QVERIFY(m_provider->orderItems.isLoading(QStringLiteral("B")));
     second.open();
     QCoro::waitFor(std::move(b));
-    QVERIFY(m_provider->isLoadingOrderItemDetail(QStringLiteral("A")));
-    QVERIFY(!m_provider->isLoadingOrderItemDetail(QStringLiteral("B")));
+    QVERIFY(m_provider->orderItems.isLoading(QStringLiteral("A")));
+    QVERIFY(!m_provider->orderItems.isLoading(QStringLiteral("B")));
     first.open();
     QCoro::waitFor(std::move(a));
-    QVERIFY(!m_provider->isLoadingOrderItemDetail(QStringLiteral("A")));
-    QCOMPARE(m_provider->orderItemDetail().size(), 2);
+    QVERIFY(!m_provider->orderItems.isLoading(QStringLiteral("A")));
+    QCOMPARE(m_provider->orderItems.items().size(), 2);
 }
 
 void TestReportProvider::exportPaths_data()
@@ -837,57 +841,60 @@ void TestReportProvider::exportPaths()
     QFETCH(QString, getter);
     QFETCH(QString, setup);
     QFETCH(QString, path);
-    using P = ReportProvider;
-    const QHash<QString, QString (P::*)() const> getters{
-        {"totalSales", &P::totalSalesExportUrl},
-        {"salesByItems", &P::salesByItemsExportUrl},
-        {"salesByVariants", &P::salesByVariantsExportUrl},
-        {"salesByCategory", &P::salesByCategoryExportUrl},
-        {"salesByTopSelling", &P::salesByTopSellingExportUrl},
-        {"salesBySession", &P::salesBySessionExportUrl},
-        {"salesByPosUser", &P::salesByPosUserExportUrl},
-        {"salesByIngredients", &P::salesByIngredientsExportUrl},
-        {"discountOrder", &P::discountOrderExportUrl},
-        {"voidOrder", &P::voidOrderExportUrl},
-        {"refundDetails", &P::refundDetailsExportUrl},
-        {"expenseTrans", &P::expenseTransExportUrl},
-        {"taxSummary", &P::taxSummaryExportUrl},
-        {"razorpayPayout", &P::razorpayPayoutExportUrl},
-        {"comparisonByProduct", &P::comparisonByProductExportUrl},
-        {"posEndDay", &P::posEndDayExportUrl},
-        {"customerOrders", &P::customerOrdersExportUrl},
-        {"tableReservation", &P::tableReservationExportUrl},
+    using Path = std::function<QString(const ReportHolders &)>;
+    const auto pathOf = [](auto report) -> Path {
+        return [report](const ReportHolders &h) { return (h.reports.*report).exportSource().path; };
+    };
+    const QHash<QString, Path> getters{
+        {"totalSales", pathOf(&ReportStates::totalSales)},
+        {"salesByItems", pathOf(&ReportStates::salesByItems)},
+        {"salesByVariants", pathOf(&ReportStates::salesByVariants)},
+        {"salesByCategory", pathOf(&ReportStates::salesByCategory)},
+        {"salesByTopSelling", pathOf(&ReportStates::salesByTopSelling)},
+        {"salesBySession", pathOf(&ReportStates::salesBySession)},
+        {"salesByPosUser", pathOf(&ReportStates::salesByPosUser)},
+        {"salesByIngredients", pathOf(&ReportStates::salesByIngredients)},
+        {"discountOrder", pathOf(&ReportStates::discountOrders)},
+        {"voidOrder", pathOf(&ReportStates::voidOrders)},
+        {"refundDetails", pathOf(&ReportStates::refundDetails)},
+        {"expenseTrans", pathOf(&ReportStates::expenseTrans)},
+        {"taxSummary", pathOf(&ReportStates::taxSummary)},
+        {"razorpayPayout", pathOf(&ReportStates::razorpayPayout)},
+        {"comparisonByProduct", pathOf(&ReportStates::comparisonByProduct)},
+        {"posEndDay", pathOf(&ReportStates::posEndDay)},
+        {"customerOrders", [](const ReportHolders &h) { return h.search.exportSource().path; }},
+        {"tableReservation", [](const ReportHolders &h) { return h.reports.reservations.paged().exportSource().path; }},
     };
     QVERIFY(getters.contains(getter));
-    m_provider->setReportPeriod(period);
+    m_provider->filter.setReportPeriod(period);
     for (const QString &item : setup.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
         const QString key = item.section(QLatin1Char('='), 0, 0);
         const QString value = item.section(QLatin1Char('='), 1);
         const QDate date = QDate::fromString(value, Qt::ISODate);
         if (key == u"date")
-            m_provider->setSelectedDate(date);
+            m_provider->filter.setSelectedDate(date);
         else if (key == u"start")
-            m_provider->setStartDate(date);
+            m_provider->filter.setStartDate(date);
         else if (key == u"end")
-            m_provider->setEndDate(date);
+            m_provider->filter.setEndDate(date);
         else if (key == u"month")
-            m_provider->setSelectedMonth(ReportProvider::monthNames().at(value.toInt() - 1));
+            m_provider->filter.setSelectedMonth(ReportFilter::monthNames().at(value.toInt() - 1));
         else if (key == u"year")
-            m_provider->setSelectedYear(value.toInt());
+            m_provider->filter.setSelectedYear(value.toInt());
         else if (key == u"user")
-            m_provider->setSelectedPosUser(value);
+            m_provider->filter.setSelectedPosUser(value);
         else if (key == u"search")
-            m_provider->setSearchCustomerQuery(value);
+            m_provider->search.setQuery(value);
     }
-    QCOMPARE((m_provider.get()->*getters.value(getter))(), path);
+    QCOMPARE(getters.value(getter)(*m_provider), path);
 }
 
 void TestReportProvider::exportTakesTheUnpagedRows()
 {
-    m_provider->setReportPeriod(QStringLiteral("This Week"));
+    m_provider->filter.setReportPeriod(QStringLiteral("This Week"));
     m_repository->unpagedRows = {Json{{"OrderId", "w1"}}, Json{{"OrderId", "w2"}}};
-    const QList<TotalSalesModel> rows = QCoro::waitFor(m_provider->exportReportWithoutPagination<TotalSalesModel>(
-        loadedSales(), &parseSale, m_provider->totalSalesExportUrl()));
+    const QList<TotalSalesModel> rows = QCoro::waitFor(m_provider->exports.gather<TotalSalesModel>(
+        m_provider->reports.totalSales.exportSource(), loadedSales(), &parseSale));
     QCOMPARE(orderIds(rows), (QStringList{"w1", "w2"}));
     QCOMPARE(m_repository->calls,
              QStringList{QStringLiteral("fetchRowsWithoutPagination /TotalSalesByWeek?shop_id=1001")});
@@ -910,8 +917,8 @@ void TestReportProvider::exportWithoutThePeriodFails()
     QFETCH(bool, loaded);
     m_repository->unpagedFail = fails ? Fail::Other : Fail::None;
     testsupport::LogCapture log;
-    const auto rows = gathered(m_provider->exportReportWithoutPagination<TotalSalesModel>(
-        loaded ? loadedSales() : QList<TotalSalesModel>{}, &parseSale, m_provider->totalSalesExportUrl()));
+    const auto rows = gathered(m_provider->exports.gather<TotalSalesModel>(
+        m_provider->reports.totalSales.exportSource(), loaded ? loadedSales() : QList<TotalSalesModel>{}, &parseSale));
     QCOMPARE(std::get<QString>(rows), QString::fromLatin1(kNotWritten));
     QCOMPARE(toasts(), QStringList{});
     QCOMPARE(log.lineWithAnyOf({QStringLiteral("exportReportWithoutPagination failed: unexpected reply")}).isEmpty(),
@@ -920,39 +927,39 @@ void TestReportProvider::exportWithoutThePeriodFails()
 
 void TestReportProvider::yearWiseExportReadsEveryPage()
 {
-    m_provider->setReportPeriod(QStringLiteral("Year Wise"));
-    m_provider->setSelectedYear(2025);
+    m_provider->filter.setReportPeriod(QStringLiteral("Year Wise"));
+    m_provider->filter.setSelectedYear(2025);
     m_repository->answer("fetchTotalSalesReport", Answer{50, 1, 3, 120});
     m_repository->answer("fetchTotalSalesReport", Answer{50, 2, 3, 120});
     m_repository->answer("fetchTotalSalesReport", Answer{20, 3, 3, 120});
-    const QList<TotalSalesModel> rows = QCoro::waitFor(m_provider->exportReportWithoutPagination<TotalSalesModel>(
-        loadedSales(), &parseSale, m_provider->totalSalesExportUrl()));
+    const QList<TotalSalesModel> rows = QCoro::waitFor(m_provider->exports.gather<TotalSalesModel>(
+        m_provider->reports.totalSales.exportSource(), loadedSales(), &parseSale));
     QCOMPARE(rows.size(), 120);
     QCOMPARE(m_repository->calls, (QStringList{"fetchTotalSalesReport Year Wise|-|-|1|2025|1",
                                                "fetchTotalSalesReport Year Wise|-|-|1|2025|2",
                                                "fetchTotalSalesReport Year Wise|-|-|1|2025|3"}));
     QCOMPARE(toasts(), QStringList{});
     // The screen's own page stays as it was.
-    QCOMPARE(m_provider->totalSales().rows.size(), 0);
+    QCOMPARE(m_provider->reports.totalSales.state().rows.size(), 0);
 
     // A period without rows while a page was loaded: no file of that page.
     m_repository->calls.clear();
     m_repository->answer("fetchTotalSalesReport", Answer{.emptyData = true});
-    const auto none = gathered(m_provider->exportReportWithoutPagination<TotalSalesModel>(
-        loadedSales(), &parseSale, m_provider->totalSalesExportUrl()));
+    const auto none = gathered(m_provider->exports.gather<TotalSalesModel>(
+        m_provider->reports.totalSales.exportSource(), loadedSales(), &parseSale));
     QCOMPARE(std::get<QString>(none), QString::fromLatin1(kNotWritten));
     QCOMPARE(m_repository->calls.size(), 1);
 }
 
 void TestReportProvider::yearWiseExportFailingMidwayWritesNothing()
 {
-    m_provider->setReportPeriod(QStringLiteral("Year Wise"));
+    m_provider->filter.setReportPeriod(QStringLiteral("Year Wise"));
     m_repository->answer("fetchSalesByItemsReport", Answer{50, 1, 3, 120});
     m_repository->answer("fetchSalesByItemsReport", Answer{.fail = Fail::Timeout});
     SalesByItemModel loaded;
     loaded.itemName = QStringLiteral("Tea");
-    const auto rows = gathered(m_provider->exportReportWithoutPagination<SalesByItemModel>(
-        {loaded}, &SalesByItemModel::fromJson, m_provider->salesByItemsExportUrl()));
+    const auto rows = gathered(m_provider->exports.gather<SalesByItemModel>(
+        m_provider->reports.salesByItems.exportSource(), {loaded}, &SalesByItemModel::fromJson));
     QCOMPARE(std::get<QString>(rows), QString::fromLatin1(kNotWritten));
     QCOMPARE(m_repository->calls.size(), 2);
 }
@@ -965,8 +972,8 @@ void TestReportProvider::exportLoaderShowsWhileRowsAreGathered()
     m_repository->unpagedGate = &gate;
     m_repository->unpagedRows = {Json{{"OrderId", "w1"}}};
     QCoro::Task<std::optional<QList<TotalSalesModel>>> gathering =
-        ReportExportService::fetchReportData<TotalSalesModel>(&screen, loadedSales(), &parseSale, *m_provider,
-                                                              m_provider->totalSalesExportUrl());
+        ReportExportService::fetchReportData<TotalSalesModel>(&screen, loadedSales(), &parseSale, m_provider->exports,
+                                                              m_provider->reports.totalSales.exportSource());
 
     QWidget *loader = m_window.findChild<QWidget *>(QStringLiteral("reportExportLoader"));
     QVERIFY(loader);
@@ -998,13 +1005,13 @@ void TestReportProvider::cancelledGatheringWritesNothing()
     // export gets no rows to write (not even the loaded page).
     QWidget screen(&m_window);
     screen.show();
-    m_provider->setReportPeriod(QStringLiteral("Year Wise"));
+    m_provider->filter.setReportPeriod(QStringLiteral("Year Wise"));
     Gate gate;
     m_repository->answer("fetchTotalSalesReport", Answer{50, 1, 3, 120});
     m_repository->answer("fetchTotalSalesReport", Answer{50, 2, 3, 120, 0, Fail::None, &gate});
     QCoro::Task<std::optional<QList<TotalSalesModel>>> gathering =
-        ReportExportService::fetchReportData<TotalSalesModel>(&screen, loadedSales(), &parseSale, *m_provider,
-                                                              m_provider->totalSalesExportUrl());
+        ReportExportService::fetchReportData<TotalSalesModel>(&screen, loadedSales(), &parseSale, m_provider->exports,
+                                                              m_provider->reports.totalSales.exportSource());
     QTRY_COMPARE(m_repository->calls.size(), 2);
     // The pages gathered so far, of the year's.
     auto *pages = m_window.findChild<QLabel *>(QStringLiteral("exportGatheredPages"));
@@ -1026,16 +1033,24 @@ void TestReportProvider::cancelledGatheringWritesNothing()
     // The next export runs whole again.
     m_repository->calls.clear();
     m_repository->answer("fetchTotalSalesReport", Answer{20, 1, 1, 20});
-    const QList<TotalSalesModel> again = QCoro::waitFor(m_provider->exportReportWithoutPagination<TotalSalesModel>(
-        loadedSales(), &parseSale, m_provider->totalSalesExportUrl()));
+    const QList<TotalSalesModel> again = QCoro::waitFor(m_provider->exports.gather<TotalSalesModel>(
+        m_provider->reports.totalSales.exportSource(), loadedSales(), &parseSale));
     QCOMPARE(again.size(), 20);
 }
 
-void TestReportProvider::setupSharesOneProvider()
+void TestReportProvider::setupSharesOneOfEachHolder()
 {
     setupReportsModule();
-    QVERIFY(getIt().isRegistered<ReportProvider>());
-    QCOMPARE(&getIt().get<ReportProvider>(), &getIt().get<ReportProvider>());
+    QVERIFY(getIt().isRegistered<ReportFilter>());
+    QVERIFY(getIt().isRegistered<ReportStates>());
+    const ReportHolders first = registeredHolders();
+    const ReportHolders second = registeredHolders();
+    QCOMPARE(&first.filter, &second.filter);
+    QCOMPARE(&first.reports, &second.reports);
+    QCOMPARE(&first.search, &second.search);
+    QCOMPARE(&first.fiscal, &second.fiscal);
+    QCOMPARE(&first.orderItems, &second.orderItems);
+    QCOMPARE(&first.exports, &second.exports);
 }
 
 QTEST_MAIN(TestReportProvider)

@@ -1,8 +1,8 @@
-// The customer order search of the report state holder: its paging
+// The customer order search holder: its paging
 // estimate and failures, the administrator password check that allows one
 // refund of one order, the refund's replies, the payment-status sync, and
 // the search text as the export query carries it to the server.
-#include "admin_module/reports_module/controller/report_provider.h"
+#include "admin_module/reports_module/controller/report_holders.h"
 #include "localization/app_localizations.h"
 #include "report_provider_fakes.h"
 #include "report_test_support.h"
@@ -73,7 +73,7 @@ private:
     reporttest::ReportFixture m_fixture;   // the stored shop, and a back end for the wire test
     QWidget m_window;
     std::unique_ptr<FakeReportRepository> m_repository;
-    std::unique_ptr<ReportProvider> m_provider;
+    std::unique_ptr<reportprovidertest::OwnedReports> m_provider;
 };
 
 void TestReportProviderSearch::initTestCase()
@@ -88,7 +88,7 @@ void TestReportProviderSearch::initTestCase()
 void TestReportProviderSearch::init()
 {
     m_repository = std::make_unique<FakeReportRepository>(*m_fixture.client);
-    m_provider = std::make_unique<ReportProvider>(*m_repository, [] { return QDate(2026, 3, 5); });
+    m_provider = std::make_unique<reportprovidertest::OwnedReports>(*m_repository, [] { return QDate(2026, 3, 5); });
     CustomToast::closeAll();
 }
 
@@ -111,8 +111,8 @@ QStringList TestReportProviderSearch::toasts() const
 void TestReportProviderSearch::loadRows(const QList<CustomerOrderModel> &rows)
 {
     m_repository->searchRows = rows;
-    QCoro::waitFor(m_provider->fetchSearchCustomerReport(QStringLiteral("98")));
-    QCOMPARE(m_provider->searchCustomer().rows.size(), rows.size());
+    QCoro::waitFor(m_provider->search.fetch(QStringLiteral("98")));
+    QCOMPARE(m_provider->search.state().rows.size(), rows.size());
     m_repository->calls.clear();
     CustomToast::closeAll();
 }
@@ -120,9 +120,9 @@ void TestReportProviderSearch::loadRows(const QList<CustomerOrderModel> &rows)
 void TestReportProviderSearch::blankSearchMakesNoRequest()
 {
     loadRows({order("A")});
-    QCoro::waitFor(m_provider->fetchSearchCustomerReport(QStringLiteral("   ")));
+    QCoro::waitFor(m_provider->search.fetch(QStringLiteral("   ")));
     QCOMPARE(m_repository->calls, QStringList{});
-    const ReportState<CustomerOrderModel> &search = m_provider->searchCustomer();
+    const ReportState<CustomerOrderModel> &search = m_provider->search.state();
     QCOMPARE(search.rows.size(), 0);
     QCOMPARE(search.totalRecords, 0);
     QCOMPARE(search.totalPages, 1);
@@ -131,20 +131,20 @@ void TestReportProviderSearch::blankSearchMakesNoRequest()
 
 void TestReportProviderSearch::searchSendsTheFilterAndEstimatesPages()
 {
-    m_provider->setReportPeriod(QStringLiteral("Month Wise"));
-    m_provider->setSelectedMonth(QStringLiteral("March"));
-    m_provider->setSelectedYear(2025);
+    m_provider->filter.setReportPeriod(QStringLiteral("Month Wise"));
+    m_provider->filter.setSelectedMonth(QStringLiteral("March"));
+    m_provider->filter.setSelectedYear(2025);
     m_repository->answer("fetchSearchCustomerReport", Answer{10});
     m_repository->answer("fetchSearchCustomerReport", Answer{3});
-    QCoro::waitFor(m_provider->fetchSearchCustomerReport(QStringLiteral("  98 ")));
-    const ReportState<CustomerOrderModel> &search = m_provider->searchCustomer();
-    QCOMPARE(m_provider->searchCustomerQuery(), QStringLiteral("98"));
+    QCoro::waitFor(m_provider->search.fetch(QStringLiteral("  98 ")));
+    const ReportState<CustomerOrderModel> &search = m_provider->search.state();
+    QCOMPARE(m_provider->search.query(), QStringLiteral("98"));
     QCOMPARE(search.totalPages, 2);   // a full page: another may follow
     QCOMPARE(search.totalRecords, 10);
 
     int notices = 0;
-    connect(m_provider.get(), &ReportProvider::changed, this, [&notices] { ++notices; });
-    m_provider->setSearchCustomerPage(2);
+    connect(&m_provider->search, &ReportHolder::changed, this, [&notices] { ++notices; });
+    m_provider->search.setPage(2);
     QCOMPARE(notices, 2);   // the search's own two
     QCOMPARE(search.totalPages, 2);
     QCOMPARE(search.totalRecords, 3);
@@ -152,15 +152,15 @@ void TestReportProviderSearch::searchSendsTheFilterAndEstimatesPages()
                                                "fetchSearchCustomerReport Month Wise|3|2025|2|98"}));
 
     // A new query starts again from page 1; the typed text is kept trimmed.
-    m_provider->setSearchCustomerQuery(QStringLiteral(" 77 "));
-    QCOMPARE(m_provider->searchCustomerQuery(), QStringLiteral("77"));
-    QCoro::waitFor(m_provider->fetchSearchCustomerReport(QStringLiteral("55")));
+    m_provider->search.setQuery(QStringLiteral(" 77 "));
+    QCOMPARE(m_provider->search.query(), QStringLiteral("77"));
+    QCoro::waitFor(m_provider->search.fetch(QStringLiteral("55")));
     QCOMPARE(m_repository->calls.last(), QStringLiteral("fetchSearchCustomerReport Month Wise|3|2025|1|55"));
 
-    m_provider->resetSearchCustomerReport();
+    m_provider->search.reset();
     QCOMPARE(search.rows.size(), 0);
     QCOMPARE(search.currentPage, 1);
-    QCOMPARE(m_provider->searchCustomerQuery(), QString());
+    QCOMPARE(m_provider->search.query(), QString());
 }
 
 void TestReportProviderSearch::searchFailures_data()
@@ -180,11 +180,11 @@ void TestReportProviderSearch::searchFailures()
     QFETCH(QString, toast);
     QFETCH(bool, emptied);
     m_repository->answer("fetchSearchCustomerReport", Answer{10});
-    QCoro::waitFor(m_provider->fetchSearchCustomerReport(QStringLiteral("98")));
+    QCoro::waitFor(m_provider->search.fetch(QStringLiteral("98")));
     CustomToast::closeAll();
     m_repository->answer("fetchSearchCustomerReport", Answer{.fail = Fail(fail)});
-    m_provider->setSearchCustomerPage(2);
-    const ReportState<CustomerOrderModel> &search = m_provider->searchCustomer();
+    m_provider->search.setPage(2);
+    const ReportState<CustomerOrderModel> &search = m_provider->search.state();
     QCOMPARE(toasts(), QStringList{QStringLiteral("failed:") + toast});
     QCOMPARE(search.rows.size(), emptied ? 0 : 10);
     QCOMPARE(search.totalPages, emptied ? 1 : 2);
@@ -198,25 +198,25 @@ void TestReportProviderSearch::refundNeedsAPasswordCheckOfThatOrder()
     const QString refused = QStringLiteral("failed:Admin password required to refund");
 
     // Without a check: refused, no request.
-    QCoro::waitFor(m_provider->refundRazorpayOrder(QStringLiteral("A")));
+    QCoro::waitFor(m_provider->search.refundRazorpayOrder(QStringLiteral("A")));
     QCOMPARE(m_repository->callsNamed("refundRazorpayOrder"), QStringList{});
     QCOMPARE(toasts(), QStringList{refused});
     CustomToast::closeAll();
 
     // A check for A does not let B through, and the attempt spends it.
-    QVERIFY(QCoro::waitFor(m_provider->verifyAdminRefundPassword(kPassword, QStringLiteral("A"))));
-    QCoro::waitFor(m_provider->refundRazorpayOrder(QStringLiteral("B")));
-    QCoro::waitFor(m_provider->refundRazorpayOrder(QStringLiteral("A")));
+    QVERIFY(QCoro::waitFor(m_provider->search.verifyAdminRefundPassword(kPassword, QStringLiteral("A"))));
+    QCoro::waitFor(m_provider->search.refundRazorpayOrder(QStringLiteral("B")));
+    QCoro::waitFor(m_provider->search.refundRazorpayOrder(QStringLiteral("A")));
     QCOMPARE(m_repository->callsNamed("refundRazorpayOrder"), QStringList{});
     QCOMPARE(toasts(), (QStringList{"ok:Admin password verified successfully", refused, refused}));
     CustomToast::closeAll();
 
     // Checked for A: one refund of A, then no more.
-    QVERIFY(QCoro::waitFor(m_provider->verifyAdminRefundPassword(kPassword, QStringLiteral("A"))));
-    QCoro::waitFor(m_provider->refundRazorpayOrder(QStringLiteral("A")));
-    QCoro::waitFor(m_provider->refundRazorpayOrder(QStringLiteral("A")));
+    QVERIFY(QCoro::waitFor(m_provider->search.verifyAdminRefundPassword(kPassword, QStringLiteral("A"))));
+    QCoro::waitFor(m_provider->search.refundRazorpayOrder(QStringLiteral("A")));
+    QCoro::waitFor(m_provider->search.refundRazorpayOrder(QStringLiteral("A")));
     QCOMPARE(m_repository->callsNamed("refundRazorpayOrder"), QStringList{"refundRazorpayOrder A"});
-    QCOMPARE(statuses(m_provider->searchCustomer().rows), (QStringList{"A:refunded", "B:paid"}));
+    QCOMPARE(statuses(m_provider->search.state().rows), (QStringList{"A:refunded", "B:paid"}));
     QCOMPARE(toasts().last(), refused);
 }
 
@@ -239,16 +239,17 @@ void TestReportProviderSearch::refusedPasswordGivesNoGrant()
     QFETCH(QString, toast);
     loadRows({order("A")});
     // A grant from before does not survive a failed check.
-    QVERIFY(QCoro::waitFor(m_provider->verifyAdminRefundPassword(kPassword, QStringLiteral("A"))));
+    QVERIFY(QCoro::waitFor(m_provider->search.verifyAdminRefundPassword(kPassword, QStringLiteral("A"))));
     CustomToast::closeAll();
     m_repository->passwordAccepted = accepted;
     m_repository->passwordFail = Fail(fail);
     QList<bool> flags;
-    connect(m_provider.get(), &ReportProvider::changed, this, [&] { flags.append(m_provider->isCheckingPassword()); });
-    QVERIFY(!QCoro::waitFor(m_provider->verifyAdminRefundPassword(kPassword, QStringLiteral("A"))));
+    connect(&m_provider->search, &ReportHolder::changed, this,
+            [&] { flags.append(m_provider->search.isCheckingPassword()); });
+    QVERIFY(!QCoro::waitFor(m_provider->search.verifyAdminRefundPassword(kPassword, QStringLiteral("A"))));
     QCOMPARE(flags, (QList<bool>{true, false}));
     QCOMPARE(toasts(), toast.isEmpty() ? QStringList{} : QStringList{toast});
-    QCoro::waitFor(m_provider->refundRazorpayOrder(QStringLiteral("A")));
+    QCoro::waitFor(m_provider->search.refundRazorpayOrder(QStringLiteral("A")));
     QCOMPARE(m_repository->callsNamed("refundRazorpayOrder"), QStringList{});
 }
 
@@ -270,15 +271,15 @@ void TestReportProviderSearch::grantDoesNotOutliveItsCheck()
     const bool held = then != u"leave after";
     if (held)
         m_repository->answer("verifyAdminPassword", Answer{.gate = &gate});
-    QCoro::Task<bool> checkingA = m_provider->verifyAdminRefundPassword(kPassword, QStringLiteral("A"));
+    QCoro::Task<bool> checkingA = m_provider->search.verifyAdminRefundPassword(kPassword, QStringLiteral("A"));
     if (then == u"check B") {
         m_repository->passwordAccepted = false;
-        QVERIFY(!QCoro::waitFor(m_provider->verifyAdminRefundPassword(kPassword, QStringLiteral("B"))));
+        QVERIFY(!QCoro::waitFor(m_provider->search.verifyAdminRefundPassword(kPassword, QStringLiteral("B"))));
     } else {
         if (!held)
             QVERIFY(QCoro::waitFor(std::move(checkingA)));
-        m_provider->resetSearchCustomerReport();
-        QVERIFY(!m_provider->isCheckingPassword());
+        m_provider->search.reset();
+        QVERIFY(!m_provider->search.isCheckingPassword());
     }
     gate.open();
     if (held)
@@ -287,7 +288,7 @@ void TestReportProviderSearch::grantDoesNotOutliveItsCheck()
     if (held)
         QVERIFY(!toasts().contains(QStringLiteral("ok:Admin password verified successfully")));
     CustomToast::closeAll();
-    QCoro::waitFor(m_provider->refundRazorpayOrder(QStringLiteral("A")));
+    QCoro::waitFor(m_provider->search.refundRazorpayOrder(QStringLiteral("A")));
     QCOMPARE(m_repository->callsNamed("refundRazorpayOrder"), QStringList{});
     QCOMPARE(toasts(), QStringList{QStringLiteral("failed:Admin password required to refund")});
 }
@@ -296,16 +297,16 @@ void TestReportProviderSearch::passwordIsNeitherLoggedNorKept()
 {
     testsupport::LogCapture log;
     loadRows({order("A")});
-    QCoro::waitFor(m_provider->verifyAdminRefundPassword(kPassword, QStringLiteral("A")));
+    QCoro::waitFor(m_provider->search.verifyAdminRefundPassword(kPassword, QStringLiteral("A")));
     m_repository->passwordFail = Fail::Other;
-    QCoro::waitFor(m_provider->verifyAdminRefundPassword(kPassword, QStringLiteral("A")));
+    QCoro::waitFor(m_provider->search.verifyAdminRefundPassword(kPassword, QStringLiteral("A")));
     QCOMPARE(m_repository->receivedPassword, QString::fromLatin1(kPassword));
     QVERIFY(!log.lineWithAnyOf({QStringLiteral("verifyAdminPassword: unexpected reply")}).isEmpty());
     QCOMPARE(log.lineWithAnyOf({QString::fromLatin1(kPassword)}), QString());
     for (const QString &toast : toasts())
         QVERIFY(!toast.contains(QLatin1String(kPassword)));
-    m_provider->togglePasswordVisibility();
-    QVERIFY(m_provider->showPassword());
+    m_provider->search.togglePasswordVisibility();
+    QVERIFY(m_provider->search.showPassword());
 }
 
 void TestReportProviderSearch::refundReplies_data()
@@ -334,18 +335,19 @@ void TestReportProviderSearch::refundReplies()
     QFETCH(QString, toast);
     QFETCH(bool, refunded);
     loadRows({order("A"), order("B"), order("A")});
-    QVERIFY(QCoro::waitFor(m_provider->verifyAdminRefundPassword(kPassword, QStringLiteral("A"))));
+    QVERIFY(QCoro::waitFor(m_provider->search.verifyAdminRefundPassword(kPassword, QStringLiteral("A"))));
     CustomToast::closeAll();
     m_repository->refundAnswer = {success, message};
     m_repository->refundFail = Fail(fail);
     QList<std::optional<QString>> refunding;
-    connect(m_provider.get(), &ReportProvider::changed, this,
-            [&] { refunding.append(m_provider->isRefunding() ? m_provider->refundingOrderId() : std::nullopt); });
-    QCoro::waitFor(m_provider->refundRazorpayOrder(QStringLiteral("A")));
+    connect(&m_provider->search, &ReportHolder::changed, this, [&] {
+        refunding.append(m_provider->search.isRefunding() ? m_provider->search.refundingOrderId() : std::nullopt);
+    });
+    QCoro::waitFor(m_provider->search.refundRazorpayOrder(QStringLiteral("A")));
     QCOMPARE(refunding, (QList<std::optional<QString>>{QStringLiteral("A"), std::nullopt}));
     QCOMPARE(toasts(), toast.isEmpty() ? QStringList{} : QStringList{toast});
     const QString status = refunded ? QStringLiteral("refunded") : QStringLiteral("paid");
-    QCOMPARE(statuses(m_provider->searchCustomer().rows), (QStringList{"A:" + status, "B:paid", "A:" + status}));
+    QCOMPARE(statuses(m_provider->search.state().rows), (QStringList{"A:" + status, "B:paid", "A:" + status}));
 }
 
 void TestReportProviderSearch::paymentSync_data()
@@ -386,8 +388,8 @@ void TestReportProviderSearch::paymentSync()
     m_repository->syncReply = *jsonutil::parse(reply);
     m_repository->syncFail = Fail(fail);
     QList<bool> flags;
-    connect(m_provider.get(), &ReportProvider::changed, this, [&] { flags.append(m_provider->isSyncing()); });
-    const QList<Json> orders = QCoro::waitFor(m_provider->syncPaymentStatus());
+    connect(&m_provider->search, &ReportHolder::changed, this, [&] { flags.append(m_provider->search.isSyncing()); });
+    const QList<Json> orders = QCoro::waitFor(m_provider->search.syncPaymentStatus());
     QCOMPARE(orders.size(), updated);
     QCOMPARE(flags.first(), true);
     QCOMPARE(flags.last(), false);
@@ -401,10 +403,10 @@ void TestReportProviderSearch::exportSearchTravelsAsOneValue()
     const QString path = QStringLiteral("/api/SalesReportsWithoutPagination/GetCustomerDailyOrders");
     m_fixture.server->reply("GET", path,
                             testsupport::CannedReply::json(R"({"data":[{"order_id":"W1","razorpay_status":"paid"}]})"));
-    ReportProvider provider(*m_fixture.repository);
-    provider.setSearchCustomerQuery(QStringLiteral("98 & co+1"));
-    const QList<CustomerOrderModel> rows = QCoro::waitFor(provider.exportReportWithoutPagination<CustomerOrderModel>(
-        {order("loaded")}, &CustomerOrderModel::fromJson, provider.customerOrdersExportUrl()));
+    reportprovidertest::OwnedReports provider(*m_fixture.repository);
+    provider.search.setQuery(QStringLiteral("98 & co+1"));
+    const QList<CustomerOrderModel> rows = QCoro::waitFor(provider.exports.gather<CustomerOrderModel>(
+        provider.search.exportSource(), {order("loaded")}, &CustomerOrderModel::fromJson));
     const QList<testsupport::RecordedRequest> sent = m_fixture.server->requestsTo(path);
     QCOMPARE(sent.size(), 1);
     QCOMPARE(sent.first().query.queryItems(QUrl::FullyDecoded).size(), 2);

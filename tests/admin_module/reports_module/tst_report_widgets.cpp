@@ -3,7 +3,7 @@
 // controls kept across updates), the loader/empty switch, the POS user
 // selector, the order items dialog, and the export button with the export
 // service's refusals and the exported-file dialog.
-#include "admin_module/reports_module/controller/report_provider.h"
+#include "admin_module/reports_module/controller/report_holders.h"
 #include "admin_module/reports_module/view/service/exported_file_dialog.h"
 #include "admin_module/reports_module/view/service/report_export_service.h"
 #include "admin_module/reports_module/view/widgets/export_report_button.h"
@@ -142,7 +142,7 @@ private:
     QVBoxLayout *m_column = nullptr;
     std::unique_ptr<ApiClient> m_client;
     std::unique_ptr<ItemsRepository> m_repository;
-    std::unique_ptr<ReportProvider> m_provider;
+    std::unique_ptr<reportprovidertest::OwnedReports> m_provider;
     QList<QPointer<QWidget>> m_made;
 
     template<typename W>
@@ -175,7 +175,7 @@ void TestReportWidgets::init()
 {
     m_window.resize(kWide);
     m_repository = std::make_unique<ItemsRepository>(*m_client);
-    m_provider = std::make_unique<ReportProvider>(*m_repository, [] { return kToday; });
+    m_provider = std::make_unique<reportprovidertest::OwnedReports>(*m_repository, [] { return kToday; });
     CustomToast::closeAll();
 }
 
@@ -284,14 +284,15 @@ void TestReportWidgets::tableUpdatesRowsInPlace()
 void TestReportWidgets::pagerPagesThroughTheProvider()
 {
     SalesTable *table = place(salesTable(nullptr));
-    auto *pager = place(new CustomPagination(1, 1, 0, 50, [this](int page) { m_provider->setTotalSalesPage(page); }));
-    connect(m_provider.get(), &ReportProvider::changed, table, [this, table, pager] {
-        const ReportState<TotalSalesModel> &sales = m_provider->totalSales();
+    auto *pager =
+        place(new CustomPagination(1, 1, 0, 50, [this](int page) { m_provider->reports.totalSales.setPage(page); }));
+    connect(&m_provider->reports.totalSales, &ReportHolder::changed, table, [this, table, pager] {
+        const ReportState<TotalSalesModel> &sales = m_provider->reports.totalSales.state();
         table->setRows(sales.rows);
         pager->setPage(sales.currentPage, sales.totalPages, sales.totalRecords);
     });
     m_repository->answer("fetchTotalSalesReport", Answer{50, 1, 3, 120, 900});
-    QCoro::waitFor(m_provider->fetchTotalSalesReport());
+    QCoro::waitFor(m_provider->reports.totalSales.fetch());
     QCOMPARE(table->shownRowCount(), 50);
     QCOMPARE(pager->infoText(), QStringLiteral("Showing 1 to 50 of 120 entries"));
 
@@ -305,7 +306,7 @@ void TestReportWidgets::pagerPagesThroughTheProvider()
     QTRY_COMPARE(table->shownRowCount(), 20);
     QCOMPARE(m_repository->callsNamed("fetchTotalSalesReport").last(),
              QStringLiteral("fetchTotalSalesReport Today|-|-|1|2026|2"));
-    QCOMPARE(m_provider->totalSales().currentPage, 2);
+    QCOMPARE(m_provider->reports.totalSales.state().currentPage, 2);
 }
 
 void TestReportWidgets::stateBuilder_data()
@@ -386,8 +387,8 @@ void TestReportWidgets::itemDetailDialogListsTheLastOrder()
         Json{{"quantity", "3"}},
         Json{{"item_name", "Soup"}, {"quantity", 1}, {"weight_unit", nullptr}},
     };
-    QCoro::waitFor(m_provider->fetchOrderItemDetail(QStringLiteral("A-1")));
-    QPointer<ItemDetailDialog> dialog = ItemDetailDialog::open(&m_window, *m_provider);
+    QCoro::waitFor(m_provider->orderItems.fetch(QStringLiteral("A-1")));
+    QPointer<ItemDetailDialog> dialog = ItemDetailDialog::open(&m_window, m_provider->orderItems);
     QVERIFY(dialog && dialog->isVisible());
     ReportDataTable *table = dialog->table();
     QCOMPARE(table->model()->headerData(0, Qt::Horizontal).toString(), l10n::tr("item_name"));
@@ -400,7 +401,7 @@ void TestReportWidgets::itemDetailDialogListsTheLastOrder()
     QTest::mouseClick(dialog->closeButton(), Qt::LeftButton);
     QTRY_VERIFY(!dialog);
 
-    dialog = ItemDetailDialog::open(&m_window, *m_provider);
+    dialog = ItemDetailDialog::open(&m_window, m_provider->orderItems);
     QTest::mouseClick(dialog->closeIcon(), Qt::LeftButton);
     QTRY_VERIFY(!dialog);
 }

@@ -5,7 +5,7 @@
 // spreadsheet through the export menu, and the file opened from the
 // exported-file dialog; a staff login without report rights is refused at
 // the hub.
-#include "admin_module/reports_module/controller/report_provider.h"
+#include "admin_module/reports_module/controller/report_holders.h"
 #include "admin_module/reports_module/view/screens/report_screen_frame.h"
 #include "admin_module/reports_module/view/screens/today_sales_report_screen.h"
 #include "admin_module/reports_module/view/service/exported_file_dialog.h"
@@ -35,26 +35,26 @@ struct Report {
     std::function<int()> totalRecords;
 };
 
-Report reportOf(nav::Id id, ReportProvider &provider)
+Report reportOf(nav::Id id, const ReportHolders &provider)
 {
     Report report;
-    auto bind = [&report, &provider](auto state) {
-        report.loading = [&provider, state] { return (provider.*state)().isLoading; };
-        report.rows = [&provider, state] { return int((provider.*state)().rows.size()); };
-        report.totalRecords = [&provider, state] { return (provider.*state)().totalRecords; };
+    auto bind = [&report](const auto &holder) {
+        report.loading = [&holder] { return holder.state().isLoading; };
+        report.rows = [&holder] { return int(holder.state().rows.size()); };
+        report.totalRecords = [&holder] { return holder.state().totalRecords; };
     };
     switch (id) {
     case nav::Id::VoidOrderReport:
-        bind(&ReportProvider::voidOrders);
+        bind(provider.reports.voidOrders);
         break;
     case nav::Id::RefundDetailsReport:
-        bind(&ReportProvider::refundDetails);
+        bind(provider.reports.refundDetails);
         break;
     case nav::Id::TaxSummaryReport:
-        bind(&ReportProvider::taxSummary);
+        bind(provider.reports.taxSummary);
         break;
     case nav::Id::CustomerListReport:
-        bind(&ReportProvider::customerList);
+        bind(provider.reports.customerList);
         break;
     default:
         break;
@@ -115,9 +115,9 @@ void TestReportsFlow::hubAndTodaysSales()
 
     auto *today = reporttest::openFromHub<TodaySalesReportScreen>(nav::Id::TodaySalesReport);
     QVERIFY2(today, qPrintable(newestToast()));
-    reporttest::waitForLoad([this] { return provider().todaySales().isLoading; });
-    QVERIFY2(!provider().todaySales().rows.isEmpty(), "the stand-in sold today");
-    QCOMPARE(today->table()->shownRowCount(), int(provider().todaySales().rows.size()));
+    reporttest::waitForLoad([this] { return provider().reports.todaySales.state().isLoading; });
+    QVERIFY2(!provider().reports.todaySales.state().rows.isEmpty(), "the stand-in sold today");
+    QCOMPARE(today->table()->shownRowCount(), int(provider().reports.todaySales.state().rows.size()));
     QVERIFY(today->stateBuilder()->isContentShown());
     shoot(today, QStringLiteral("flow-today-sales"));
 }
@@ -155,7 +155,7 @@ void TestReportsFlow::reportOverACustomPeriodExported()
                 custom = chip;
         QVERIFY(custom);
         QTest::mouseClick(custom, Qt::LeftButton);
-        QCOMPARE(provider().reportPeriod(), QStringLiteral("Custom"));
+        QCOMPARE(provider().filter.reportPeriod(), QStringLiteral("Custom"));
         ReportFilterPanel *panel = screen->filterBar()->panel();
         const QList<ReportDateField *> fields = panel->datePicker()->fields();
         QCOMPARE(fields.size(), 2);
@@ -163,8 +163,8 @@ void TestReportsFlow::reportOverACustomPeriodExported()
         const QDate from = to.addDays(-90);
         reporttest::pickDate(fields.at(0), from);
         reporttest::pickDate(fields.at(1), to);
-        QCOMPARE(provider().startDate(), from);
-        QCOMPARE(provider().endDate(), to);
+        QCOMPARE(provider().filter.startDate(), from);
+        QCOMPARE(provider().filter.endDate(), to);
         QTest::mouseClick(panel->getDataButton(), Qt::LeftButton);
         reporttest::waitForLoad(report.loading);
         period = reporttest::rangeCaption(from, to);

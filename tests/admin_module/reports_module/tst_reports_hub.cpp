@@ -2,7 +2,7 @@
 // for (the payout report only for the administrator login), and what a tap
 // readies in the shared report state before the report's screen opens
 // through the registry. A refusal changes nothing.
-#include "admin_module/reports_module/controller/report_provider.h"
+#include "admin_module/reports_module/controller/report_holders.h"
 #include "admin_module/reports_module/view/hub/report_hub_entries.h"
 #include "admin_module/reports_module/view/hub/reports_screen.h"
 #include "core/di/service_registry.h"
@@ -138,7 +138,7 @@ private:
     FixedRules *m_rules = nullptr;
     int m_user = 0;
     std::unique_ptr<FakeReportRepository> m_repository;
-    std::unique_ptr<ReportProvider> m_provider;
+    std::unique_ptr<reportprovidertest::OwnedReports> m_provider;
     ReportsScreen *m_hub = nullptr;
 };
 
@@ -167,7 +167,7 @@ void TestReportsHub::init()
     logIn(QStringLiteral("admin"));
     m_repository = std::make_unique<FakeReportRepository>(m_client);
     m_repository->reservationRows = {TableReservationModel{}};
-    m_provider = std::make_unique<ReportProvider>(*m_repository, [] { return kToday; });
+    m_provider = std::make_unique<reportprovidertest::OwnedReports>(*m_repository, [] { return kToday; });
     CustomToast::closeAll();
 }
 
@@ -357,10 +357,10 @@ void TestReportsHub::viewingRightByLogin()
 
 void TestReportsHub::refusalLeavesTheStateAlone()
 {
-    QCoro::waitFor(m_provider->fetchTotalSalesReport());
-    QCoro::waitFor(m_provider->fetchRazorpayPayoutReport());
-    m_provider->setReportPeriod(QStringLiteral("Custom"));
-    m_provider->setComparisonType(QStringLiteral("Year"));
+    QCoro::waitFor(m_provider->reports.totalSales.fetch());
+    QCoro::waitFor(m_provider->reports.razorpayPayout.fetch());
+    m_provider->filter.setReportPeriod(QStringLiteral("Custom"));
+    m_provider->filter.setComparisonType(QStringLiteral("Year"));
     logIn(QStringLiteral("staff"), {ReportPermission::salesByItems});
     openHub();
     const int callsBefore = int(m_repository->calls.size());
@@ -371,10 +371,10 @@ void TestReportsHub::refusalLeavesTheStateAlone()
         QCOMPARE(newestToast(), QStringLiteral("You do not have access"));
     }
     QCOMPARE(topScreen(), QStringLiteral("hub"));
-    QCOMPARE(m_provider->totalSales().rows.size(), 1);
-    QCOMPARE(m_provider->razorpayPayout().rows.size(), 1);
-    QCOMPARE(m_provider->reportPeriod(), QStringLiteral("Custom"));
-    QCOMPARE(m_provider->comparisonType(), QStringLiteral("Year"));
+    QCOMPARE(m_provider->reports.totalSales.state().rows.size(), 1);
+    QCOMPARE(m_provider->reports.razorpayPayout.state().rows.size(), 1);
+    QCOMPARE(m_provider->filter.reportPeriod(), QStringLiteral("Custom"));
+    QCOMPARE(m_provider->filter.comparisonType(), QStringLiteral("Year"));
     QCOMPARE(int(m_repository->calls.size()), callsBefore);
 }
 
@@ -485,43 +485,43 @@ void TestReportsHub::tapReadiesItsReport()
     QFETCH(bool, posUserKept);
 
     // What an earlier report left: a custom range, a user, loaded rows.
-    ReportProvider &provider = *m_provider;
+    const ReportHolders &provider = *m_provider;
     const QHash<QString, std::function<qsizetype()>> rowsOf{
-        {"totalSales", [&] { return provider.totalSales().rows.size(); }},
-        {"salesByPosUser", [&] { return provider.salesByPosUser().rows.size(); }},
-        {"posEndDay", [&] { return provider.posEndDay().rows.size(); }},
-        {"voidOrders", [&] { return provider.voidOrders().rows.size(); }},
-        {"razorpayPayout", [&] { return provider.razorpayPayout().rows.size(); }},
-        {"taxSummary", [&] { return provider.taxSummary().rows.size(); }},
-        {"reservations", [&] { return provider.reservations().rows.size(); }},
+        {"totalSales", [&] { return provider.reports.totalSales.state().rows.size(); }},
+        {"salesByPosUser", [&] { return provider.reports.salesByPosUser.state().rows.size(); }},
+        {"posEndDay", [&] { return provider.reports.posEndDay.state().rows.size(); }},
+        {"voidOrders", [&] { return provider.reports.voidOrders.state().rows.size(); }},
+        {"razorpayPayout", [&] { return provider.reports.razorpayPayout.state().rows.size(); }},
+        {"taxSummary", [&] { return provider.reports.taxSummary.state().rows.size(); }},
+        {"reservations", [&] { return provider.reports.reservations.state().rows.size(); }},
     };
-    QCoro::waitFor(provider.fetchTotalSalesReport());
-    QCoro::waitFor(provider.fetchSalesByPosUser());
-    QCoro::waitFor(provider.fetchPosEndDay());
-    QCoro::waitFor(provider.fetchVoidOrderReport());
-    QCoro::waitFor(provider.fetchRazorpayPayoutReport());
-    QCoro::waitFor(provider.fetchTaxSummaryReport());
-    QCoro::waitFor(provider.fetchReservationReport());
+    QCoro::waitFor(provider.reports.totalSales.fetch());
+    QCoro::waitFor(provider.reports.salesByPosUser.fetch());
+    QCoro::waitFor(provider.reports.posEndDay.fetch());
+    QCoro::waitFor(provider.reports.voidOrders.fetch());
+    QCoro::waitFor(provider.reports.razorpayPayout.fetch());
+    QCoro::waitFor(provider.reports.taxSummary.fetch());
+    QCoro::waitFor(provider.reports.reservations.paged().fetch());
     for (const auto &count : rowsOf)
         QCOMPARE(count(), 1);
-    provider.prepareFilterChange(QStringLiteral("Custom"));
-    provider.setStartDate(QDate(2026, 2, 1));
-    provider.setEndDate(QDate(2026, 2, 20));
-    provider.setSelectedPosUser(QStringLiteral("cashier1"));
+    provider.filter.prepareFilterChange(QStringLiteral("Custom"));
+    provider.filter.setStartDate(QDate(2026, 2, 1));
+    provider.filter.setEndDate(QDate(2026, 2, 20));
+    provider.filter.setSelectedPosUser(QStringLiteral("cashier1"));
     const int callsBefore = int(m_repository->calls.size());
     openHub();
 
     tileTitled(tile)->click();
 
     QCOMPARE(topScreen(), screen);
-    QCOMPARE(provider.reportPeriod(), period);
-    QCOMPARE(provider.comparisonType(), comparison);
+    QCOMPARE(provider.filter.reportPeriod(), period);
+    QCOMPARE(provider.filter.comparisonType(), comparison);
     for (auto it = rowsOf.begin(); it != rowsOf.end(); ++it)
         QVERIFY2(it.value()() == (it.key() == emptied ? 0 : 1), qPrintable(it.key()));
     // A chip is what replaces the dates: "Today" alone keeps them stored.
-    QCOMPARE(provider.startDate().has_value(), datesKept);
-    QCOMPARE(provider.endDate().has_value(), datesKept);
-    QCOMPARE(provider.selectedPosUser().has_value(), posUserKept);
+    QCOMPARE(provider.filter.startDate().has_value(), datesKept);
+    QCOMPARE(provider.filter.endDate().has_value(), datesKept);
+    QCOMPARE(provider.filter.selectedPosUser().has_value(), posUserKept);
     QStringList started;
     for (const QString &call : m_repository->calls.mid(callsBefore))
         started.append(call.section(QLatin1Char(' '), 0, 0));
@@ -532,13 +532,13 @@ void TestReportsHub::tapAfterTheScreenWentOpensNothing()
 {
     openHub();
     ReportTile *tile = tileTitled(QStringLiteral("total_sales"));
-    QCoro::waitFor(m_provider->fetchTotalSalesReport());
+    QCoro::waitFor(m_provider->reports.totalSales.fetch());
     offerReportScreens({nav::Id::TotalSalesReport});
     m_hub->handleReportTap(tile->entry());
     QCOMPARE(topScreen(), QStringLiteral("hub"));
-    QCOMPARE(m_provider->totalSales().rows.size(), 1);
+    QCOMPARE(m_provider->reports.totalSales.state().rows.size(), 1);
     // The next look drops the tile.
-    emit m_provider->changed();
+    emit m_provider->filter.changed();
     QVERIFY(!tileTitled(QStringLiteral("total_sales")));
 }
 

@@ -6,7 +6,7 @@
 // shows what the stand-in cannot: the search field's rules and timing, the
 // refund control per payment state, the password prompt's states, and that
 // a cancelled prompt refunds nothing.
-#include "admin_module/reports_module/controller/report_provider.h"
+#include "admin_module/reports_module/controller/report_holders.h"
 #include "admin_module/reports_module/view/screens/search_customer_report_screen.h"
 #include "admin_module/reports_module/view/widgets/admin_password_dialog.h"
 #include "admin_module/reports_module/view/widgets/filter_button_widget.h"
@@ -116,7 +116,7 @@ private:
     // The desk's search opened on the period of a refundable order and its
     // mobile number searched; null when the stand-in has no such order.
     SearchCustomerReport *searchRefundableOrder(std::optional<Candidate> *found);
-    SearchCustomerReport *openScripted(ReportProvider &scripted);
+    SearchCustomerReport *openScripted(const ReportHolders &scripted);
     std::optional<Candidate> refundableOrder() const;
     QString adminPassword() const;
     // The gateway status the stand-in holds for an order of this week or month.
@@ -126,7 +126,7 @@ private:
         return reporttest::chip(screen, l10n::tr(key));
     }
     void choosePeriod(SearchCustomerReport *screen, const QString &period);
-    void waitForSearch(const ReportProvider &holder) const;
+    void waitForSearch(const ReportHolders &holder) const;
     OnlineRefundButton *refundControl(SearchCustomerReport *screen, const QString &orderId) const;
     QString shownStatus(SearchCustomerReport *screen, const QString &orderId) const;
 
@@ -164,7 +164,7 @@ SearchCustomerReport *TestSearchCustomerScreen::openFromDesk()
     return screen;
 }
 
-SearchCustomerReport *TestSearchCustomerScreen::openScripted(ReportProvider &scripted)
+SearchCustomerReport *TestSearchCustomerScreen::openScripted(const ReportHolders &scripted)
 {
     auto *screen = new SearchCustomerReport(scripted);
     navigatorKey().pushAndRemoveAll(screen);
@@ -229,12 +229,12 @@ void TestSearchCustomerScreen::choosePeriod(SearchCustomerReport *screen, const 
 {
     QTest::mouseClick(chip(screen, period == QLatin1String("This Week") ? "this_week" : "month_wise"), Qt::LeftButton);
     if (period == QLatin1String("Month Wise"))
-        screen->provider().setSelectedMonth(ReportProvider::monthNames().at(appclock::today().month() - 1));
+        screen->holders().filter.setSelectedMonth(ReportFilter::monthNames().at(appclock::today().month() - 1));
 }
 
-void TestSearchCustomerScreen::waitForSearch(const ReportProvider &holder) const
+void TestSearchCustomerScreen::waitForSearch(const ReportHolders &holder) const
 {
-    QTRY_VERIFY_WITH_TIMEOUT(!holder.searchCustomer().isLoading && !holder.searchCustomer().rows.isEmpty(), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(!holder.search.state().isLoading && !holder.search.state().rows.isEmpty(), 15000);
     QCoreApplication::processEvents();
 }
 
@@ -283,7 +283,7 @@ void TestSearchCustomerScreen::paymentSyncShowsUpdatedOrders()
     QPushButton *sync = screen->syncButton();
     QVERIFY(sync->isVisible());
     QTest::mouseClick(sync, Qt::LeftButton);
-    QVERIFY(provider().isSyncing());
+    QVERIFY(provider().search.isSyncing());
     QVERIFY(!sync->isEnabled());
     SyncOrdersDialog *dialog = nullptr;
     QTRY_VERIFY_WITH_TIMEOUT((dialog = testsupport::openDialog<SyncOrdersDialog>()) != nullptr, 15000);
@@ -295,7 +295,7 @@ void TestSearchCustomerScreen::paymentSyncShowsUpdatedOrders()
     // Nothing left to update: the server's message, no dialog.
     CustomToast::closeAll();
     QTest::mouseClick(sync, Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(!provider().isSyncing(), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(!provider().search.isSyncing(), 15000);
     QCOMPARE(newestToast(), QStringLiteral("All payment statuses are up to date"));
     QVERIFY(!testsupport::openDialog<SyncOrdersDialog>());
 }
@@ -320,7 +320,7 @@ void TestSearchCustomerScreen::refundThroughTheAdminPassword()
 
     SearchCustomerReport *screen = openFromDesk();
     QVERIFY(screen);
-    QCOMPARE(provider().reportPeriod(), QStringLiteral("Today"));
+    QCOMPARE(provider().filter.reportPeriod(), QStringLiteral("Today"));
     QVERIFY(screen->stateBuilder()->isEmptyShown());
     QCOMPARE(screen->stateBuilder()->emptyLabel()->text(), l10n::tr("please_enter_a_phone_number_or_order_id"));
     shoot(screen, QStringLiteral("search-customer-opened-%1").arg(width));
@@ -331,7 +331,7 @@ void TestSearchCustomerScreen::refundThroughTheAdminPassword()
     if (found->period == QLatin1String("Month Wise"))
         QTest::mouseClick(screen->filterBar()->panel()->getDataButton(), Qt::LeftButton);
     waitForSearch(provider());
-    for (const CustomerOrderModel &row : provider().searchCustomer().rows)
+    for (const CustomerOrderModel &row : provider().search.state().rows)
         QCOMPARE(row.mobileNo, target.mobileNo);
     QCOMPARE(screen->table()->isVisible(), width >= 600);
     OnlineRefundButton *control = refundControl(screen, target.orderId);
@@ -359,7 +359,7 @@ void TestSearchCustomerScreen::refundThroughTheAdminPassword()
     // A wrong password is refused by the server; the prompt stays with its text.
     QTest::keyClicks(prompt->passwordField(), QStringLiteral("not-") + password);
     QTest::mouseClick(prompt->submitButton(), Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(!provider().isCheckingPassword(), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(!provider().search.isCheckingPassword(), 15000);
     QCOMPARE(newestToast(), QStringLiteral("Invalid admin password"));
     QVERIFY(prompt->isVisible());
     QCOMPARE(prompt->passwordField()->text(), QStringLiteral("not-") + password);
@@ -373,7 +373,7 @@ void TestSearchCustomerScreen::refundThroughTheAdminPassword()
     QTest::mouseClick(prompt->submitButton(), Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(shown.isNull() || !shown->isVisible(), 15000);
     QTRY_COMPARE_WITH_TIMEOUT(newestToast(), QStringLiteral("Refund processed successfully"), 15000);
-    QTRY_VERIFY(!provider().isRefunding());
+    QTRY_VERIFY(!provider().search.isRefunding());
     QCoreApplication::processEvents();
     control = refundControl(screen, target.orderId);
     QVERIFY(control && control->button());
@@ -388,7 +388,7 @@ void TestSearchCustomerScreen::refundThroughTheAdminPassword()
     // A second refund of the order is refused here: the stand-in would have
     // answered that the payment was already refunded.
     CustomToast::closeAll();
-    QCoro::waitFor(provider().refundRazorpayOrder(target.orderId));
+    QCoro::waitFor(provider().search.refundRazorpayOrder(target.orderId));
     QCOMPARE(newestToast(), QStringLiteral("Admin password required to refund"));
     QVERIFY(l10n::missingKeys().isEmpty());
 
@@ -490,10 +490,10 @@ void TestSearchCustomerScreen::emptySearchExportsNothing()
     std::optional<Candidate> found;
     SearchCustomerReport *screen = searchRefundableOrder(&found);
     QVERIFY(screen);
-    QVERIFY(!provider().searchCustomer().rows.isEmpty());
+    QVERIFY(!provider().search.state().rows.isEmpty());
     screen->searchField()->clear();
     QCoreApplication::processEvents();
-    QVERIFY(provider().searchCustomer().rows.isEmpty());
+    QVERIFY(provider().search.state().rows.isEmpty());
     QVERIFY(!screen->filterBar()->exportButton()->isEnabled());
     CustomToast::closeAll();
 
@@ -505,7 +505,7 @@ void TestSearchCustomerScreen::emptySearchExportsNothing()
 void TestSearchCustomerScreen::searchFieldRules()
 {
     FakeReportRepository repository(m_scriptClient);
-    ReportProvider scripted(repository);
+    reportprovidertest::OwnedReports scripted(repository);
     repository.searchRows = {order("W1", "Online", "paid")};
     SearchCustomerReport *screen = openScripted(scripted);
     CustomSearchField *field = screen->searchField();
@@ -518,8 +518,8 @@ void TestSearchCustomerScreen::searchFieldRules()
     QVERIFY(screen->isSearchPending());
     QCOMPARE(searches(), QStringList{});
     QTRY_COMPARE(searches(), QStringList{QStringLiteral("fetchSearchCustomerReport Today|1|%1|1|ABC12").arg(year)});
-    QTRY_VERIFY(!scripted.searchCustomer().isLoading);
-    QCOMPARE(scripted.searchCustomer().rows.size(), 1);
+    QTRY_VERIFY(!scripted.search.state().isLoading);
+    QCOMPARE(scripted.search.state().rows.size(), 1);
 
     // At most 15 characters.
     field->clear();
@@ -531,7 +531,7 @@ void TestSearchCustomerScreen::searchFieldRules()
     field->selectAll();
     QTest::keyClick(field, Qt::Key_Backspace);
     QVERIFY(!screen->isSearchPending());
-    QVERIFY(scripted.searchCustomer().rows.isEmpty());
+    QVERIFY(scripted.search.state().rows.isEmpty());
     QCOMPARE(screen->stateBuilder()->emptyLabel()->text(), l10n::tr("please_enter_a_phone_number_or_order_id"));
     QCOMPARE(searches(), QStringList{});
     // Searching nothing says so and sends nothing.
@@ -546,18 +546,18 @@ void TestSearchCustomerScreen::searchFieldRules()
     QCOMPARE(searches(), QStringList{});
     QTest::mouseClick(screen->filterBar()->panel()->getDataButton(), Qt::LeftButton);
     QCOMPARE(searches(), QStringList{QStringLiteral("fetchSearchCustomerReport Month Wise|1|%1|1|98").arg(year)});
-    QTRY_VERIFY(!scripted.searchCustomer().isLoading);
+    QTRY_VERIFY(!scripted.search.state().isLoading);
 
     // Back to today with text in the field: searched at once.
     QTest::mouseClick(chip(screen, "today"), Qt::LeftButton);
     QCOMPARE(searches().size(), 2);
     QCOMPARE(searches().last(), QStringLiteral("fetchSearchCustomerReport Today|1|%1|1|98").arg(year));
-    QTRY_VERIFY(!scripted.searchCustomer().isLoading);
+    QTRY_VERIFY(!scripted.search.state().isLoading);
     // A search without results says there are none.
     repository.searchRows.clear();
     repository.answer(QStringLiteral("fetchSearchCustomerReport"), Answer{0});
     QTest::keyClick(field, Qt::Key_Return);
-    QTRY_VERIFY(!scripted.searchCustomer().isLoading);
+    QTRY_VERIFY(!scripted.search.state().isLoading);
     QVERIFY(screen->stateBuilder()->isEmptyShown());
     QCOMPARE(screen->stateBuilder()->emptyLabel()->text(), l10n::tr("no_order_available"));
 }
@@ -565,7 +565,7 @@ void TestSearchCustomerScreen::searchFieldRules()
 void TestSearchCustomerScreen::fullPagesOfferTheNextOne()
 {
     FakeReportRepository repository(m_scriptClient);
-    ReportProvider scripted(repository);
+    reportprovidertest::OwnedReports scripted(repository);
     QList<CustomerOrderModel> page;
     for (int i = 0; i < 10; ++i)
         page.append(order(qPrintable(QStringLiteral("P%1").arg(i)), i % 2 ? "Cash" : "Online", "paid", 10 + i));
@@ -577,7 +577,7 @@ void TestSearchCustomerScreen::fullPagesOfferTheNextOne()
     QTest::keyClick(screen->searchField(), Qt::Key_Return);
     waitForSearch(scripted);
     QVERIFY(screen->pager());
-    QCOMPARE(scripted.searchCustomer().totalPages, 2);
+    QCOMPARE(scripted.search.state().totalPages, 2);
     QCOMPARE(screen->table()->cellText(2, 6), QStringLiteral("$ 12.00"));
     // The items: one per export cell, none as an empty cell.
     QCOMPARE(SearchCustomerReport::exportRow(page[2]).at(9), QStringLiteral("Tea (Qty: 2), Cake"));
@@ -593,14 +593,14 @@ void TestSearchCustomerScreen::fullPagesOfferTheNextOne()
     waitForSearch(scripted);
     QCOMPARE(repository.callsNamed(QStringLiteral("fetchSearchCustomerReport")).last().section('|', 3, 3),
              QStringLiteral("2"));
-    QCOMPARE(scripted.searchCustomer().totalPages, 2);
-    QCOMPARE(scripted.searchCustomer().currentPage, 2);
+    QCOMPARE(scripted.search.state().totalPages, 2);
+    QCOMPARE(scripted.search.state().currentPage, 2);
 
     // On a phone: one card per order; a cash order's card has no refund control.
     repository.searchRows = page;
     m_reports.window.resize(400, 800);
     QCoreApplication::processEvents();
-    scripted.setSearchCustomerPage(1);
+    scripted.search.setPage(1);
     waitForSearch(scripted);
     QVERIFY(screen->cards()->isVisible());
     QVERIFY(!screen->table()->isVisible());
@@ -653,13 +653,13 @@ void TestSearchCustomerScreen::refundControlPerPayment()
     QFETCH(QString, label);
     QFETCH(bool, enabled);
     FakeReportRepository repository(m_scriptClient);
-    ReportProvider scripted(repository);
+    reportprovidertest::OwnedReports scripted(repository);
     auto *page = new QWidget;
     navigatorKey().pushAndRemoveAll(page);
     CustomerOrderModel row = order("R1", "", "");
     row.paymentMethod = payment;
     row.razorpayStatus = status;
-    auto *control = new OnlineRefundButton(scripted, page, row, page);
+    auto *control = new OnlineRefundButton(scripted.search, page, row, page);
     control->show();
     if (label.isEmpty()) {
         QVERIFY(!control->button());
@@ -674,26 +674,26 @@ void TestSearchCustomerScreen::refundControlPerPayment()
 void TestSearchCustomerScreen::passwordPromptStates()
 {
     FakeReportRepository repository(m_scriptClient);
-    ReportProvider scripted(repository);
+    reportprovidertest::OwnedReports scripted(repository);
     QWidget *context = &m_reports.window;
 
     // The eye shows the text; the next prompt opens hidden and empty again.
-    auto first = AdminPasswordDialog::ask(context, scripted, QStringLiteral("A"));
+    auto first = AdminPasswordDialog::ask(context, scripted.search, QStringLiteral("A"));
     AdminPasswordDialog *prompt = testsupport::openDialog<AdminPasswordDialog>();
     QVERIFY(prompt);
     QTest::keyClicks(prompt->passwordField(), QStringLiteral("typed"));
     QTest::mouseClick(prompt->eyeButton(), Qt::LeftButton);
     QCOMPARE(prompt->passwordField()->echoMode(), QLineEdit::Normal);
-    QVERIFY(scripted.showPassword());
+    QVERIFY(scripted.search.showPassword());
     QTest::mouseClick(prompt->cancelButton(), Qt::LeftButton);
     QVERIFY(!QCoro::waitFor(std::move(first)));
 
-    auto second = AdminPasswordDialog::ask(context, scripted, QStringLiteral("A"));
+    auto second = AdminPasswordDialog::ask(context, scripted.search, QStringLiteral("A"));
     prompt = testsupport::openDialog<AdminPasswordDialog>();
     QVERIFY(prompt);
     QCOMPARE(prompt->passwordField()->echoMode(), QLineEdit::Password);
     QVERIFY(prompt->passwordField()->text().isEmpty());
-    QVERIFY(!scripted.showPassword());
+    QVERIFY(!scripted.search.showPassword());
 
     // A leading blank cannot be typed; an empty password is not sent.
     QTest::keyClicks(prompt->passwordField(), QStringLiteral("  "));
@@ -711,7 +711,7 @@ void TestSearchCustomerScreen::passwordPromptStates()
     QTest::keyClicks(prompt->passwordField(), QStringLiteral("pw  "));
     QTest::mouseClick(prompt->submitButton(), Qt::LeftButton);
     QVERIFY(!prompt->errorLabel()->isVisible());
-    QVERIFY(scripted.isCheckingPassword());
+    QVERIFY(scripted.search.isCheckingPassword());
     QVERIFY(prompt->submitButton()->isBusy());
     QVERIFY(!prompt->passwordField()->isEnabled());
     QVERIFY(!prompt->cancelButton()->isEnabled());
@@ -727,7 +727,7 @@ void TestSearchCustomerScreen::passwordPromptStates()
 void TestSearchCustomerScreen::cancelledPromptsRefundNothing()
 {
     FakeReportRepository repository(m_scriptClient);
-    ReportProvider scripted(repository);
+    reportprovidertest::OwnedReports scripted(repository);
     repository.searchRows = {order("C1", "Online", "paid", 250)};
     SearchCustomerReport *screen = openScripted(scripted);
     QTest::keyClicks(screen->searchField(), QStringLiteral("5550101"));

@@ -4,7 +4,7 @@
 // user selector narrows the orders, the order count is the period's and not
 // the page's, the weighted averages turn into cards on a phone, the exports
 // are read back, and a lost connection shows its toast.
-#include "admin_module/reports_module/controller/report_provider.h"
+#include "admin_module/reports_module/controller/report_holders.h"
 #include "core/utils/app_clock.h"
 #include "report_screen_fixture.h"
 #include "admin_module/reports_module/view/screens/report_items_button.h"
@@ -39,16 +39,18 @@ using Report = reporttest::ScreenReport;
 
 const QString kShop = QStringLiteral("1001");
 
-Report reportOf(ReportScreenFrame *screen, ReportProvider &provider)
+Report reportOf(ReportScreenFrame *screen, const ReportHolders &provider)
 {
     if (auto *session = qobject_cast<SalesBySessionReportScreen *>(screen))
-        return reporttest::screenReport(session, provider, &ReportProvider::salesBySession);
+        return reporttest::screenReport(session, provider.reports.salesBySession);
     if (auto *average = qobject_cast<WeightedAverageTransactionReportScreen *>(screen))
-        return reporttest::screenReport(average, provider, &ReportProvider::weightedAverageTransaction);
+        return reporttest::screenReport(average, provider.reports.weightedAverage);
     if (auto *user = qobject_cast<SalesByPosUserReportScreen *>(screen)) {
-        Report report = reporttest::screenReport(user, provider, &ReportProvider::salesByPosUser);
+        Report report = reporttest::screenReport(user, provider.reports.salesByPosUser);
         // The user list loads first and has no flag of its own.
-        report.loading = [&provider] { return provider.salesByPosUser().isLoading || provider.posUsers().isEmpty(); };
+        report.loading = [&users = provider.reports.salesByPosUser, &filter = provider.filter] {
+            return users.state().isLoading || filter.posUsers().isEmpty();
+        };
         return report;
     }
     Report report;
@@ -115,7 +117,7 @@ void TestSessionAverageUserScreens::choosePeriod(const Report &report, const QSt
         label = l10n::tr(period == QLatin1String("Today") ? "average_transaction_of_today"
                                                           : "average_transaction_by_month");
     QTest::mouseClick(chip(screen, label), Qt::LeftButton);
-    QCOMPARE(provider().reportPeriod(), period);
+    QCOMPARE(provider().filter.reportPeriod(), period);
     if (period != QLatin1String("Today") && period != QLatin1String("This Week")) {
         // Nothing loads before get data; the reset emptied the table.
         QVERIFY(!report.loading());
@@ -124,14 +126,14 @@ void TestSessionAverageUserScreens::choosePeriod(const Report &report, const QSt
         const QDate lastMonth = today.addMonths(-1);
         if (period == QLatin1String("Day Wise")) {
             reporttest::pickDate(screen->filterBar()->panel()->findChild<ReportDateField *>(), today.addDays(-3));
-            QCOMPARE(provider().selectedDate(), today.addDays(-3));
+            QCOMPARE(provider().filter.selectedDate(), today.addDays(-3));
         } else if (period == QLatin1String("Month Wise")) {
             reporttest::chooseMonth(provider(), lastMonth);
         } else if (period == QLatin1String("Year Wise")) {
-            provider().setSelectedYear(today.addMonths(-6).year());
+            provider().filter.setSelectedYear(today.addMonths(-6).year());
         } else {
-            provider().setStartDate(today.addDays(-20));
-            provider().setEndDate(today.addDays(-2));
+            provider().filter.setStartDate(today.addDays(-20));
+            provider().filter.setEndDate(today.addDays(-2));
         }
         if (!getData)
             return;
@@ -188,12 +190,12 @@ void TestSessionAverageUserScreens::hubTileOpensTheReport()
     QFETCH(QString, title);
     QFETCH(QString, todayChip);
     // What an earlier report left: another period and a chosen user.
-    provider().prepareFilterChange(QStringLiteral("Month Wise"));
-    provider().setSelectedPosUser(userNames().value(0));
+    provider().filter.prepareFilterChange(QStringLiteral("Month Wise"));
+    provider().filter.setSelectedPosUser(userNames().value(0));
     bool reportLoaded = false;
-    const QMetaObject::Connection watching = connect(&provider(), &ReportProvider::changed, this, [&] {
-        reportLoaded = reportLoaded || provider().salesByPosUser().isLoading;
-    });
+    const QMetaObject::Connection watching =
+        connect(&provider().reports.salesByPosUser, &ReportHolder::changed, this,
+                [&] { reportLoaded = reportLoaded || provider().reports.salesByPosUser.state().isLoading; });
     const Report report = open(id);
     QVERIFY2(report.screen, qPrintable(newestToast()));
     ReportScreenFrame *screen = report.screen;
@@ -204,11 +206,11 @@ void TestSessionAverageUserScreens::hubTileOpensTheReport()
     for (const QLabel *label : screen->findChildren<QLabel *>())
         titled = titled || (label->isVisible() && label->text() == l10n::tr(title));
     QVERIFY(titled);
-    QCOMPARE(provider().reportPeriod(), QStringLiteral("Today"));
+    QCOMPARE(provider().filter.reportPeriod(), QStringLiteral("Today"));
     QVERIFY(chip(screen, l10n::tr(todayChip))->isSelected());
 
     if (id == nav::Id::SalesBySessionReport) {
-        const int today = int(wholePeriod(provider().salesBySessionExportUrl()).size());
+        const int today = int(wholePeriod(provider().reports.salesBySession.exportSource().path).size());
         QCOMPARE(report.rows(), std::min(today, 50));
         QVERIFY(!static_cast<SalesBySessionReportScreen *>(screen)->table()->isColumnHidden(0));
     } else if (id == nav::Id::WeightedAverageTransactionReport) {
@@ -219,12 +221,12 @@ void TestSessionAverageUserScreens::hubTileOpensTheReport()
         // Only the users load; the report waits for a user or a period.
         auto *user = static_cast<SalesByPosUserReportScreen *>(screen);
         QVERIFY(!reportLoaded);
-        QCOMPARE(provider().selectedPosUser(), std::nullopt);
-        QCOMPARE(provider().posUsers().size(), userNames().size());
-        QVERIFY(provider().posUsers().size() > 1);
+        QCOMPARE(provider().filter.selectedPosUser(), std::nullopt);
+        QCOMPARE(provider().filter.posUsers().size(), userNames().size());
+        QVERIFY(provider().filter.posUsers().size() > 1);
         QCOMPARE(user->userSelector()->box()->currentIndex(), -1);
         QCOMPARE(user->userSelector()->box()->placeholderText(), QStringLiteral("Select User"));
-        QCOMPARE(user->userSelector()->box()->count(), int(provider().posUsers().size()));
+        QCOMPARE(user->userSelector()->box()->count(), int(provider().filter.posUsers().size()));
         QVERIFY(!user->userSelector()->caption());
         QCOMPARE(report.rows(), 0);
         QVERIFY(screen->stateBuilder()->isEmptyShown());
@@ -260,7 +262,7 @@ void TestSessionAverageUserScreens::sessionPeriodLoadsItsRows()
     QVERIFY(screen->stateBuilder()->isContentShown());
     if (!year) {
         // The sessions the stand-in counts for the period, in its order.
-        const json whole = wholePeriod(provider().salesBySessionExportUrl());
+        const json whole = wholePeriod(provider().reports.salesBySession.exportSource().path);
         QCOMPARE(report.rows(), std::min(int(whole.size()), 50));
         for (int row = 0; row < report.rows(); ++row) {
             const SalesBySessionModel expected = SalesBySessionModel::fromJson(whole.at(std::size_t(row)));
@@ -274,7 +276,7 @@ void TestSessionAverageUserScreens::sessionPeriodLoadsItsRows()
     // A chip tap starts from page 1 and shows the date again.
     QTest::mouseClick(chip(screen, l10n::tr("today")), Qt::LeftButton);
     waitFor(report);
-    QCOMPARE(provider().salesBySession().currentPage, 1);
+    QCOMPARE(provider().reports.salesBySession.state().currentPage, 1);
     QVERIFY(!screen->table()->isColumnHidden(0));
 }
 
@@ -334,10 +336,10 @@ void TestSessionAverageUserScreens::userPeriodLoadsItsRows()
     QVERIFY(chip(screen, ReportFilterItem::forPeriod(period).label)->isSelected());
     QVERIFY2(report.rows() > 0, "the stand-in sold in the period");
     QCOMPARE(report.shownRows(), report.rows());
-    const ReportState<SalesByPosUserModel> &state = provider().salesByPosUser();
+    const ReportState<SalesByPosUserModel> &state = provider().reports.salesByPosUser.state();
     if (period != QLatin1String("Year Wise")) {
         // Every user's orders of the period, as the stand-in counts them.
-        const json whole = wholePeriod(provider().salesByPosUserExportUrl());
+        const json whole = wholePeriod(provider().reports.salesByPosUser.exportSource().path);
         QCOMPARE(state.totalRecords, int(whole.size()));
         QCOMPARE(report.rows(), std::min(int(whole.size()), 50));
         QCOMPARE(screen->table()->cellText(0, 1),
@@ -359,18 +361,18 @@ void TestSessionAverageUserScreens::choosingAUserNarrowsTheRows()
 
     // Month Wise without get data: choosing a user loads at once.
     choosePeriod(report, QStringLiteral("Month Wise"), false);
-    const QString everyone = provider().salesByPosUserExportUrl();
+    const QString everyone = provider().reports.salesByPosUser.exportSource().path;
     const int allOrders = int(wholePeriod(everyone).size());
 
     QSet<QString> seen;
     int usersOrders = 0;
     for (const QString &userName : userNames()) {
         chooseUser(screen, userName);
-        QCOMPARE(provider().selectedPosUser(), userName);
+        QCOMPARE(provider().filter.selectedPosUser(), userName);
         QVERIFY(report.loading());
         waitFor(report);
-        const json whole = wholePeriod(provider().salesByPosUserExportUrl());
-        QCOMPARE(provider().salesByPosUser().totalRecords, int(whole.size()));
+        const json whole = wholePeriod(provider().reports.salesByPosUser.exportSource().path);
+        QCOMPARE(provider().reports.salesByPosUser.state().totalRecords, int(whole.size()));
         QCOMPARE(report.rows(), std::min(int(whole.size()), 50));
         // The user's own orders: no order shows under two users.
         for (int row = 0; row < report.rows(); ++row) {
@@ -381,7 +383,7 @@ void TestSessionAverageUserScreens::choosingAUserNarrowsTheRows()
         }
         usersOrders += int(whole.size());
         QVERIFY(whole.size() < std::size_t(allOrders));
-        QCOMPARE(provider().reportPeriod(), QStringLiteral("Month Wise"));
+        QCOMPARE(provider().filter.reportPeriod(), QStringLiteral("Month Wise"));
         // Both selectors show the choice.
         QCOMPARE(screen->userSelector()->box()->currentIndex(), userNames().indexOf(userName));
         QCOMPARE(screen->mobileUserSelector()->box()->currentIndex(), userNames().indexOf(userName));
@@ -392,8 +394,9 @@ void TestSessionAverageUserScreens::choosingAUserNarrowsTheRows()
     const QString last = userNames().last();
     QTest::mouseClick(chip(screen, l10n::tr("this_week")), Qt::LeftButton);
     waitFor(report);
-    QCOMPARE(provider().selectedPosUser(), last);
-    QCOMPARE(provider().salesByPosUser().totalRecords, int(wholePeriod(provider().salesByPosUserExportUrl()).size()));
+    QCOMPARE(provider().filter.selectedPosUser(), last);
+    QCOMPARE(provider().reports.salesByPosUser.state().totalRecords,
+             int(wholePeriod(provider().reports.salesByPosUser.exportSource().path).size()));
 }
 
 void TestSessionAverageUserScreens::orderCountIsThePeriodsNotThePages()
@@ -404,8 +407,8 @@ void TestSessionAverageUserScreens::orderCountIsThePeriodsNotThePages()
     waitFor(report);
     choosePeriod(report, QStringLiteral("Month Wise"));
 
-    const ReportState<SalesByPosUserModel> &state = provider().salesByPosUser();
-    const int orders = int(wholePeriod(provider().salesByPosUserExportUrl()).size());
+    const ReportState<SalesByPosUserModel> &state = provider().reports.salesByPosUser.state();
+    const int orders = int(wholePeriod(provider().reports.salesByPosUser.exportSource().path).size());
     QVERIFY2(orders > 100, "the stand-in sold more than two pages in a month");
     QCOMPARE(state.totalRecords, orders);
     QCOMPARE(report.rows(), 50);
@@ -507,7 +510,7 @@ void TestSessionAverageUserScreens::averageTurnsIntoCardsOnAPhone()
         waitFor(report);
         if (report.rows() == 0)
             choosePeriod(report, QStringLiteral("Month Wise"));   // no order yet today
-        const QList<WeightedAverageTransactionModel> &rows = provider().weightedAverageTransaction().rows;
+        const QList<WeightedAverageTransactionModel> &rows = provider().reports.weightedAverage.state().rows;
         QVERIFY(!rows.isEmpty());
         const bool phone = width < 600;
         QCOMPARE(screen->table()->isVisible(), !phone);
@@ -568,7 +571,7 @@ void TestSessionAverageUserScreens::exportIsReadBack()
     SummaryMetrics summary;
     if (id == nav::Id::SalesBySessionReport) {
         QList<SalesBySessionModel> rows;
-        for (const json &row : wholePeriod(provider().salesBySessionExportUrl()))
+        for (const json &row : wholePeriod(provider().reports.salesBySession.exportSource().path))
             rows.append(SalesBySessionModel::fromJson(row));
         for (const SalesBySessionModel &row : rows)
             keys.append(row.tradingSession);
@@ -578,7 +581,7 @@ void TestSessionAverageUserScreens::exportIsReadBack()
         summary = SalesBySessionReportScreen::summaryMetrics(rows);
         QCoro::waitFor(static_cast<SalesBySessionReportScreen *>(screen)->exportSalesBySession(excel));
     } else if (id == nav::Id::WeightedAverageTransactionReport) {
-        const QList<WeightedAverageTransactionModel> &rows = provider().weightedAverageTransaction().rows;
+        const QList<WeightedAverageTransactionModel> &rows = provider().reports.weightedAverage.state().rows;
         for (const WeightedAverageTransactionModel &row : rows)
             keys.append(row.deliveryMethodName);
         title = QStringLiteral("Weighted_Average_Transaction_Report");
@@ -588,7 +591,7 @@ void TestSessionAverageUserScreens::exportIsReadBack()
         QCoro::waitFor(static_cast<WeightedAverageTransactionReportScreen *>(screen)->exportWeightedAverage(excel));
     } else {
         auto *user = static_cast<SalesByPosUserReportScreen *>(screen);
-        const json whole = wholePeriod(provider().salesByPosUserExportUrl());
+        const json whole = wholePeriod(provider().reports.salesByPosUser.exportSource().path);
         for (const json &row : whole)
             keys.append(SalesByPosUserReportScreen::invoiceId(SalesByPosUserModel::fromJson(row)));
         QVERIFY2(keys.size() > 50, "more than the page shown");

@@ -4,7 +4,7 @@
 // them, each period loads its rows, the amount captions and cells read as
 // they should, the exports carry the right rows and totals, the revenue list
 // turns into cards on a phone, and a lost connection empties the table.
-#include "admin_module/reports_module/controller/report_provider.h"
+#include "admin_module/reports_module/controller/report_holders.h"
 #include "core/utils/app_clock.h"
 #include "report_screen_fixture.h"
 #include "admin_module/reports_module/reports_module_setup.h"
@@ -64,18 +64,16 @@ using reporttest::pdfText;
 using reporttest::shoot;
 using Report = reporttest::ScreenReport;
 
-Report reportOf(ReportScreenFrame *screen, ReportProvider &provider)
+Report reportOf(ReportScreenFrame *screen, const ReportHolders &provider)
 {
     if (auto *tax = qobject_cast<TaxSummaryReportScreen *>(screen))
-        return reporttest::screenReport(tax, provider, &ReportProvider::taxSummary,
-                                        &ReportProvider::taxSummaryExportUrl);
+        return reporttest::screenReport(tax, provider.reports.taxSummary, true);
     if (auto *expense = qobject_cast<ExpenseTransReportScreen *>(screen))
-        return reporttest::screenReport(expense, provider, &ReportProvider::expenseTrans,
-                                        &ReportProvider::expenseTransExportUrl);
+        return reporttest::screenReport(expense, provider.reports.expenseTrans, true);
     if (auto *list = qobject_cast<CustomerListScreen *>(screen))
-        return reporttest::screenReport(list, provider, &ReportProvider::customerList);
+        return reporttest::screenReport(list, provider.reports.customerList);
     if (auto *revenue = qobject_cast<CustomerListByRevenueScreen *>(screen))
-        return reporttest::screenReport(revenue, provider, &ReportProvider::customerListByRevenue);
+        return reporttest::screenReport(revenue, provider.reports.customerListByRevenue);
     Report report;
     report.screen = screen;
     return report;
@@ -130,7 +128,7 @@ void TestTaxExpenseCustomerScreens::hubTileOpensTheReport()
     QFETCH(QString, title);
     QFETCH(bool, periods);
     // A period left by an earlier report.
-    provider().prepareFilterChange(QStringLiteral("Month Wise"));
+    provider().filter.prepareFilterChange(QStringLiteral("Month Wise"));
     const Report report = open(id);
     QVERIFY2(report.screen, qPrintable(newestToast()));
     ReportScreenFrame *screen = report.screen;
@@ -143,7 +141,7 @@ void TestTaxExpenseCustomerScreens::hubTileOpensTheReport()
     QVERIFY(titled);
     if (periods) {
         // The hub opens on today; its count is the stand-in's for today.
-        QCOMPARE(provider().reportPeriod(), QStringLiteral("Today"));
+        QCOMPARE(provider().filter.reportPeriod(), QStringLiteral("Today"));
         QVERIFY(chip(screen, l10n::tr("today"))->isSelected());
         const int today = serverCount(report.exportUrl());
         QVERIFY(today >= 0);
@@ -151,7 +149,7 @@ void TestTaxExpenseCustomerScreens::hubTileOpensTheReport()
     } else {
         // No period: none shown, the shared one left as it was.
         QVERIFY(!screen->filterBar()->isVisible());
-        QCOMPARE(provider().reportPeriod(), QStringLiteral("Month Wise"));
+        QCOMPARE(provider().filter.reportPeriod(), QStringLiteral("Month Wise"));
         QVERIFY2(report.rows() > 0, "the stand-in has customers");
         QVERIFY(screen->pager());
     }
@@ -190,13 +188,13 @@ void TestTaxExpenseCustomerScreens::periodLoadsItsRows()
         if (period == QLatin1String("Month Wise")) {
             reporttest::chooseMonth(provider(), lastMonth);
         } else if (period == QLatin1String("Year Wise")) {
-            provider().setSelectedYear(m_reports.yearWithHistory());
+            provider().filter.setSelectedYear(m_reports.yearWithHistory());
         } else {
             // Custom loads nothing while a date is missing.
-            provider().setStartDate(today.addDays(-40));
+            provider().filter.setStartDate(today.addDays(-40));
             QTest::mouseClick(screen->filterBar()->panel()->getDataButton(), Qt::LeftButton);
             QVERIFY(!report.loading());
-            provider().setEndDate(today.addDays(-2));
+            provider().filter.setEndDate(today.addDays(-2));
         }
         QTest::mouseClick(screen->filterBar()->panel()->getDataButton(), Qt::LeftButton);
         QVERIFY(report.loading());
@@ -314,8 +312,8 @@ void TestTaxExpenseCustomerScreens::periodExportHoldsTheWholePeriod()
     ReportScreenFrame *screen = report.screen;
     const QDate today = appclock::today();
     QTest::mouseClick(chip(screen, l10n::tr("custom")), Qt::LeftButton);
-    provider().setStartDate(today.addDays(-60));
-    provider().setEndDate(today.addDays(-1));
+    provider().filter.setStartDate(today.addDays(-60));
+    provider().filter.setEndDate(today.addDays(-1));
     QTest::mouseClick(screen->filterBar()->panel()->getDataButton(), Qt::LeftButton);
     waitFor(report);
 
@@ -359,7 +357,7 @@ void TestTaxExpenseCustomerScreens::customerPagesAndTheirExport()
     // A shop of 130 customers: three pages of 50.
     ApiClient client{ApiSettings()};
     reportprovidertest::FakeReportRepository repository(client);
-    ReportProvider scripted(repository);
+    reportprovidertest::OwnedReports scripted(repository);
     const reportprovidertest::Answer firstPage{50, 1, 3, 130};
     const reportprovidertest::Answer secondPage{50, 2, 3, 130};
     repository.answer(QStringLiteral("fetchCustomerListByRevenueReport"), firstPage);
@@ -379,10 +377,10 @@ void TestTaxExpenseCustomerScreens::customerPagesAndTheirExport()
     QVERIFY(two);
     QTest::mouseClick(two, Qt::LeftButton);
     waitFor(report);
-    QCOMPARE(scripted.customerListByRevenue().currentPage, 2);
+    QCOMPARE(scripted.reports.customerListByRevenue.state().currentPage, 2);
     // A page beyond the last, or page 0, is not asked for.
-    scripted.setCustomerListByRevenuePage(4);
-    scripted.setCustomerListByRevenuePage(0);
+    scripted.reports.customerListByRevenue.setPage(4);
+    scripted.reports.customerListByRevenue.setPage(0);
     QCOMPARE(repository.callsNamed(QStringLiteral("fetchCustomerListByRevenueReport")).size(), 2);
 
     // The export holds the page shown; its count is the whole list's.
@@ -429,7 +427,7 @@ void TestTaxExpenseCustomerScreens::revenueListTurnsIntoCardsOnAPhone()
         QCOMPARE(screen->cards()->isVisible(), phone);
         QVERIFY(screen->exportButton()->isVisible());
         QVERIFY(screen->pager());
-        const QList<CustomerListByRevenueModel> &rows = provider().customerListByRevenue().rows;
+        const QList<CustomerListByRevenueModel> &rows = provider().reports.customerListByRevenue.state().rows;
         const QList<QFrame *> cards = screen->cards()->findChildren<QFrame *>(QStringLiteral("customerByRevenueCard"));
         QCOMPARE(cards.size(), rows.size());
         QCOMPARE(screen->table()->shownRowCount(), rows.size());
@@ -466,9 +464,9 @@ void TestTaxExpenseCustomerScreens::lostConnectionEmptiesTheTable()
 
     reporttest::cutTheConnection();
     if (id == nav::Id::TaxSummaryReport)
-        provider().setTaxSummaryPage(1);
+        provider().reports.taxSummary.setPage(1);
     else
-        provider().setCustomerListPage(1);
+        provider().reports.customerList.setPage(1);
     waitFor(report);
     QTRY_COMPARE(newestToast(), l10n::tr("please_check_your_internet_connection"));
     QCOMPARE(report.rows(), 0);

@@ -3,7 +3,7 @@
 // pager shows the next page, the summary counts the period's orders as the
 // server does, both exports name each order by its invoice number, and a
 // failed load is told in a toast.
-#include "admin_module/reports_module/controller/report_provider.h"
+#include "admin_module/reports_module/controller/report_holders.h"
 #include "core/utils/app_clock.h"
 #include "report_screen_fixture.h"
 #include "admin_module/reports_module/reports_module_setup.h"
@@ -104,7 +104,7 @@ private:
     TotalSalesReportScreen *openScreen(const QString &period);
     void waitForLoad() const
     {
-        reporttest::waitForLoad([this] { return provider().totalSales().isLoading; });
+        reporttest::waitForLoad([this] { return provider().reports.totalSales.state().isLoading; });
     }
     FilterButtonWidget *chip(const QString &label) const { return reporttest::chip(m_screen, label); }
     // The period's orders as the stand-in counts them, over its unpaged route.
@@ -122,8 +122,8 @@ void TestTotalSalesScreen::cleanup()
 // As the hub opens it: period set, the report reset, the screen pushed.
 TotalSalesReportScreen *TestTotalSalesScreen::openScreen(const QString &period)
 {
-    provider().setReportPeriod(period);
-    provider().resetTotalSalesReport();
+    provider().filter.setReportPeriod(period);
+    provider().reports.totalSales.reset();
     auto *screen = qobject_cast<TotalSalesReportScreen *>(nav::registry().call<nav::Id::TotalSalesReport>());
     navigatorKey().push(screen);
     m_screen = screen;
@@ -133,7 +133,7 @@ TotalSalesReportScreen *TestTotalSalesScreen::openScreen(const QString &period)
 void TestTotalSalesScreen::hubTileOpensTodaysOrders()
 {
     // Another period and page left by an earlier visit.
-    provider().prepareFilterChange(QStringLiteral("Month Wise"));
+    provider().filter.prepareFilterChange(QStringLiteral("Month Wise"));
     auto *hub = qobject_cast<ReportsScreen *>(nav::registry().call<nav::Id::Reports>());
     QVERIFY(hub);
     navigatorKey().pushAndRemoveAll(hub);
@@ -148,9 +148,9 @@ void TestTotalSalesScreen::hubTileOpensTodaysOrders()
     QVERIFY2(m_screen, qPrintable(newestToast()));
     waitForLoad();
 
-    QCOMPARE(provider().reportPeriod(), QStringLiteral("Today"));
+    QCOMPARE(provider().filter.reportPeriod(), QStringLiteral("Today"));
     QVERIFY(chip(l10n::tr("today"))->isSelected());
-    const int today = serverCount(provider().totalSalesExportUrl());
+    const int today = serverCount(provider().reports.totalSales.exportSource().path);
     QVERIFY2(today > 0, "the stand-in has orders today");
     QCOMPARE(m_screen->table()->shownRowCount(), std::min(today, 50));
     QVERIFY(m_screen->stateBuilder()->isContentShown());
@@ -189,15 +189,15 @@ void TestTotalSalesScreen::periodLoadsItsRows()
     const bool atOnce = period == QLatin1String("Today") || period == QLatin1String("This Week");
     if (!atOnce) {
         // Nothing loads before get data; the reset emptied the table.
-        QVERIFY(!provider().totalSales().isLoading);
+        QVERIFY(!provider().reports.totalSales.state().isLoading);
         QVERIFY(m_screen->stateBuilder()->isEmptyShown());
         if (period == QLatin1String("Month Wise")) {
             reporttest::chooseMonth(provider(), lastMonth);
         } else if (period == QLatin1String("Year Wise")) {
-            provider().setSelectedYear(today.year());
+            provider().filter.setSelectedYear(today.year());
         } else {
-            provider().setStartDate(today.addDays(-20));
-            provider().setEndDate(today.addDays(-2));
+            provider().filter.setStartDate(today.addDays(-20));
+            provider().filter.setEndDate(today.addDays(-2));
         }
         QTest::mouseClick(m_screen->filterBar()->panel()->getDataButton(), Qt::LeftButton);
     }
@@ -211,10 +211,10 @@ void TestTotalSalesScreen::periodLoadsItsRows()
             expected += serverCount(
                 QStringLiteral("/TotalSalesByMonth?shop_id=1001&month=%1&year=%2").arg(month).arg(today.year()));
     } else {
-        expected = serverCount(provider().totalSalesExportUrl());
+        expected = serverCount(provider().reports.totalSales.exportSource().path);
     }
     QVERIFY(expected > 0);
-    const ReportState<TotalSalesModel> &state = provider().totalSales();
+    const ReportState<TotalSalesModel> &state = provider().reports.totalSales.state();
     QCOMPARE(state.totalRecords, expected);
     QCOMPARE(m_screen->table()->shownRowCount(), std::min(expected, 50));
     QCOMPARE(m_screen->orderCountLine()->text(), l10n::tr("total_order_count") + " = " + QString::number(expected));
@@ -231,7 +231,7 @@ void TestTotalSalesScreen::pagerShowsTheNextPage()
     openScreen(QStringLiteral("Month Wise"));
     reporttest::chooseMonth(provider(), lastMonth);
     waitForLoad();
-    const ReportState<TotalSalesModel> &state = provider().totalSales();
+    const ReportState<TotalSalesModel> &state = provider().reports.totalSales.state();
     QVERIFY2(state.totalRecords > 50, "a month holds more than one page");
     QSet<QString> first;
     for (const TotalSalesModel &row : state.rows)
@@ -262,7 +262,7 @@ void TestTotalSalesScreen::captionsSayASortKeepsToThePage()
     openScreen(QStringLiteral("Month Wise"));
     reporttest::chooseMonth(provider(), appclock::today().addMonths(-1));
     waitForLoad();
-    QVERIFY2(provider().totalSales().totalPages > 1, "a month holds more than one page");
+    QVERIFY2(provider().reports.totalSales.state().totalPages > 1, "a month holds more than one page");
     const QAbstractItemModel *captions = m_screen->table()->horizontalHeader()->model();
     for (int column = 0; column < captions->columnCount(); ++column)
         QCOMPARE(captions->headerData(column, Qt::Horizontal, Qt::ToolTipRole).toString(),
@@ -270,11 +270,11 @@ void TestTotalSalesScreen::captionsSayASortKeepsToThePage()
 
     // A period of no more than one page sorts all it has: nothing to say.
     QTest::mouseClick(chip(l10n::tr("custom")), Qt::LeftButton);
-    provider().setStartDate(QDate(2001, 1, 1));
-    provider().setEndDate(QDate(2001, 1, 2));
+    provider().filter.setStartDate(QDate(2001, 1, 1));
+    provider().filter.setEndDate(QDate(2001, 1, 2));
     QTest::mouseClick(m_screen->filterBar()->panel()->getDataButton(), Qt::LeftButton);
     waitForLoad();
-    QVERIFY(provider().totalSales().totalPages <= 1);
+    QVERIFY(provider().reports.totalSales.state().totalPages <= 1);
     QCOMPARE(captions->headerData(0, Qt::Horizontal, Qt::ToolTipRole).toString(), QString());
 }
 
@@ -329,13 +329,14 @@ void TestTotalSalesScreen::exportNamesEveryOrder()
     // A range long enough to hold orders from the counter and online ones.
     const QDate today = appclock::today();
     openScreen(QStringLiteral("Custom"));
-    provider().setStartDate(today.addDays(-30));
-    provider().setEndDate(today.addDays(-1));
+    provider().filter.setStartDate(today.addDays(-30));
+    provider().filter.setEndDate(today.addDays(-1));
     QTest::mouseClick(m_screen->filterBar()->panel()->getDataButton(), Qt::LeftButton);
     waitForLoad();
     QStringList invoices;
     bool online = false;
-    for (const json &order : reporttest::unpagedRows(m_reports.port, provider().totalSalesExportUrl())) {
+    for (const json &order :
+         reporttest::unpagedRows(m_reports.port, provider().reports.totalSales.exportSource().path)) {
         const TotalSalesModel row = TotalSalesModel::fromJson(order);
         invoices.append(TotalSalesReportScreen::invoiceId(row));
         online = online || !row.posOrderId;
@@ -386,7 +387,7 @@ void TestTotalSalesScreen::itemsButtonOpensTheOrder()
     ItemDetailDialog *dialog = nullptr;
     QTRY_VERIFY_WITH_TIMEOUT((dialog = m_reports.window.findChild<ItemDetailDialog *>()) != nullptr, 15000);
     QVERIFY(!first->isSpinning());
-    QVERIFY(!provider().orderItemDetail().isEmpty());
+    QVERIFY(!provider().orderItems.items().isEmpty());
 }
 
 void TestTotalSalesScreen::failedLoadShowsItsToast_data()
@@ -405,23 +406,23 @@ void TestTotalSalesScreen::failedLoadShowsItsToast()
     QFETCH(bool, rowsKept);
     openScreen(QStringLiteral("Today"));
     waitForLoad();
-    QVERIFY(!provider().totalSales().rows.isEmpty());
+    QVERIFY(!provider().reports.totalSales.state().rows.isEmpty());
     CustomToast::closeAll();
 
     if (connectionLost) {
         // A port nobody listens on any more.
         reporttest::cutTheConnection();
         // The page reloaded, as the pager asks for it: no reset before.
-        provider().setTotalSalesPage(1);
+        provider().reports.totalSales.setPage(1);
     } else {
         // A page the stand-in does not have a number for.
-        provider().setTotalSalesPage(0);
+        provider().reports.totalSales.setPage(0);
     }
     waitForLoad();
     const QString shown = toast.startsWith(QLatin1String("please_")) ? l10n::tr(toast.toLatin1().constData()) : toast;
     QTRY_COMPARE(newestToast(), shown);
     QCOMPARE(CustomToast::shown().first().kind, CustomToast::Kind::Failure);
-    QCOMPARE(provider().totalSales().rows.isEmpty(), !rowsKept);
+    QCOMPARE(provider().reports.totalSales.state().rows.isEmpty(), !rowsKept);
     // Whatever rows are held, the screen shows the failure with Retry.
     QVERIFY(m_screen->stateBuilder()->isErrorShown());
 }

@@ -18,8 +18,7 @@ const QString kExportPath = QStringLiteral("/api/SalesReportsWithoutPagination")
 
 ApiRequest pageRequest(const ReportEndpoint &endpoint, int page, int pageSize)
 {
-    QList<QPair<QString, QString>> keys{{QStringLiteral("shop_id"), reportwire::shopIdText()}};
-    keys.append(endpoint.keys);
+    QList<QPair<QString, QString>> keys = endpoint.keys;
     keys.append({QStringLiteral("pageNumber"), QString::number(page)});
     keys.append({QStringLiteral("pageSize"), QString::number(pageSize)});
     return reportwire::getRequest(ApiEndpoint::Main, kReportsPath + endpoint.name, keys);
@@ -62,6 +61,13 @@ QList<CustomerOrderModel> customerOrdersOf(const reportwire::Reply &reply)
     return orders;
 }
 
+// The query of a report over a date range.
+ReportEndpoint rangeEndpoint(catalog::Report report, const QString &period, const std::optional<QDate> &startDate,
+                             const std::optional<QDate> &endDate, int month, int year)
+{
+    return ReportRepository::pagedEndpoint(report, {period, std::nullopt, startDate, endDate, month, year, {}});
+}
+
 }   // namespace
 
 ReportRepository::ReportRepository(ApiClient &client) : m_client(client), m_clock([] { return appclock::now(); }) {}
@@ -100,8 +106,9 @@ QCoro::Task<PaginatedResponseModel<TotalSalesModel>>
 ReportRepository::fetchTotalSalesReport(QString period, std::optional<QDate> startDate, std::optional<QDate> endDate,
                                         int month, int year, int page)
 {
-    return fetchLoggedPage<TotalSalesModel>(QStringLiteral("fetchTotalSalesReport"),
-                                            _totalSalesEndpoint(period, startDate, endDate, month, year), page);
+    return fetchLoggedPage<TotalSalesModel>(
+        QStringLiteral("fetchTotalSalesReport"),
+        rangeEndpoint(catalog::Report::Sales, period, startDate, endDate, month, year), page);
 }
 
 QCoro::Task<PaginatedResponseModel<TodaySalesModel>> ReportRepository::fetchTodaySalesReport(int page)
@@ -109,10 +116,20 @@ QCoro::Task<PaginatedResponseModel<TodaySalesModel>> ReportRepository::fetchToda
     const QString operation = QStringLiteral("fetchTodaySalesReport");
     // An unreadable opening time fails here, before any request.
     auto fetching = [](ReportRepository *self, QString logLine, int asked) -> QCoro::Task<Json> {
-        ReportEndpoint endpoint{
-            QStringLiteral("TotalSalesByDateWise"),
-            {{QStringLiteral("start_date"), shiftOpeningText()},
-             {QStringLiteral("end_date"), self->m_clock().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))}}};
+        // The sales range's query, from the opening to now.
+        const QString from = shiftOpeningText();
+        const QString to = self->m_clock().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        ReportEndpoint endpoint = endpointOf(catalog::pagedForm(catalog::Report::Sales, catalog::Span::Range),
+                                             [&from, &to](const catalog::Key &key) {
+                                                 switch (key.role) {
+                                                 case catalog::Role::Start:
+                                                     return from;
+                                                 case catalog::Role::End:
+                                                     return to;
+                                                 default:
+                                                     return reportwire::shopIdText();
+                                                 }
+                                             });
         auto reading = self->pageData(std::move(logLine), std::move(endpoint), asked, kPageSize);
         Json data = co_await std::move(reading);
         co_return data;
@@ -125,8 +142,9 @@ QCoro::Task<PaginatedResponseModel<DiscountOrderModel>>
 ReportRepository::fetchDiscountOrderReport(QString period, std::optional<QDate> startDate, std::optional<QDate> endDate,
                                            int month, int year, int page)
 {
-    return fetchPage<DiscountOrderModel>(QStringLiteral("fetchDiscountOrderReport"), QString(),
-                                         _discountOrdersEndpoint(period, startDate, endDate, month, year), page);
+    return fetchPage<DiscountOrderModel>(
+        QStringLiteral("fetchDiscountOrderReport"), QString(),
+        rangeEndpoint(catalog::Report::Discounts, period, startDate, endDate, month, year), page);
 }
 
 QCoro::Task<PaginatedResponseModel<VoidOrderModel>>
@@ -134,16 +152,17 @@ ReportRepository::fetchVoidOrderReport(QString period, std::optional<QDate> star
                                        int month, int year, int page)
 {
     return fetchPage<VoidOrderModel>(QStringLiteral("fetchVoidOrderReport"), QString(),
-                                     _voidOrdersEndpoint(period, startDate, endDate, month, year), page);
+                                     rangeEndpoint(catalog::Report::Voids, period, startDate, endDate, month, year),
+                                     page);
 }
 
 QCoro::Task<PaginatedResponseModel<RefundDetailsModel>>
 ReportRepository::fetchRefundDetailsReport(QString period, std::optional<QDate> startDate, std::optional<QDate> endDate,
                                            int month, int year, int page)
 {
-    return fetchPage<RefundDetailsModel>(QStringLiteral("fetchRefundDetailsReport"),
-                                         QStringLiteral("Refund Details URL ::: "),
-                                         _refundDetailsEndpoint(period, startDate, endDate, month, year), page);
+    return fetchPage<RefundDetailsModel>(
+        QStringLiteral("fetchRefundDetailsReport"), QStringLiteral("Refund Details URL ::: "),
+        rangeEndpoint(catalog::Report::Refunds, period, startDate, endDate, month, year), page);
 }
 
 QCoro::Task<PaginatedResponseModel<SalesByIngredientsModel>>
@@ -152,32 +171,34 @@ ReportRepository::fetchSalesByIngredientsReport(QString period, std::optional<QD
 {
     return fetchLoggedPage<SalesByIngredientsModel>(
         QStringLiteral("fetchSalesByIngredientsReport"),
-        _salesByIngredientsEndpoint(period, startDate, endDate, month, year), page);
+        rangeEndpoint(catalog::Report::Ingredients, period, startDate, endDate, month, year), page);
 }
 
 QCoro::Task<PaginatedResponseModel<ExpenseTransReportModel>>
 ReportRepository::fetchExpenseTransReport(QString period, std::optional<QDate> startDate, std::optional<QDate> endDate,
                                           int month, int year, int page)
 {
-    return fetchLoggedPage<ExpenseTransReportModel>(QStringLiteral("fetchExpenseTransReport"),
-                                                    _expenseTransEndpoint(period, startDate, endDate, month, year),
-                                                    page);
+    return fetchLoggedPage<ExpenseTransReportModel>(
+        QStringLiteral("fetchExpenseTransReport"),
+        rangeEndpoint(catalog::Report::Expenses, period, startDate, endDate, month, year), page);
 }
 
 QCoro::Task<PaginatedResponseModel<TaxSummaryModel>>
 ReportRepository::fetchTaxSummaryReport(QString period, std::optional<QDate> startDate, std::optional<QDate> endDate,
                                         int month, int year, int page)
 {
-    return fetchLoggedPage<TaxSummaryModel>(QStringLiteral("fetchTaxSummaryReport"),
-                                            _taxSummaryEndpoint(period, startDate, endDate, month, year), page);
+    return fetchLoggedPage<TaxSummaryModel>(
+        QStringLiteral("fetchTaxSummaryReport"),
+        rangeEndpoint(catalog::Report::Taxes, period, startDate, endDate, month, year), page);
 }
 
 QCoro::Task<PaginatedResponseModel<RazorpayPayoutModel>>
 ReportRepository::fetchRazorpayPayoutReport(QString period, std::optional<QDate> startDate,
                                             std::optional<QDate> endDate, int month, int year, int page)
 {
-    return fetchLoggedPage<RazorpayPayoutModel>(QStringLiteral("fetchRazorpayOrdersReport"),
-                                                _razorpayPayoutEndpoint(period, startDate, endDate, month, year), page);
+    return fetchLoggedPage<RazorpayPayoutModel>(
+        QStringLiteral("fetchRazorpayOrdersReport"),
+        rangeEndpoint(catalog::Report::Payouts, period, startDate, endDate, month, year), page);
 }
 
 QCoro::Task<PaginatedResponseModel<SalesByPosUserModel>>
@@ -186,51 +207,55 @@ ReportRepository::fetchSalesByPosUser(QString period, std::optional<QDate> start
 {
     return fetchLoggedPage<SalesByPosUserModel>(
         QStringLiteral("fetchSalesByPosUser"),
-        _salesByPosUserEndpoint(period, startDate, endDate, month, year, posUserName), page);
+        pagedEndpoint(catalog::Report::PosUser, {period, std::nullopt, startDate, endDate, month, year, posUserName}),
+        page);
 }
 
 QCoro::Task<PaginatedResponseModel<SalesByItemModel>>
 ReportRepository::fetchSalesByItemsReport(QString period, std::optional<QDate> date, int month, int year, int page)
 {
-    return fetchLoggedPage<SalesByItemModel>(QStringLiteral("fetchSalesByItemsReport"),
-                                             _salesByItemsEndpoint(period, date, month, year), page);
+    return fetchLoggedPage<SalesByItemModel>(
+        QStringLiteral("fetchSalesByItemsReport"),
+        pagedEndpoint(catalog::Report::Items, {period, date, std::nullopt, std::nullopt, month, year, {}}), page);
 }
 
 QCoro::Task<PaginatedResponseModel<SalesByVariantModel>>
 ReportRepository::fetchSalesByVariantsReport(QString period, std::optional<QDate> date, int month, int year, int page)
 {
-    return fetchPage<SalesByVariantModel>(QStringLiteral("fetchSalesByVariantsReport"),
-                                          QStringLiteral("Sales By Variants Url: "),
-                                          _salesByVariantsEndpoint(period, date, month, year), page);
+    return fetchPage<SalesByVariantModel>(
+        QStringLiteral("fetchSalesByVariantsReport"), QStringLiteral("Sales By Variants Url: "),
+        pagedEndpoint(catalog::Report::Sizes, {period, date, std::nullopt, std::nullopt, month, year, {}}), page);
 }
 
 QCoro::Task<PaginatedResponseModel<SalesByCategoryModel>>
 ReportRepository::fetchSalesByCategoryReport(QString period, std::optional<QDate> date, int month, int year, int page)
 {
-    return fetchLoggedPage<SalesByCategoryModel>(QStringLiteral("fetchSalesByCategoryReport"),
-                                                 _salesByCategoryEndpoint(period, date, month, year), page);
+    return fetchLoggedPage<SalesByCategoryModel>(
+        QStringLiteral("fetchSalesByCategoryReport"),
+        pagedEndpoint(catalog::Report::Categories, {period, date, std::nullopt, std::nullopt, month, year, {}}), page);
 }
 
 QCoro::Task<PaginatedResponseModel<SalesByTopSellingModel>>
 ReportRepository::fetchSalesByTopSellingReport(QString period, std::optional<QDate> date, int month, int year, int page)
 {
-    return fetchPage<SalesByTopSellingModel>(QStringLiteral("fetchSalesByTopSellingReport"),
-                                             QStringLiteral("TopSelling Item URL :::: "),
-                                             _topSellingEndpoint(period, date, month, year), page);
+    return fetchPage<SalesByTopSellingModel>(
+        QStringLiteral("fetchSalesByTopSellingReport"), QStringLiteral("TopSelling Item URL :::: "),
+        pagedEndpoint(catalog::Report::TopSelling, {period, date, std::nullopt, std::nullopt, month, year, {}}), page);
 }
 
 QCoro::Task<PaginatedResponseModel<SalesBySessionModel>>
 ReportRepository::fetchSalesBySessionReport(QString period, std::optional<QDate> date, int month, int year, int page)
 {
-    return fetchLoggedPage<SalesBySessionModel>(QStringLiteral("fetchSalesBySessionReport"),
-                                                _salesBySessionEndpoint(period, date, month, year), page);
+    return fetchLoggedPage<SalesBySessionModel>(
+        QStringLiteral("fetchSalesBySessionReport"),
+        pagedEndpoint(catalog::Report::Sessions, {period, date, std::nullopt, std::nullopt, month, year, {}}), page);
 }
 
 QCoro::Task<PaginatedResponseModel<ComparisionProductModel>>
 ReportRepository::fetchComparisonByProductReport(QString period, int page)
 {
     return fetchPage<ComparisionProductModel>(QStringLiteral("fetchComparisonByProductReport"), QString(),
-                                              _comparisonByProductEndpoint(period), page);
+                                              pagedEndpoint(catalog::Report::ProductComparison, {period}), page);
 }
 
 namespace {
@@ -263,8 +288,10 @@ ReportRepository::fetchDailyClosingReport(QString period, std::optional<QDate> d
                                           std::optional<QDate> endDate, int month, int year, int page)
 {
     using Result = std::pair<PaginatedResponseModel<DailyClosingOrder>, PaginatedResponseModel<DailyClosingPayment>>;
-    const ReportEndpoint orders = _dailyClosingOrdersEndpoint(period, date, startDate, endDate, month, year);
-    const ReportEndpoint payments = _dailyClosingPaymentsEndpoint(period, date, startDate, endDate, month, year);
+    const ReportEndpoint orders =
+        pagedEndpoint(catalog::Report::ClosingOrders, {period, date, startDate, endDate, month, year, {}});
+    const ReportEndpoint payments =
+        pagedEndpoint(catalog::Report::ClosingPayments, {period, date, startDate, endDate, month, year, {}});
     qDebug().noquote() << QLatin1String("Payment URL :: ")
                               + reportwire::urlText(m_client, pageRequest(payments, page, kPageSize))
                               + QLatin1String(" :::: Orders URL :: ")
@@ -289,35 +316,37 @@ ReportRepository::fetchDailyClosingReport(QString period, std::optional<QDate> d
 QCoro::Task<PaginatedResponseModel<CustomerListModel>> ReportRepository::fetchCustomerListReport(int page)
 {
     return fetchPage<CustomerListModel>(QStringLiteral("fetchCustomerListReport"), QString(),
-                                        {QStringLiteral("Get_CRM_Report"), {}}, page);
+                                        pagedEndpoint(catalog::Report::Customers, {}), page);
 }
 
 QCoro::Task<PaginatedResponseModel<CustomerListByRevenueModel>>
 ReportRepository::fetchCustomerListByRevenueReport(int page)
 {
     return fetchPage<CustomerListByRevenueModel>(QStringLiteral("fetchCustomerListByRevenueReport"), QString(),
-                                                 {QStringLiteral("CRM_Report_By_Orders"), {}}, page);
+                                                 pagedEndpoint(catalog::Report::CustomersByRevenue, {}), page);
 }
 
 QCoro::Task<PaginatedResponseModel<TableReservationModel>> ReportRepository::fetchReservationReport(int page)
 {
     return fetchPage<TableReservationModel>(QStringLiteral("fetchReservationReport"), QString(),
-                                            {QStringLiteral("GetReservationList_withAllstatus"), {}}, page);
+                                            pagedEndpoint(catalog::Report::Reservations, {}), page);
 }
 
 QCoro::Task<PaginatedResponseModel<EndDayReportModel>> ReportRepository::fetchPosEndDay(int page, QString posUserName,
                                                                                         std::optional<QDate> date)
 {
-    ReportEndpoint endpoint{
-        QStringLiteral("PosEndDayReport"),
-        {{QStringLiteral("posUser"), posUserName}, {QStringLiteral("open_date"), reportwire::dateValue(date)}}};
-    return fetchLoggedPage<EndDayReportModel>(QStringLiteral("fetchPosEndDay"), std::move(endpoint), page);
+    return fetchLoggedPage<EndDayReportModel>(
+        QStringLiteral("fetchPosEndDay"),
+        pagedEndpoint(catalog::Report::EndDay, {QString(), date, std::nullopt, std::nullopt, 0, 0, posUserName}), page);
 }
 
 QCoro::Task<QList<CustomerOrderModel>> ReportRepository::fetchSearchCustomerReport(QString period, int month, int year,
                                                                                    int page, QString search)
 {
-    ApiRequest request = pageRequest(_searchCustomerReportEndpoint(period, month, year, search), page, kSearchPageSize);
+    ApiRequest request =
+        pageRequest(pagedEndpoint(catalog::Report::CustomerOrders,
+                                  {period, std::nullopt, std::nullopt, std::nullopt, month, year, search}),
+                    page, kSearchPageSize);
     qDebug().noquote() << QLatin1String("fetchSearchCustomerReport: ") + reportwire::urlText(m_client, request);
     auto searching = [](ApiClient &client, ApiRequest sent,
                         std::chrono::milliseconds timeout) -> QCoro::Task<QList<CustomerOrderModel>> {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "admin_module/reports_module/catalog/report_catalog.h"
 #include "admin_module/reports_module/model/paginated_response_model.h"
 #include "admin_module/reports_module/model/report_closing_models.h"
 #include "admin_module/reports_module/model/report_customer_models.h"
@@ -25,11 +26,23 @@ namespace reports {
 struct FiscalDailyReportModel;
 struct FiscalMonthlyReportModel;
 
-// The server-side name of one paged report and its keys after "shop_id",
-// in the order they are sent.
+// The server-side name of one report query and its keys, "shop_id"
+// included, in the order they are sent.
 struct ReportEndpoint {
     QString name;
     QList<QPair<QString, QString>> keys;
+};
+
+// What a report's query keys are filled from: the filter's period and its
+// values, and the report's subject (the POS user or the search text).
+struct ReportQueryValues {
+    QString period;
+    std::optional<QDate> date;
+    std::optional<QDate> startDate;
+    std::optional<QDate> endDate;
+    int month = 0;
+    int year = 0;
+    QString subject;
 };
 
 // The back office's read-only client of the server-side reports: it builds
@@ -213,6 +226,16 @@ public:
     // status; its "updated_orders" and "message" are the caller's to read.
     virtual QCoro::Task<Json> syncOrders();
 
+    // The query of `report`'s page for `values`, by the catalog's paged
+    // forms: the period's form (the first for a period it has none of),
+    // dates in the form's way, a missing date as an empty value.
+    static ReportEndpoint pagedEndpoint(catalog::Report report, const ReportQueryValues &values);
+    // The export path of `report` for `values` ("/<name>?key=value&...",
+    // values percent-encoded) by the catalog's unpaged forms, for
+    // fetchRowsWithoutPagination(): dates as "yyyy-MM-dd", and the day of a
+    // today or week form the picked one, else `today`.
+    static QString unpagedPath(catalog::Report report, const ReportQueryValues &values, const QDate &today);
+
     // Where "now" comes from: the end of the sales since the shift opened
     // and the day of the month comparison. For tests.
     void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
@@ -230,44 +253,17 @@ private:
     // empty page. `logLine`, when given, goes before the URL in the log.
     QCoro::Task<Json> pageData(QString logLine, ReportEndpoint endpoint, int page, int pageSize);
 
-    static ReportEndpoint _totalSalesEndpoint(const QString &period, const std::optional<QDate> &startDate,
-                                              const std::optional<QDate> &endDate, int month, int year);
-    static ReportEndpoint _discountOrdersEndpoint(const QString &period, const std::optional<QDate> &startDate,
-                                                  const std::optional<QDate> &endDate, int month, int year);
-    static ReportEndpoint _voidOrdersEndpoint(const QString &period, const std::optional<QDate> &startDate,
-                                              const std::optional<QDate> &endDate, int month, int year);
-    static ReportEndpoint _refundDetailsEndpoint(const QString &period, const std::optional<QDate> &startDate,
-                                                 const std::optional<QDate> &endDate, int month, int year);
-    static ReportEndpoint _salesByIngredientsEndpoint(const QString &period, const std::optional<QDate> &startDate,
-                                                      const std::optional<QDate> &endDate, int month, int year);
-    static ReportEndpoint _expenseTransEndpoint(const QString &period, const std::optional<QDate> &startDate,
-                                                const std::optional<QDate> &endDate, int month, int year);
-    static ReportEndpoint _taxSummaryEndpoint(const QString &period, const std::optional<QDate> &startDate,
-                                              const std::optional<QDate> &endDate, int month, int year);
-    static ReportEndpoint _razorpayPayoutEndpoint(const QString &period, const std::optional<QDate> &startDate,
-                                                  const std::optional<QDate> &endDate, int month, int year);
-    static ReportEndpoint _salesByPosUserEndpoint(const QString &period, const std::optional<QDate> &startDate,
-                                                  const std::optional<QDate> &endDate, int month, int year,
-                                                  const QString &posUserName);
-    static ReportEndpoint _salesByItemsEndpoint(const QString &period, const std::optional<QDate> &date, int month,
-                                                int year);
-    static ReportEndpoint _salesByVariantsEndpoint(const QString &period, const std::optional<QDate> &date, int month,
-                                                   int year);
-    static ReportEndpoint _salesByCategoryEndpoint(const QString &period, const std::optional<QDate> &date, int month,
-                                                   int year);
-    static ReportEndpoint _topSellingEndpoint(const QString &period, const std::optional<QDate> &date, int month,
-                                              int year);
-    static ReportEndpoint _salesBySessionEndpoint(const QString &period, const std::optional<QDate> &date, int month,
-                                                  int year);
-    static ReportEndpoint _comparisonByProductEndpoint(const QString &period);
-    static ReportEndpoint _dailyClosingOrdersEndpoint(const QString &period, const std::optional<QDate> &date,
-                                                      const std::optional<QDate> &startDate,
-                                                      const std::optional<QDate> &endDate, int month, int year);
-    static ReportEndpoint _dailyClosingPaymentsEndpoint(const QString &period, const std::optional<QDate> &date,
-                                                        const std::optional<QDate> &startDate,
-                                                        const std::optional<QDate> &endDate, int month, int year);
-    static ReportEndpoint _searchCustomerReportEndpoint(const QString &period, int month, int year,
-                                                        const QString &search);
+    static ReportEndpoint endpointOf(const catalog::Form &form,
+                                     const std::function<QString(const catalog::Key &)> &valueOf);
+    // What a form's keys are filled from: the filter's values, the shop id,
+    // the day of a Day key, and whether dates go as days.
+    struct KeyValues {
+        const ReportQueryValues &values;
+        QString shopId;
+        std::optional<QDate> day;
+        bool inDays = false;
+    };
+    static ReportEndpoint endpointOf(const catalog::Form &form, const KeyValues &given);
 
     ApiClient &m_client;
     std::function<QDateTime()> m_clock;

@@ -1,6 +1,6 @@
 #include "admin_module/reports_module/view/hub/report_hub_entries.h"
 
-#include "admin_module/reports_module/controller/report_provider.h"
+#include "admin_module/reports_module/controller/report_holders.h"
 #include "core/di/service_registry.h"
 #include "core/prefs/app_pref.h"
 #include "settings/user_permission/permission_service.h"
@@ -12,7 +12,7 @@ namespace {
 
 using nav::Id;
 using settings::ReportPermission;
-using Prepare = std::function<void(ReportProvider &)>;
+using Prepare = std::function<void(const ReportHolders &)>;
 
 template<Id id>
 QWidget *buildScreen()
@@ -38,60 +38,61 @@ ReportHubEntry entry(const char *section, const char *title, const char *icon,
 const QString kToday = QStringLiteral("Today");
 
 // The period filter alone: dates, month and year chosen earlier stay.
-Prepare today(void (ReportProvider::*reset)())
+template<typename Report>
+Prepare today(Report ReportStates::*report)
 {
-    return [reset](ReportProvider &provider) {
-        provider.setReportPeriod(kToday);
-        (provider.*reset)();
+    return [report](const ReportHolders &holders) {
+        holders.filter.setReportPeriod(kToday);
+        (holders.reports.*report).reset();
     };
 }
 
-Prepare resetThenToday(void (ReportProvider::*reset)())
+template<typename Report>
+Prepare resetThenToday(Report ReportStates::*report)
 {
-    return [reset](ReportProvider &provider) {
-        (provider.*reset)();
-        provider.setReportPeriod(kToday);
+    return [report](const ReportHolders &holders) {
+        (holders.reports.*report).reset();
+        holders.filter.setReportPeriod(kToday);
     };
 }
 
 Prepare comparison(const char *type)
 {
-    return [type](ReportProvider &provider) { provider.setComparisonType(QString::fromLatin1(type)); };
+    return [type](const ReportHolders &holders) { holders.filter.setComparisonType(QString::fromLatin1(type)); };
 }
 
-void nothing(ReportProvider &) {}
+void nothing(const ReportHolders &) {}
 
 QList<ReportHubEntry> buildEntries()
 {
-    using P = ReportProvider;
+    using P = ReportStates;
+    using H = const ReportHolders;
     QList<ReportHubEntry> all{
         entry<Id::TotalSalesReport>("sales", "total_sales", "totalSales.svg", ReportPermission::totalSales,
-                                    today(&P::resetTotalSalesReport)),
+                                    today(&P::totalSales)),
         entry<Id::SalesByItemReport>("sales", "sales_by_items", "salesbyItems.svg", ReportPermission::salesByItems,
-                                     today(&P::resetSalesByItemsReport)),
+                                     today(&P::salesByItems)),
         entry<Id::SalesByVariantReport>("sales", "sales_by_variants", "salesbyVariant.svg",
-                                        ReportPermission::salesByVariants, today(&P::resetSalesByVariantsReport)),
+                                        ReportPermission::salesByVariants, today(&P::salesByVariants)),
         entry<Id::SalesByCategoryReport>("sales", "sales_by_category", "salsesbyCategories.svg",
-                                         ReportPermission::salesByCategory, today(&P::resetSalesByCategoryReport)),
+                                         ReportPermission::salesByCategory, today(&P::salesByCategory)),
         entry<Id::SalesByTopSellingReport>("sales", "sales_by_top_selling", "salesbyTopSelling.svg",
-                                           ReportPermission::salesByTopSelling,
-                                           today(&P::resetSalesByTopSellingReport)),
+                                           ReportPermission::salesByTopSelling, today(&P::salesByTopSelling)),
         entry<Id::SalesByPosUserReport>("sales", "sales_by_pos_users", "salesByPosUserIcon.svg",
                                         ReportPermission::salesByPosUsers,
-                                        [](P &provider) {
-                                            provider.resetSalesByPosUser();
-                                            provider.setSelectedPosUser(std::nullopt);
-                                            provider.setReportPeriod(kToday);
+                                        [](H &holders) {
+                                            holders.reports.salesByPosUser.reset();
+                                            holders.filter.setSelectedPosUser(std::nullopt);
+                                            holders.filter.setReportPeriod(kToday);
                                         }),
         entry<Id::SalesByIngredientsReport>("sales", "sales_by_ingredients", "sales_by_ingredient.svg",
                                             ReportPermission::salesByIngredients,
-                                            resetThenToday(&P::resetSalesByIngredientsReport)),
+                                            resetThenToday(&P::salesByIngredients)),
         entry<Id::WeightedAverageTransactionReport>("sales", "wtd_avg_transactions", "averageTrasactions.svg",
                                                     ReportPermission::wtdAvgTransactions,
-                                                    resetThenToday(&P::resetWeightedAverageTransactionReport)),
+                                                    resetThenToday(&P::weightedAverage)),
         entry<Id::SalesBySessionReport>("sales", "sales_by_trading_session", "sales_by_session.svg",
-                                        ReportPermission::salesByTradingSession,
-                                        resetThenToday(&P::resetSalesBySessionReport)),
+                                        ReportPermission::salesByTradingSession, resetThenToday(&P::salesBySession)),
         entry<Id::ComparisonReport>("comparisons", "comparison_by_week", "ComparisonbyWeek.svg",
                                     ReportPermission::comparisonByWeek, comparison("Week")),
         entry<Id::ComparisonReport>("comparisons", "comparison_by_month", "ComparisonbyWeek.svg",
@@ -100,49 +101,49 @@ QList<ReportHubEntry> buildEntries()
                                     ReportPermission::comparisonByYear, comparison("Year")),
         entry<Id::ComparisonProductReport>("comparisons", "comparison_by_product", "ComparisonbyWeek.svg",
                                            ReportPermission::comparisonByProduct,
-                                           [](P &provider) { provider.setReportPeriod(kToday); }),
+                                           [](H &holders) { holders.filter.setReportPeriod(kToday); }),
         entry<Id::CustomerListReport>("customers", "customer_list", "getCustormerList.svg",
                                       ReportPermission::customerList, &nothing),
         entry<Id::CustomerListByRevenueReport>("customers", "customer_list_by_revenue", "CustormerListbyRevenue.svg",
                                                ReportPermission::customerListByRevenue, &nothing),
         entry<Id::DailyClosingReport>("operations", "daily_closing_report", "dailyClosingReport.svg",
                                       ReportPermission::dailyClosingReport,
-                                      [](P &provider) { provider.setReportPeriod(QStringLiteral("Day Wise")); }),
+                                      [](H &holders) { holders.filter.setReportPeriod(QStringLiteral("Day Wise")); }),
         entry<Id::PosEndDayReport>("operations", "pos_end_day", "posEndDayIcon.svg", ReportPermission::posEndDay,
-                                   [](P &provider) {
-                                       provider.resetPosEndDay();
-                                       provider.resetDatePicker();
-                                       provider.setSelectedPosUser(std::nullopt);
+                                   [](H &holders) {
+                                       holders.reports.posEndDay.reset();
+                                       holders.filter.resetDatePicker();
+                                       holders.filter.setSelectedPosUser(std::nullopt);
                                    }),
         entry<Id::TodaySalesReport>("operations", "today_sales_based_on_end_day", "totalSales.svg",
                                     ReportPermission::todaysSalesBasedOnEndDay,
-                                    [](P &provider) {
+                                    [](H &holders) {
                                         // Runs on by itself and reports its own failures.
-                                        auto loading = provider.fetchTodaySalesReport();
+                                        auto loading = holders.reports.todaySales.fetch();
                                         Q_UNUSED(loading);
                                     }),
         entry<Id::ExpenseTransReport>("operations", "expense_transaction_report", "expense_transaction.svg",
                                       ReportPermission::expenseTransactionReport,
-                                      [](P &provider) {
-                                          provider.setReportPeriod(kToday);
-                                          auto loading = provider.fetchExpenseTransReport();
+                                      [](H &holders) {
+                                          holders.filter.setReportPeriod(kToday);
+                                          auto loading = holders.reports.expenseTrans.fetch();
                                           Q_UNUSED(loading);
                                       }),
         entry<Id::RefundDetailsReport>("orders", "refund_details", "refundIcon.svg", ReportPermission::refundDetails,
-                                       today(&P::resetRefundDetailsReport)),
+                                       today(&P::refundDetails)),
         entry<Id::VoidOrderReport>("orders", "void_order_report", "voidIcon.svg", ReportPermission::voidOrderReport,
-                                   today(&P::resetVoidOrderReport)),
+                                   today(&P::voidOrders)),
         entry<Id::DiscountOrderReport>("orders", "discount_order_report", "discountIcon.svg",
-                                       ReportPermission::discountOrderReport, today(&P::resetDiscountOrderReport)),
+                                       ReportPermission::discountOrderReport, today(&P::discountOrders)),
         entry<Id::RazorpayPayoutReport>("orders", "payout_report", "payoutReport.svg", std::nullopt,
-                                        today(&P::resetRazorpayPayoutReport)),
+                                        today(&P::razorpayPayout)),
         entry<Id::TaxSummaryReport>("tax_summary", "tax_summary", "taxSummary.svg", ReportPermission::taxSummary,
-                                    resetThenToday(&P::resetTaxSummaryReport)),
+                                    resetThenToday(&P::taxSummary)),
         entry<Id::FiscalReport>("Fiscal Report", "Fiscal Report", "taxSummary.svg", ReportPermission::fiscalReport,
                                 &nothing),
         entry<Id::TableReservationReport>("reservations", "table_reservation", "ReservationReport.svg",
                                           ReportPermission::tableReservation,
-                                          [](P &provider) { provider.resetReservationReport(); }),
+                                          [](H &holders) { holders.reports.reservations.paged().reset(); }),
     };
     for (ReportHubEntry &made : all) {
         if (made.screen == Id::RazorpayPayoutReport) {

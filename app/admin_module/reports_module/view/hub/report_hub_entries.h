@@ -15,7 +15,7 @@ enum class Id;
 
 namespace reports {
 
-class ReportProvider;
+struct ReportHolders;
 
 // One tile of the reports hub, in the order the hub shows them.
 struct ReportHubEntry {
@@ -34,7 +34,7 @@ struct ReportHubEntry {
     // Builds the screen through the registry; call only while `screen` is offered.
     QWidget *(*openScreen)() = nullptr;
     // Readies the shared report state before the screen opens.
-    std::function<void(ReportProvider &)> prepare;
+    std::function<void(const ReportHolders &)> prepare;
 };
 
 // Every tile of the hub, sections in order.

@@ -1,6 +1,6 @@
 #include "admin_module/reports_module/view/hub/reports_screen.h"
 
-#include "admin_module/reports_module/controller/report_provider.h"
+#include "admin_module/reports_module/controller/report_holders.h"
 #include "admin_module/reports_module/view/hub/report_hub_entries.h"
 #include "core/di/service_registry.h"
 #include "localization/app_localizations.h"
@@ -140,7 +140,8 @@ void ReportTile::paintEvent(QPaintEvent *)
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kTileRadius, kTileRadius);
 }
 
-ReportsScreen::ReportsScreen(ReportProvider &provider, QWidget *parent) : QWidget(parent), m_provider(provider)
+ReportsScreen::ReportsScreen(const ReportHolders &holders, QWidget *parent)
+    : QWidget(parent), m_holders(std::make_unique<const ReportHolders>(holders))
 {
     setObjectName(QStringLiteral("ReportsScreen"));
     setAutoFillBackground(true);
@@ -199,7 +200,7 @@ ReportsScreen::ReportsScreen(ReportProvider &provider, QWidget *parent) : QWidge
     }
     m_sections->addStretch(1);
 
-    connect(&m_provider, &ReportProvider::changed, this, &ReportsScreen::refresh);
+    connect(&m_holders->filter, &ReportFilter::changed, this, &ReportsScreen::refresh);
     refresh();
 }
 
@@ -233,7 +234,7 @@ void ReportsScreen::handleReportTap(const ReportHubEntry &entry)
     // The tile is gone once its screen is; a tap that beat the refresh opens nothing.
     if (!nav::registry().offers(entry.screen))
         return;
-    entry.prepare(m_provider);
+    entry.prepare(*m_holders);
     navigatorKey().push(entry.openScreen());
 }
 

@@ -4,6 +4,8 @@
 #include <QList>
 #include <QWidget>
 
+#include <memory>
+
 class CustomAdminAppbar;
 class CustomMobileAppBar;
 class QGridLayout;
@@ -13,7 +15,7 @@ class QVBoxLayout;
 
 namespace reports {
 
-class ReportProvider;
+struct ReportHolders;
 struct ReportHubEntry;
 
 // One report of the hub: a rounded card with the report's picture over its
@@ -50,7 +52,7 @@ class ReportsScreen : public QWidget {
     Q_OBJECT
 
 public:
-    explicit ReportsScreen(ReportProvider &provider, QWidget *parent = nullptr);
+    explicit ReportsScreen(const ReportHolders &holders, QWidget *parent = nullptr);
     ~ReportsScreen() override;
 
     // The tiles shown now, in order.
@@ -79,7 +81,7 @@ private:
     void relayout();
     void placeTiles(Section &section);
 
-    ReportProvider &m_provider;
+    std::unique_ptr<const ReportHolders> m_holders;
     CustomAdminAppbar *m_wideBar = nullptr;
     CustomMobileAppBar *m_phoneBar = nullptr;
     QScrollArea *m_scroll = nullptr;

@@ -100,26 +100,25 @@ QWidget *exportLine(ExportReportButton *button, int sideMargin)
     return line;
 }
 
-ReportScreenSetup amountSetup(ReportProvider &provider)
+ReportScreenSetup amountSetup(const ReportHolders &holders)
 {
     ReportScreenSetup setup;
-    setup.titleKey = ComparisonReportScreen::titleKey(provider.comparisonType());
-    setup.hooks.load = [&provider] { return provider.fetchComparisonReport(); };
+    setup.titleKey = ComparisonReportScreen::titleKey(holders.filter.comparisonType());
+    setup.hooks.load = [holders] { return holders.reports.comparison.fetch(); };
     setup.emptyKey = QStringLiteral("no_data_available");
     // One list, no pages: the pager never shows.
-    setup.paging = ReportPaging::listOf(provider, &ReportProvider::comparison);
+    setup.paging = ReportPaging::listOf(holders.reports.comparison);
     return setup;
 }
 
-ReportScreenSetup productSetup(ReportProvider &provider)
+ReportScreenSetup productSetup(const ReportHolders &holders)
 {
     ReportScreenSetup setup;
     setup.titleKey = QStringLiteral("comparison_by_product");
     // The page held: the hub does not reset this report.
-    setup.hooks.load = [&provider] { return provider.fetchComparisonByProductReport(); };
+    setup.hooks.load = [holders] { return holders.reports.comparisonByProduct.fetch(); };
     setup.emptyKey = QStringLiteral("no_order_available");
-    setup.paging =
-        ReportPaging::of(provider, &ReportProvider::comparisonByProduct, &ReportProvider::setComparisonByProductPage);
+    setup.paging = ReportPaging::of(holders.reports.comparisonByProduct);
     return setup;
 }
 
@@ -127,8 +126,8 @@ ReportScreenSetup productSetup(ReportProvider &provider)
 
 // ---- week, month or year ----
 
-ComparisonReportScreen::ComparisonReportScreen(ReportProvider &provider, QWidget *parent)
-    : ReportScreenFrame(provider, comparison_parts::amountSetup(provider), parent)
+ComparisonReportScreen::ComparisonReportScreen(const ReportHolders &holders, QWidget *parent)
+    : ReportScreenFrame(holders, comparison_parts::amountSetup(holders), parent)
 {
     using namespace comparison_parts;
     setObjectName(QStringLiteral("ComparisonReportScreen"));
@@ -159,7 +158,7 @@ ComparisonReportScreen::ComparisonReportScreen(ReportProvider &provider, QWidget
         content);
     m_table->setObjectName(QStringLiteral("comparisonTable"));
     m_captions = captionTable(m_table, [this](int section) {
-        return section == 0 ? QString() : tableHeaders(this->provider().comparisonType()).value(section);
+        return section == 0 ? QString() : tableHeaders(this->holders().filter.comparisonType()).value(section);
     });
     column->addWidget(m_table);
     // Grows with its cards; the screen's column does the scrolling.
@@ -248,7 +247,7 @@ QVariantList ComparisonReportScreen::excelRow(const ComparisonModel &row)
 QCoro::Task<> ComparisonReportScreen::exportComparison(bool excel)
 {
     // The lines shown; an empty list is refused by the export service.
-    const QString type = provider().comparisonType();
+    const QString type = holders().filter.comparisonType();
     const ExportFile file = exportFile(type);
     ReportTableExport<ComparisonModel> table;
     table.title = file.title;
@@ -257,13 +256,13 @@ QCoro::Task<> ComparisonReportScreen::exportComparison(bool excel)
     table.headers = [type] { return exportHeaders(type); };
     table.excelRow = &excelRow;
     table.pdfRow = &pdfRow;
-    return exportShownRows(this, excel, provider().comparison().rows, table);
+    return exportShownRows(this, excel, holders().reports.comparison.state().rows, table);
 }
 
 void ComparisonReportScreen::refreshReport()
 {
-    m_heading->setText(l10n::tr(headingKey(provider().comparisonType())));
-    m_table->setRows(provider().comparison().rows);
+    m_heading->setText(l10n::tr(headingKey(holders().filter.comparisonType())));
+    m_table->setRows(holders().reports.comparison.state().rows);
     m_captions->recaption();
     fillCards();
 }
@@ -284,8 +283,8 @@ void ComparisonReportScreen::fillCards()
     }
     const QColor black = theme::color(theme::kBlack);
     const QColor grey = theme::color(theme::kGrey500);
-    const QString word = periodWordKey(provider().comparisonType());
-    for (const ComparisonModel &row : provider().comparison().rows) {
+    const QString word = periodWordKey(holders().filter.comparisonType());
+    for (const ComparisonModel &row : holders().reports.comparison.state().rows) {
         auto *card = new QFrame(m_cards);
         card->setObjectName(QStringLiteral("comparisonCard"));
         AppStyle::setLook(card, "role", QStringLiteral("panel"));
@@ -313,8 +312,8 @@ void ComparisonReportScreen::fillCards()
 
 // ---- by product ----
 
-ComparisonProductReportScreen::ComparisonProductReportScreen(ReportProvider &provider, QWidget *parent)
-    : ReportScreenFrame(provider, comparison_parts::productSetup(provider), parent)
+ComparisonProductReportScreen::ComparisonProductReportScreen(const ReportHolders &holders, QWidget *parent)
+    : ReportScreenFrame(holders, comparison_parts::productSetup(holders), parent)
 {
     using namespace comparison_parts;
     setObjectName(QStringLiteral("ComparisonProductReportScreen"));
@@ -333,7 +332,7 @@ ComparisonProductReportScreen::ComparisonProductReportScreen(ReportProvider &pro
     m_chips = new ReportFilterRow(
         periodItems({QString::fromLatin1(period::kToday), QString::fromLatin1(period::kThisWeek),
                      QString::fromLatin1(period::kMonthWise), QString::fromLatin1(period::kYearWise)}),
-        provider.reportPeriod(), [this](const QString &value) { choose(value); }, m_wideExport, top);
+        holders.filter.reportPeriod(), [this](const QString &value) { choose(value); }, m_wideExport, top);
     topColumn->addWidget(m_chips);
     m_mobileLine = exportLine(m_mobileExport, 16);
     m_mobileLine->setParent(top);
@@ -357,7 +356,7 @@ ComparisonProductReportScreen::ComparisonProductReportScreen(ReportProvider &pro
         [](const Row &row) { return row.itemName; }, content);
     m_table->setObjectName(QStringLiteral("comparisonProductTable"));
     m_captions = captionTable(m_table, [this](int section) {
-        return section == 0 ? QString() : headers(this->provider().reportPeriod()).value(section);
+        return section == 0 ? QString() : headers(this->holders().filter.reportPeriod()).value(section);
     });
     column->addWidget(m_table);
 
@@ -407,36 +406,36 @@ QVariantList ComparisonProductReportScreen::excelRow(const ComparisionProductMod
 
 QCoro::Task<> ComparisonProductReportScreen::exportComparisonByProduct(bool excel)
 {
-    ReportProvider &holder = provider();
+    const ReportHolders &holder = holders();
     ReportTableExport<ComparisionProductModel> table;
     table.title = comparison_parts::kProductTitle;
     table.sheet = comparison_parts::kProductSheet;
     table.permission = settings::ReportPermission::comparisonByProduct;
-    table.headers = [&holder] { return headers(holder.reportPeriod()); };
+    table.headers = [&holder] { return headers(holder.filter.reportPeriod()); };
     table.excelRow = &excelRow;
     table.pdfRow = &pdfRow;
     table.summary = [](const QList<ComparisionProductModel> &rows) {
         return SummaryMetrics{{QStringLiteral("Total Items"), QString::number(rows.size())}};
     };
-    return exportReportTable(this, excel, holder, holder.comparisonByProduct().rows,
-                             holder.comparisonByProductExportUrl(), std::move(table));
+    return exportReportTable(this, excel, holder.exports, holder.reports.comparisonByProduct.state().rows,
+                             holder.reports.comparisonByProduct.exportSource(), std::move(table));
 }
 
 void ComparisonProductReportScreen::choose(const QString &period)
 {
-    ReportProvider &holder = provider();
-    holder.resetComparisonByProductReport();
-    holder.prepareFilterChange(period);
-    auto loading = holder.fetchComparisonByProductReport();   // runs on by itself; the table's loader shows it
+    const ReportHolders &holder = holders();
+    holder.reports.comparisonByProduct.reset();
+    holder.filter.prepareFilterChange(period);
+    auto loading = holder.reports.comparisonByProduct.fetch();   // runs on by itself; the table's loader shows it
     Q_UNUSED(loading);
 }
 
 void ComparisonProductReportScreen::refreshReport()
 {
-    const QString &period = provider().reportPeriod();
+    const QString &period = holders().filter.reportPeriod();
     m_chips->setSelected(period);
     m_heading->setText(l10n::tr(headingKey(period)));
-    m_table->setRows(provider().comparisonByProduct().rows);
+    m_table->setRows(holders().reports.comparisonByProduct.state().rows);
     m_captions->recaption();
 }
 

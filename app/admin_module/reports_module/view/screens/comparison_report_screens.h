@@ -33,7 +33,7 @@ class ComparisonReportScreen : public ReportScreenFrame {
     Q_OBJECT
 
 public:
-    explicit ComparisonReportScreen(ReportProvider &provider, QWidget *parent = nullptr);
+    explicit ComparisonReportScreen(const ReportHolders &holders, QWidget *parent = nullptr);
 
     ReportTable<ComparisonModel> *table() const { return m_table; }
     // The phone's cards, one per line.
@@ -84,7 +84,7 @@ class ComparisonProductReportScreen : public ReportScreenFrame {
     Q_OBJECT
 
 public:
-    explicit ComparisonProductReportScreen(ReportProvider &provider, QWidget *parent = nullptr);
+    explicit ComparisonProductReportScreen(const ReportHolders &holders, QWidget *parent = nullptr);
 
     ReportTable<ComparisionProductModel> *table() const { return m_table; }
     ReportFilterRow *chipRow() const { return m_chips; }

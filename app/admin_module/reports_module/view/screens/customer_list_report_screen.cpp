@@ -58,11 +58,10 @@ QWidget *exportLine(ExportReportButton *button)
 
 // ---- customer list ----
 
-CustomerListScreen::CustomerListScreen(ReportProvider &provider, QWidget *parent)
-    : ReportScreenFrame(provider,
+CustomerListScreen::CustomerListScreen(const ReportHolders &holders, QWidget *parent)
+    : ReportScreenFrame(holders,
                         customer_parts::setupOf("customer_list_report", "no_customer_available",
-                                                ReportPaging::of(provider, &ReportProvider::customerList,
-                                                                 &ReportProvider::setCustomerListPage)),
+                                                ReportPaging::of(holders.reports.customerList)),
                         parent)
 {
     setObjectName(QStringLiteral("CustomerListScreen"));
@@ -104,21 +103,20 @@ QCoro::Task<> CustomerListScreen::exportCustomerList(bool excel)
     table.headers = &exportHeaders;
     table.excelRow = &excelRow;
     table.pdfRow = &pdfRow;
-    return exportShownRows(this, excel, provider().customerList().rows, table);
+    return exportShownRows(this, excel, holders().reports.customerList.state().rows, table);
 }
 
 void CustomerListScreen::refreshReport()
 {
-    m_table->setRows(provider().customerList().rows);
+    m_table->setRows(holders().reports.customerList.state().rows);
 }
 
 // ---- customer list by revenue ----
 
-CustomerListByRevenueScreen::CustomerListByRevenueScreen(ReportProvider &provider, QWidget *parent)
-    : ReportScreenFrame(provider,
+CustomerListByRevenueScreen::CustomerListByRevenueScreen(const ReportHolders &holders, QWidget *parent)
+    : ReportScreenFrame(holders,
                         customer_parts::setupOf("customer_list_by_revenue_report", "no_customer_by_revenue_available",
-                                                ReportPaging::of(provider, &ReportProvider::customerListByRevenue,
-                                                                 &ReportProvider::setCustomerListByRevenuePage)),
+                                                ReportPaging::of(holders.reports.customerListByRevenue)),
                         parent)
 {
     setObjectName(QStringLiteral("CustomerListByRevenueScreen"));
@@ -171,7 +169,8 @@ QVariantList CustomerListByRevenueScreen::excelRow(const CustomerListByRevenueMo
 
 SummaryMetrics CustomerListByRevenueScreen::summaryMetrics() const
 {
-    return {{QStringLiteral("Total Customers"), QString::number(provider().customerListByRevenue().totalRecords)}};
+    return {{QStringLiteral("Total Customers"),
+             QString::number(holders().reports.customerListByRevenue.state().totalRecords)}};
 }
 
 QCoro::Task<> CustomerListByRevenueScreen::exportCustomerListByRevenue(bool excel)
@@ -184,12 +183,12 @@ QCoro::Task<> CustomerListByRevenueScreen::exportCustomerListByRevenue(bool exce
     table.excelRow = &excelRow;
     table.pdfRow = &pdfRow;
     table.summary = [this](const QList<CustomerListByRevenueModel> &) { return summaryMetrics(); };
-    return exportShownRows(this, excel, provider().customerListByRevenue().rows, table);
+    return exportShownRows(this, excel, holders().reports.customerListByRevenue.state().rows, table);
 }
 
 void CustomerListByRevenueScreen::refreshReport()
 {
-    m_table->setRows(provider().customerListByRevenue().rows);
+    m_table->setRows(holders().reports.customerListByRevenue.state().rows);
     fillCards();
 }
 
@@ -207,7 +206,7 @@ void CustomerListByRevenueScreen::fillCards()
         delete item;
     }
     const QColor text = theme::color(theme::kTextPrimary);
-    for (const CustomerListByRevenueModel &row : provider().customerListByRevenue().rows) {
+    for (const CustomerListByRevenueModel &row : holders().reports.customerListByRevenue.state().rows) {
         QFrame *card = screenparts::whiteCard(QStringLiteral("customerByRevenueCard"), m_cards);
         auto *lines = new QGridLayout(card);
         lines->setContentsMargins(12, 10, 12, 10);

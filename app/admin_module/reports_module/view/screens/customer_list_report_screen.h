@@ -22,7 +22,7 @@ class CustomerListScreen : public ReportScreenFrame {
     Q_OBJECT
 
 public:
-    explicit CustomerListScreen(ReportProvider &provider, QWidget *parent = nullptr);
+    explicit CustomerListScreen(const ReportHolders &holders, QWidget *parent = nullptr);
 
     ReportTable<CustomerListModel> *table() const { return m_table; }
     ExportReportButton *exportButton() const { return m_export; }
@@ -47,7 +47,7 @@ class CustomerListByRevenueScreen : public ReportScreenFrame {
     Q_OBJECT
 
 public:
-    explicit CustomerListByRevenueScreen(ReportProvider &provider, QWidget *parent = nullptr);
+    explicit CustomerListByRevenueScreen(const ReportHolders &holders, QWidget *parent = nullptr);
 
     ReportTable<CustomerListByRevenueModel> *table() const { return m_table; }
     // The phone's cards, one per row.

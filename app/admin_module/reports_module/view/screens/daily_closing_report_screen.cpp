@@ -35,7 +35,7 @@ QString currencyAmount(double amount)
 
 double rounded(double amount)
 {
-    return ReportProvider::getRoundOffValue(amount);
+    return DailyClosingReport::roundOff(amount);
 }
 
 QLabel *emptyText(QWidget *parent)
@@ -100,22 +100,22 @@ QFrame *card(QWidget *parent, const QString &left, const QString &right, const Q
 
 // Period chips, no first load: the screen opens on "Day Wise" with both
 // lists empty and waits for get data.
-ReportScreenSetup setupOf(ReportProvider &provider, DailyClosingReportScreen *screen)
+ReportScreenSetup setupOf(const ReportHolders &holders, DailyClosingReportScreen *screen)
 {
     ReportScreenSetup setup;
     setup.titleKey = QStringLiteral("daily_closing_report");
     setup.chips = periodItems({QString::fromLatin1(period::kDayWise), QString::fromLatin1(period::kMonthWise),
                                QString::fromLatin1(period::kCustom)});
-    setup.hooks.reset = [&provider] { provider.resetDailyClosing(); };
+    setup.hooks.reset = [holders] { holders.reports.dailyClosing.reset(); };
     // What the first frame runs; no chip of this report loads by itself.
-    setup.hooks.load = [&provider]() -> QCoro::Task<> {
-        provider.resetDailyClosing();
-        provider.prepareFilterChange(QString::fromLatin1(period::kDayWise));
+    setup.hooks.load = [holders]() -> QCoro::Task<> {
+        holders.reports.dailyClosing.reset();
+        holders.filter.prepareFilterChange(QString::fromLatin1(period::kDayWise));
         co_return;
     };
-    setup.hooks.getData = [&provider]() -> QCoro::Task<> {
+    setup.hooks.getData = [holders]() -> QCoro::Task<> {
         // Started, not awaited: the loader in place of the tables shows the wait.
-        auto loading = provider.fetchDailyClosingReport();
+        auto loading = holders.reports.dailyClosing.fetch();
         Q_UNUSED(loading);
         co_return;
     };
@@ -123,15 +123,15 @@ ReportScreenSetup setupOf(ReportProvider &provider, DailyClosingReportScreen *sc
     setup.hooks.exportPdf = [screen] { return screen->exportDailyClosing(false); };
     setup.emptyKey = QStringLiteral("no_order_records");
     // One loader for both tables; each list tells its own emptiness.
-    setup.paging = ReportPaging::listOf(provider, &ReportProvider::dailyClosing);
+    setup.paging = ReportPaging::listOf(holders.reports.dailyClosing);
     setup.paging.empty = [] { return false; };
     return setup;
 }
 
 }   // namespace closing_parts
 
-DailyClosingReportScreen::DailyClosingReportScreen(ReportProvider &provider, QWidget *parent)
-    : ReportScreenFrame(provider, closing_parts::setupOf(provider, this), parent)
+DailyClosingReportScreen::DailyClosingReportScreen(const ReportHolders &holders, QWidget *parent)
+    : ReportScreenFrame(holders, closing_parts::setupOf(holders, this), parent)
 {
     setObjectName(QStringLiteral("DailyClosingReportScreen"));
     m_total = new QLabel;
@@ -229,13 +229,13 @@ QList<ExcelTableData> DailyClosingReportScreen::excelTables(const QList<DailyClo
 SummaryMetrics DailyClosingReportScreen::summaryMetrics() const
 {
     return {{l10n::tr("total_sales") + QStringLiteral(" (") + orderreport::currencyText() + QLatin1Char(')'),
-             AppUtils::formatPrice(provider().dailyClosingTotalSalesAmount())}};
+             AppUtils::formatPrice(holders().reports.dailyClosing.totalSalesAmount())}};
 }
 
 QCoro::Task<> DailyClosingReportScreen::exportDailyClosing(bool excel)
 {
-    const QList<DailyClosingOrder> orders = provider().dailyClosing().rows;
-    const QList<DailyClosingPayment> payments = provider().dailyClosingPayments();
+    const QList<DailyClosingOrder> orders = holders().reports.dailyClosing.state().rows;
+    const QList<DailyClosingPayment> payments = holders().reports.dailyClosing.payments();
     const std::optional<settings::ReportPermission> permission = settings::ReportPermission::dailyClosingReport;
     if (excel) {
         auto writing =
@@ -250,16 +250,16 @@ QCoro::Task<> DailyClosingReportScreen::exportDailyClosing(bool excel)
 
 void DailyClosingReportScreen::refreshReport()
 {
-    const ReportProvider &holder = provider();
+    const ReportHolders &holder = holders();
     m_total->setText(l10n::tr("total_sales") + QStringLiteral(" : ")
-                     + AppUtils::formatPrice(holder.dailyClosingTotalSalesAmount()));
-    m_ordersTable->setRows(holder.dailyClosing().rows);
-    m_paymentsTable->setRows(holder.dailyClosingPayments());
+                     + AppUtils::formatPrice(holder.reports.dailyClosing.totalSalesAmount()));
+    m_ordersTable->setRows(holder.reports.dailyClosing.state().rows);
+    m_paymentsTable->setRows(holder.reports.dailyClosing.payments());
     fillCards();
 
     const bool phone = Responsive::isMobile(this);
-    const bool noOrders = holder.dailyClosing().rows.isEmpty();
-    const bool noPayments = holder.dailyClosingPayments().isEmpty();
+    const bool noOrders = holder.reports.dailyClosing.state().rows.isEmpty();
+    const bool noPayments = holder.reports.dailyClosing.payments().isEmpty();
     m_ordersHeading->setVisible(phone && !noOrders);
     m_ordersTable->setVisible(!phone && !noOrders);
     m_ordersCards->setVisible(phone && !noOrders);
@@ -278,11 +278,11 @@ void DailyClosingReportScreen::fillCards()
     closing_parts::clear(m_paymentsCardColumn);
     const QColor accent = theme::color(theme::kBrandTeal);
     const QColor text = theme::color(theme::kTextPrimary);
-    for (const DailyClosingOrder &row : provider().dailyClosing().rows)
+    for (const DailyClosingOrder &row : holders().reports.dailyClosing.state().rows)
         m_ordersCardColumn->addWidget(closing_parts::card(
             m_ordersCards, row.deliveryMethodName, QString::number(row.totalOrders) + QStringLiteral(" Orders"), accent,
             QStringLiteral("Total Amount:"), closing_parts::currencyAmount(row.totalAmount)));
-    for (const DailyClosingPayment &row : provider().dailyClosingPayments())
+    for (const DailyClosingPayment &row : holders().reports.dailyClosing.payments())
         m_paymentsCardColumn->addWidget(
             closing_parts::card(m_paymentsCards, paymentName(row), closing_parts::currencyAmount(row.amount), text));
 }

@@ -23,7 +23,7 @@ class DailyClosingReportScreen : public ReportScreenFrame {
     Q_OBJECT
 
 public:
-    explicit DailyClosingReportScreen(ReportProvider &provider, QWidget *parent = nullptr);
+    explicit DailyClosingReportScreen(const ReportHolders &holders, QWidget *parent = nullptr);
 
     QLabel *totalLine() const { return m_total; }
     ReportTable<DailyClosingOrder> *ordersTable() const { return m_ordersTable; }

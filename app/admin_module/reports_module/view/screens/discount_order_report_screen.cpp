@@ -36,10 +36,10 @@ QList<RecordColumn<Row>> columns()
     return all;
 }
 
-QString amountLabel(const ReportProvider &provider)
+QString amountLabel(const ReportHolders &holders)
 {
     return l10n::tr("total_discount_order_amount_of_this") + QLatin1Char(' ')
-           + shortPeriodLabel(provider.reportPeriod()) + QStringLiteral(" (") + orderreport::currencyText()
+           + shortPeriodLabel(holders.filter.reportPeriod()) + QStringLiteral(" (") + orderreport::currencyText()
            + QLatin1Char(')');
 }
 
@@ -53,25 +53,22 @@ QVariantList exportCells(const Row &row, ExportCells cells)
     return all;
 }
 
-ReportScreenSetup setupOf(ReportProvider &provider, DiscountOrderReportScreen *screen)
+ReportScreenSetup setupOf(const ReportHolders &holders, DiscountOrderReportScreen *screen)
 {
     PeriodReportKind<DiscountOrderReportScreen, DiscountOrderModel> kind;
     kind.titleKey = "discount_order_report";
     kind.emptyKey = "no_discount_order_available";
-    kind.reset = &ReportProvider::resetDiscountOrderReport;
-    kind.load = &ReportProvider::fetchDiscountOrderReport;
-    kind.state = &ReportProvider::discountOrders;
-    kind.setPage = &ReportProvider::setDiscountOrderPage;
+    kind.report = &ReportStates::discountOrders;
     kind.exportTo = &DiscountOrderReportScreen::exportDiscountOrders;
-    return periodReportSetup(provider, screen, kind);
+    return periodReportSetup(holders, screen, kind);
 }
 
 }   // namespace
 
 }   // namespace discountorders
 
-DiscountOrderReportScreen::DiscountOrderReportScreen(ReportProvider &provider, QWidget *parent)
-    : ReportScreenFrame(provider, discountorders::setupOf(provider, this), parent)
+DiscountOrderReportScreen::DiscountOrderReportScreen(const ReportHolders &holders, QWidget *parent)
+    : ReportScreenFrame(holders, discountorders::setupOf(holders, this), parent)
 {
     setObjectName(QStringLiteral("DiscountOrderReportScreen"));
     QWidget *summary = screenparts::figureSummary(QStringLiteral("discountOrderSummary"));
@@ -83,8 +80,8 @@ DiscountOrderReportScreen::DiscountOrderReportScreen(ReportProvider &provider, Q
     m_table->setObjectName(QStringLiteral("discountOrderTable"));
     m_table->setCellControl(
         discountorders::kDetailsColumn,
-        [&provider](const DiscountOrderModel &row) -> QWidget * {
-            return new ReportItemsButton(provider, row.orderId);
+        [holders](const DiscountOrderModel &row) -> QWidget * {
+            return new ReportItemsButton(holders.orderItems, row.orderId);
         },
         [](QWidget *control, const DiscountOrderModel &row) {
             static_cast<ReportItemsButton *>(control)->refresh(row.orderId);
@@ -122,13 +119,13 @@ SummaryMetrics DiscountOrderReportScreen::summaryMetrics(const QList<DiscountOrd
     double sum = 0;
     for (const DiscountOrderModel &row : rows)
         sum += row.totalAmount;
-    return {{discountorders::amountLabel(provider()), AppUtils::formatPrice(sum)},
+    return {{discountorders::amountLabel(holders()), AppUtils::formatPrice(sum)},
             {l10n::tr("total_order_count"), QString::number(rows.size())}};
 }
 
 QCoro::Task<> DiscountOrderReportScreen::exportDiscountOrders(bool excel)
 {
-    ReportProvider &holder = provider();
+    const ReportHolders &holder = holders();
     ReportTableExport<DiscountOrderModel> table;
     table.title = discountorders::kTitle;
     table.sheet = discountorders::kSheet;
@@ -137,14 +134,14 @@ QCoro::Task<> DiscountOrderReportScreen::exportDiscountOrders(bool excel)
     table.excelRow = &excelRow;
     table.pdfRow = &pdfRow;
     table.summary = [this](const QList<DiscountOrderModel> &rows) { return summaryMetrics(rows); };
-    return exportReportTable(this, excel, holder, holder.discountOrders().rows, holder.discountOrderExportUrl(),
-                             std::move(table));
+    return exportReportTable(this, excel, holder.exports, holder.reports.discountOrders.state().rows,
+                             holder.reports.discountOrders.exportSource(), std::move(table));
 }
 
 void DiscountOrderReportScreen::refreshReport()
 {
-    const ReportState<DiscountOrderModel> &state = provider().discountOrders();
-    m_amount->setText(discountorders::amountLabel(provider()) + QStringLiteral(" = ")
+    const ReportState<DiscountOrderModel> &state = holders().reports.discountOrders.state();
+    m_amount->setText(discountorders::amountLabel(holders()) + QStringLiteral(" = ")
                       + AppUtils::formatPrice(state.totalAmount));
     // The period's count, as the server counts it, not the shown page's rows.
     m_count->setText(l10n::tr("total_order_count") + QStringLiteral(" = ") + QString::number(state.totalRecords));

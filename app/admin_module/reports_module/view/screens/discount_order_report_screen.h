@@ -22,7 +22,7 @@ class DiscountOrderReportScreen : public ReportScreenFrame {
     Q_OBJECT
 
 public:
-    explicit DiscountOrderReportScreen(ReportProvider &provider, QWidget *parent = nullptr);
+    explicit DiscountOrderReportScreen(const ReportHolders &holders, QWidget *parent = nullptr);
 
     ReportTable<DiscountOrderModel> *table() const { return m_table; }
     QLabel *amountLine() const { return m_amount; }

@@ -34,24 +34,21 @@ QList<RecordColumn<ExpenseTransReportModel>> columns()
     return {name, amount};
 }
 
-ReportScreenSetup setupOf(ReportProvider &provider, ExpenseTransReportScreen *screen)
+ReportScreenSetup setupOf(const ReportHolders &holders, ExpenseTransReportScreen *screen)
 {
     PeriodReportKind<ExpenseTransReportScreen, ExpenseTransReportModel> kind;
     kind.titleKey = "expense_transaction_report";
     kind.emptyKey = "no_expense_transaction_available";
-    kind.reset = &ReportProvider::resetExpenseTransReport;
-    kind.load = &ReportProvider::fetchExpenseTransReport;
-    kind.state = &ReportProvider::expenseTrans;
-    kind.setPage = &ReportProvider::setExpenseTransPage;
+    kind.report = &ReportStates::expenseTrans;
     kind.exportTo = &ExpenseTransReportScreen::exportExpenseTrans;
     kind.firstLoad = ReportLoad::FirstPage;
-    return periodReportSetup(provider, screen, kind);
+    return periodReportSetup(holders, screen, kind);
 }
 
 }   // namespace expense_parts
 
-ExpenseTransReportScreen::ExpenseTransReportScreen(ReportProvider &provider, QWidget *parent)
-    : ReportScreenFrame(provider, expense_parts::setupOf(provider, this), parent)
+ExpenseTransReportScreen::ExpenseTransReportScreen(const ReportHolders &holders, QWidget *parent)
+    : ReportScreenFrame(holders, expense_parts::setupOf(holders, this), parent)
 {
     setObjectName(QStringLiteral("ExpenseTransReportScreen"));
     m_table = new ReportTable<ExpenseTransReportModel>(expense_parts::columns(), {});
@@ -86,7 +83,7 @@ SummaryMetrics ExpenseTransReportScreen::summaryMetrics(const QList<ExpenseTrans
 
 QCoro::Task<> ExpenseTransReportScreen::exportExpenseTrans(bool excel)
 {
-    ReportProvider &holder = provider();
+    const ReportHolders &holder = holders();
     ReportTableExport<ExpenseTransReportModel> table;
     table.title = expense_parts::kTitle;
     table.sheet = expense_parts::kSheet;
@@ -95,13 +92,13 @@ QCoro::Task<> ExpenseTransReportScreen::exportExpenseTrans(bool excel)
     table.excelRow = &excelRow;
     table.pdfRow = &pdfRow;
     table.summary = &summaryMetrics;
-    return exportReportTable(this, excel, holder, holder.expenseTrans().rows, holder.expenseTransExportUrl(),
-                             std::move(table));
+    return exportReportTable(this, excel, holder.exports, holder.reports.expenseTrans.state().rows,
+                             holder.reports.expenseTrans.exportSource(), std::move(table));
 }
 
 void ExpenseTransReportScreen::refreshReport()
 {
-    m_table->setRows(provider().expenseTrans().rows);
+    m_table->setRows(holders().reports.expenseTrans.state().rows);
 }
 
 }   // namespace reports

@@ -18,7 +18,7 @@ class ExpenseTransReportScreen : public ReportScreenFrame {
     Q_OBJECT
 
 public:
-    explicit ExpenseTransReportScreen(ReportProvider &provider, QWidget *parent = nullptr);
+    explicit ExpenseTransReportScreen(const ReportHolders &holders, QWidget *parent = nullptr);
 
     ReportTable<ExpenseTransReportModel> *table() const { return m_table; }
 

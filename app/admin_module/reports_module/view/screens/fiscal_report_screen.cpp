@@ -155,22 +155,23 @@ QLabel *summaryLine(QWidget *parent, bool bold)
     return line;
 }
 
-ReportScreenSetup setupOf(ReportProvider &provider, FiscalReportScreen *screen)
+ReportScreenSetup setupOf(const ReportHolders &holders, FiscalReportScreen *screen)
 {
     ReportScreenSetup setup;
     setup.fixedTexts = true;
     setup.titleKey = QStringLiteral("Fiscal Report");
     setup.emptyKey = QStringLiteral("No fiscal report available");
     // What the first frame runs: no dates, January of this year, no report.
-    setup.hooks.load = [&provider]() -> QCoro::Task<> {
-        provider.resetDatePicker();
-        provider.resetMonth();
-        provider.resetYear();
-        provider.resetFiscalReport();
+    setup.hooks.load = [holders]() -> QCoro::Task<> {
+        holders.filter.resetDatePicker();
+        holders.filter.resetMonth();
+        holders.filter.resetYear();
+        holders.fiscal.reset();
         co_return;
     };
-    ReportProvider *holder = &provider;
-    setup.paging.loading = [holder] { return holder->isFiscalLoading(); };
+    FiscalReports &fiscal = holders.fiscal;
+    setup.paging.source = &fiscal;
+    setup.paging.loading = [&fiscal] { return fiscal.isLoading(); };
     setup.paging.empty = [screen] { return !screen->hasReport(); };
     setup.paging.currentPage = [] { return 1; };
     setup.paging.totalPages = [] { return 1; };
@@ -180,8 +181,8 @@ ReportScreenSetup setupOf(ReportProvider &provider, FiscalReportScreen *screen)
 
 }   // namespace fiscal_parts
 
-FiscalReportScreen::FiscalReportScreen(ReportProvider &provider, FiscalReportPrinter *printer, QWidget *parent)
-    : ReportScreenFrame(provider, fiscal_parts::setupOf(provider, this), parent), m_printer(printer)
+FiscalReportScreen::FiscalReportScreen(const ReportHolders &holders, FiscalReportPrinter *printer, QWidget *parent)
+    : ReportScreenFrame(holders, fiscal_parts::setupOf(holders, this), parent), m_printer(printer)
 {
     setObjectName(QStringLiteral("FiscalReportScreen"));
     filterBar()->hide();
@@ -209,11 +210,10 @@ FiscalReportScreen::FiscalReportScreen(ReportProvider &provider, FiscalReportPri
     m_phoneActions = makeActions(top, true);
     topColumn->addWidget(m_phoneActions.row);
     m_panel = new ReportFilterPanel(
-        provider, QString::fromLatin1(period::kCustom),
+        holders.filter, QString::fromLatin1(period::kCustom),
         [this]() -> QCoro::Task<> {
-            ReportProvider &holder = this->provider();
-            auto loading =
-                m_type == QLatin1String(kDaily) ? holder.fetchFiscalDailyReport() : holder.fetchFiscalMonthlyReport();
+            const ReportHolders &holder = this->holders();
+            auto loading = m_type == QLatin1String(kDaily) ? holder.fiscal.fetchDaily() : holder.fiscal.fetchMonthly();
             co_await std::move(loading);
         },
         top);
@@ -324,13 +324,13 @@ void FiscalReportScreen::selectReportType(const QString &type)
     m_typeRow->setSelected(type);
     m_panel->setFilter(QString::fromLatin1(type == QLatin1String(kDaily) ? period::kCustom : period::kMonthWise));
     refreshReport();
-    stateBuilder()->setState(provider().isFiscalLoading(), !hasReport());
+    stateBuilder()->setState(holders().fiscal.isLoading(), !hasReport());
 }
 
 bool FiscalReportScreen::hasReport() const
 {
-    return m_type == QLatin1String(kDaily) ? !provider().fiscalDailyReports().isEmpty()
-                                           : provider().fiscalMonthlyReport().has_value();
+    return m_type == QLatin1String(kDaily) ? !holders().fiscal.dailyReports().isEmpty()
+                                           : holders().fiscal.monthlyReport().has_value();
 }
 
 QPushButton *FiscalReportScreen::printButton() const
@@ -394,17 +394,17 @@ QString FiscalReportScreen::timeOfDay(const QDateTime &at)
 QString FiscalReportScreen::currency() const
 {
     if (m_type == QLatin1String(kDaily)) {
-        const QList<FiscalDailyReportModel> &reports = provider().fiscalDailyReports();
+        const QList<FiscalDailyReportModel> &reports = holders().fiscal.dailyReports();
         return reports.isEmpty() ? QString() : reports.first().referenceCurrency;
     }
-    const std::optional<FiscalMonthlyReportModel> &report = provider().fiscalMonthlyReport();
+    const std::optional<FiscalMonthlyReportModel> &report = holders().fiscal.monthlyReport();
     return report ? report->referenceCurrency : QString();
 }
 
 QStringList FiscalReportScreen::exportHeaders() const
 {
     if (m_type == QLatin1String(kDaily))
-        return fiscal_parts::dailyHeaders(taxLabels(provider().fiscalDailyReports()), currency(), false);
+        return fiscal_parts::dailyHeaders(taxLabels(holders().fiscal.dailyReports()), currency(), false);
     return fiscal_parts::monthlyHeaders(currency());
 }
 
@@ -449,12 +449,12 @@ SummaryMetrics FiscalReportScreen::summaryMetrics() const
     using fiscal_parts::bracketed;
     const QString shown = currency();
     if (m_type == QLatin1String(kDaily)) {
-        const QList<FiscalDailyReportModel> &reports = provider().fiscalDailyReports();
+        const QList<FiscalDailyReportModel> &reports = holders().fiscal.dailyReports();
         return {
             {bracketed(QStringLiteral("Gross Sales"), shown), AppUtils::formatPrice(fiscal_parts::grossOf(reports))},
             {QStringLiteral("Total Fiscal Reports"), QString::number(reports.size())}};
     }
-    const std::optional<FiscalMonthlyReportModel> &report = provider().fiscalMonthlyReport();
+    const std::optional<FiscalMonthlyReportModel> &report = holders().fiscal.monthlyReport();
     if (!report)
         return {};
     return {{bracketed(QStringLiteral("Total Net Sales"), shown), AppUtils::formatPrice(report->totalNetSales)},
@@ -464,10 +464,10 @@ SummaryMetrics FiscalReportScreen::summaryMetrics() const
 
 QString FiscalReportScreen::periodCaption() const
 {
-    const ReportProvider &holder = provider();
+    const ReportHolders &holder = holders();
     if (m_type == QLatin1String(kDaily))
-        return ReportProvider::rangeCaption(holder.startDate(), holder.endDate());
-    return holder.selectedMonthName() + QLatin1Char(' ') + QString::number(holder.selectedYear());
+        return ReportFilter::rangeCaption(holder.filter.startDate(), holder.filter.endDate());
+    return holder.filter.selectedMonthName() + QLatin1Char(' ') + QString::number(holder.filter.selectedYear());
 }
 
 QCoro::Task<> FiscalReportScreen::exportFiscalReport(bool excel)
@@ -477,7 +477,7 @@ QCoro::Task<> FiscalReportScreen::exportFiscalReport(bool excel)
     const QString title =
         exportTitle(m_type == QLatin1String(kDaily) ? fiscal_parts::kDailyTitle : fiscal_parts::kMonthlyTitle);
     if (m_type == QLatin1String(kDaily)) {
-        const QList<FiscalDailyReportModel> reports = provider().fiscalDailyReports();
+        const QList<FiscalDailyReportModel> reports = holders().fiscal.dailyReports();
         const QStringList labels = taxLabels(reports);
         if (excel) {
             auto writing = ReportExportService::exportExcel(
@@ -494,7 +494,7 @@ QCoro::Task<> FiscalReportScreen::exportFiscalReport(bool excel)
         }
         co_return;
     }
-    const std::optional<FiscalMonthlyReportModel> report = provider().fiscalMonthlyReport();
+    const std::optional<FiscalMonthlyReportModel> report = holders().fiscal.monthlyReport();
     const QList<MonthlyVatRow> rows = report ? buildMonthlyRows(*report) : QList<MonthlyVatRow>();
     if (excel) {
         auto writing = ReportExportService::exportExcel(this, rows, title, headers, permission, &monthlyExcelRow,
@@ -515,9 +515,9 @@ QCoro::Task<> FiscalReportScreen::printReport()
     }
     const QPointer<FiscalReportPrinter> printer(m_printer);
     if (m_type == QLatin1String(kDaily)) {
-        auto printing = printer->printFiscalDailyReport(provider().fiscalDailyReports());
+        auto printing = printer->printFiscalDailyReport(holders().fiscal.dailyReports());
         co_await std::move(printing);
-    } else if (const std::optional<FiscalMonthlyReportModel> report = provider().fiscalMonthlyReport()) {
+    } else if (const std::optional<FiscalMonthlyReportModel> report = holders().fiscal.monthlyReport()) {
         auto printing = printer->printFiscalMonthlyReport(*report);
         co_await std::move(printing);
     }
@@ -538,7 +538,7 @@ void FiscalReportScreen::refreshReport()
 
 void FiscalReportScreen::refreshDaily()
 {
-    const QList<FiscalDailyReportModel> &reports = provider().fiscalDailyReports();
+    const QList<FiscalDailyReportModel> &reports = holders().fiscal.dailyReports();
     const QString shown = reports.isEmpty() ? QString() : reports.first().referenceCurrency;
     m_dailyGross->setText(fiscal_parts::bracketed(QStringLiteral("Gross Sales"), shown) + QStringLiteral(" = ")
                           + AppUtils::formatPrice(fiscal_parts::grossOf(reports)));
@@ -558,7 +558,7 @@ void FiscalReportScreen::refreshDaily()
 
 void FiscalReportScreen::refreshMonthly()
 {
-    const std::optional<FiscalMonthlyReportModel> &report = provider().fiscalMonthlyReport();
+    const std::optional<FiscalMonthlyReportModel> &report = holders().fiscal.monthlyReport();
     const FiscalMonthlyReportModel none;
     const FiscalMonthlyReportModel &month = report ? *report : none;
     const QString shown = month.referenceCurrency;

@@ -42,7 +42,7 @@ public:
     };
 
     // Without `printer` (no print service) printing says no printer was found.
-    FiscalReportScreen(ReportProvider &provider, FiscalReportPrinter *printer, QWidget *parent = nullptr);
+    FiscalReportScreen(const ReportHolders &holders, FiscalReportPrinter *printer, QWidget *parent = nullptr);
 
     const QString &reportType() const { return m_type; }
     // A chip's tap: the other report type is shown, nothing is fetched.

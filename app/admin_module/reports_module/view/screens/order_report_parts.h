@@ -5,7 +5,7 @@
 // export rows; the column makers serve the other report screens too.
 // Included by .cpp files only.
 
-#include "admin_module/reports_module/controller/report_provider.h"
+#include "admin_module/reports_module/controller/report_holders.h"
 #include "admin_module/reports_module/helper/report_export_data.h"
 #include "admin_module/reports_module/view/widgets/report_data_table.h"
 #include "admin_module/reports_module/view/widgets/report_filter_item.h"

@@ -93,26 +93,26 @@ QLabel *orderIdLabel(const Row &row)
     return label;
 }
 
-ReportScreenSetup setupOf(ReportProvider &provider, RazorpayPayoutReportScreen *screen)
+ReportScreenSetup setupOf(const ReportHolders &holders, RazorpayPayoutReportScreen *screen)
 {
     ReportScreenSetup setup;
     setup.titleKey = QStringLiteral("payout_report");
     setup.chips = periodItems({QString::fromLatin1(period::kToday), QString::fromLatin1(period::kThisWeek),
                                QString::fromLatin1(period::kMonthWise), QString::fromLatin1(period::kYearWise),
                                QString::fromLatin1(period::kCustom)});
-    setup.hooks.reset = [&provider] { provider.resetRazorpayPayoutReport(); };
-    setup.hooks.load = [&provider] { return provider.fetchRazorpayPayoutReport(); };
+    setup.hooks.reset = [holders] { holders.reports.razorpayPayout.reset(); };
+    setup.hooks.load = [holders] { return holders.reports.razorpayPayout.fetch(); };
     setup.hooks.exportExcel = [screen] { return screen->exportRazorpayPayout(true); };
     setup.hooks.exportPdf = [screen] { return screen->exportRazorpayPayout(false); };
     setup.emptyKey = QStringLiteral("no_order_available");
-    setup.paging = ReportPaging::of(provider, &ReportProvider::razorpayPayout, &ReportProvider::setRazorpayPayoutPage);
+    setup.paging = ReportPaging::of(holders.reports.razorpayPayout);
     return setup;
 }
 
 }   // namespace payout_parts
 
-RazorpayPayoutReportScreen::RazorpayPayoutReportScreen(ReportProvider &provider, QWidget *parent)
-    : ReportScreenFrame(provider, payout_parts::setupOf(provider, this), parent)
+RazorpayPayoutReportScreen::RazorpayPayoutReportScreen(const ReportHolders &holders, QWidget *parent)
+    : ReportScreenFrame(holders, payout_parts::setupOf(holders, this), parent)
 {
     setObjectName(QStringLiteral("RazorpayPayoutReportScreen"));
     auto *summary = new QWidget;
@@ -205,7 +205,7 @@ SummaryMetrics RazorpayPayoutReportScreen::summaryMetrics(const QList<RazorpayPa
     double sum = 0;
     for (const RazorpayPayoutModel &row : rows)
         sum += row.orderAmount;
-    return {{salesLabel(provider().reportPeriod()), AppUtils::formatPrice(sum)},
+    return {{salesLabel(holders().filter.reportPeriod()), AppUtils::formatPrice(sum)},
             {l10n::tr("total_order_count"), QString::number(rows.size())}};
 }
 
@@ -217,7 +217,7 @@ QCoro::Task<> RazorpayPayoutReportScreen::exportRazorpayPayout(bool excel)
         CustomToast::showFailedCustomToast(l10n::tr("you_do_not_have_access"));
         co_return;
     }
-    ReportProvider &holder = provider();
+    const ReportHolders &holder = holders();
     ReportTableExport<RazorpayPayoutModel> table;
     table.title = payout_parts::kTitle;
     table.sheet = payout_parts::kSheet;
@@ -225,17 +225,18 @@ QCoro::Task<> RazorpayPayoutReportScreen::exportRazorpayPayout(bool excel)
     table.excelRow = &excelRow;
     table.pdfRow = &pdfRow;
     table.summary = [this](const QList<RazorpayPayoutModel> &rows) { return summaryMetrics(rows); };
-    auto exporting = exportReportTable(this, excel, holder, holder.razorpayPayout().rows,
-                                       holder.razorpayPayoutExportUrl(), std::move(table));
+    auto exporting = exportReportTable(this, excel, holder.exports, holder.reports.razorpayPayout.state().rows,
+                                       holder.reports.razorpayPayout.exportSource(), std::move(table));
     co_await std::move(exporting);
 }
 
 void RazorpayPayoutReportScreen::refreshReport()
 {
-    const ReportState<RazorpayPayoutModel> &state = provider().razorpayPayout();
+    const ReportState<RazorpayPayoutModel> &state = holders().reports.razorpayPayout.state();
     // A negative or unreadable total is no sale.
     const double total = std::isfinite(state.totalAmount) && state.totalAmount > 0 ? state.totalAmount : 0;
-    m_totalSales->setText(salesLabel(provider().reportPeriod()) + QStringLiteral(" = ") + AppUtils::formatPrice(total));
+    m_totalSales->setText(salesLabel(holders().filter.reportPeriod()) + QStringLiteral(" = ")
+                          + AppUtils::formatPrice(total));
     m_orderCount->setText(l10n::tr("total_order_count") + QStringLiteral(" = ") + QString::number(state.totalRecords));
     m_table->setRows(state.rows);
 }

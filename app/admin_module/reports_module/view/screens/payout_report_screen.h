@@ -23,7 +23,7 @@ class RazorpayPayoutReportScreen : public ReportScreenFrame {
     Q_OBJECT
 
 public:
-    explicit RazorpayPayoutReportScreen(ReportProvider &provider, QWidget *parent = nullptr);
+    explicit RazorpayPayoutReportScreen(const ReportHolders &holders, QWidget *parent = nullptr);
 
     ReportTable<RazorpayPayoutModel> *table() const { return m_table; }
     QLabel *totalSalesLine() const { return m_totalSales; }

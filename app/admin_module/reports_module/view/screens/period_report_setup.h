@@ -13,30 +13,29 @@ template<typename Screen, typename Row>
 struct PeriodReportKind {
     const char *titleKey = nullptr;
     const char *emptyKey = nullptr;
-    void (ReportProvider::*reset)() = nullptr;
-    QCoro::Task<> (ReportProvider::*load)() = nullptr;
-    const ReportState<Row> &(ReportProvider::*state)() const = nullptr;
-    void (ReportProvider::*setPage)(int) = nullptr;
+    PagedReport<Row> ReportStates::*report = nullptr;
     QCoro::Task<> (Screen::*exportTo)(bool excel) = nullptr;
     ReportLoad firstLoad = ReportLoad::PageHeld;
 };
 
 template<typename Screen, typename Row>
-ReportScreenSetup periodReportSetup(ReportProvider &provider, Screen *screen, const PeriodReportKind<Screen, Row> &kind)
+ReportScreenSetup periodReportSetup(const ReportHolders &holders, Screen *screen,
+                                    const PeriodReportKind<Screen, Row> &kind)
 {
     ReportScreenSetup setup;
     setup.titleKey = QString::fromLatin1(kind.titleKey);
     setup.chips = periodItems({QString::fromLatin1(period::kToday), QString::fromLatin1(period::kThisWeek),
                                QString::fromLatin1(period::kMonthWise), QString::fromLatin1(period::kYearWise),
                                QString::fromLatin1(period::kCustom)});
-    setup.hooks.reset = [&provider, reset = kind.reset] { (provider.*reset)(); };
-    setup.hooks.load = [&provider, load = kind.load] { return (provider.*load)(); };
+    PagedReport<Row> &report = holders.reports.*kind.report;
+    setup.hooks.reset = [&report] { report.reset(); };
+    setup.hooks.load = [&report] { return report.fetch(); };
     setup.firstLoad = kind.firstLoad;
     setup.getData = ReportLoad::FirstPage;
     setup.hooks.exportExcel = [screen, exportTo = kind.exportTo] { return (screen->*exportTo)(true); };
     setup.hooks.exportPdf = [screen, exportTo = kind.exportTo] { return (screen->*exportTo)(false); };
     setup.emptyKey = QString::fromLatin1(kind.emptyKey);
-    setup.paging = ReportPaging::of(provider, kind.state, kind.setPage);
+    setup.paging = ReportPaging::of(report);
     return setup;
 }
 

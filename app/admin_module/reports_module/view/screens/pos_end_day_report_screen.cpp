@@ -214,21 +214,21 @@ QWidget *droppedBy(int drop, QWidget *widget, QWidget *parent)
     return holder;
 }
 
-ReportScreenSetup setupOf(ReportProvider &provider)
+ReportScreenSetup setupOf(const ReportHolders &holders)
 {
     ReportScreenSetup setup;
     setup.titleKey = QStringLiteral("pos_end_day_report");
     // What the first frame runs: the users of the selector; no sessions.
-    setup.hooks.load = [&provider] { return provider.fetchPosUsers(); };
+    setup.hooks.load = [holders] { return holders.filter.fetchPosUsers(); };
     setup.emptyKey = QStringLiteral("no_pos_end_day_data_available");
-    setup.paging = ReportPaging::of(provider, &ReportProvider::posEndDay, &ReportProvider::setPosEndDayPage);
+    setup.paging = ReportPaging::of(holders.reports.posEndDay);
     return setup;
 }
 
 }   // namespace endday_parts
 
-PosEndDayReportScreen::PosEndDayReportScreen(ReportProvider &provider, QWidget *parent)
-    : ReportScreenFrame(provider, endday_parts::setupOf(provider), parent)
+PosEndDayReportScreen::PosEndDayReportScreen(const ReportHolders &holders, QWidget *parent)
+    : ReportScreenFrame(holders, endday_parts::setupOf(holders), parent)
 {
     using endday_parts::Row;
     setObjectName(QStringLiteral("PosEndDayReportScreen"));
@@ -237,10 +237,10 @@ PosEndDayReportScreen::PosEndDayReportScreen(ReportProvider &provider, QWidget *
     m_filters = new QWidget;
     m_filters->setObjectName(QStringLiteral("endDayFilters"));
     m_users = new PosUserDropdown(
-        provider.posUsers(), provider.selectedPosUser(),
-        [&provider](const QString &userName) { provider.setSelectedPosUser(userName); },
+        holders.filter.posUsers(), holders.filter.selectedPosUser(),
+        [holders](const QString &userName) { holders.filter.setSelectedPosUser(userName); },
         QStringLiteral("Select POS User :"), QStringLiteral("Select User"), true, m_filters);
-    m_date = new DatePicker(provider, CustomDatePickerMode::single, Qt::Horizontal, m_filters);
+    m_date = new DatePicker(holders.filter, CustomDatePickerMode::single, Qt::Horizontal, m_filters);
     m_getData = new GetDataButtonWidget([this] { return getData(); }, m_filters);
     m_export = new ExportReportButton([this] { return exportPosEndDay(true); },
                                       [this] { return exportPosEndDay(false); }, 0, m_filters);
@@ -411,23 +411,23 @@ QDialog *PosEndDayReportScreen::openPaymentDetails(QWidget *context, const EndDa
 
 QCoro::Task<> PosEndDayReportScreen::getData()
 {
-    ReportProvider &holder = provider();
-    if (!holder.selectedPosUser() || !holder.selectedDate()) {
+    const ReportHolders &holder = holders();
+    if (!holder.filter.selectedPosUser() || !holder.filter.selectedDate()) {
         CustomToast::showFailedCustomToast(l10n::tr("please_select_user_and_date_both"));
         co_return;
     }
     // Its load runs on by itself; the table's loader shows it.
-    holder.setPosEndDayPage(1);
+    holder.reports.posEndDay.setPage(1);
 }
 
 QString PosEndDayReportScreen::periodCaption() const
 {
-    return ReportProvider::dayCaption(provider().selectedDate());
+    return ReportFilter::dayCaption(holders().filter.selectedDate());
 }
 
 QCoro::Task<> PosEndDayReportScreen::exportPosEndDay(bool excel)
 {
-    ReportProvider &holder = provider();
+    const ReportHolders &holder = holders();
     ReportTableExport<EndDayReportModel> table;
     table.title = endday_parts::kTitle;
     table.sheet = endday_parts::kSheet;
@@ -438,14 +438,14 @@ QCoro::Task<> PosEndDayReportScreen::exportPosEndDay(bool excel)
     table.summary = [](const QList<EndDayReportModel> &rows) {
         return SummaryMetrics{{QStringLiteral("Total End Day Records"), QString::number(rows.size())}};
     };
-    return exportReportTable(this, excel, holder, holder.posEndDay().rows, holder.posEndDayExportUrl(),
-                             std::move(table));
+    return exportReportTable(this, excel, holder.exports, holder.reports.posEndDay.state().rows,
+                             holder.reports.posEndDay.exportSource(), std::move(table));
 }
 
 void PosEndDayReportScreen::refreshReport()
 {
-    m_users->setUsers(provider().posUsers(), provider().selectedPosUser());
-    m_table->setRows(provider().posEndDay().rows);
+    m_users->setUsers(holders().filter.posUsers(), holders().filter.selectedPosUser());
+    m_table->setRows(holders().reports.posEndDay.state().rows);
     const bool phone = Responsive::isMobile(this);
     m_table->setVisible(!phone);
     m_cards->setVisible(phone);
@@ -504,7 +504,7 @@ void PosEndDayReportScreen::fillCards()
     }
     if (!Responsive::isMobile(this))
         return;   // only phones show them
-    for (const EndDayReportModel &record : provider().posEndDay().rows)
+    for (const EndDayReportModel &record : holders().reports.posEndDay.state().rows)
         m_cardColumn->addWidget(endday_parts::recordCard(record, m_cards));
 }
 

@@ -27,7 +27,7 @@ class PosEndDayReportScreen : public ReportScreenFrame {
     Q_OBJECT
 
 public:
-    explicit PosEndDayReportScreen(ReportProvider &provider, QWidget *parent = nullptr);
+    explicit PosEndDayReportScreen(const ReportHolders &holders, QWidget *parent = nullptr);
 
     PosUserDropdown *userDropdown() const { return m_users; }
     DatePicker *datePicker() const { return m_date; }

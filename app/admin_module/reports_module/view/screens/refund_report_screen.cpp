@@ -61,26 +61,23 @@ QVariantList exportCells(const Row &row, ExportCells cells)
     return all;
 }
 
-ReportScreenSetup setupOf(ReportProvider &provider, RefundDetailsReportScreen *screen)
+ReportScreenSetup setupOf(const ReportHolders &holders, RefundDetailsReportScreen *screen)
 {
     PeriodReportKind<RefundDetailsReportScreen, RefundDetailsModel> kind;
     kind.titleKey = "refund_details_report";
     kind.emptyKey = "no_data_available";
-    kind.reset = &ReportProvider::resetRefundDetailsReport;
-    kind.load = &ReportProvider::fetchRefundDetailsReport;
-    kind.state = &ReportProvider::refundDetails;
-    kind.setPage = &ReportProvider::setRefundDetailsPage;
+    kind.report = &ReportStates::refundDetails;
     kind.exportTo = &RefundDetailsReportScreen::exportRefunds;
     kind.firstLoad = ReportLoad::FirstPage;
-    return periodReportSetup(provider, screen, kind);
+    return periodReportSetup(holders, screen, kind);
 }
 
 }   // namespace
 
 }   // namespace refunds
 
-RefundDetailsReportScreen::RefundDetailsReportScreen(ReportProvider &provider, QWidget *parent)
-    : ReportScreenFrame(provider, refunds::setupOf(provider, this), parent)
+RefundDetailsReportScreen::RefundDetailsReportScreen(const ReportHolders &holders, QWidget *parent)
+    : ReportScreenFrame(holders, refunds::setupOf(holders, this), parent)
 {
     setObjectName(QStringLiteral("RefundDetailsReportScreen"));
     m_table = new ReportTable<RefundDetailsModel>(refunds::columns(),
@@ -129,7 +126,7 @@ SummaryMetrics RefundDetailsReportScreen::summaryMetrics(const QList<RefundDetai
 
 QCoro::Task<> RefundDetailsReportScreen::exportRefunds(bool excel)
 {
-    ReportProvider &holder = provider();
+    const ReportHolders &holder = holders();
     ReportTableExport<RefundDetailsModel> table;
     table.title = refunds::kTitle;
     table.sheet = refunds::kSheet;
@@ -138,13 +135,13 @@ QCoro::Task<> RefundDetailsReportScreen::exportRefunds(bool excel)
     table.excelRow = &excelRow;
     table.pdfRow = &pdfRow;
     table.summary = &summaryMetrics;
-    return exportReportTable(this, excel, holder, holder.refundDetails().rows, holder.refundDetailsExportUrl(),
-                             std::move(table));
+    return exportReportTable(this, excel, holder.exports, holder.reports.refundDetails.state().rows,
+                             holder.reports.refundDetails.exportSource(), std::move(table));
 }
 
 void RefundDetailsReportScreen::refreshReport()
 {
-    m_table->setRows(provider().refundDetails().rows);
+    m_table->setRows(holders().reports.refundDetails.state().rows);
 }
 
 }   // namespace reports

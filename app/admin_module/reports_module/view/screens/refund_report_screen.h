@@ -19,7 +19,7 @@ class RefundDetailsReportScreen : public ReportScreenFrame {
     Q_OBJECT
 
 public:
-    explicit RefundDetailsReportScreen(ReportProvider &provider, QWidget *parent = nullptr);
+    explicit RefundDetailsReportScreen(const ReportHolders &holders, QWidget *parent = nullptr);
 
     ReportTable<RefundDetailsModel> *table() const { return m_table; }
     // The table's captions as shown, the amount's with the shop currency.

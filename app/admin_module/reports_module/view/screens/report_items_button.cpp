@@ -1,6 +1,6 @@
 #include "admin_module/reports_module/view/screens/report_items_button.h"
 
-#include "admin_module/reports_module/controller/report_provider.h"
+#include "admin_module/reports_module/controller/order_item_detail.h"
 #include "admin_module/reports_module/view/widgets/item_detail_dialog.h"
 #include "localization/app_localizations.h"
 #include "shared/loader/common_loader.h"
@@ -18,8 +18,8 @@ constexpr int kSpinnerSize = 16;
 
 }   // namespace
 
-ReportItemsButton::ReportItemsButton(ReportProvider &provider, QString orderId, QWidget *parent, QString labelKey)
-    : QPushButton(parent), m_provider(provider), m_orderId(std::move(orderId)), m_labelKey(std::move(labelKey))
+ReportItemsButton::ReportItemsButton(OrderItemDetail &items, QString orderId, QWidget *parent, QString labelKey)
+    : QPushButton(parent), m_items(items), m_orderId(std::move(orderId)), m_labelKey(std::move(labelKey))
 {
     setObjectName(QStringLiteral("reportItemsButton"));
     setProperty("variant", "primary");
@@ -35,14 +35,14 @@ ReportItemsButton::ReportItemsButton(ReportProvider &provider, QString orderId, 
     const QString label = l10n::tr(m_labelKey);
     setMinimumWidth(std::max(fontMetrics().horizontalAdvance(label) + 24, kSpinnerSize + 24));
     connect(this, &QPushButton::clicked, this, [this] { open(); });
-    connect(&m_provider, &ReportProvider::changed, this, [this] { refresh(m_orderId); });
+    connect(&m_items, &OrderItemDetail::changed, this, [this] { refresh(m_orderId); });
     refresh(m_orderId);
 }
 
 void ReportItemsButton::refresh(const QString &orderId)
 {
     m_orderId = orderId;
-    const bool loading = m_provider.isLoadingOrderItemDetail(m_orderId);
+    const bool loading = m_items.isLoading(m_orderId);
     setText(loading ? QString() : l10n::tr(m_labelKey));
     m_spinner->setVisible(loading);
 }
@@ -54,16 +54,16 @@ bool ReportItemsButton::isSpinning() const
 
 QCoro::Task<> ReportItemsButton::open()
 {
-    if (m_provider.isLoadingOrderItemDetail(m_orderId))
+    if (m_items.isLoading(m_orderId))
         co_return;
     const QPointer<ReportItemsButton> self(this);
-    ReportProvider &provider = m_provider;
-    auto loading = provider.fetchOrderItemDetail(m_orderId);
+    OrderItemDetail &items = m_items;
+    auto loading = items.fetch(m_orderId);
     co_await std::move(loading);
     // The screen may have gone, or be covered by another one, meanwhile.
     if (!self || !self->isVisible())
         co_return;
-    ItemDetailDialog::open(self, provider);
+    ItemDetailDialog::open(self, items);
 }
 
 }   // namespace reports

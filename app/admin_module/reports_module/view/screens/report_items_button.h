@@ -8,7 +8,7 @@ class ProgressSpinner;
 
 namespace reports {
 
-class ReportProvider;
+class OrderItemDetail;
 
 // The details cell of an order row: a small accent button ("items" unless
 // another label key is given) that loads the order's items and then, while
@@ -19,11 +19,11 @@ class ReportItemsButton : public QPushButton {
     Q_OBJECT
 
 public:
-    ReportItemsButton(ReportProvider &provider, QString orderId, QWidget *parent = nullptr,
+    ReportItemsButton(OrderItemDetail &items, QString orderId, QWidget *parent = nullptr,
                       QString labelKey = QStringLiteral("items"));
 
     const QString &orderId() const { return m_orderId; }
-    // The row now stands for `orderId`; the spinner follows the provider.
+    // The row now stands for `orderId`; the spinner follows its loads.
     void refresh(const QString &orderId);
     bool isSpinning() const;
 
@@ -31,7 +31,7 @@ public:
     QCoro::Task<> open();
 
 private:
-    ReportProvider &m_provider;
+    OrderItemDetail &m_items;
     QString m_orderId;
     QString m_labelKey;
     ProgressSpinner *m_spinner;

@@ -35,8 +35,8 @@ QCoro::Task<> askForPage(std::function<void(int)> setPage, int page)
 
 }   // namespace
 
-ReportScreenFrame::ReportScreenFrame(ReportProvider &provider, ReportScreenSetup setup, QWidget *parent)
-    : QWidget(parent), m_provider(provider), m_setup(std::move(setup))
+ReportScreenFrame::ReportScreenFrame(const ReportHolders &holders, ReportScreenSetup setup, QWidget *parent)
+    : QWidget(parent), m_holders(holders), m_setup(std::move(setup))
 {
     setAutoFillBackground(true);
     QPalette ground = palette();
@@ -71,7 +71,7 @@ ReportScreenFrame::ReportScreenFrame(ReportProvider &provider, ReportScreenSetup
     m_column->setSpacing(kMargin);
     if (m_setup.getData == ReportLoad::FirstPage && m_setup.paging.setPage)
         m_setup.hooks.getData = [setPage = m_setup.paging.setPage] { return askForPage(setPage, 1); };
-    m_filterBar = new ReportFilterBar(m_provider, m_setup.chips, m_setup.hooks, page);
+    m_filterBar = new ReportFilterBar(m_holders.filter, m_setup.chips, m_setup.hooks, page);
     m_column->addWidget(m_filterBar);
     outer->addWidget(m_scroll, 1);
 
@@ -85,9 +85,16 @@ ReportScreenFrame::ReportScreenFrame(ReportProvider &provider, ReportScreenSetup
     m_pager->setContentsMargins(kMargin, 8, kMargin, 8);
     outer->addWidget(m_pager);
 
-    connect(&m_provider, &ReportProvider::changed, this, &ReportScreenFrame::refresh);
+    connect(&m_holders.filter, &ReportFilter::changed, this, &ReportScreenFrame::refresh);
+    if (m_setup.paging.source)
+        follow(*m_setup.paging.source);
     fitToWindow();
     Responsive::followWindow(this, [this] { fitToWindow(); });
+}
+
+void ReportScreenFrame::follow(const ReportHolder &holder)
+{
+    connect(&holder, &ReportHolder::changed, this, &ReportScreenFrame::refresh);
 }
 
 CustomPagination *ReportScreenFrame::pager() const
@@ -162,7 +169,7 @@ bool ReportScreenFrame::hasFigures() const
 
 QString ReportScreenFrame::periodCaption() const
 {
-    return m_setup.chips.isEmpty() ? QString() : m_provider.periodCaption();
+    return m_setup.chips.isEmpty() ? QString() : m_holders.filter.periodCaption();
 }
 
 QString ReportScreenFrame::exportTitle(const QString &title) const

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "admin_module/reports_module/controller/report_provider.h"
+#include "admin_module/reports_module/controller/report_holders.h"
 // The filter panel's accessors need its parts whole.
 #include "admin_module/reports_module/view/widgets/date_picker.h"
 #include "admin_module/reports_module/view/widgets/get_data_button_widget.h"
@@ -25,9 +25,10 @@ namespace reports {
 
 class ReportStateBuilder;
 
-// Where a report's page figures and busy flag live in the provider, and
-// how another page is asked for.
+// Where a report's page figures and busy flag live, and how another page
+// is asked for; `source` is the holder whose changes redraw the screen.
 struct ReportPaging {
+    const ReportHolder *source = nullptr;
     std::function<bool()> loading;
     std::function<bool()> empty;
     // The last load failed; the figures are the period's (see ReportState).
@@ -39,29 +40,29 @@ struct ReportPaging {
     std::function<void(int)> setPage;
     int pageSize = 50;
 
-    template<typename Row>
-    static ReportPaging of(ReportProvider &provider, const ReportState<Row> &(ReportProvider::*state)() const,
-                           void (ReportProvider::*setPage)(int))
+    // A holder with state() and setPage(int): a report of the report table,
+    // the customer order search.
+    template<typename Holder>
+    static ReportPaging of(Holder &holder)
     {
-        ReportPaging paging;
-        ReportProvider *holder = &provider;
-        paging.loading = [holder, state] { return (holder->*state)().isLoading; };
-        paging.empty = [holder, state] { return (holder->*state)().rows.isEmpty(); };
-        paging.failed = [holder, state] { return (holder->*state)().failed; };
-        paging.hasFigures = [holder, state] { return (holder->*state)().hasFigures(); };
-        paging.currentPage = [holder, state] { return (holder->*state)().currentPage; };
-        paging.totalPages = [holder, state] { return (holder->*state)().totalPages; };
-        paging.totalRecords = [holder, state] { return (holder->*state)().totalRecords; };
-        paging.setPage = [holder, setPage](int page) { (holder->*setPage)(page); };
+        ReportPaging paging = listOf(holder);
+        paging.currentPage = [&holder] { return holder.state().currentPage; };
+        paging.totalPages = [&holder] { return holder.state().totalPages; };
+        paging.totalRecords = [&holder] { return holder.state().totalRecords; };
+        paging.setPage = [&holder](int page) { holder.setPage(page); };
         return paging;
     }
 
     // One list without pages: the pager never shows.
-    template<typename Row>
-    static ReportPaging listOf(ReportProvider &provider, const ReportState<Row> &(ReportProvider::*state)() const)
+    template<typename Holder>
+    static ReportPaging listOf(const Holder &holder)
     {
-        ReportPaging paging = of(provider, state, nullptr);
-        paging.setPage = {};
+        ReportPaging paging;
+        paging.source = &holder;
+        paging.loading = [&holder] { return holder.state().isLoading; };
+        paging.empty = [&holder] { return holder.state().rows.isEmpty(); };
+        paging.failed = [&holder] { return holder.state().failed; };
+        paging.hasFigures = [&holder] { return holder.state().hasFigures(); };
         paging.currentPage = [] { return 1; };
         paging.totalPages = [] { return 1; };
         paging.totalRecords = [] { return 0; };
@@ -92,8 +93,8 @@ struct ReportScreenSetup {
 // narrow one on phones), one scrolling column of the period filter bar,
 // the report's summary and its table (loader and empty text in its place),
 // and the pager fixed under the column while the period has records. The
-// report is loaded once after the first frame; every provider change
-// redraws the frame and calls refreshReport(). A report screen adds its
+// report is loaded once after the first frame; every change of the filter
+// or of the report's holder redraws the frame and calls refreshReport(). A report screen adds its
 // summary and table with setContent() from its constructor.
 //
 // A failed load shows its error with Retry in the table's place (Retry runs
@@ -111,7 +112,8 @@ public:
     CustomPagination *pager() const;
     CustomAdminAppbar *wideBar() const { return m_wideBar; }
     CustomMobileAppBar *phoneBar() const { return m_phoneBar; }
-    ReportProvider &provider() const { return m_provider; }
+    const ReportHolders &holders() const { return m_holders; }
+    ReportFilter &filter() const { return m_holders.filter; }
     // Whether the report shows the figures of its period (a load of it
     // succeeded and none is under way).
     bool hasFigures() const;
@@ -124,24 +126,26 @@ public:
     QString exportTitle(const QString &title) const;
 
 protected:
-    ReportScreenFrame(ReportProvider &provider, ReportScreenSetup setup, QWidget *parent = nullptr);
+    ReportScreenFrame(const ReportHolders &holders, ReportScreenSetup setup, QWidget *parent = nullptr);
 
     // Once: `summary` (may be null) under the filter bar, `table` in the
     // loader/empty switch.
     void setContent(QWidget *summary, QWidget *table);
-    // The report's own parts follow the provider (summary texts, rows).
+    // The report's own parts follow the holders (summary texts, rows).
     virtual void refreshReport() = 0;
 
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // A holder whose changes redraw the screen.
+    void follow(const ReportHolder &holder);
     void firstLoad();
     void retry();
     void refresh();
     void fitToWindow();
 
-    ReportProvider &m_provider;
+    ReportHolders m_holders;
     ReportScreenSetup m_setup;
     CustomAdminAppbar *m_wideBar = nullptr;
     CustomMobileAppBar *m_phoneBar = nullptr;

@@ -26,20 +26,20 @@ struct ReportTableExport {
     std::function<SummaryMetrics(const QList<Row> &)> summary;
 };
 
-// Gathers the whole period behind `exportPath` (`loadedRows` when the
-// provider falls back to them), then writes the spreadsheet or the PDF;
+// Gathers the whole period behind `source` (`loadedRows` when the
+// gathering falls back to them), then writes the spreadsheet or the PDF;
 // nothing is written once the gathering was cancelled or the screen is gone
 // or hidden.
 template<typename Row>
-QCoro::Task<> exportReportTable(ReportScreenFrame *screen, bool excel, ReportProvider &provider, QList<Row> loadedRows,
-                                QString exportPath, ReportTableExport<Row> table)
+QCoro::Task<> exportReportTable(ReportScreenFrame *screen, bool excel, ReportExport &exports, QList<Row> loadedRows,
+                                ExportSource<Row> source, ReportTableExport<Row> table)
 {
     // The period asked for when the export began, whatever the filter says
     // once the rows are in.
     table.title = screen->exportTitle(table.title);
     const QPointer<QWidget> self(screen);
-    auto gathering = ReportExportService::fetchReportData<Row>(screen, std::move(loadedRows), &Row::fromJson, provider,
-                                                               std::move(exportPath));
+    auto gathering = ReportExportService::fetchReportData<Row>(screen, std::move(loadedRows), &Row::fromJson, exports,
+                                                               std::move(source));
     const std::optional<QList<Row>> gathered = co_await std::move(gathering);
     if (!gathered || !self || !self->isVisible())
         co_return;

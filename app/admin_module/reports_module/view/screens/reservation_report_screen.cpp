@@ -95,11 +95,11 @@ bool hasNotes(const Row &row)
 
 // Every status, then the page held; the status and search of an earlier
 // opening are gone, as the selector and the field start afresh.
-QCoro::Task<> loadFirstPage(ReportProvider &provider)
+QCoro::Task<> loadFirstPage(const ReportHolders &holders)
 {
-    provider.filterByStatus(kEveryStatus);
-    provider.searchByPhoneAndNumber(QString());
-    auto loading = provider.fetchReservationReport();
+    holders.reports.reservations.filterByStatus(kEveryStatus);
+    holders.reports.reservations.searchByPhoneAndNumber(QString());
+    auto loading = holders.reports.reservations.paged().fetch();
     co_await std::move(loading);
 }
 
@@ -186,15 +186,15 @@ QList<Column> columns()
     return all;
 }
 
-ReportScreenSetup setupOf(ReportProvider &provider)
+ReportScreenSetup setupOf(const ReportHolders &holders)
 {
     ReportScreenSetup setup;
     setup.titleKey = QStringLiteral("table_reservation");
-    setup.hooks.load = [&provider] { return loadFirstPage(provider); };
+    setup.hooks.load = [holders] { return loadFirstPage(holders); };
     setup.emptyKey = QStringLiteral("no_reservation_available");
-    setup.paging = ReportPaging::of(provider, &ReportProvider::reservations, &ReportProvider::setReservationPage);
+    setup.paging = ReportPaging::of(holders.reports.reservations);
     // The bookings shown are those the status and the search keep.
-    setup.paging.empty = [&provider] { return provider.shownReservations().isEmpty(); };
+    setup.paging.empty = [holders] { return holders.reports.reservations.shown().isEmpty(); };
     return setup;
 }
 
@@ -262,8 +262,8 @@ QFrame *card(const Row &row, QWidget *parent)
 
 }   // namespace reservation_parts
 
-TableReservationReportScreen::TableReservationReportScreen(ReportProvider &provider, QWidget *parent)
-    : ReportScreenFrame(provider, reservation_parts::setupOf(provider), parent)
+TableReservationReportScreen::TableReservationReportScreen(const ReportHolders &holders, QWidget *parent)
+    : ReportScreenFrame(holders, reservation_parts::setupOf(holders), parent)
 {
     namespace parts = reservation_parts;
     setObjectName(QStringLiteral("TableReservationReportScreen"));
@@ -277,7 +277,7 @@ TableReservationReportScreen::TableReservationReportScreen(ReportProvider &provi
     m_barLayout->setSpacing(8);
     m_barLayout->addStretch(1);
     m_search = new CustomSearchField(
-        QString(), [&provider](const QString &text) { provider.searchByPhoneAndNumber(text); }, bar);
+        QString(), [holders](const QString &text) { holders.reports.reservations.searchByPhoneAndNumber(text); }, bar);
     m_search->setObjectName(QStringLiteral("reservationSearch"));
     m_search->setClearButtonEnabled(true);
     m_barLayout->addWidget(m_search);
@@ -292,7 +292,7 @@ TableReservationReportScreen::TableReservationReportScreen(ReportProvider &provi
     connect(m_status, &QComboBox::activated, this, [this](int index) {
         bool whole = false;
         const int status = m_status->itemData(index).toString().toInt(&whole);
-        this->provider().filterByStatus(whole ? status : parts::kEveryStatus);
+        this->holders().reports.reservations.filterByStatus(whole ? status : parts::kEveryStatus);
     });
     m_barLayout->addWidget(m_status);
     m_export = new ExportReportButton([this] { return exportTableReservation(true); },
@@ -365,7 +365,7 @@ QVariantList TableReservationReportScreen::excelRow(const TableReservationModel 
 
 QCoro::Task<> TableReservationReportScreen::exportTableReservation(bool excel)
 {
-    ReportProvider &holder = provider();
+    const ReportHolders &holder = holders();
     // Every booking of the shop, whatever the status and search on screen.
     ReportTableExport<TableReservationModel> table;
     table.title = reservation_parts::kTitle;
@@ -374,13 +374,13 @@ QCoro::Task<> TableReservationReportScreen::exportTableReservation(bool excel)
     table.headers = &exportHeaders;
     table.excelRow = &excelRow;
     table.pdfRow = &pdfRow;
-    return exportReportTable(this, excel, holder, holder.shownReservations(), holder.tableReservationExportUrl(),
-                             std::move(table));
+    return exportReportTable(this, excel, holder.exports, holder.reports.reservations.shown(),
+                             holder.reports.reservations.paged().exportSource(), std::move(table));
 }
 
 void TableReservationReportScreen::refreshReport()
 {
-    m_table->setRows(provider().shownReservations());
+    m_table->setRows(holders().reports.reservations.shown());
     fillCards();
 }
 
@@ -416,7 +416,7 @@ void TableReservationReportScreen::fillCards()
     // Only phones show them.
     if (m_cards->isHidden())
         return;
-    for (const TableReservationModel &row : provider().shownReservations())
+    for (const TableReservationModel &row : holders().reports.reservations.shown())
         m_cardColumn->addWidget(reservation_parts::card(row, m_cards));
 }
 

@@ -26,7 +26,7 @@ class TableReservationReportScreen : public ReportScreenFrame {
     Q_OBJECT
 
 public:
-    explicit TableReservationReportScreen(ReportProvider &provider, QWidget *parent = nullptr);
+    explicit TableReservationReportScreen(const ReportHolders &holders, QWidget *parent = nullptr);
 
     ReportTable<TableReservationModel> *table() const { return m_table; }
     // The phone's cards, one per shown booking.

@@ -134,20 +134,14 @@ QString variantQuantity(const SalesByVariantModel &row)
     return row.unit.isEmpty() ? QString::number(row.totalQuantity) : row.weight + QLatin1Char(' ') + row.unit;
 }
 
-// Where a report lives in the provider.
+// Where a report lives in the holders.
 template<typename Row>
-struct ProviderHooks {
-    const ReportState<Row> &(ReportProvider::*state)() const;
-    void (ReportProvider::*reset)();
-    QCoro::Task<> (ReportProvider::*fetch)();
-    void (ReportProvider::*setPage)(int);
-    QString (ReportProvider::*exportUrl)() const;
-};
+using ReportOf = PagedReport<Row> ReportStates::*;
 
 struct SearchHooks {
     const char *hintKey;
-    const QString &(ReportProvider::*text)() const;
-    void (ReportProvider::*setText)(const QString &);
+    const QString &(ReportFilter::*text)() const;
+    void (ReportFilter::*setText)(const QString &);
 };
 
 struct ReportInfo {
@@ -183,10 +177,7 @@ template<>
 struct Kind<SalesByItemModel> {
     using Shown = SalesByItemModel;
     static constexpr bool dated = false;
-    static constexpr ProviderHooks<SalesByItemModel> hooks{
-        &ReportProvider::salesByItems, &ReportProvider::resetSalesByItemsReport,
-        &ReportProvider::fetchSalesByItemsReport, &ReportProvider::setSalesByItemsPage,
-        &ReportProvider::salesByItemsExportUrl};
+    static constexpr ReportOf<SalesByItemModel> report = &ReportStates::salesByItems;
     static ReportInfo info()
     {
         return {"SalesByItemReportScreen",
@@ -199,8 +190,8 @@ struct Kind<SalesByItemModel> {
     }
     static SearchHooks search()
     {
-        return {"search_items", &ReportProvider::searchQueryForSalesByItems,
-                &ReportProvider::setSearchQueryForSalesByItems};
+        return {"search_items", &ReportFilter::searchQueryForSalesByItems,
+                &ReportFilter::setSearchQueryForSalesByItems};
     }
     static const QString &searchName(const Shown &row) { return row.itemName; }
     static QString noMatch(const QString &text)
@@ -217,10 +208,7 @@ template<>
 struct Kind<SalesByCategoryModel> {
     using Shown = SalesByCategoryModel;
     static constexpr bool dated = true;
-    static constexpr ProviderHooks<SalesByCategoryModel> hooks{
-        &ReportProvider::salesByCategory, &ReportProvider::resetSalesByCategoryReport,
-        &ReportProvider::fetchSalesByCategoryReport, &ReportProvider::setSalesByCategoryPage,
-        &ReportProvider::salesByCategoryExportUrl};
+    static constexpr ReportOf<SalesByCategoryModel> report = &ReportStates::salesByCategory;
     static ReportInfo info()
     {
         return {"SalesByCategoryReportScreen",
@@ -233,8 +221,8 @@ struct Kind<SalesByCategoryModel> {
     }
     static SearchHooks search()
     {
-        return {"search_category", &ReportProvider::searchQueryForSalesByCategory,
-                &ReportProvider::setSearchQueryForSalesByCategory};
+        return {"search_category", &ReportFilter::searchQueryForSalesByCategory,
+                &ReportFilter::setSearchQueryForSalesByCategory};
     }
     static const QString &searchName(const Shown &row) { return row.cateName; }
     static QString noMatch(const QString &text)
@@ -252,10 +240,7 @@ template<>
 struct Kind<SalesByTopSellingModel> {
     using Shown = SalesByTopSellingModel;
     static constexpr bool dated = true;
-    static constexpr ProviderHooks<SalesByTopSellingModel> hooks{
-        &ReportProvider::salesByTopSelling, &ReportProvider::resetSalesByTopSellingReport,
-        &ReportProvider::fetchSalesByTopSellingReport, &ReportProvider::setSalesByTopSellingPage,
-        &ReportProvider::salesByTopSellingExportUrl};
+    static constexpr ReportOf<SalesByTopSellingModel> report = &ReportStates::salesByTopSelling;
     static ReportInfo info()
     {
         return {"SalesByTopSellingReportScreen",
@@ -277,10 +262,7 @@ template<>
 struct Kind<SalesByIngredientsModel> {
     using Shown = SalesByIngredientsModel;
     static constexpr bool dated = false;
-    static constexpr ProviderHooks<SalesByIngredientsModel> hooks{
-        &ReportProvider::salesByIngredients, &ReportProvider::resetSalesByIngredientsReport,
-        &ReportProvider::fetchSalesByIngredientsReport, &ReportProvider::setSalesByIngredientsPage,
-        &ReportProvider::salesByIngredientsExportUrl};
+    static constexpr ReportOf<SalesByIngredientsModel> report = &ReportStates::salesByIngredients;
     static ReportInfo info()
     {
         return {"SalesByIngredientsReportScreen",
@@ -303,10 +285,7 @@ template<>
 struct Kind<SalesByVariantModel> {
     using Shown = VariantTableRow;
     static constexpr bool dated = false;
-    static constexpr ProviderHooks<SalesByVariantModel> hooks{
-        &ReportProvider::salesByVariants, &ReportProvider::resetSalesByVariantsReport,
-        &ReportProvider::fetchSalesByVariantsReport, &ReportProvider::setSalesByVariantsPage,
-        &ReportProvider::salesByVariantsExportUrl};
+    static constexpr ReportOf<SalesByVariantModel> report = &ReportStates::salesByVariants;
     static ReportInfo info()
     {
         return {"SalesByVariantReportScreen",
@@ -435,19 +414,20 @@ ReportTable<typename Kind<Row>::Shown> *makeTable()
 }
 
 template<typename Row>
-ReportScreenSetup setupOf(ReportProvider &provider, SalesReportScreen *screen)
+ReportScreenSetup setupOf(const ReportHolders &holders, SalesReportScreen *screen)
 {
     using K = Kind<Row>;
     ReportScreenSetup setup;
     const ReportInfo info = K::info();
     setup.titleKey = QString::fromLatin1(info.titleKey);
     setup.chips = periodItems(info.chips);
-    setup.hooks.reset = [&provider] { (provider.*K::hooks.reset)(); };
-    setup.hooks.load = [&provider] { return (provider.*K::hooks.fetch)(); };
+    PagedReport<Row> &report = holders.reports.*K::report;
+    setup.hooks.reset = [&report] { report.reset(); };
+    setup.hooks.load = [&report] { return report.fetch(); };
     setup.hooks.exportExcel = [screen] { return screen->exportReport(true); };
     setup.hooks.exportPdf = [screen] { return screen->exportReport(false); };
     setup.emptyKey = QStringLiteral("no_order_available");
-    setup.paging = ReportPaging::of(provider, K::hooks.state, K::hooks.setPage);
+    setup.paging = ReportPaging::of(report);
     return setup;
 }
 
@@ -490,8 +470,8 @@ QList<VariantTableRow> buildGroupedRows(const QList<SalesByVariantModel> &rows)
 
 // ---- what the five share ----
 
-SalesReportScreen::SalesReportScreen(ReportProvider &provider, ReportScreenSetup setup, QWidget *parent)
-    : ReportScreenFrame(provider, std::move(setup), parent)
+SalesReportScreen::SalesReportScreen(const ReportHolders &holders, ReportScreenSetup setup, QWidget *parent)
+    : ReportScreenFrame(holders, std::move(setup), parent)
 {
 }
 
@@ -557,8 +537,8 @@ void SalesReportScreen::placeSearch()
 // ---- each report ----
 
 template<typename Row>
-SalesByReportScreen<Row>::SalesByReportScreen(ReportProvider &provider, QWidget *parent)
-    : SalesReportScreen(provider, sales_by_parts::setupOf<Row>(provider, this), parent)
+SalesByReportScreen<Row>::SalesByReportScreen(const ReportHolders &holders, QWidget *parent)
+    : SalesReportScreen(holders, sales_by_parts::setupOf<Row>(holders, this), parent)
 {
     using K = sales_by_parts::Kind<Row>;
     setObjectName(QString::fromLatin1(K::info().objectName));
@@ -567,9 +547,9 @@ SalesByReportScreen<Row>::SalesByReportScreen(ReportProvider &provider, QWidget 
     if constexpr (sales_by_parts::Searchable<K>) {
         const sales_by_parts::SearchHooks search = K::search();
         // A screen opens without a search, whatever the last one left.
-        (provider.*search.setText)(QString());
+        (holders.filter.*search.setText)(QString());
         build(m_table, QString::fromLatin1(search.hintKey),
-              [&provider, set = search.setText](const QString &text) { (provider.*set)(text); });
+              [&filter = holders.filter, set = search.setText](const QString &text) { (filter.*set)(text); });
     } else {
         build(m_table, {}, {});
     }
@@ -579,7 +559,7 @@ template<typename Row>
 QStringList SalesByReportScreen<Row>::exportHeaders() const
 {
     QStringList headers;
-    for (const auto &column : sales_by_parts::columnsOf<Row>(provider().isDateVisible()))
+    for (const auto &column : sales_by_parts::columnsOf<Row>(holders().filter.isDateVisible()))
         headers.append(column.key == sales_by_parts::kAmountKey ? sales_by_parts::amountHeader()
                                                                 : l10n::tr(column.key));
     return headers;
@@ -588,7 +568,7 @@ QStringList SalesByReportScreen<Row>::exportHeaders() const
 template<typename Row>
 QList<QStringList> SalesByReportScreen<Row>::pdfRows(const QList<Row> &rows) const
 {
-    const auto columns = sales_by_parts::columnsOf<Row>(provider().isDateVisible());
+    const auto columns = sales_by_parts::columnsOf<Row>(holders().filter.isDateVisible());
     QList<QStringList> cells;
     for (const Shown &line : sales_by_parts::shownOf(rows)) {
         QStringList texts;
@@ -602,7 +582,7 @@ QList<QStringList> SalesByReportScreen<Row>::pdfRows(const QList<Row> &rows) con
 template<typename Row>
 QList<QVariantList> SalesByReportScreen<Row>::excelRows(const QList<Row> &rows) const
 {
-    const auto columns = sales_by_parts::columnsOf<Row>(provider().isDateVisible());
+    const auto columns = sales_by_parts::columnsOf<Row>(holders().filter.isDateVisible());
     QList<QVariantList> cells;
     for (const Shown &line : sales_by_parts::shownOf(rows)) {
         QVariantList values;
@@ -632,11 +612,12 @@ QCoro::Task<> SalesByReportScreen<Row>::exportReport(bool excel)
 {
     using K = sales_by_parts::Kind<Row>;
     const QPointer<SalesByReportScreen> self(this);
-    ReportProvider &holder = provider();
+    const ReportHolders &holder = holders();
     // The period asked for when the export began.
     const QString title = exportTitle(K::info().exportTitle);
-    auto gathering = ReportExportService::fetchReportData<Row>(this, (holder.*K::hooks.state)().rows, &Row::fromJson,
-                                                               holder, (holder.*K::hooks.exportUrl)());
+    const PagedReport<Row> &report = holder.reports.*K::report;
+    auto gathering = ReportExportService::fetchReportData<Row>(this, report.state().rows, &Row::fromJson,
+                                                               holder.exports, report.exportSource());
     const std::optional<QList<Row>> gathered = co_await std::move(gathering);
     if (!gathered || !self || !self->isVisible())
         co_return;
@@ -662,18 +643,18 @@ template<typename Row>
 void SalesByReportScreen<Row>::refreshReport()
 {
     using K = sales_by_parts::Kind<Row>;
-    const QList<Row> &rows = (provider().*K::hooks.state)().rows;
+    const QList<Row> &rows = (holders().reports.*K::report).state().rows;
     QList<Shown> lines = sales_by_parts::shownOf(rows);
     if constexpr (sales_by_parts::Searchable<K>) {
         // On the loaded page only, as typed, without asking the server.
-        const QString typed = (provider().*K::search().text)();
+        const QString typed = (holders().filter.*K::search().text)();
         const QString needle = typed.toLower();
         if (!needle.isEmpty())
             lines.removeIf([&needle](const Shown &line) { return !K::searchName(line).toLower().contains(needle); });
         showNoMatch(!rows.isEmpty() && lines.isEmpty() ? K::noMatch(typed) : QString());
     }
     if constexpr (K::dated)
-        m_table->setColumnHidden(0, !provider().isDateVisible());
+        m_table->setColumnHidden(0, !holders().filter.isDateVisible());
     m_table->setRows(lines);
 }
 

@@ -53,7 +53,7 @@ public:
     virtual QCoro::Task<> exportReport(bool excel) = 0;
 
 protected:
-    SalesReportScreen(ReportProvider &provider, ReportScreenSetup setup, QWidget *parent);
+    SalesReportScreen(const ReportHolders &holders, ReportScreenSetup setup, QWidget *parent);
 
     // Once, from the report's constructor; `onSearch` only with a hint.
     void build(ReportDataTable *table, const QString &searchHintKey, std::function<void(const QString &)> onSearch);
@@ -86,7 +86,7 @@ class SalesByReportScreen final : public SalesReportScreen {
 public:
     using Shown = typename SalesShownRow<Row>::type;
 
-    explicit SalesByReportScreen(ReportProvider &provider, QWidget *parent = nullptr);
+    explicit SalesByReportScreen(const ReportHolders &holders, QWidget *parent = nullptr);
 
     ReportTable<Shown> *table() const { return m_table; }
 

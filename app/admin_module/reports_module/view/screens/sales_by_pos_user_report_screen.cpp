@@ -68,7 +68,7 @@ QList<RecordColumn<Row>> columns()
     return all;
 }
 
-ReportScreenSetup setupOf(ReportProvider &provider, SalesByPosUserReportScreen *screen,
+ReportScreenSetup setupOf(const ReportHolders &holders, SalesByPosUserReportScreen *screen,
                           std::function<QCoro::Task<>()> load, std::function<void()> reset)
 {
     ReportScreenSetup setup;
@@ -78,23 +78,23 @@ ReportScreenSetup setupOf(ReportProvider &provider, SalesByPosUserReportScreen *
                                QString::fromLatin1(period::kCustom)});
     setup.hooks.reset = std::move(reset);
     setup.hooks.load = std::move(load);
-    setup.hooks.getData = [&provider] { return provider.fetchSalesByPosUser(); };
+    setup.hooks.getData = [holders] { return holders.reports.salesByPosUser.fetch(); };
     setup.hooks.exportExcel = [screen] { return screen->exportSalesByPosUser(true); };
     setup.hooks.exportPdf = [screen] { return screen->exportSalesByPosUser(false); };
     setup.emptyKey = QStringLiteral("no_order_available");
-    setup.paging = ReportPaging::of(provider, &ReportProvider::salesByPosUser, &ReportProvider::setSalesByPosUserPage);
+    setup.paging = ReportPaging::of(holders.reports.salesByPosUser);
     return setup;
 }
 
 }   // namespace posuserreport
 
-SalesByPosUserReportScreen::SalesByPosUserReportScreen(ReportProvider &provider, QWidget *parent)
-    : ReportScreenFrame(provider,
+SalesByPosUserReportScreen::SalesByPosUserReportScreen(const ReportHolders &holders, QWidget *parent)
+    : ReportScreenFrame(holders,
                         posuserreport::setupOf(
-                            provider, this, [this] { return load(); },
-                            [this, &provider] {
+                            holders, this, [this] { return load(); },
+                            [this, holders] {
                                 m_usersFirst = false;
-                                provider.resetSalesByPosUser();
+                                holders.reports.salesByPosUser.reset();
                             }),
                         parent)
 {
@@ -102,8 +102,8 @@ SalesByPosUserReportScreen::SalesByPosUserReportScreen(ReportProvider &provider,
 
     // The selector opens the chips' line on wider windows and shares the
     // export button's line on phones.
-    m_shownUsers = provider.posUsers();
-    m_shownUser = provider.selectedPosUser();
+    m_shownUsers = holders.filter.posUsers();
+    m_shownUser = holders.filter.selectedPosUser();
     const auto selector = [this](QWidget *parent) {
         return new PosUserDropdown(
             m_shownUsers, m_shownUser, [this](const QString &userName) { chooseUser(userName); },
@@ -141,8 +141,8 @@ SalesByPosUserReportScreen::SalesByPosUserReportScreen(ReportProvider &provider,
     ColumnCaptions::apply(m_table, {{posuserreport::kAmountColumn, currencyCaption("total_amount")}});
     m_table->setCellControl(
         posuserreport::kDetailsColumn,
-        [&provider](const SalesByPosUserModel &row) -> QWidget * {
-            return new ReportItemsButton(provider, row.orderId, nullptr, QStringLiteral("details"));
+        [holders](const SalesByPosUserModel &row) -> QWidget * {
+            return new ReportItemsButton(holders.orderItems, row.orderId, nullptr, QStringLiteral("details"));
         },
         [](QWidget *control, const SalesByPosUserModel &row) {
             static_cast<ReportItemsButton *>(control)->refresh(row.orderId);
@@ -157,15 +157,15 @@ SalesByPosUserReportScreen::~SalesByPosUserReportScreen() = default;
 QCoro::Task<> SalesByPosUserReportScreen::load()
 {
     if (std::exchange(m_usersFirst, false))
-        return provider().fetchPosUsers();
-    return provider().fetchSalesByPosUser();
+        return holders().filter.fetchPosUsers();
+    return holders().reports.salesByPosUser.fetch();
 }
 
 void SalesByPosUserReportScreen::chooseUser(const QString &userName)
 {
     m_usersFirst = false;
-    provider().setSelectedPosUser(userName);
-    provider().fetchSalesByPosUser();   // whatever the period; runs on by itself
+    holders().filter.setSelectedPosUser(userName);
+    holders().reports.salesByPosUser.fetch();   // whatever the period; runs on by itself
 }
 
 void SalesByPosUserReportScreen::fitToWindow()
@@ -211,14 +211,14 @@ QVariantList SalesByPosUserReportScreen::excelRow(const SalesByPosUserModel &row
 
 SummaryMetrics SalesByPosUserReportScreen::summaryMetrics(qsizetype exportedRows) const
 {
-    return {{posuserreport::salesCaption(provider().reportPeriod()),
-             AppUtils::formatPrice(provider().salesByPosUser().totalAmount)},
+    return {{posuserreport::salesCaption(holders().filter.reportPeriod()),
+             AppUtils::formatPrice(holders().reports.salesByPosUser.state().totalAmount)},
             {l10n::tr("total_order_count"), QString::number(exportedRows)}};
 }
 
 QCoro::Task<> SalesByPosUserReportScreen::exportSalesByPosUser(bool excel)
 {
-    ReportProvider &holder = provider();
+    const ReportHolders &holder = holders();
     ReportTableExport<SalesByPosUserModel> table;
     table.title = posuserreport::kTitle;
     table.sheet = posuserreport::kSheet;
@@ -227,21 +227,21 @@ QCoro::Task<> SalesByPosUserReportScreen::exportSalesByPosUser(bool excel)
     table.excelRow = &excelRow;
     table.pdfRow = &pdfRow;
     table.summary = [this](const QList<SalesByPosUserModel> &rows) { return summaryMetrics(rows.size()); };
-    return exportReportTable(this, excel, holder, holder.salesByPosUser().rows, holder.salesByPosUserExportUrl(),
-                             std::move(table));
+    return exportReportTable(this, excel, holder.exports, holder.reports.salesByPosUser.state().rows,
+                             holder.reports.salesByPosUser.exportSource(), std::move(table));
 }
 
 void SalesByPosUserReportScreen::refreshReport()
 {
-    const ReportState<SalesByPosUserModel> &state = provider().salesByPosUser();
-    if (provider().posUsers() != m_shownUsers || provider().selectedPosUser() != m_shownUser) {
+    const ReportState<SalesByPosUserModel> &state = holders().reports.salesByPosUser.state();
+    if (holders().filter.posUsers() != m_shownUsers || holders().filter.selectedPosUser() != m_shownUser) {
         // Only on a change: refilling the box would close its open list.
-        m_shownUsers = provider().posUsers();
-        m_shownUser = provider().selectedPosUser();
+        m_shownUsers = holders().filter.posUsers();
+        m_shownUser = holders().filter.selectedPosUser();
         m_wideUser->setUsers(m_shownUsers, m_shownUser);
         m_mobileUser->setUsers(m_shownUsers, m_shownUser);
     }
-    m_totalSales->setText(posuserreport::salesCaption(provider().reportPeriod()) + QStringLiteral(" = ")
+    m_totalSales->setText(posuserreport::salesCaption(holders().filter.reportPeriod()) + QStringLiteral(" = ")
                           + AppUtils::formatPrice(state.totalAmount));
     // The period's orders as the server counts them, not the shown page's.
     m_orderCount->setText(l10n::tr("total_order_count") + QStringLiteral(" = ") + QString::number(state.totalRecords));

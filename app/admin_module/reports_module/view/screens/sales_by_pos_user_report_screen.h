@@ -27,7 +27,7 @@ class SalesByPosUserReportScreen : public ReportScreenFrame {
     Q_OBJECT
 
 public:
-    explicit SalesByPosUserReportScreen(ReportProvider &provider, QWidget *parent = nullptr);
+    explicit SalesByPosUserReportScreen(const ReportHolders &holders, QWidget *parent = nullptr);
     ~SalesByPosUserReportScreen() override;
 
     ReportTable<SalesByPosUserModel> *table() const { return m_table; }

@@ -158,38 +158,38 @@ void placeBesideExport(QWidget *exportButton, QWidget *sync, bool equalWidths)
 
 }   // namespace search_parts
 
-ReportScreenSetup SearchCustomerReport::setupOf(ReportProvider &provider, SearchCustomerReport *screen)
+ReportScreenSetup SearchCustomerReport::setupOf(const ReportHolders &holders, SearchCustomerReport *screen)
 {
     ReportScreenSetup setup;
     setup.titleKey = QStringLiteral("search_orders");
     setup.chips = periodItems({QString::fromLatin1(period::kToday), QString::fromLatin1(period::kThisWeek),
                                QString::fromLatin1(period::kMonthWise)});
-    setup.hooks.reset = [screen, &provider] {
+    setup.hooks.reset = [screen, holders] {
         // A search typed for the last period would run in the new one.
         screen->m_searchDelay.stop();
-        provider.resetSearchCustomerReport();
+        holders.search.reset();
     };
     setup.hooks.load = [screen] { return screen->searchFieldText(); };
     setup.hooks.getData = [screen] { return screen->onSearch(); };
     setup.hooks.exportExcel = [screen] { return screen->exportCustomerOrders(true); };
     setup.hooks.exportPdf = [screen] { return screen->exportCustomerOrders(false); };
     setup.emptyKey = QStringLiteral("please_enter_a_phone_number_or_order_id");
-    setup.paging = ReportPaging::of(provider, &ReportProvider::searchCustomer, &ReportProvider::setSearchCustomerPage);
+    setup.paging = ReportPaging::of(holders.search);
     setup.paging.pageSize = ReportRepository::kSearchPageSize;
     return setup;
 }
 
-SearchCustomerReport::SearchCustomerReport(ReportProvider &provider, QWidget *parent)
-    : ReportScreenFrame(provider, setupOf(provider, this), parent)
+SearchCustomerReport::SearchCustomerReport(const ReportHolders &holders, QWidget *parent)
+    : ReportScreenFrame(holders, setupOf(holders, this), parent)
 {
     setObjectName(QStringLiteral("SearchCustomerReport"));
     // The last customer's orders are not shown, not even for the first frame.
-    provider.resetSearchCustomerReport();
+    holders.search.reset();
     m_searchDelay.setSingleShot(true);
     m_searchDelay.setInterval(kSearchDelayMs);
     connect(&m_searchDelay, &QTimer::timeout, this, [this] {
-        ReportProvider &holder = this->provider();
-        holder.fetchSearchCustomerReport(m_field->text().trimmed());   // runs on by itself
+        const ReportHolders &holder = this->holders();
+        holder.search.fetch(m_field->text().trimmed());   // runs on by itself
     });
     m_pleaseWait.setSingleShot(true);
     m_pleaseWait.setInterval(kPleaseWaitMs);
@@ -231,7 +231,7 @@ SearchCustomerReport::SearchCustomerReport(ReportProvider &provider, QWidget *pa
     m_table->setCellControl(
         search_parts::kActionsColumn,
         [this](const CustomerOrderModel &row) -> QWidget * {
-            return new OnlineRefundButton(this->provider(), this, row);
+            return new OnlineRefundButton(this->holders().search, this, row);
         },
         [](QWidget *control, const CustomerOrderModel &row) {
             static_cast<OnlineRefundButton *>(control)->refresh(row);
@@ -249,7 +249,7 @@ SearchCustomerReport::SearchCustomerReport(ReportProvider &provider, QWidget *pa
         line->addWidget(details);
         // The row as it is when pressed: a refund or a sync may have changed it.
         connect(details, &QPushButton::clicked, this, [this, orderId = row.orderId] {
-            for (const CustomerOrderModel &shown : this->provider().searchCustomer().rows) {
+            for (const CustomerOrderModel &shown : this->holders().search.state().rows) {
                 if (shown.orderId == orderId) {
                     openOrderDetails(shown);
                     return;
@@ -325,8 +325,8 @@ void SearchCustomerReport::showEvent(QShowEvent *event)
     m_opened = true;
     // After the first frame: every opening starts on today with no search.
     QTimer::singleShot(0, this, [this] {
-        provider().resetSearchCustomerReport();
-        provider().prepareFilterChange(QString::fromLatin1(period::kToday));
+        holders().search.reset();
+        holders().filter.prepareFilterChange(QString::fromLatin1(period::kToday));
     });
 }
 
@@ -334,14 +334,14 @@ void SearchCustomerReport::onSearchChanged(const QString &text)
 {
     m_searchDelay.stop();
     const QString query = text.trimmed();
-    provider().setSearchCustomerQuery(query);
+    holders().search.setQuery(query);
     showEmptyText();
     if (query.isEmpty()) {
-        provider().resetSearchCustomerReport();
+        holders().search.reset();
         return;
     }
     // A month is searched by its get-data button or the submit key only.
-    if (provider().reportPeriod() == QLatin1String(period::kMonthWise))
+    if (holders().filter.reportPeriod() == QLatin1String(period::kMonthWise))
         return;
     m_searchDelay.start();
 }
@@ -351,7 +351,7 @@ QCoro::Task<> SearchCustomerReport::searchFieldText()
     const QString query = m_field->text().trimmed();
     if (query.isEmpty())
         co_return;
-    auto searching = provider().fetchSearchCustomerReport(query);
+    auto searching = holders().search.fetch(query);
     co_await std::move(searching);
 }
 
@@ -363,7 +363,7 @@ QCoro::Task<> SearchCustomerReport::onSearch()
         CustomToast::showFailedCustomToast(l10n::tr("please_enter_a_phone_number_or_order_id"));
         co_return;
     }
-    auto searching = provider().fetchSearchCustomerReport(query);
+    auto searching = holders().search.fetch(query);
     co_await std::move(searching);
 }
 
@@ -403,10 +403,10 @@ QStringList SearchCustomerReport::exportRow(const CustomerOrderModel &row)
 
 QCoro::Task<> SearchCustomerReport::exportCustomerOrders(bool excel)
 {
-    ReportProvider &holder = provider();
+    const ReportHolders &holder = holders();
     // As on screen: no orders without a phone number or order id searched
     // for; an empty search would export every customer's orders.
-    if (holder.searchCustomerQuery().trimmed().isEmpty() || !hasFigures()) {
+    if (holder.search.query().trimmed().isEmpty() || !hasFigures()) {
         CustomToast::showFailedCustomToast(l10n::tr("please_enter_a_phone_number_or_order_id"));
         co_return;
     }
@@ -423,8 +423,8 @@ QCoro::Task<> SearchCustomerReport::exportCustomerOrders(bool excel)
         return cells;
     };
     table.pdfRow = &exportRow;
-    auto exporting = exportReportTable(this, excel, holder, holder.searchCustomer().rows,
-                                       holder.customerOrdersExportUrl(), std::move(table));
+    auto exporting = exportReportTable(this, excel, holder.exports, holder.search.state().rows,
+                                       holder.search.exportSource(), std::move(table));
     co_await std::move(exporting);
 }
 
@@ -432,7 +432,7 @@ QCoro::Task<> SearchCustomerReport::syncPaymentStatus()
 {
     m_pleaseWait.start();
     const QPointer<SearchCustomerReport> self(this);
-    auto syncing = provider().syncPaymentStatus();
+    auto syncing = holders().search.syncPaymentStatus();
     const QList<Json> updated = co_await std::move(syncing);
     if (!self)
         co_return;
@@ -488,7 +488,7 @@ QDialog *SearchCustomerReport::openOrderDetails(const CustomerOrderModel &row)
 
 void SearchCustomerReport::refreshReport()
 {
-    m_table->setRows(provider().searchCustomer().rows);
+    m_table->setRows(holders().search.state().rows);
     fillCards();
     showEmptyText();
     followSync();
@@ -504,7 +504,7 @@ void SearchCustomerReport::showEmptyText()
 
 void SearchCustomerReport::followSync()
 {
-    const bool syncing = provider().isSyncing();
+    const bool syncing = holders().search.isSyncing();
     for (QPushButton *button : {m_wideSync, m_phoneSync}) {
         button->setEnabled(!syncing);
         AppStyle::setLook(button, "busy", syncing);
@@ -532,10 +532,10 @@ void SearchCustomerReport::fitToWindow()
 
 void SearchCustomerReport::fillCards()
 {
-    const QList<CustomerOrderModel> &rows = provider().searchCustomer().rows;
+    const QList<CustomerOrderModel> &rows = holders().search.state().rows;
     const QString signature = search_parts::cardsSignature(rows);
     if (signature == m_shownCards && m_cardColumn->count() == rows.size())
-        return;   // the refund buttons follow the provider themselves
+        return;   // the refund buttons follow the search themselves
     m_shownCards = signature;
     while (QLayoutItem *item = m_cardColumn->takeAt(0)) {
         delete item->widget();
@@ -552,7 +552,7 @@ void SearchCustomerReport::fillCards()
         AppTextStyles::semiBold(16, theme::color(theme::kTextPrimary)).applyTo(heading);
         header->addWidget(heading, 1);
         if (row.isOnline())
-            header->addWidget(new OnlineRefundButton(provider(), this, row, card));
+            header->addWidget(new OnlineRefundButton(holders().search, this, row, card));
         lines->addLayout(header);
         lines->addWidget(dialogparts::divider(card));
         for (const auto &[key, value] : search_parts::orderFacts(row, QStringLiteral(", ")))

@@ -26,7 +26,7 @@ class SearchCustomerReport : public ReportScreenFrame {
     Q_OBJECT
 
 public:
-    explicit SearchCustomerReport(ReportProvider &provider, QWidget *parent = nullptr);
+    explicit SearchCustomerReport(const ReportHolders &holders, QWidget *parent = nullptr);
 
     static constexpr int kSearchDelayMs = 500;
     static constexpr int kPleaseWaitMs = 10000;
@@ -59,7 +59,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    static ReportScreenSetup setupOf(ReportProvider &provider, SearchCustomerReport *screen);
+    static ReportScreenSetup setupOf(const ReportHolders &holders, SearchCustomerReport *screen);
     void onSearchChanged(const QString &text);
     // "Today" and "This Week" search at once when the field holds text.
     QCoro::Task<> searchFieldText();

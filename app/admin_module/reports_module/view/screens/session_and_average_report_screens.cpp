@@ -39,19 +39,19 @@ QList<RecordColumn<Row>> columns()
     return all;
 }
 
-ReportScreenSetup setupOf(ReportProvider &provider, SalesBySessionReportScreen *screen)
+ReportScreenSetup setupOf(const ReportHolders &holders, SalesBySessionReportScreen *screen)
 {
     ReportScreenSetup setup;
     setup.titleKey = QStringLiteral("sales_by_trading_session_report");
     setup.chips = periodItems({QString::fromLatin1(period::kToday), QString::fromLatin1(period::kThisWeek),
                                QString::fromLatin1(period::kDayWise), QString::fromLatin1(period::kMonthWise),
                                QString::fromLatin1(period::kYearWise)});
-    setup.hooks.reset = [&provider] { provider.resetSalesBySessionReport(); };
-    setup.hooks.load = [&provider] { return provider.fetchSalesBySessionReport(); };
+    setup.hooks.reset = [holders] { holders.reports.salesBySession.reset(); };
+    setup.hooks.load = [holders] { return holders.reports.salesBySession.fetch(); };
     setup.hooks.exportExcel = [screen] { return screen->exportSalesBySession(true); };
     setup.hooks.exportPdf = [screen] { return screen->exportSalesBySession(false); };
     setup.emptyKey = QStringLiteral("no_order_available");
-    setup.paging = ReportPaging::of(provider, &ReportProvider::salesBySession, &ReportProvider::setSalesBySessionPage);
+    setup.paging = ReportPaging::of(holders.reports.salesBySession);
     return setup;
 }
 
@@ -79,23 +79,23 @@ QList<RecordColumn<Row>> columns()
 }
 
 // One list, never paged: no pager and no page to ask for.
-ReportPaging paging(ReportProvider &provider)
+ReportPaging paging(const ReportHolders &holders)
 {
-    return ReportPaging::listOf(provider, &ReportProvider::weightedAverageTransaction);
+    return ReportPaging::listOf(holders.reports.weightedAverage);
 }
 
-ReportScreenSetup setupOf(ReportProvider &provider, WeightedAverageTransactionReportScreen *screen)
+ReportScreenSetup setupOf(const ReportHolders &holders, WeightedAverageTransactionReportScreen *screen)
 {
     ReportScreenSetup setup;
     setup.titleKey = QStringLiteral("wtd_avg_transactions");
     setup.chips = {ReportFilterItem::of("average_transaction_of_today", QString::fromLatin1(period::kToday)),
                    ReportFilterItem::of("average_transaction_by_month", QString::fromLatin1(period::kMonthWise))};
-    setup.hooks.reset = [&provider] { provider.resetWeightedAverageTransactionReport(); };
-    setup.hooks.load = [&provider] { return provider.fetchWeightedAverageTransactionReport(); };
+    setup.hooks.reset = [holders] { holders.reports.weightedAverage.reset(); };
+    setup.hooks.load = [holders] { return holders.reports.weightedAverage.fetch(); };
     setup.hooks.exportExcel = [screen] { return screen->exportWeightedAverage(true); };
     setup.hooks.exportPdf = [screen] { return screen->exportWeightedAverage(false); };
     setup.emptyKey = QStringLiteral("no_order_available");
-    setup.paging = paging(provider);
+    setup.paging = paging(holders);
     return setup;
 }
 
@@ -151,8 +151,8 @@ void fillCard(QFrame *card, const Row &row)
 
 // ---- sales by trading session ----
 
-SalesBySessionReportScreen::SalesBySessionReportScreen(ReportProvider &provider, QWidget *parent)
-    : ReportScreenFrame(provider, sessionreport::setupOf(provider, this), parent)
+SalesBySessionReportScreen::SalesBySessionReportScreen(const ReportHolders &holders, QWidget *parent)
+    : ReportScreenFrame(holders, sessionreport::setupOf(holders, this), parent)
 {
     setObjectName(QStringLiteral("SalesBySessionReportScreen"));
     m_table = new ReportTable<SalesBySessionModel>(sessionreport::columns());
@@ -189,7 +189,7 @@ SummaryMetrics SalesBySessionReportScreen::summaryMetrics(const QList<SalesBySes
 
 QCoro::Task<> SalesBySessionReportScreen::exportSalesBySession(bool excel)
 {
-    ReportProvider &holder = provider();
+    const ReportHolders &holder = holders();
     ReportTableExport<SalesBySessionModel> table;
     table.title = sessionreport::kTitle;
     table.sheet = sessionreport::kSheet;
@@ -198,22 +198,23 @@ QCoro::Task<> SalesBySessionReportScreen::exportSalesBySession(bool excel)
     table.excelRow = &excelRow;
     table.pdfRow = &pdfRow;
     table.summary = &summaryMetrics;
-    return exportReportTable(this, excel, holder, holder.salesBySession().rows, holder.salesBySessionExportUrl(),
-                             std::move(table));
+    return exportReportTable(this, excel, holder.exports, holder.reports.salesBySession.state().rows,
+                             holder.reports.salesBySession.exportSource(), std::move(table));
 }
 
 void SalesBySessionReportScreen::refreshReport()
 {
     // A whole year's sessions have no one date.
-    m_table->setColumnHidden(sessionreport::kDateColumn, provider().reportPeriod() == QLatin1String(period::kYearWise));
-    m_table->setRows(provider().salesBySession().rows);
+    m_table->setColumnHidden(sessionreport::kDateColumn,
+                             holders().filter.reportPeriod() == QLatin1String(period::kYearWise));
+    m_table->setRows(holders().reports.salesBySession.state().rows);
 }
 
 // ---- weighted average transaction ----
 
-WeightedAverageTransactionReportScreen::WeightedAverageTransactionReportScreen(ReportProvider &provider,
+WeightedAverageTransactionReportScreen::WeightedAverageTransactionReportScreen(const ReportHolders &holders,
                                                                                QWidget *parent)
-    : ReportScreenFrame(provider, watreport::setupOf(provider, this), parent)
+    : ReportScreenFrame(holders, watreport::setupOf(holders, this), parent)
 {
     setObjectName(QStringLiteral("WeightedAverageTransactionReportScreen"));
     auto *content = new QWidget;
@@ -279,12 +280,12 @@ QCoro::Task<> WeightedAverageTransactionReportScreen::exportWeightedAverage(bool
     table.excelRow = &excelRow;
     table.pdfRow = &pdfRow;
     table.summary = &summaryMetrics;
-    return exportShownRows(this, excel, provider().weightedAverageTransaction().rows, table);
+    return exportShownRows(this, excel, holders().reports.weightedAverage.state().rows, table);
 }
 
 void WeightedAverageTransactionReportScreen::refreshReport()
 {
-    m_table->setRows(provider().weightedAverageTransaction().rows);
+    m_table->setRows(holders().reports.weightedAverage.state().rows);
     fillCards();
 }
 
@@ -297,7 +298,7 @@ void WeightedAverageTransactionReportScreen::fitToWindow()
 
 void WeightedAverageTransactionReportScreen::fillCards()
 {
-    const QList<WeightedAverageTransactionModel> &rows = provider().weightedAverageTransaction().rows;
+    const QList<WeightedAverageTransactionModel> &rows = holders().reports.weightedAverage.state().rows;
     while (m_cardList.size() > rows.size())
         delete m_cardList.takeLast();
     while (m_cardList.size() < rows.size()) {

@@ -23,7 +23,7 @@ class SalesBySessionReportScreen : public ReportScreenFrame {
     Q_OBJECT
 
 public:
-    explicit SalesBySessionReportScreen(ReportProvider &provider, QWidget *parent = nullptr);
+    explicit SalesBySessionReportScreen(const ReportHolders &holders, QWidget *parent = nullptr);
 
     ReportTable<SalesBySessionModel> *table() const { return m_table; }
 
@@ -50,7 +50,7 @@ class WeightedAverageTransactionReportScreen : public ReportScreenFrame {
     Q_OBJECT
 
 public:
-    explicit WeightedAverageTransactionReportScreen(ReportProvider &provider, QWidget *parent = nullptr);
+    explicit WeightedAverageTransactionReportScreen(const ReportHolders &holders, QWidget *parent = nullptr);
 
     ReportTable<WeightedAverageTransactionModel> *table() const { return m_table; }
     // The phone's cards, one per order method, in row order.

@@ -60,23 +60,20 @@ QList<RecordColumn<TaxSummaryModel>> columns()
     return {name, amount};
 }
 
-ReportScreenSetup setupOf(ReportProvider &provider, TaxSummaryReportScreen *screen)
+ReportScreenSetup setupOf(const ReportHolders &holders, TaxSummaryReportScreen *screen)
 {
     PeriodReportKind<TaxSummaryReportScreen, TaxSummaryModel> kind;
     kind.titleKey = "tax_summary";
     kind.emptyKey = "no_order_avilable";
-    kind.reset = &ReportProvider::resetTaxSummaryReport;
-    kind.load = &ReportProvider::fetchTaxSummaryReport;
-    kind.state = &ReportProvider::taxSummary;
-    kind.setPage = &ReportProvider::setTaxSummaryPage;
+    kind.report = &ReportStates::taxSummary;
     kind.exportTo = &TaxSummaryReportScreen::exportTaxSummary;
-    return periodReportSetup(provider, screen, kind);
+    return periodReportSetup(holders, screen, kind);
 }
 
 }   // namespace tax_summary_parts
 
-TaxSummaryReportScreen::TaxSummaryReportScreen(ReportProvider &provider, QWidget *parent)
-    : ReportScreenFrame(provider, tax_summary_parts::setupOf(provider, this), parent)
+TaxSummaryReportScreen::TaxSummaryReportScreen(const ReportHolders &holders, QWidget *parent)
+    : ReportScreenFrame(holders, tax_summary_parts::setupOf(holders, this), parent)
 {
     setObjectName(QStringLiteral("TaxSummaryReportScreen"));
     m_table = new ReportTable<TaxSummaryModel>(tax_summary_parts::columns(), {});
@@ -114,7 +111,7 @@ SummaryMetrics TaxSummaryReportScreen::summaryMetrics(const QList<TaxSummaryMode
 
 QCoro::Task<> TaxSummaryReportScreen::exportTaxSummary(bool excel)
 {
-    ReportProvider &holder = provider();
+    const ReportHolders &holder = holders();
     ReportTableExport<TaxSummaryModel> table;
     table.title = tax_summary_parts::kTitle;
     table.sheet = tax_summary_parts::kSheet;
@@ -123,13 +120,13 @@ QCoro::Task<> TaxSummaryReportScreen::exportTaxSummary(bool excel)
     table.excelRow = &excelRow;
     table.pdfRow = &pdfRow;
     table.summary = &summaryMetrics;
-    return exportReportTable(this, excel, holder, holder.taxSummary().rows, holder.taxSummaryExportUrl(),
-                             std::move(table));
+    return exportReportTable(this, excel, holder.exports, holder.reports.taxSummary.state().rows,
+                             holder.reports.taxSummary.exportSource(), std::move(table));
 }
 
 void TaxSummaryReportScreen::refreshReport()
 {
-    m_table->setRows(provider().taxSummary().rows);
+    m_table->setRows(holders().reports.taxSummary.state().rows);
 }
 
 }   // namespace reports

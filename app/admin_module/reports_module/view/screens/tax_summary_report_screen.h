@@ -18,7 +18,7 @@ class TaxSummaryReportScreen : public ReportScreenFrame {
     Q_OBJECT
 
 public:
-    explicit TaxSummaryReportScreen(ReportProvider &provider, QWidget *parent = nullptr);
+    explicit TaxSummaryReportScreen(const ReportHolders &holders, QWidget *parent = nullptr);
 
     ReportTable<TaxSummaryModel> *table() const { return m_table; }
 

@@ -55,14 +55,14 @@ QString amountLabel()
            + orderreport::currencyText() + QLatin1Char(')');
 }
 
-ReportScreenSetup setupOf(ReportProvider &provider)
+ReportScreenSetup setupOf(const ReportHolders &holders)
 {
     // The session's period needs no chips, no panel and no reset.
     ReportScreenSetup setup;
     setup.titleKey = QStringLiteral("today_sales_based_on_end_day");
-    setup.hooks.load = [&provider] { return provider.fetchTodaySalesReport(); };
+    setup.hooks.load = [holders] { return holders.reports.todaySales.fetch(); };
     setup.emptyKey = QStringLiteral("no_order_avilable");
-    setup.paging = ReportPaging::of(provider, &ReportProvider::todaySales, &ReportProvider::setTodaySalesPage);
+    setup.paging = ReportPaging::of(holders.reports.todaySales);
     return setup;
 }
 
@@ -70,8 +70,8 @@ ReportScreenSetup setupOf(ReportProvider &provider)
 
 }   // namespace todaysales
 
-TodaySalesReportScreen::TodaySalesReportScreen(ReportProvider &provider, QWidget *parent)
-    : ReportScreenFrame(provider, todaysales::setupOf(provider), parent)
+TodaySalesReportScreen::TodaySalesReportScreen(const ReportHolders &holders, QWidget *parent)
+    : ReportScreenFrame(holders, todaysales::setupOf(holders), parent)
 {
     setObjectName(QStringLiteral("TodaySalesReportScreen"));
     // The bar would follow the shared period, which this report has not.
@@ -93,7 +93,9 @@ TodaySalesReportScreen::TodaySalesReportScreen(ReportProvider &provider, QWidget
     m_table->setObjectName(QStringLiteral("todaySalesTable"));
     m_table->setCellControl(
         todaysales::kDetailsColumn,
-        [&provider](const TodaySalesModel &row) -> QWidget * { return new ReportItemsButton(provider, row.orderId); },
+        [holders](const TodaySalesModel &row) -> QWidget * {
+            return new ReportItemsButton(holders.orderItems, row.orderId);
+        },
         [](QWidget *control, const TodaySalesModel &row) {
             static_cast<ReportItemsButton *>(control)->refresh(row.orderId);
         });
@@ -123,7 +125,7 @@ SummaryMetrics TodaySalesReportScreen::summaryMetrics() const
 {
     // Both figures are the session's, like the amount, even though the file
     // holds only the page shown.
-    const ReportState<TodaySalesModel> &state = provider().todaySales();
+    const ReportState<TodaySalesModel> &state = holders().reports.todaySales.state();
     return {{todaysales::amountLabel(), AppUtils::formatPrice(state.totalAmount)},
             {l10n::tr("total_order_count"), QString::number(state.totalRecords)}};
 }
@@ -139,12 +141,12 @@ QCoro::Task<> TodaySalesReportScreen::exportTodaySales(bool excel)
     table.excelRow = &excelRow;
     table.pdfRow = &pdfRow;
     table.summary = [this](const QList<TodaySalesModel> &) { return summaryMetrics(); };
-    return exportShownRows(this, excel, provider().todaySales().rows, table);
+    return exportShownRows(this, excel, holders().reports.todaySales.state().rows, table);
 }
 
 void TodaySalesReportScreen::refreshReport()
 {
-    const ReportState<TodaySalesModel> &state = provider().todaySales();
+    const ReportState<TodaySalesModel> &state = holders().reports.todaySales.state();
     m_amount->setText(todaysales::amountLabel() + QStringLiteral(" = ") + AppUtils::formatPrice(state.totalAmount));
     // The session's count, as the server counts it, not the shown page's rows.
     m_count->setText(l10n::tr("total_order_count") + QStringLiteral(" = ") + QString::number(state.totalRecords));

@@ -24,7 +24,7 @@ class TodaySalesReportScreen : public ReportScreenFrame {
     Q_OBJECT
 
 public:
-    explicit TodaySalesReportScreen(ReportProvider &provider, QWidget *parent = nullptr);
+    explicit TodaySalesReportScreen(const ReportHolders &holders, QWidget *parent = nullptr);
 
     ReportTable<TodaySalesModel> *table() const { return m_table; }
     QLabel *amountLine() const { return m_amount; }

@@ -48,19 +48,19 @@ QVariantList exportCells(const Row &row, ExportCells cells)
     return all;
 }
 
-ReportScreenSetup setupOf(ReportProvider &provider, TotalSalesReportScreen *screen)
+ReportScreenSetup setupOf(const ReportHolders &holders, TotalSalesReportScreen *screen)
 {
     ReportScreenSetup setup;
     setup.titleKey = QStringLiteral("total_sales");
     setup.chips = periodItems({QString::fromLatin1(period::kToday), QString::fromLatin1(period::kThisWeek),
                                QString::fromLatin1(period::kMonthWise), QString::fromLatin1(period::kYearWise),
                                QString::fromLatin1(period::kCustom)});
-    setup.hooks.reset = [&provider] { provider.resetTotalSalesReport(); };
-    setup.hooks.load = [&provider] { return provider.fetchTotalSalesReport(); };
+    setup.hooks.reset = [holders] { holders.reports.totalSales.reset(); };
+    setup.hooks.load = [holders] { return holders.reports.totalSales.fetch(); };
     setup.hooks.exportExcel = [screen] { return screen->exportTotalSales(true); };
     setup.hooks.exportPdf = [screen] { return screen->exportTotalSales(false); };
     setup.emptyKey = QStringLiteral("no_order_avilable");
-    setup.paging = ReportPaging::of(provider, &ReportProvider::totalSales, &ReportProvider::setTotalSalesPage);
+    setup.paging = ReportPaging::of(holders.reports.totalSales);
     return setup;
 }
 
@@ -68,26 +68,26 @@ ReportScreenSetup setupOf(ReportProvider &provider, TotalSalesReportScreen *scre
 
 }   // namespace totalsales
 
-TotalSalesReportScreen::TotalSalesReportScreen(ReportProvider &provider, QWidget *parent)
-    : ReportScreenFrame(provider, totalsales::setupOf(provider, this), parent)
+TotalSalesReportScreen::TotalSalesReportScreen(const ReportHolders &holders, QWidget *parent)
+    : ReportScreenFrame(holders, totalsales::setupOf(holders, this), parent)
 {
     setObjectName(QStringLiteral("TotalSalesReportScreen"));
     QWidget *summary = screenparts::figureSummary(QStringLiteral("totalSalesSummary"));
     m_totalSales = screenparts::addFigure(summary, QStringLiteral("totalSalesAmount"));
     m_orderCount = screenparts::addFigure(summary, QStringLiteral("totalSalesOrderCount"));
 
-    m_table = makeTable(provider);
+    m_table = makeTable(holders.orderItems);
     setContent(summary, m_table);
 }
 
-ReportTable<TotalSalesModel> *TotalSalesReportScreen::makeTable(ReportProvider &provider, QWidget *parent)
+ReportTable<TotalSalesModel> *TotalSalesReportScreen::makeTable(OrderItemDetail &items, QWidget *parent)
 {
     auto *table = new ReportTable<TotalSalesModel>(
         totalsales::columns(), [](const TotalSalesModel &row) { return row.orderId; }, parent);
     table->setObjectName(QStringLiteral("totalSalesTable"));
     table->setCellControl(
         totalsales::kDetailsColumn,
-        [&provider](const TotalSalesModel &row) -> QWidget * { return new ReportItemsButton(provider, row.orderId); },
+        [&items](const TotalSalesModel &row) -> QWidget * { return new ReportItemsButton(items, row.orderId); },
         [](QWidget *control, const TotalSalesModel &row) {
             static_cast<ReportItemsButton *>(control)->refresh(row.orderId);
         });
@@ -133,16 +133,17 @@ QVariantList TotalSalesReportScreen::excelRow(const TotalSalesModel &row)
 
 SummaryMetrics TotalSalesReportScreen::summaryMetrics() const
 {
-    const ReportState<TotalSalesModel> &state = provider().totalSales();
-    const QString sales = l10n::tr("total_sales_of_this") + QLatin1Char(' ') + periodLabel(provider().reportPeriod())
-                          + QStringLiteral(" (") + orderreport::currencyText() + QLatin1Char(')');
+    const ReportState<TotalSalesModel> &state = holders().reports.totalSales.state();
+    const QString sales = l10n::tr("total_sales_of_this") + QLatin1Char(' ')
+                          + periodLabel(holders().filter.reportPeriod()) + QStringLiteral(" (")
+                          + orderreport::currencyText() + QLatin1Char(')');
     return {{sales, AppUtils::formatPrice(state.totalAmount)},
             {l10n::tr("total_order_count"), QString::number(state.totalRecords)}};
 }
 
 QCoro::Task<> TotalSalesReportScreen::exportTotalSales(bool excel)
 {
-    ReportProvider &holder = provider();
+    const ReportHolders &holder = holders();
     ReportTableExport<TotalSalesModel> table;
     table.title = totalsales::kTitle;
     table.sheet = totalsales::kSheet;
@@ -151,15 +152,16 @@ QCoro::Task<> TotalSalesReportScreen::exportTotalSales(bool excel)
     table.excelRow = &excelRow;
     table.pdfRow = &pdfRow;
     table.summary = [this](const QList<TotalSalesModel> &) { return summaryMetrics(); };
-    return exportReportTable(this, excel, holder, holder.totalSales().rows, holder.totalSalesExportUrl(),
-                             std::move(table));
+    return exportReportTable(this, excel, holder.exports, holder.reports.totalSales.state().rows,
+                             holder.reports.totalSales.exportSource(), std::move(table));
 }
 
 void TotalSalesReportScreen::refreshReport()
 {
-    const ReportState<TotalSalesModel> &state = provider().totalSales();
-    m_totalSales->setText(l10n::tr("total_sales_of_this") + QLatin1Char(' ') + periodLabel(provider().reportPeriod())
-                          + QStringLiteral(" (") + orderreport::currencyText() + QStringLiteral(") = ")
+    const ReportState<TotalSalesModel> &state = holders().reports.totalSales.state();
+    m_totalSales->setText(l10n::tr("total_sales_of_this") + QLatin1Char(' ')
+                          + periodLabel(holders().filter.reportPeriod()) + QStringLiteral(" (")
+                          + orderreport::currencyText() + QStringLiteral(") = ")
                           + AppUtils::formatPrice(state.totalAmount));
     m_orderCount->setText(l10n::tr("total_order_count") + QStringLiteral(" = ") + QString::number(state.totalRecords));
     m_table->setRows(state.rows);

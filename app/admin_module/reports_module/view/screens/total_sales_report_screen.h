@@ -21,14 +21,14 @@ class TotalSalesReportScreen : public ReportScreenFrame {
     Q_OBJECT
 
 public:
-    explicit TotalSalesReportScreen(ReportProvider &provider, QWidget *parent = nullptr);
+    explicit TotalSalesReportScreen(const ReportHolders &holders, QWidget *parent = nullptr);
 
     ReportTable<TotalSalesModel> *table() const { return m_table; }
     QLabel *totalSalesLine() const { return m_totalSales; }
     QLabel *orderCountLine() const { return m_orderCount; }
 
     // The report's table with its items buttons.
-    static ReportTable<TotalSalesModel> *makeTable(ReportProvider &provider, QWidget *parent = nullptr);
+    static ReportTable<TotalSalesModel> *makeTable(OrderItemDetail &items, QWidget *parent = nullptr);
     // The translated period of the summary; empty for "Custom" and any
     // period that is not one of the named ones.
     static QString periodLabel(const QString &filter);

@@ -35,10 +35,11 @@ QList<RecordColumn<Row>> columns()
     return all;
 }
 
-QString amountLabel(const ReportProvider &provider)
+QString amountLabel(const ReportHolders &holders)
 {
-    return l10n::tr("total_void_order_amount_of_this") + QLatin1Char(' ') + shortPeriodLabel(provider.reportPeriod())
-           + QStringLiteral(" (") + orderreport::currencyText() + QLatin1Char(')');
+    return l10n::tr("total_void_order_amount_of_this") + QLatin1Char(' ')
+           + shortPeriodLabel(holders.filter.reportPeriod()) + QStringLiteral(" (") + orderreport::currencyText()
+           + QLatin1Char(')');
 }
 
 QVariantList exportCells(const Row &row, ExportCells cells)
@@ -48,25 +49,22 @@ QVariantList exportCells(const Row &row, ExportCells cells)
     return all;
 }
 
-ReportScreenSetup setupOf(ReportProvider &provider, VoidOrderReportScreen *screen)
+ReportScreenSetup setupOf(const ReportHolders &holders, VoidOrderReportScreen *screen)
 {
     PeriodReportKind<VoidOrderReportScreen, VoidOrderModel> kind;
     kind.titleKey = "void_order_report";
     kind.emptyKey = "no_void_order_available";
-    kind.reset = &ReportProvider::resetVoidOrderReport;
-    kind.load = &ReportProvider::fetchVoidOrderReport;
-    kind.state = &ReportProvider::voidOrders;
-    kind.setPage = &ReportProvider::setVoidOrderPage;
+    kind.report = &ReportStates::voidOrders;
     kind.exportTo = &VoidOrderReportScreen::exportVoidOrders;
-    return periodReportSetup(provider, screen, kind);
+    return periodReportSetup(holders, screen, kind);
 }
 
 }   // namespace
 
 }   // namespace voidorders
 
-VoidOrderReportScreen::VoidOrderReportScreen(ReportProvider &provider, QWidget *parent)
-    : ReportScreenFrame(provider, voidorders::setupOf(provider, this), parent)
+VoidOrderReportScreen::VoidOrderReportScreen(const ReportHolders &holders, QWidget *parent)
+    : ReportScreenFrame(holders, voidorders::setupOf(holders, this), parent)
 {
     setObjectName(QStringLiteral("VoidOrderReportScreen"));
     QWidget *summary = screenparts::figureSummary(QStringLiteral("voidOrderSummary"));
@@ -78,7 +76,9 @@ VoidOrderReportScreen::VoidOrderReportScreen(ReportProvider &provider, QWidget *
     m_table->setObjectName(QStringLiteral("voidOrderTable"));
     m_table->setCellControl(
         voidorders::kDetailsColumn,
-        [&provider](const VoidOrderModel &row) -> QWidget * { return new ReportItemsButton(provider, row.orderId); },
+        [holders](const VoidOrderModel &row) -> QWidget * {
+            return new ReportItemsButton(holders.orderItems, row.orderId);
+        },
         [](QWidget *control, const VoidOrderModel &row) {
             static_cast<ReportItemsButton *>(control)->refresh(row.orderId);
         });
@@ -109,13 +109,13 @@ SummaryMetrics VoidOrderReportScreen::summaryMetrics(const QList<VoidOrderModel>
     double sum = 0;
     for (const VoidOrderModel &row : rows)
         sum += row.totalAmount;
-    return {{voidorders::amountLabel(provider()), orderreport::plainAmount(sum)},
+    return {{voidorders::amountLabel(holders()), orderreport::plainAmount(sum)},
             {l10n::tr("total_void_order_count"), QString::number(rows.size())}};
 }
 
 QCoro::Task<> VoidOrderReportScreen::exportVoidOrders(bool excel)
 {
-    ReportProvider &holder = provider();
+    const ReportHolders &holder = holders();
     ReportTableExport<VoidOrderModel> table;
     table.title = voidorders::kTitle;
     table.sheet = voidorders::kSheet;
@@ -124,14 +124,14 @@ QCoro::Task<> VoidOrderReportScreen::exportVoidOrders(bool excel)
     table.excelRow = &excelRow;
     table.pdfRow = &pdfRow;
     table.summary = [this](const QList<VoidOrderModel> &rows) { return summaryMetrics(rows); };
-    return exportReportTable(this, excel, holder, holder.voidOrders().rows, holder.voidOrderExportUrl(),
-                             std::move(table));
+    return exportReportTable(this, excel, holder.exports, holder.reports.voidOrders.state().rows,
+                             holder.reports.voidOrders.exportSource(), std::move(table));
 }
 
 void VoidOrderReportScreen::refreshReport()
 {
-    const ReportState<VoidOrderModel> &state = provider().voidOrders();
-    m_amount->setText(voidorders::amountLabel(provider()) + QStringLiteral(" = ")
+    const ReportState<VoidOrderModel> &state = holders().reports.voidOrders.state();
+    m_amount->setText(voidorders::amountLabel(holders()) + QStringLiteral(" = ")
                       + AppUtils::formatPrice(state.totalAmount));
     // The period's count, as the server counts it, not the shown page's rows.
     m_count->setText(l10n::tr("total_void_order_count") + QStringLiteral(" = ") + QString::number(state.totalRecords));

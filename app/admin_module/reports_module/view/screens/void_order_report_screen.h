@@ -21,7 +21,7 @@ class VoidOrderReportScreen : public ReportScreenFrame {
     Q_OBJECT
 
 public:
-    explicit VoidOrderReportScreen(ReportProvider &provider, QWidget *parent = nullptr);
+    explicit VoidOrderReportScreen(const ReportHolders &holders, QWidget *parent = nullptr);
 
     ReportTable<VoidOrderModel> *table() const { return m_table; }
     QLabel *amountLine() const { return m_amount; }

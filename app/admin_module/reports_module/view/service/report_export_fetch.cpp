@@ -36,7 +36,7 @@ constexpr QRgb kExportBarrier = 0x8A000000;
 // period are gathered.
 class ExportLoaderOverlay : public QWidget {
 public:
-    ExportLoaderOverlay(QWidget *window, std::function<void()> cancel, ReportProvider *progressOf) : QWidget(window)
+    ExportLoaderOverlay(QWidget *window, std::function<void()> cancel, ReportExport *progressOf) : QWidget(window)
     {
         setObjectName(QStringLiteral("reportExportLoader"));
         setAttribute(Qt::WA_DeleteOnClose);
@@ -53,7 +53,7 @@ public:
         layout->addSpacing(12);
         layout->addWidget(m_pages, 0, Qt::AlignCenter);
         if (progressOf)
-            connect(progressOf, &ReportProvider::exportPageGathered, this, [this](int page, int total) {
+            connect(progressOf, &ReportExport::exportPageGathered, this, [this](int page, int total) {
                 m_pages->setText(
                     l10n::fillTokens(l10n::tr("report_export_page_of"),
                                      {{"{page}", QString::number(page)}, {"{total}", QString::number(total)}}));
@@ -117,7 +117,7 @@ private:
 }   // namespace
 
 QWidget *ReportExportService::reportExportLoader(QWidget *context, std::function<void()> cancel,
-                                                 ReportProvider *progressOf)
+                                                 ReportExport *progressOf)
 {
     QWidget *window = context ? context->window() : nullptr;
     if (!window)
@@ -126,7 +126,7 @@ QWidget *ReportExportService::reportExportLoader(QWidget *context, std::function
 }
 
 QCoro::Task<bool> ReportExportService::whileExportLoaderShown(QWidget *context, std::function<QCoro::Task<>()> fetch,
-                                                              std::function<void()> cancel, ReportProvider *progressOf)
+                                                              std::function<void()> cancel, ReportExport *progressOf)
 {
     const QPointer<QWidget> loader(reportExportLoader(context, std::move(cancel), progressOf));
     std::exception_ptr failure;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "admin_module/reports_module/helper/report_export_helper.h"
-#include "admin_module/reports_module/controller/report_provider.h"
+#include "admin_module/reports_module/controller/report_export.h"
 #include "settings/user_permission/permission_types.h"
 
 #include <QCoro/QCoroTask>
@@ -76,23 +76,22 @@ public:
     // at once (tests).
     static void setProgressDelay(std::chrono::milliseconds delay);
 
-    // The rows an export writes: the whole period as the provider gathers
-    // it, with the export loader shown meanwhile; none when the user
-    // cancelled it from the loader, or when the gathering failed (the toast
-    // "Export failed: " with the reason; nothing is to be written).
+    // The rows an export writes: the whole period behind `source` as
+    // `exports` gathers it, with the export loader shown meanwhile; none
+    // when the user cancelled it from the loader, or when the gathering
+    // failed (the toast "Export failed: " with the reason; nothing is to be
+    // written).
     template<typename Row>
     static QCoro::Task<std::optional<QList<Row>>> fetchReportData(QWidget *context, QList<Row> loadedRows,
                                                                   std::function<Row(const Json &)> rowParser,
-                                                                  ReportProvider &provider, QString exportPath)
+                                                                  ReportExport &exports, ExportSource<Row> source)
     {
         auto rows = std::make_shared<QList<Row>>();
-        std::function<QCoro::Task<>()> fetch = [rows, loadedRows = std::move(loadedRows),
-                                                rowParser = std::move(rowParser), &provider,
-                                                exportPath = std::move(exportPath)] {
-            return keepRows(provider.exportReportWithoutPagination(loadedRows, rowParser, exportPath), rows);
-        };
+        std::function<QCoro::Task<>()> fetch =
+            [rows, loadedRows = std::move(loadedRows), rowParser = std::move(rowParser), &exports,
+             source = std::move(source)] { return keepRows(exports.gather<Row>(source, loadedRows, rowParser), rows); };
         auto fetching = whileExportLoaderShown(
-            context, std::move(fetch), [&provider] { provider.cancelExportGathering(); }, &provider);
+            context, std::move(fetch), [&exports] { exports.cancel(); }, &exports);
         const bool gathered = co_await std::move(fetching);
         std::optional<QList<Row>> result;
         if (gathered)
@@ -107,7 +106,7 @@ public:
     // beside it nor Escape closes it; its opener deletes it. Null without
     // a window.
     static QWidget *reportExportLoader(QWidget *context, std::function<void()> cancel = {},
-                                       ReportProvider *progressOf = nullptr);
+                                       ReportExport *progressOf = nullptr);
 
 private:
     template<typename Row>
@@ -117,7 +116,7 @@ private:
     }
     // False when the gathering was cancelled.
     static QCoro::Task<bool> whileExportLoaderShown(QWidget *context, std::function<QCoro::Task<>()> fetch,
-                                                    std::function<void()> cancel, ReportProvider *progressOf);
+                                                    std::function<void()> cancel, ReportExport *progressOf);
 };
 
 }   // namespace reports

@@ -1,6 +1,6 @@
 #include "admin_module/reports_module/view/widgets/admin_password_dialog.h"
 
-#include "admin_module/reports_module/controller/report_provider.h"
+#include "admin_module/reports_module/controller/customer_order_search.h"
 #include "admin_module/reports_module/view/widgets/refund_dialog.h"
 #include "localization/app_localizations.h"
 #include "shared/controls/busy_button.h"
@@ -40,8 +40,8 @@ QIcon eyeIcon(bool shown, qreal devicePixelRatio)
 
 }   // namespace password_parts
 
-AdminPasswordDialog::AdminPasswordDialog(ReportProvider &provider, QString orderId, QWidget *parent)
-    : QDialog(parent), m_provider(provider), m_orderId(std::move(orderId))
+AdminPasswordDialog::AdminPasswordDialog(CustomerOrderSearch &search, QString orderId, QWidget *parent)
+    : QDialog(parent), m_search(search), m_orderId(std::move(orderId))
 {
     setObjectName(QStringLiteral("adminPasswordDialog"));
     setModal(true);
@@ -82,7 +82,7 @@ AdminPasswordDialog::AdminPasswordDialog(ReportProvider &provider, QString order
     answers->addWidget(m_submit, 1);
     column->addLayout(answers);
 
-    connect(&m_provider, &ReportProvider::changed, this, &AdminPasswordDialog::follow);
+    connect(&m_search, &CustomerOrderSearch::changed, this, &AdminPasswordDialog::follow);
     follow();
 }
 
@@ -104,7 +104,7 @@ QWidget *AdminPasswordDialog::buildPasswordField()
     m_eye->setAutoRaise(true);
     m_eye->setIconSize(QSize(20, 20));
     m_eye->setProperty("variant", "bare");
-    connect(m_eye, &QToolButton::clicked, this, [this] { m_provider.togglePasswordVisibility(); });
+    connect(m_eye, &QToolButton::clicked, this, [this] { m_search.togglePasswordVisibility(); });
     auto *inside = new QHBoxLayout(m_field);
     inside->setContentsMargins(0, 0, 8, 0);
     inside->addStretch(1);
@@ -121,9 +121,9 @@ QWidget *AdminPasswordDialog::buildPasswordField()
     return box;
 }
 
-QCoro::Task<bool> AdminPasswordDialog::ask(QWidget *context, ReportProvider &provider, QString orderId)
+QCoro::Task<bool> AdminPasswordDialog::ask(QWidget *context, CustomerOrderSearch &search, QString orderId)
 {
-    return askDialog(new AdminPasswordDialog(provider, std::move(orderId), context ? context->window() : nullptr),
+    return askDialog(new AdminPasswordDialog(search, std::move(orderId), context ? context->window() : nullptr),
                      [](const AdminPasswordDialog &dialog) { return dialog.result() == QDialog::Accepted; });
 }
 
@@ -133,8 +133,8 @@ void AdminPasswordDialog::showEvent(QShowEvent *event)
     // stands at the counter now.
     m_field->clear();
     m_error->hide();
-    if (m_provider.showPassword())
-        m_provider.togglePasswordVisibility();
+    if (m_search.showPassword())
+        m_search.togglePasswordVisibility();
     follow();
     QDialog::showEvent(event);
     m_field->setFocus();
@@ -142,7 +142,7 @@ void AdminPasswordDialog::showEvent(QShowEvent *event)
 
 QCoro::Task<> AdminPasswordDialog::handleVerify()
 {
-    if (m_provider.isCheckingPassword())
+    if (m_search.isCheckingPassword())
         co_return;
     const QString password = m_field->text().trimmed();
     if (password.isEmpty()) {
@@ -151,7 +151,7 @@ QCoro::Task<> AdminPasswordDialog::handleVerify()
     }
     m_error->hide();
     const QPointer<AdminPasswordDialog> self(this);
-    auto checking = m_provider.verifyAdminRefundPassword(password, m_orderId);
+    auto checking = m_search.verifyAdminRefundPassword(password, m_orderId);
     const bool accepted = co_await std::move(checking);
     if (accepted && self)
         self->accept();
@@ -160,14 +160,14 @@ QCoro::Task<> AdminPasswordDialog::handleVerify()
 void AdminPasswordDialog::reject()
 {
     // Not while the server is checking the password.
-    if (!m_provider.isCheckingPassword())
+    if (!m_search.isCheckingPassword())
         QDialog::reject();
 }
 
 void AdminPasswordDialog::follow()
 {
-    const bool checking = m_provider.isCheckingPassword();
-    const bool shown = m_provider.showPassword();
+    const bool checking = m_search.isCheckingPassword();
+    const bool shown = m_search.showPassword();
     m_field->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password);
     m_eye->setIcon(password_parts::eyeIcon(shown, devicePixelRatioF()));
     m_eye->setProperty("shown", shown);

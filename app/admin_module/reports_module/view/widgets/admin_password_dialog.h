@@ -12,7 +12,7 @@ class QToolButton;
 
 namespace reports {
 
-class ReportProvider;
+class CustomerOrderSearch;
 
 // Asks for the administrator password before an online payment is refunded
 // and has the server check it for that order. It closes accepted only once
@@ -24,10 +24,10 @@ class AdminPasswordDialog : public QDialog {
     Q_OBJECT
 
 public:
-    AdminPasswordDialog(ReportProvider &provider, QString orderId, QWidget *parent = nullptr);
+    AdminPasswordDialog(CustomerOrderSearch &search, QString orderId, QWidget *parent = nullptr);
 
     // Opens the dialog over `context`'s window; true once the password was accepted.
-    static QCoro::Task<bool> ask(QWidget *context, ReportProvider &provider, QString orderId);
+    static QCoro::Task<bool> ask(QWidget *context, CustomerOrderSearch &search, QString orderId);
 
     QLineEdit *passwordField() const { return m_field; }
     QToolButton *eyeButton() const { return m_eye; }
@@ -47,7 +47,7 @@ private:
     QWidget *buildPasswordField();
     void follow();
 
-    ReportProvider &m_provider;
+    CustomerOrderSearch &m_search;
     QString m_orderId;
     QLineEdit *m_field = nullptr;
     QToolButton *m_eye = nullptr;

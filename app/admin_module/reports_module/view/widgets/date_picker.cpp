@@ -8,7 +8,7 @@
 
 namespace reports {
 
-DatePicker::DatePicker(ReportProvider &provider, CustomDatePickerMode mode, Qt::Orientation axis, QWidget *parent)
+DatePicker::DatePicker(ReportFilter &filter, CustomDatePickerMode mode, Qt::Orientation axis, QWidget *parent)
     : QWidget(parent), m_mode(mode)
 {
     setObjectName(QStringLiteral("reportDatePicker"));
@@ -16,7 +16,7 @@ DatePicker::DatePicker(ReportProvider &provider, CustomDatePickerMode mode, Qt::
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(16);
     const auto add = [&](const char *captionKey, ReportDateField::Bound bound) {
-        auto *field = new ReportDateField(provider, bound);
+        auto *field = new ReportDateField(filter, bound);
         m_fields.append(field);
         QWidget *holder = fieldparts::captioned(l10n::tr(captionKey) + QStringLiteral(" :"), field, this);
         m_captioned.append(holder);

@@ -8,7 +8,7 @@ class QBoxLayout;
 namespace reports {
 
 class ReportDateField;
-class ReportProvider;
+class ReportFilter;
 
 enum class CustomDatePickerMode { single, range };
 
@@ -19,7 +19,7 @@ class DatePicker : public QWidget {
     Q_OBJECT
 
 public:
-    DatePicker(ReportProvider &provider, CustomDatePickerMode mode, Qt::Orientation axis = Qt::Horizontal,
+    DatePicker(ReportFilter &filter, CustomDatePickerMode mode, Qt::Orientation axis = Qt::Horizontal,
                QWidget *parent = nullptr);
 
     CustomDatePickerMode mode() const { return m_mode; }

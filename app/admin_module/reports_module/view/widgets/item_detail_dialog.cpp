@@ -1,6 +1,6 @@
 #include "admin_module/reports_module/view/widgets/item_detail_dialog.h"
 
-#include "admin_module/reports_module/controller/report_provider.h"
+#include "admin_module/reports_module/controller/order_item_detail.h"
 #include "admin_module/reports_module/view/widgets/report_data_table.h"
 #include "core/utils/text_form.h"
 #include "localization/app_localizations.h"
@@ -68,8 +68,8 @@ protected:
 
 }   // namespace
 
-ItemDetailDialog::ItemDetailDialog(const ReportProvider &provider, QWidget *parent)
-    : QDialog(parent), m_provider(provider), m_table(nullptr), m_closeIcon(nullptr), m_closeButton(nullptr)
+ItemDetailDialog::ItemDetailDialog(const OrderItemDetail &items, QWidget *parent)
+    : QDialog(parent), m_items(items), m_table(nullptr), m_closeIcon(nullptr), m_closeButton(nullptr)
 {
     setObjectName(QStringLiteral("itemDetailDialog"));
     if (parent) {
@@ -115,9 +115,9 @@ ItemDetailDialog::ItemDetailDialog(const ReportProvider &provider, QWidget *pare
     refresh();
 }
 
-ItemDetailDialog *ItemDetailDialog::open(QWidget *context, const ReportProvider &provider)
+ItemDetailDialog *ItemDetailDialog::open(QWidget *context, const OrderItemDetail &items)
 {
-    auto *dialog = new ItemDetailDialog(provider, context ? context->window() : nullptr);
+    auto *dialog = new ItemDetailDialog(items, context ? context->window() : nullptr);
     dialogparts::presentDismissible(dialog, context);
     return dialog;
 }
@@ -130,7 +130,7 @@ void ItemDetailDialog::showEvent(QShowEvent *event)
 
 void ItemDetailDialog::refresh()
 {
-    static_cast<ItemTable *>(m_table)->setRows(m_provider.orderItemDetail());
+    static_cast<ItemTable *>(m_table)->setRows(m_items.items());
     // Only the height the rows need, up to the scroller's limit.
     if (auto *scroller = qobject_cast<QScrollArea *>(m_table->parentWidget()->parentWidget()))
         scroller->setMinimumHeight(std::min(m_table->height(), scroller->maximumHeight()));

@@ -8,9 +8,9 @@ class QToolButton;
 namespace reports {
 
 class ReportDataTable;
-class ReportProvider;
+class OrderItemDetail;
 
-// The items of the order loaded last (ReportProvider::orderItemDetail):
+// The items of the order loaded last (OrderItemDetail::items):
 // name and quantity, or the weight with its unit where the item was
 // weighed. Read-only; its close icon, its close button or a tap outside
 // closes it.
@@ -18,11 +18,11 @@ class ItemDetailDialog : public QDialog {
     Q_OBJECT
 
 public:
-    ItemDetailDialog(const ReportProvider &provider, QWidget *parent = nullptr);
+    ItemDetailDialog(const OrderItemDetail &items, QWidget *parent = nullptr);
 
     // Over `context`'s window, deleted once closed. The items buttons call
     // this after fetchOrderItemDetail, if their screen is still shown.
-    static ItemDetailDialog *open(QWidget *context, const ReportProvider &provider);
+    static ItemDetailDialog *open(QWidget *context, const OrderItemDetail &items);
 
     ReportDataTable *table() const { return m_table; }
     QToolButton *closeIcon() const { return m_closeIcon; }
@@ -34,7 +34,7 @@ protected:
 private:
     void refresh();
 
-    const ReportProvider &m_provider;
+    const OrderItemDetail &m_items;
     ReportDataTable *m_table;
     QToolButton *m_closeIcon;
     QPushButton *m_closeButton;

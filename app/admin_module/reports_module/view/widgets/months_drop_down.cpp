@@ -1,6 +1,6 @@
 #include "admin_module/reports_module/view/widgets/months_drop_down.h"
 
-#include "admin_module/reports_module/controller/report_provider.h"
+#include "admin_module/reports_module/controller/report_filter.h"
 #include "localization/app_localizations.h"
 
 #include <QComboBox>
@@ -8,23 +8,23 @@
 
 namespace reports {
 
-MonthsDropDown::MonthsDropDown(ReportProvider &provider, QWidget *parent)
-    : ReportDropDown(provider, l10n::tr("select_month"), parent)
+MonthsDropDown::MonthsDropDown(ReportFilter &filter, QWidget *parent)
+    : ReportDropDown(filter, l10n::tr("select_month"), parent)
 {
     setObjectName(QStringLiteral("monthsDropDown"));
-    box()->addItems(ReportProvider::monthNames());
+    box()->addItems(ReportFilter::monthNames());
     refresh();
 }
 
 void MonthsDropDown::refresh()
 {
     const QSignalBlocker quiet(box());
-    box()->setCurrentIndex(box()->findText(provider().selectedMonthName()));
+    box()->setCurrentIndex(box()->findText(filter().selectedMonthName()));
 }
 
 void MonthsDropDown::choose(int index)
 {
-    provider().setSelectedMonth(box()->itemText(index));
+    filter().setSelectedMonth(box()->itemText(index));
 }
 
 }   // namespace reports

@@ -5,12 +5,12 @@
 namespace reports {
 
 // "select_month" over a drop-down of the twelve month names; shows the
-// provider's month and stores a choice through setSelectedMonth.
+// filter's month and stores a choice through setSelectedMonth.
 class MonthsDropDown : public ReportDropDown {
     Q_OBJECT
 
 public:
-    explicit MonthsDropDown(ReportProvider &provider, QWidget *parent = nullptr);
+    explicit MonthsDropDown(ReportFilter &filter, QWidget *parent = nullptr);
 
 private:
     void refresh() override;

@@ -1,6 +1,6 @@
 #include "admin_module/reports_module/view/widgets/online_refund_button.h"
 
-#include "admin_module/reports_module/controller/report_provider.h"
+#include "admin_module/reports_module/controller/customer_order_search.h"
 #include "admin_module/reports_module/view/widgets/admin_password_dialog.h"
 #include "admin_module/reports_module/view/widgets/refund_dialog.h"
 #include "localization/app_localizations.h"
@@ -22,9 +22,9 @@ bool stillShown(const QPointer<QWidget> &screen)
 
 }   // namespace refund_button_parts
 
-OnlineRefundButton::OnlineRefundButton(ReportProvider &provider, QWidget *screen, CustomerOrderModel order,
+OnlineRefundButton::OnlineRefundButton(CustomerOrderSearch &search, QWidget *screen, CustomerOrderModel order,
                                        QWidget *parent)
-    : QWidget(parent), m_provider(provider), m_screen(screen), m_order(std::move(order))
+    : QWidget(parent), m_search(search), m_screen(screen), m_order(std::move(order))
 {
     setObjectName(QStringLiteral("onlineRefundButton"));
     auto *line = new QHBoxLayout(this);
@@ -38,9 +38,9 @@ OnlineRefundButton::OnlineRefundButton(ReportProvider &provider, QWidget *screen
     m_button->setMinimumHeight(30);
     m_button->setMinimumWidth(m_button->sizeHint().width());
     connect(m_button, &QPushButton::clicked, this,
-            [this] { refundOrder(m_screen, m_provider, m_order.orderId, m_order.totalAmount); });
+            [this] { refundOrder(m_screen, m_search, m_order.orderId, m_order.totalAmount); });
     line->addWidget(m_button);
-    connect(&m_provider, &ReportProvider::changed, this, &OnlineRefundButton::follow);
+    connect(&m_search, &CustomerOrderSearch::changed, this, &OnlineRefundButton::follow);
     follow();
 }
 
@@ -68,15 +68,15 @@ void OnlineRefundButton::follow()
     m_button->setVisible(offered);
     if (!offered)
         return;
-    const bool refundingThis = m_provider.isRefunding() && m_provider.refundingOrderId() == m_order.orderId;
+    const bool refundingThis = m_search.isRefunding() && m_search.refundingOrderId() == m_order.orderId;
     m_button->setBusy(false);
     m_button->setText(m_order.displayPaymentStatus());
     m_button->setBusy(refundingThis);
     if (!refundingThis)
-        m_button->setEnabled(!m_provider.isRefunding() && !m_provider.isSyncing() && m_order.isRefundable());
+        m_button->setEnabled(!m_search.isRefunding() && !m_search.isSyncing() && m_order.isRefundable());
 }
 
-QCoro::Task<> OnlineRefundButton::refundOrder(QPointer<QWidget> screen, ReportProvider &provider, QString orderId,
+QCoro::Task<> OnlineRefundButton::refundOrder(QPointer<QWidget> screen, CustomerOrderSearch &search, QString orderId,
                                               double amount)
 {
     if (!refund_button_parts::stillShown(screen))
@@ -85,11 +85,11 @@ QCoro::Task<> OnlineRefundButton::refundOrder(QPointer<QWidget> screen, ReportPr
     const bool confirmed = co_await std::move(confirming);
     if (!confirmed || !refund_button_parts::stillShown(screen))
         co_return;
-    auto checking = AdminPasswordDialog::ask(screen, provider, orderId);
+    auto checking = AdminPasswordDialog::ask(screen, search, orderId);
     const bool verified = co_await std::move(checking);
     if (!verified || !refund_button_parts::stillShown(screen))
         co_return;
-    auto refunding = provider.refundRazorpayOrder(orderId);
+    auto refunding = search.refundRazorpayOrder(orderId);
     co_await std::move(refunding);
 }
 

@@ -12,7 +12,7 @@ class QLabel;
 
 namespace reports {
 
-class ReportProvider;
+class CustomerOrderSearch;
 
 // The refund control of one order of the customer order search. An order
 // not paid online, or whose payment the gateway marks "failed" or
@@ -26,7 +26,8 @@ class OnlineRefundButton : public QWidget {
 
 public:
     // `screen`: the report screen; the refund stops once it is gone or hidden.
-    OnlineRefundButton(ReportProvider &provider, QWidget *screen, CustomerOrderModel order, QWidget *parent = nullptr);
+    OnlineRefundButton(CustomerOrderSearch &search, QWidget *screen, CustomerOrderModel order,
+                       QWidget *parent = nullptr);
 
     // Whether `order` gets a button at all.
     static bool offersRefund(const CustomerOrderModel &order);
@@ -39,13 +40,13 @@ public:
 
     // What a press does. It outlives the button: the list may be redrawn
     // while a dialog is open.
-    static QCoro::Task<> refundOrder(QPointer<QWidget> screen, ReportProvider &provider, QString orderId,
+    static QCoro::Task<> refundOrder(QPointer<QWidget> screen, CustomerOrderSearch &search, QString orderId,
                                      double amount);
 
 private:
     void follow();
 
-    ReportProvider &m_provider;
+    CustomerOrderSearch &m_search;
     QPointer<QWidget> m_screen;
     CustomerOrderModel m_order;
     BusyButton *m_button = nullptr;

@@ -27,7 +27,7 @@ public:
                     std::function<void(QString)> onChanged, const QString &caption, const QString &hint,
                     bool showCaption, QWidget *parent = nullptr);
 
-    // The screen passes the provider's list and selection on every change.
+    // The screen passes the filter's list and selection on every change.
     void setUsers(const QList<Json> &users, const std::optional<QString> &selected);
 
     QComboBox *box() const { return m_box; }

@@ -70,7 +70,7 @@ struct ReportLine {
 //          {"details", {}}},
 //         [](const TotalSalesModel &r) { return r.orderId; });
 //     table->setCellControl(2, makeItemsButton, refreshItemsButton);
-//     ...on every provider change: table->setRows(provider.totalSales().rows);
+//     ...on every change of the report: table->setRows(reports.totalSales.state().rows);
 //
 // (For rows of Json, assign the columns' fields one by one: GCC 12 stops
 // with an internal error on the braced form.)

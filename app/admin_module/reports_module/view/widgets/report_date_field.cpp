@@ -1,7 +1,7 @@
 #include "admin_module/reports_module/view/widgets/report_date_field.h"
 #include "core/utils/app_clock.h"
 
-#include "admin_module/reports_module/controller/report_provider.h"
+#include "admin_module/reports_module/controller/report_filter.h"
 #include "admin_module/reports_module/view/widgets/report_field_parts.h"
 #include "admin_module/reports_module/view/widgets/report_icons.h"
 #include "shared/theme/app_text_styles.h"
@@ -21,8 +21,8 @@ constexpr int kIconSize = 20;
 constexpr int kIconInset = 12;
 }   // namespace
 
-ReportDateField::ReportDateField(ReportProvider &provider, Bound bound, QWidget *parent)
-    : QPushButton(parent), m_provider(provider), m_bound(bound), m_today([] { return appclock::today(); })
+ReportDateField::ReportDateField(ReportFilter &filter, Bound bound, QWidget *parent)
+    : QPushButton(parent), m_filter(filter), m_bound(bound), m_today([] { return appclock::today(); })
 {
     setObjectName(QStringLiteral("reportDateField"));
     setProperty("variant", "dropdownField");
@@ -32,7 +32,7 @@ ReportDateField::ReportDateField(ReportProvider &provider, Bound bound, QWidget 
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     AppTextStyles::body(15).applyTo(this);
     connect(this, &QPushButton::clicked, this, &ReportDateField::openCalendar);
-    connect(&m_provider, &ReportProvider::changed, this, &ReportDateField::refresh);
+    connect(&m_filter, &ReportFilter::changed, this, &ReportDateField::refresh);
     refresh();
 }
 
@@ -81,11 +81,11 @@ std::optional<QDate> ReportDateField::boundDate() const
 {
     switch (m_bound) {
     case Bound::SelectedDate:
-        return m_provider.selectedDate();
+        return m_filter.selectedDate();
     case Bound::StartDate:
-        return m_provider.startDate();
+        return m_filter.startDate();
     case Bound::EndDate:
-        return m_provider.endDate();
+        return m_filter.endDate();
     }
     return std::nullopt;
 }
@@ -94,20 +94,20 @@ void ReportDateField::store(const QDate &date)
 {
     switch (m_bound) {
     case Bound::SelectedDate:
-        m_provider.setSelectedDate(date);
+        m_filter.setSelectedDate(date);
         break;
     case Bound::StartDate:
-        m_provider.setStartDate(date);
+        m_filter.setStartDate(date);
         break;
     case Bound::EndDate:
-        m_provider.setEndDate(date);
+        m_filter.setEndDate(date);
         break;
     }
 }
 
 void ReportDateField::refresh()
 {
-    const QString shown = m_provider.formatDateOrPlaceholder(boundDate());
+    const QString shown = m_filter.formatDateOrPlaceholder(boundDate());
     if (shown != text())
         setText(shown);
 }

@@ -10,12 +10,12 @@ class QDialog;
 
 namespace reports {
 
-class ReportProvider;
+class ReportFilter;
 
 // A bordered box with a date of the shared filter (or the shop's date
 // pattern while there is none) and a calendar icon at its end. A tap opens
 // a calendar from 1 January 2000 to today; a confirmed date, at midnight,
-// goes to the provider, cancelling changes nothing.
+// goes to the filter, cancelling changes nothing.
 class ReportDateField : public QPushButton {
     Q_OBJECT
 
@@ -23,7 +23,7 @@ public:
     enum class Bound { SelectedDate, StartDate, EndDate };
     using Today = std::function<QDate()>;
 
-    ReportDateField(ReportProvider &provider, Bound bound, QWidget *parent = nullptr);
+    ReportDateField(ReportFilter &filter, Bound bound, QWidget *parent = nullptr);
 
     static QDate firstDate() { return QDate(2000, 1, 1); }
     QDate lastDate() const;
@@ -41,7 +41,7 @@ private:
     void store(const QDate &date);
     void refresh();
 
-    ReportProvider &m_provider;
+    ReportFilter &m_filter;
     Bound m_bound;
     Today m_today;
 };

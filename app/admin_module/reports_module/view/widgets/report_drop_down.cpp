@@ -1,6 +1,6 @@
 #include "admin_module/reports_module/view/widgets/report_drop_down.h"
 
-#include "admin_module/reports_module/controller/report_provider.h"
+#include "admin_module/reports_module/controller/report_filter.h"
 #include "admin_module/reports_module/view/widgets/report_field_parts.h"
 
 #include <QComboBox>
@@ -8,8 +8,8 @@
 
 namespace reports {
 
-ReportDropDown::ReportDropDown(ReportProvider &provider, const QString &caption, QWidget *parent)
-    : QWidget(parent), m_provider(provider), m_box(nullptr)
+ReportDropDown::ReportDropDown(ReportFilter &filter, const QString &caption, QWidget *parent)
+    : QWidget(parent), m_filter(filter), m_box(nullptr)
 {
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -18,7 +18,7 @@ ReportDropDown::ReportDropDown(ReportProvider &provider, const QString &caption,
     m_box = fieldparts::dropDown(this);
     column->addWidget(m_box);
     connect(m_box, &QComboBox::activated, this, [this](int index) { choose(index); });
-    connect(&m_provider, &ReportProvider::changed, this, [this] { refresh(); });
+    connect(&m_filter, &ReportFilter::changed, this, [this] { refresh(); });
 }
 
 }   // namespace reports

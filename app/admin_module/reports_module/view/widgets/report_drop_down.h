@@ -6,10 +6,10 @@ class QComboBox;
 
 namespace reports {
 
-class ReportProvider;
+class ReportFilter;
 
-// A captioned drop-down of the filter panel that shows the provider's
-// choice: `refresh()` runs on each change of the provider, `choose()` stores
+// A captioned drop-down of the filter panel that shows the filter's
+// choice: `refresh()` runs on each change of the filter, `choose()` stores
 // what the user picked.
 class ReportDropDown : public QWidget {
     Q_OBJECT
@@ -18,9 +18,9 @@ public:
     QComboBox *box() const { return m_box; }
 
 protected:
-    ReportDropDown(ReportProvider &provider, const QString &caption, QWidget *parent);
+    ReportDropDown(ReportFilter &filter, const QString &caption, QWidget *parent);
 
-    ReportProvider &provider() const { return m_provider; }
+    ReportFilter &filter() const { return m_filter; }
 
     // A subclass also refreshes at the end of its own constructor: the base
     // one cannot reach it yet.
@@ -28,7 +28,7 @@ protected:
     virtual void choose(int index) = 0;
 
 private:
-    ReportProvider &m_provider;
+    ReportFilter &m_filter;
     QComboBox *m_box;
 };
 

@@ -1,6 +1,6 @@
 #include "admin_module/reports_module/view/widgets/report_filter_bar.h"
 
-#include "admin_module/reports_module/controller/report_provider.h"
+#include "admin_module/reports_module/controller/report_filter.h"
 // The filter panel's accessors need its parts whole.
 #include "admin_module/reports_module/view/widgets/date_picker.h"
 #include "admin_module/reports_module/view/widgets/get_data_button_widget.h"
@@ -15,9 +15,9 @@
 
 namespace reports {
 
-ReportFilterBar::ReportFilterBar(ReportProvider &provider, QList<ReportFilterItem> items, ReportFilterBarHooks hooks,
+ReportFilterBar::ReportFilterBar(ReportFilter &filter, QList<ReportFilterItem> items, ReportFilterBarHooks hooks,
                                  QWidget *parent)
-    : QWidget(parent), m_provider(provider), m_hooks(std::move(hooks))
+    : QWidget(parent), m_filter(filter), m_hooks(std::move(hooks))
 {
     setObjectName(QStringLiteral("reportFilterBar"));
     auto *column = new QVBoxLayout(this);
@@ -30,8 +30,7 @@ ReportFilterBar::ReportFilterBar(ReportProvider &provider, QList<ReportFilterIte
         m_mobileExport = new ExportReportButton(m_hooks.exportExcel, m_hooks.exportPdf, m_hooks.exportMinimumWidth);
     }
     m_row = new ReportFilterRow(
-        std::move(items), m_provider.reportPeriod(), [this](const QString &value) { choose(value); }, m_wideExport,
-        this);
+        std::move(items), m_filter.reportPeriod(), [this](const QString &value) { choose(value); }, m_wideExport, this);
     column->addWidget(m_row);
     if (m_mobileExport) {
         m_mobileLine = new QWidget(this);
@@ -42,10 +41,10 @@ ReportFilterBar::ReportFilterBar(ReportProvider &provider, QList<ReportFilterIte
         line->addStretch(1);
         column->addWidget(m_mobileLine);
     }
-    m_panel = new ReportFilterPanel(m_provider, m_provider.reportPeriod(),
-                                    m_hooks.getData ? m_hooks.getData : m_hooks.load, this);
+    m_panel = new ReportFilterPanel(m_filter, m_filter.reportPeriod(), m_hooks.getData ? m_hooks.getData : m_hooks.load,
+                                    this);
     column->addWidget(m_panel);
-    connect(&m_provider, &ReportProvider::changed, this, &ReportFilterBar::follow);
+    connect(&m_filter, &ReportFilter::changed, this, &ReportFilterBar::follow);
     fitToWindow();
     Responsive::followWindow(this, [this] { fitToWindow(); });
 }
@@ -54,15 +53,15 @@ void ReportFilterBar::choose(const QString &value)
 {
     if (m_hooks.reset)
         m_hooks.reset();
-    m_provider.prepareFilterChange(value);
+    m_filter.prepareFilterChange(value);
     if ((value == QLatin1String(period::kToday) || value == QLatin1String(period::kThisWeek)) && m_hooks.load)
         m_hooks.load();   // runs on by itself; the table's loader shows it
 }
 
 void ReportFilterBar::follow()
 {
-    m_row->setSelected(m_provider.reportPeriod());
-    m_panel->setFilter(m_provider.reportPeriod());
+    m_row->setSelected(m_filter.reportPeriod());
+    m_panel->setFilter(m_filter.reportPeriod());
 }
 
 void ReportFilterBar::fitToWindow()

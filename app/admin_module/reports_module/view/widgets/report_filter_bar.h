@@ -12,7 +12,7 @@
 namespace reports {
 
 class ReportFilterRow;
-class ReportProvider;
+class ReportFilter;
 
 // What a report screen hands its filter bar.
 struct ReportFilterBarHooks {
@@ -31,22 +31,22 @@ struct ReportFilterBarHooks {
 
 // The top of a standard report screen: the period chips (with the export
 // button ending their line on wider windows, on a line of its own under
-// them on phones) and the filter panel of the provider's period. A chip
+// them on phones) and the filter panel of the filter's period. A chip
 // tap, also on the selected chip, resets the report, calls
 // prepareFilterChange with the chip's value and loads at once for "Today"
 // and "This Week"; the other periods load from the panel's get-data
-// button. The bar follows the provider's filter whoever changes it.
+// button. The bar follows the filter whoever changes it.
 //
-//     auto *bar = new ReportFilterBar(provider, periodItems({"Today", "This Week", "Month Wise", "Custom"}),
-//                                     {[&] { provider.resetTotalSalesReport(); },
-//                                      [&] { return provider.fetchTotalSalesReport(); },
+//     auto *bar = new ReportFilterBar(filter, periodItems({"Today", "This Week", "Month Wise", "Custom"}),
+//                                     {[&] { reports.totalSales.reset(); },
+//                                      [&] { return reports.totalSales.fetch(); },
 //                                      [this] { return exportTotalSales(true); },
 //                                      [this] { return exportTotalSales(false); }});
 class ReportFilterBar : public QWidget {
     Q_OBJECT
 
 public:
-    ReportFilterBar(ReportProvider &provider, QList<ReportFilterItem> items, ReportFilterBarHooks hooks,
+    ReportFilterBar(ReportFilter &filter, QList<ReportFilterItem> items, ReportFilterBarHooks hooks,
                     QWidget *parent = nullptr);
 
     ReportFilterRow *chipRow() const { return m_row; }
@@ -61,7 +61,7 @@ private:
     void follow();
     void fitToWindow();
 
-    ReportProvider &m_provider;
+    ReportFilter &m_filter;
     ReportFilterBarHooks m_hooks;
     ReportFilterRow *m_row = nullptr;
     ReportFilterPanel *m_panel = nullptr;

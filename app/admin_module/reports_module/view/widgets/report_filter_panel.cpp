@@ -1,6 +1,6 @@
 #include "admin_module/reports_module/view/widgets/report_filter_panel.h"
 
-#include "admin_module/reports_module/controller/report_provider.h"
+#include "admin_module/reports_module/controller/report_filter.h"
 #include "admin_module/reports_module/view/widgets/date_picker.h"
 #include "admin_module/reports_module/view/widgets/get_data_button_widget.h"
 #include "admin_module/reports_module/view/widgets/months_drop_down.h"
@@ -25,8 +25,9 @@ constexpr int kPanelSpacing = 16;
 
 }   // namespace
 
-ReportFilterPanel::ReportFilterPanel(ReportProvider &provider, const QString &filter, GetData getData, QWidget *parent)
-    : QWidget(parent), m_provider(provider), m_filter(filter), m_getData(std::move(getData))
+ReportFilterPanel::ReportFilterPanel(ReportFilter &reportFilter, const QString &filter, GetData getData,
+                                     QWidget *parent)
+    : QWidget(parent), m_reportFilter(reportFilter), m_filter(filter), m_getData(std::move(getData))
 {
     setObjectName(QStringLiteral("reportFilterPanel"));
     auto *layout = new QVBoxLayout(this);
@@ -61,8 +62,8 @@ QCoro::Task<> ReportFilterPanel::getData()
         co_return;
     if (m_filter == QLatin1String(period::kDayWise) || m_filter == QLatin1String(period::kCustom)) {
         const bool ready = m_filter == QLatin1String(period::kDayWise)
-                               ? m_provider.selectedDate().has_value()
-                               : m_provider.startDate().has_value() && m_provider.endDate().has_value();
+                               ? m_reportFilter.selectedDate().has_value()
+                               : m_reportFilter.startDate().has_value() && m_reportFilter.endDate().has_value();
         if (!ready) {
             CustomToast::showFailedCustomToast(l10n::tr(
                 m_filter == QLatin1String(period::kDayWise) ? "please_select_date" : "please_select_both_dates"));
@@ -98,15 +99,15 @@ void ReportFilterPanel::rebuild()
     line->setSpacing(kPanelSpacing);
     const Qt::Alignment place = mobile ? Qt::Alignment() : Qt::AlignTop;
     if (months) {
-        m_months = new MonthsDropDown(m_provider, content);
+        m_months = new MonthsDropDown(m_reportFilter, content);
         line->addWidget(m_months, 0, place);
     }
     if (years) {
-        m_years = new YearsDropDown(m_provider, content);
+        m_years = new YearsDropDown(m_reportFilter, content);
         line->addWidget(m_years, 0, place);
     }
     if (dayWise || custom) {
-        m_dates = new DatePicker(m_provider, dayWise ? CustomDatePickerMode::single : CustomDatePickerMode::range,
+        m_dates = new DatePicker(m_reportFilter, dayWise ? CustomDatePickerMode::single : CustomDatePickerMode::range,
                                  mobile ? Qt::Vertical : Qt::Horizontal, content);
         line->addWidget(m_dates, 0, place);
     }

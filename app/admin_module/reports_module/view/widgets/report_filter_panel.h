@@ -12,7 +12,7 @@ namespace reports {
 class DatePicker;
 class GetDataButtonWidget;
 class MonthsDropDown;
-class ReportProvider;
+class ReportFilter;
 class YearsDropDown;
 
 // What a report asks for its period, under the chips:
@@ -21,7 +21,7 @@ class YearsDropDown;
 //   "Day Wise"    one date, get data once a date is chosen
 //   "Custom"      from and to dates, get data once both are chosen
 //   anything else nothing at all (the panel hides and takes no space).
-// The fields write the provider's filter; `getData` is the screen's load.
+// The fields write the shared filter; `getData` is the screen's load.
 // A missing date is told by a failure toast and loads nothing. In a row on
 // wider windows, a column on phones; the fields are 0.3 (phones 0.9) of
 // the window's width.
@@ -31,9 +31,9 @@ class ReportFilterPanel : public QWidget {
 public:
     using GetData = std::function<QCoro::Task<>()>;
 
-    ReportFilterPanel(ReportProvider &provider, const QString &filter, GetData getData, QWidget *parent = nullptr);
+    ReportFilterPanel(ReportFilter &reportFilter, const QString &filter, GetData getData, QWidget *parent = nullptr);
 
-    // The screen passes the provider's filter text on every change.
+    // The screen passes the shared filter's period on every change.
     void setFilter(const QString &filter);
     const QString &filter() const { return m_filter; }
 
@@ -54,7 +54,7 @@ private:
     void rebuild();
     void fitWidths();
 
-    ReportProvider &m_provider;
+    ReportFilter &m_reportFilter;
     QString m_filter;
     GetData m_getData;
     bool m_builtMobile = false;

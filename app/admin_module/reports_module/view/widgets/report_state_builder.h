@@ -20,7 +20,7 @@ public:
     ReportStateBuilder(bool loading, bool empty, const QString &emptyText, QWidget *content, QWidget *parent = nullptr);
 
     // The screen passes its report's busy flag and whether its rows are
-    // empty on every change of the provider.
+    // empty on every change of the report.
     void setState(bool loading, bool empty, bool failed = false);
     void setEmptyText(const QString &text);
     // What Retry runs; without one the error shows no button.

@@ -4,13 +4,13 @@
 
 namespace reports {
 
-// "select_year" over a drop-down of the provider's five years, newest
+// "select_year" over a drop-down of the filter's five years, newest
 // first; stores a choice through setSelectedYear.
 class YearsDropDown : public ReportDropDown {
     Q_OBJECT
 
 public:
-    explicit YearsDropDown(ReportProvider &provider, QWidget *parent = nullptr);
+    explicit YearsDropDown(ReportFilter &filter, QWidget *parent = nullptr);
 
 private:
     void refresh() override;
