@@ -2,7 +2,7 @@
 
 #include "local_database_source/models/past_order_model.h"
 #include "ordering_module/ordering/models/order_type.h"
-#include "shared/operation/request_sequence.h"
+#include "core/operation/request_sequence.h"
 
 #include <QCoro/QCoroTask>
 
