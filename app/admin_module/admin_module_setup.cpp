@@ -95,7 +95,8 @@ void setup()
 {
     di::ServiceRegistry &services = getIt();
     services.registerLazySingleton<managestaff::ManageStaffProvider>([] {
-        return std::make_unique<managestaff::ManageStaffProvider>(ApiClient::shared(), localdb::LocalStore::global());
+        return std::make_unique<managestaff::ManageStaffProvider>(getIt().get<ApiClient>(),
+                                                                  getIt().get<localdb::LocalStore>());
     });
     services.registerLazySingleton<manageoutlet::ManageOutletRepository>(
         [] { return std::make_unique<manageoutlet::ManageOutletRepository>(); });
@@ -113,14 +114,15 @@ void setup()
     // Over a box the start has opened.
     services.registerLazySingleton<CustomerLocalDataSource>([] {
         return std::make_unique<CustomerLocalDataSource>(
-            localdb::LocalStore::global().box<shop::OfflineCustomerDataModel>(QString::fromLatin1(shop::kCustomerBox)));
+            getIt().get<localdb::LocalStore>().box<shop::OfflineCustomerDataModel>(
+                QString::fromLatin1(shop::kCustomerBox)));
     });
     services.registerLazySingleton<coupon::CouponLocalDataSource>([] {
         return std::make_unique<coupon::CouponLocalDataSource>(
-            localdb::LocalStore::global().box<shop::CouponModel>(QString::fromLatin1(shop::kCouponBox)));
+            getIt().get<localdb::LocalStore>().box<shop::CouponModel>(QString::fromLatin1(shop::kCouponBox)));
     });
     services.registerLazySingleton<coupon::CouponRepository>([] {
-        return std::make_unique<coupon::CouponRepository>(ApiClient::shared(),
+        return std::make_unique<coupon::CouponRepository>(getIt().get<ApiClient>(),
                                                           getIt().get<coupon::CouponLocalDataSource>());
     });
     services.registerLazySingleton<coupon::CouponProvider>(
@@ -131,13 +133,13 @@ void setup()
         [] { return std::make_unique<reports::FiscalReportPrinter>(getIt().get<print::DocumentPrinter>()); });
 
     services.registerLazySingleton<menusync::MenuSyncRepository>(
-        [] { return std::make_unique<menusync::MenuSyncRepository>(ApiClient::shared()); });
+        [] { return std::make_unique<menusync::MenuSyncRepository>(getIt().get<ApiClient>()); });
     // The instance the screens share; holders built later get their own.
     services.registerLazySingleton<menusync::MenuSyncProvider>(
         [] { return std::make_unique<menusync::MenuSyncProvider>(getIt().get<menusync::MenuSyncRepository>()); });
 
     services.registerLazySingleton<manageitem::ManageItemRepository>(
-        [] { return std::make_unique<manageitem::ManageItemRepository>(ApiClient::shared()); });
+        [] { return std::make_unique<manageitem::ManageItemRepository>(getIt().get<ApiClient>()); });
     services.registerLazySingleton<manageitem::ManageItemController>([] {
         auto *menuSync = new menusync::MenuSyncProvider(getIt().get<menusync::MenuSyncRepository>());
         auto controller = std::make_unique<manageitem::ManageItemController>(
@@ -146,7 +148,7 @@ void setup()
         return controller;
     });
     services.registerLazySingleton<managechoice::ManageChoiceRepository>(
-        [] { return std::make_unique<managechoice::ManageChoiceRepository>(ApiClient::shared()); });
+        [] { return std::make_unique<managechoice::ManageChoiceRepository>(getIt().get<ApiClient>()); });
     services.registerLazySingleton<managechoice::ManageChoiceController>([] {
         auto *menuSync = new menusync::MenuSyncProvider(getIt().get<menusync::MenuSyncRepository>());
         auto controller = std::make_unique<managechoice::ManageChoiceController>(
@@ -155,7 +157,7 @@ void setup()
         return controller;
     });
     services.registerLazySingleton<managevariant::ManageVariantRepository>(
-        [] { return std::make_unique<managevariant::ManageVariantRepository>(ApiClient::shared()); });
+        [] { return std::make_unique<managevariant::ManageVariantRepository>(getIt().get<ApiClient>()); });
     services.registerLazySingleton<managevariant::ManageVariantProvider>([] {
         auto *menuSync = new menusync::MenuSyncProvider(getIt().get<menusync::MenuSyncRepository>());
         auto provider = std::make_unique<managevariant::ManageVariantProvider>(
@@ -165,7 +167,7 @@ void setup()
     });
 
     services.registerLazySingleton<managecategory::ManageCategoryRepository>(
-        [] { return std::make_unique<managecategory::ManageCategoryRepository>(ApiClient::shared()); });
+        [] { return std::make_unique<managecategory::ManageCategoryRepository>(getIt().get<ApiClient>()); });
     services.registerLazySingleton<managecategory::ManageCategoryProvider>([] {
         auto *menuSync = new menusync::MenuSyncProvider(getIt().get<menusync::MenuSyncRepository>());
         auto provider = std::make_unique<managecategory::ManageCategoryProvider>(
@@ -215,7 +217,7 @@ void setup()
     };
 
     services.registerLazySingleton<manageextra::ManageExtraRepository>(
-        [] { return std::make_unique<manageextra::ManageExtraRepository>(ApiClient::shared()); });
+        [] { return std::make_unique<manageextra::ManageExtraRepository>(getIt().get<ApiClient>()); });
     // A new holder for every visit of the extras tab, with its own notice.
     services.registerFactory<manageextra::ManageExtraController>([] {
         auto *menuSync = new menusync::MenuSyncProvider(getIt().get<menusync::MenuSyncRepository>());
@@ -235,7 +237,7 @@ void setup()
     });
 
     services.registerLazySingleton<tax::TaxRepository>(
-        [] { return std::make_unique<tax::TaxRepository>(ApiClient::shared()); });
+        [] { return std::make_unique<tax::TaxRepository>(getIt().get<ApiClient>()); });
     services.registerLazySingleton<tax::TaxProvider>(
         [] { return std::make_unique<tax::TaxProvider>(getIt().get<tax::TaxRepository>()); });
 

@@ -15,7 +15,7 @@ void setupAiMenuUpload()
 {
     di::ServiceRegistry &services = getIt();
     services.registerLazySingleton<AiMenuRepository>(
-        [] { return std::make_unique<AiMenuRepository>(ApiClient::shared()); });
+        [] { return std::make_unique<AiMenuRepository>(getIt().get<ApiClient>()); });
     services.registerLazySingleton<AIMenuProvider>(
         [] { return std::make_unique<AIMenuProvider>(getIt().get<AiMenuRepository>()); });
     // The scan dialog hands a successful scan over to its review.

@@ -31,7 +31,7 @@ namespace reports {
 void setupReportsModule()
 {
     getIt().registerLazySingleton<ReportRepository>(
-        [] { return std::make_unique<ReportRepository>(ApiClient::shared()); });
+        [] { return std::make_unique<ReportRepository>(getIt().get<ApiClient>()); });
     getIt().registerLazySingleton<ReportProvider>(
         [] { return std::make_unique<ReportProvider>(getIt().get<ReportRepository>()); });
 

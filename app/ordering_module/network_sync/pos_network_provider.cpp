@@ -1,5 +1,6 @@
 #include "ordering_module/network_sync/pos_network_provider.h"
 
+#include "core/di/service_registry.h"
 #include "core/local_db/local_store.h"
 #include "core/prefs/app_pref.h"
 #include "core/utils/text_form.h"
@@ -51,7 +52,7 @@ PosNetworkEvent withoutOrderMap(const PosNetworkEvent &event)
 
 PosNetworkProvider::PosNetworkProvider(PosNetworkService *service, localdb::LocalStore *store, QObject *parent)
     : QObject(parent), m_service(service ? service : &PosNetworkService::instance()),
-      m_store(store ? store : &localdb::LocalStore::global())
+      m_store(store ? store : &getIt().get<localdb::LocalStore>())
 {
     m_service->onEvent = [this](PosNetworkEvent &&event, const QString &address) {
         onEvent(std::move(event), address);

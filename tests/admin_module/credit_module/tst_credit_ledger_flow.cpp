@@ -34,6 +34,7 @@
 #include "shared/controls/busy_button.h"
 #include "shared/navigation/app_registry.h"
 #include "shared/theme/app_style.h"
+#include "support/api_at.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -142,7 +143,7 @@ void TestCreditLedgerFlow::initTestCase()
     }
 
     auto &repository =
-        getIt().registerInstance(std::make_unique<credit::CreditRepository>(&ApiClient::shared(), *m_store));
+        getIt().registerInstance(std::make_unique<credit::CreditRepository>(&testsupport::serverClient(), *m_store));
     getIt().registerInstance(std::make_unique<credit::CreditCustomerListProvider>(repository));
     getIt().registerInstance(std::make_unique<credit::CreditLedgerProvider>(repository));
     getIt().registerInstance(std::make_unique<settings::PaymentMethodLocalDataSource>(*m_store));

@@ -6,6 +6,7 @@
 // as an order of their own.
 #include "ordering_module/ordering/controller/order_provider.h"
 
+#include "core/di/service_registry.h"
 #include "core/prefs/app_pref.h"
 #include "core/utils/failure_text.h"
 #include "core/utils/text_form.h"
@@ -40,7 +41,7 @@ OrderProvider::~OrderProvider() = default;
 RemoteKotPrints &OrderProvider::remoteKotPrints()
 {
     if (!m_remoteKotPrints)
-        m_remoteKotPrints = std::make_unique<RemoteKotPrints>(localdb::LocalStore::global());
+        m_remoteKotPrints = std::make_unique<RemoteKotPrints>(getIt().get<localdb::LocalStore>());
     return *m_remoteKotPrints;
 }
 

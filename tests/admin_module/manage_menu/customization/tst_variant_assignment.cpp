@@ -37,6 +37,7 @@
 #include "support/english_texts.h"
 #include "support/manual_timers.h"
 #include "support/screenshot.h"
+#include "support/api_at.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -84,7 +85,7 @@ OperationFailure connectionLost()
 
 class FakeVariants final : public managevariant::ManageVariantRepository {
 public:
-    FakeVariants() : ManageVariantRepository(ApiClient::shared()) {}
+    FakeVariants() : ManageVariantRepository(testsupport::serverClient()) {}
 
     QList<ManageVariantModel> list;
     std::optional<OperationFailure> listFailure;
@@ -121,7 +122,7 @@ private:
 
 class FakeItems final : public ManageItemRepository {
 public:
-    FakeItems() : ManageItemRepository(ApiClient::shared()) {}
+    FakeItems() : ManageItemRepository(testsupport::serverClient()) {}
 
     QSet<int> refusedIds;
     std::optional<int> failingId;   // that call throws a lost connection
@@ -204,7 +205,7 @@ void TestVariantAssignment::initTestCase()
     menutest::provideCountingSync(m_notices, m_sync);
     services.registerInstance<ItemFormHooks>(std::make_unique<ItemFormHooks>());
     setupVariantAssignment();
-    m_pixabay = std::make_unique<PixabayRepository>(ApiClient::shared());
+    m_pixabay = std::make_unique<PixabayRepository>(testsupport::serverClient());
     m_images = std::make_unique<AppImageProvider>(*m_pixabay);
 }
 

@@ -26,6 +26,7 @@
 #include "shared/theme/app_style.h"
 #include "shared/toast/custom_toast.h"
 #include "support/screenshot.h"
+#include "support/api_at.h"
 
 #include <QApplication>
 #include <QCoro/QCoroTask>
@@ -105,7 +106,7 @@ private slots:
         CustomToast::closeAll();
         m_repository = std::make_unique<FakeItemRepository>();
         m_syncRepository = std::make_unique<CountingMenuSync>();
-        m_pixabay = std::make_unique<PixabayRepository>(ApiClient::shared());
+        m_pixabay = std::make_unique<PixabayRepository>(testsupport::serverClient());
         m_images = std::make_unique<AppImageProvider>(*m_pixabay);
         m_closed.clear();
     }
