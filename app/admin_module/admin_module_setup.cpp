@@ -28,7 +28,7 @@
 #include "admin_module/manage_menu/customization/variants/variant_assignment_setup.h"
 #include "admin_module/manage_menu/items/variant_stock/variant_stock_setup.h"
 #include "admin_module/manage_menu/items/repository/manage_item_repository.h"
-#include "admin_module/manage_menu/items/screens/item_form_hooks.h"
+#include "admin_module/manage_menu/items/screens/item_form_parts.h"
 #include "admin_module/manage_menu/items/screens/item_form_setup.h"
 #include "admin_module/manage_menu/items/state/manage_item_controller.h"
 #include "admin_module/manage_menu/screen/manage_menu_setup.h"
@@ -56,6 +56,23 @@
 namespace admin {
 
 namespace {
+
+// The item form's category field opens the categories master's picker.
+class CategoriesMasterPicker final : public manageitem::ItemCategoryPicker {
+public:
+    QCoro::Task<std::optional<manageitem::CategoryChoice>> pick(QWidget *parent, std::optional<int> currentId) override
+    {
+        std::optional<QString> current;
+        if (currentId)
+            current = QString::number(*currentId);
+        auto picking =
+            managecategory::pickCategory(parent, getIt().get<managecategory::ManageCategoryProvider>(), current);
+        const std::optional<managecategory::CategorySelection> picked = co_await std::move(picking);
+        if (!picked)
+            co_return std::nullopt;
+        co_return manageitem::CategoryChoice{int(picked->id), picked->name};
+    }
+};
 
 // The caller-id popup matches calls against the customers kept on this terminal.
 class StoredCallerCustomers final : public CallerCustomerSource {
@@ -203,18 +220,8 @@ void setup()
         co_return co_await std::move(picking);
     };
     // The item form picks its category from the categories master.
-    getIt().get<manageitem::ItemFormHooks>().pickCategory =
-        [](QWidget *parent, std::optional<int> currentId) -> QCoro::Task<std::optional<manageitem::CategoryChoice>> {
-        std::optional<QString> current;
-        if (currentId)
-            current = QString::number(*currentId);
-        auto picking =
-            managecategory::pickCategory(parent, getIt().get<managecategory::ManageCategoryProvider>(), current);
-        const std::optional<managecategory::CategorySelection> picked = co_await std::move(picking);
-        if (!picked)
-            co_return std::nullopt;
-        co_return manageitem::CategoryChoice{int(picked->id), picked->name};
-    };
+    services.registerLazySingleton<manageitem::ItemCategoryPicker>(
+        [] { return std::unique_ptr<manageitem::ItemCategoryPicker>(std::make_unique<CategoriesMasterPicker>()); });
 
     services.registerLazySingleton<manageextra::ManageExtraRepository>(
         [] { return std::make_unique<manageextra::ManageExtraRepository>(getIt().get<ApiClient>()); });
