@@ -4,6 +4,7 @@
 #include "localization/language_provider.h"
 #include "shared/app_bars/chrome_context.h"
 #include "shared/caller_id/caller_id_popup.h"
+#include "shared/dialogs/saved_file.h"
 #include "shared/language/language_picker_button.h"
 #include "shared/language/language_selection_screen.h"
 #include "shared/navigation/app_registry.h"
@@ -22,6 +23,9 @@ void setup()
         [] { return std::unique_ptr<CallerIdPopup>(std::make_unique<DialogCallerIdPopup>()); });
     services.registerLazySingleton<UpdateOfferPresenter>(
         [] { return std::unique_ptr<UpdateOfferPresenter>(std::make_unique<UpdateDialogPresenter>()); });
+    // The saved-file dialogs open their files the desktop's way.
+    services.registerLazySingleton<savedfile::FileOpener>(
+        [] { return std::unique_ptr<savedfile::FileOpener>(std::make_unique<savedfile::DesktopFileOpener>()); });
     nav::Registry &registry = nav::registry();
     registry.provide<nav::Id::SyncDialog>([](QWidget *parent) { SyncDialog::present(parent); });
     registry.provide<nav::Id::LanguageSelection>(

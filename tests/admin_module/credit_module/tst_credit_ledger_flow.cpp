@@ -35,6 +35,7 @@
 #include "shared/navigation/app_registry.h"
 #include "shared/theme/app_style.h"
 #include "support/api_at.h"
+#include "support/test_file_opener.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -112,7 +113,7 @@ void TestCreditLedgerFlow::initTestCase()
     qputenv("HOME", m_dir.path().toLocal8Bit());
     qunsetenv("XDG_CONFIG_HOME");
     qunsetenv("XDG_DOCUMENTS_DIR");
-    reports::ExportedFileDialog::setFileOpener([](const QUrl &) { return true; });
+    testsupport::fileOpener().answer = [](const QUrl &) { return true; };
     creditformtest::startProgram(m_dir);
     if (QTest::currentTestFailed())
         return;

@@ -30,6 +30,7 @@
 #include "shared/toast/custom_toast.h"
 #include "support/fake_http_server.h"
 #include "support/api_at.h"
+#include "support/test_file_opener.h"
 
 #include <QApplication>
 #include <QCoro/QCoroTask>
@@ -118,7 +119,7 @@ void TestCustomerLedgerScreen::initTestCase()
     m_host->setContentsMargins(16, 16, 16, 16);
     m_window.show();
     CustomToast::setHost(&m_window);
-    reports::ExportedFileDialog::setFileOpener([](const QUrl &) { return true; });
+    testsupport::fileOpener().answer = [](const QUrl &) { return true; };
 }
 
 void TestCustomerLedgerScreen::init()
