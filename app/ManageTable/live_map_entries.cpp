@@ -97,7 +97,7 @@ QWidget *tableMap(QWidget *parent, bool phone)
     services.activeOrders = [&orders] { return orders.activeOrders(); };
     services.combinedOrder = [&orders](const QStringList &numbers) { return orders.getCombinedOrderForGroup(numbers); };
     services.services = [] {
-        localdb::LocalStore &store = localdb::LocalStore::global();
+        localdb::LocalStore &store = getIt().get<localdb::LocalStore>();
         const QString name = QString::fromLatin1(shop::kServiceBox);
         store.openBox(name);
         return store.box<shop::ServiceModel>(name).values();

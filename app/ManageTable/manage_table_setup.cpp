@@ -44,23 +44,25 @@ private:
 void setup()
 {
     di::ServiceRegistry &services = getIt();
-    services.registerLazySingleton<ApiRepository>([] { return std::make_unique<ApiRepository>(ApiClient::shared()); });
+    services.registerLazySingleton<ApiRepository>(
+        [] { return std::make_unique<ApiRepository>(getIt().get<ApiClient>()); });
     services.registerLazySingleton<MainPageProvider>([] {
         netsync::PosNetworkProvider *network = getIt().find<netsync::PosNetworkProvider>();
-        auto tables =
-            std::make_unique<MainPageProvider>(getIt().get<ApiRepository>(), localdb::LocalStore::global(), network);
+        auto tables = std::make_unique<MainPageProvider>(getIt().get<ApiRepository>(),
+                                                         getIt().get<localdb::LocalStore>(), network);
         tables->startLoads();
         return tables;
     });
     services.registerLazySingleton<print::TicketTables>([] { return std::make_unique<MergedTicketTables>(); });
     services.registerLazySingleton<ordering::TableGroups>([] { return std::make_unique<PlanTableGroups>(); });
     services.registerLazySingleton<AddServiceProvider>([] {
-        return std::make_unique<AddServiceProvider>(getIt().get<ApiRepository>(), localdb::LocalStore::global());
+        return std::make_unique<AddServiceProvider>(getIt().get<ApiRepository>(), getIt().get<localdb::LocalStore>());
     });
-    services.registerLazySingleton<ServiceProvider>(
-        [] { return std::make_unique<ServiceProvider>(getIt().get<ApiRepository>(), localdb::LocalStore::global()); });
+    services.registerLazySingleton<ServiceProvider>([] {
+        return std::make_unique<ServiceProvider>(getIt().get<ApiRepository>(), getIt().get<localdb::LocalStore>());
+    });
     services.registerLazySingleton<QRDownloadService>(
-        [] { return std::make_unique<QRDownloadService>(ApiClient::shared()); });
+        [] { return std::make_unique<QRDownloadService>(getIt().get<ApiClient>()); });
     provideTableMapEntries(nav::registry());
     provideEditorEntries(nav::registry());
     addTableSteps(nav::registry(), []() -> MainPageProvider & { return getIt().get<MainPageProvider>(); });

@@ -28,7 +28,7 @@
 #include "admin_module/manage_menu/customization/variants/variant_assignment_setup.h"
 #include "admin_module/manage_menu/items/variant_stock/variant_stock_setup.h"
 #include "admin_module/manage_menu/items/repository/manage_item_repository.h"
-#include "admin_module/manage_menu/items/screens/item_form_hooks.h"
+#include "admin_module/manage_menu/items/screens/item_form_parts.h"
 #include "admin_module/manage_menu/items/screens/item_form_setup.h"
 #include "admin_module/manage_menu/items/state/manage_item_controller.h"
 #include "admin_module/manage_menu/screen/manage_menu_setup.h"
@@ -56,6 +56,23 @@
 namespace admin {
 
 namespace {
+
+// The item form's category field opens the categories master's picker.
+class CategoriesMasterPicker final : public manageitem::ItemCategoryPicker {
+public:
+    QCoro::Task<std::optional<manageitem::CategoryChoice>> pick(QWidget *parent, std::optional<int> currentId) override
+    {
+        std::optional<QString> current;
+        if (currentId)
+            current = QString::number(*currentId);
+        auto picking =
+            managecategory::pickCategory(parent, getIt().get<managecategory::ManageCategoryProvider>(), current);
+        const std::optional<managecategory::CategorySelection> picked = co_await std::move(picking);
+        if (!picked)
+            co_return std::nullopt;
+        co_return manageitem::CategoryChoice{int(picked->id), picked->name};
+    }
+};
 
 // The caller-id popup matches calls against the customers kept on this terminal.
 class StoredCallerCustomers final : public CallerCustomerSource {
@@ -95,7 +112,8 @@ void setup()
 {
     di::ServiceRegistry &services = getIt();
     services.registerLazySingleton<managestaff::ManageStaffProvider>([] {
-        return std::make_unique<managestaff::ManageStaffProvider>(ApiClient::shared(), localdb::LocalStore::global());
+        return std::make_unique<managestaff::ManageStaffProvider>(getIt().get<ApiClient>(),
+                                                                  getIt().get<localdb::LocalStore>());
     });
     services.registerLazySingleton<manageoutlet::ManageOutletRepository>(
         [] { return std::make_unique<manageoutlet::ManageOutletRepository>(); });
@@ -113,14 +131,15 @@ void setup()
     // Over a box the start has opened.
     services.registerLazySingleton<CustomerLocalDataSource>([] {
         return std::make_unique<CustomerLocalDataSource>(
-            localdb::LocalStore::global().box<shop::OfflineCustomerDataModel>(QString::fromLatin1(shop::kCustomerBox)));
+            getIt().get<localdb::LocalStore>().box<shop::OfflineCustomerDataModel>(
+                QString::fromLatin1(shop::kCustomerBox)));
     });
     services.registerLazySingleton<coupon::CouponLocalDataSource>([] {
         return std::make_unique<coupon::CouponLocalDataSource>(
-            localdb::LocalStore::global().box<shop::CouponModel>(QString::fromLatin1(shop::kCouponBox)));
+            getIt().get<localdb::LocalStore>().box<shop::CouponModel>(QString::fromLatin1(shop::kCouponBox)));
     });
     services.registerLazySingleton<coupon::CouponRepository>([] {
-        return std::make_unique<coupon::CouponRepository>(ApiClient::shared(),
+        return std::make_unique<coupon::CouponRepository>(getIt().get<ApiClient>(),
                                                           getIt().get<coupon::CouponLocalDataSource>());
     });
     services.registerLazySingleton<coupon::CouponProvider>(
@@ -131,13 +150,13 @@ void setup()
         [] { return std::make_unique<reports::FiscalReportPrinter>(getIt().get<print::DocumentPrinter>()); });
 
     services.registerLazySingleton<menusync::MenuSyncRepository>(
-        [] { return std::make_unique<menusync::MenuSyncRepository>(ApiClient::shared()); });
+        [] { return std::make_unique<menusync::MenuSyncRepository>(getIt().get<ApiClient>()); });
     // The instance the screens share; holders built later get their own.
     services.registerLazySingleton<menusync::MenuSyncProvider>(
         [] { return std::make_unique<menusync::MenuSyncProvider>(getIt().get<menusync::MenuSyncRepository>()); });
 
     services.registerLazySingleton<manageitem::ManageItemRepository>(
-        [] { return std::make_unique<manageitem::ManageItemRepository>(ApiClient::shared()); });
+        [] { return std::make_unique<manageitem::ManageItemRepository>(getIt().get<ApiClient>()); });
     services.registerLazySingleton<manageitem::ManageItemController>([] {
         auto *menuSync = new menusync::MenuSyncProvider(getIt().get<menusync::MenuSyncRepository>());
         auto controller = std::make_unique<manageitem::ManageItemController>(
@@ -146,7 +165,7 @@ void setup()
         return controller;
     });
     services.registerLazySingleton<managechoice::ManageChoiceRepository>(
-        [] { return std::make_unique<managechoice::ManageChoiceRepository>(ApiClient::shared()); });
+        [] { return std::make_unique<managechoice::ManageChoiceRepository>(getIt().get<ApiClient>()); });
     services.registerLazySingleton<managechoice::ManageChoiceController>([] {
         auto *menuSync = new menusync::MenuSyncProvider(getIt().get<menusync::MenuSyncRepository>());
         auto controller = std::make_unique<managechoice::ManageChoiceController>(
@@ -155,7 +174,7 @@ void setup()
         return controller;
     });
     services.registerLazySingleton<managevariant::ManageVariantRepository>(
-        [] { return std::make_unique<managevariant::ManageVariantRepository>(ApiClient::shared()); });
+        [] { return std::make_unique<managevariant::ManageVariantRepository>(getIt().get<ApiClient>()); });
     services.registerLazySingleton<managevariant::ManageVariantProvider>([] {
         auto *menuSync = new menusync::MenuSyncProvider(getIt().get<menusync::MenuSyncRepository>());
         auto provider = std::make_unique<managevariant::ManageVariantProvider>(
@@ -165,7 +184,7 @@ void setup()
     });
 
     services.registerLazySingleton<managecategory::ManageCategoryRepository>(
-        [] { return std::make_unique<managecategory::ManageCategoryRepository>(ApiClient::shared()); });
+        [] { return std::make_unique<managecategory::ManageCategoryRepository>(getIt().get<ApiClient>()); });
     services.registerLazySingleton<managecategory::ManageCategoryProvider>([] {
         auto *menuSync = new menusync::MenuSyncProvider(getIt().get<menusync::MenuSyncRepository>());
         auto provider = std::make_unique<managecategory::ManageCategoryProvider>(
@@ -201,21 +220,11 @@ void setup()
         co_return co_await std::move(picking);
     };
     // The item form picks its category from the categories master.
-    getIt().get<manageitem::ItemFormHooks>().pickCategory =
-        [](QWidget *parent, std::optional<int> currentId) -> QCoro::Task<std::optional<manageitem::CategoryChoice>> {
-        std::optional<QString> current;
-        if (currentId)
-            current = QString::number(*currentId);
-        auto picking =
-            managecategory::pickCategory(parent, getIt().get<managecategory::ManageCategoryProvider>(), current);
-        const std::optional<managecategory::CategorySelection> picked = co_await std::move(picking);
-        if (!picked)
-            co_return std::nullopt;
-        co_return manageitem::CategoryChoice{int(picked->id), picked->name};
-    };
+    services.registerLazySingleton<manageitem::ItemCategoryPicker>(
+        [] { return std::unique_ptr<manageitem::ItemCategoryPicker>(std::make_unique<CategoriesMasterPicker>()); });
 
     services.registerLazySingleton<manageextra::ManageExtraRepository>(
-        [] { return std::make_unique<manageextra::ManageExtraRepository>(ApiClient::shared()); });
+        [] { return std::make_unique<manageextra::ManageExtraRepository>(getIt().get<ApiClient>()); });
     // A new holder for every visit of the extras tab, with its own notice.
     services.registerFactory<manageextra::ManageExtraController>([] {
         auto *menuSync = new menusync::MenuSyncProvider(getIt().get<menusync::MenuSyncRepository>());
@@ -235,7 +244,7 @@ void setup()
     });
 
     services.registerLazySingleton<tax::TaxRepository>(
-        [] { return std::make_unique<tax::TaxRepository>(ApiClient::shared()); });
+        [] { return std::make_unique<tax::TaxRepository>(getIt().get<ApiClient>()); });
     services.registerLazySingleton<tax::TaxProvider>(
         [] { return std::make_unique<tax::TaxProvider>(getIt().get<tax::TaxRepository>()); });
 

@@ -35,20 +35,20 @@ void setup()
 {
     di::ServiceRegistry &services = getIt();
     services.registerLazySingleton<LoginRepository>(
-        [] { return std::make_unique<LoginRepository>(ApiClient::shared()); });
+        [] { return std::make_unique<LoginRepository>(getIt().get<ApiClient>()); });
     services.registerLazySingleton<LoginProvider>(
         [] { return std::make_unique<LoginProvider>(getIt().get<LoginRepository>()); });
 
     services.registerLazySingleton<PartnerAuthRepository>(
-        [] { return std::make_unique<PartnerAuthRepository>(ApiClient::shared()); });
+        [] { return std::make_unique<PartnerAuthRepository>(getIt().get<ApiClient>()); });
     services.registerLazySingleton<PartnerAuthProvider>([] {
         AnalyticsService *analytics = getIt().find<AnalyticsService>();
         return std::make_unique<PartnerAuthProvider>(getIt().get<PartnerAuthRepository>(), analytics);
     });
     services.registerLazySingleton<PartnerRestaurantRepository>(
-        [] { return std::make_unique<PartnerRestaurantRepository>(ApiClient::shared()); });
+        [] { return std::make_unique<PartnerRestaurantRepository>(getIt().get<ApiClient>()); });
     services.registerLazySingleton<AdminForgotPasswordRepository>(
-        [] { return std::make_unique<AdminForgotPasswordRepository>(ApiClient::shared()); });
+        [] { return std::make_unique<AdminForgotPasswordRepository>(getIt().get<ApiClient>()); });
 
     nav::Registry &registry = nav::registry();
     registry.provide<nav::Id::LandingPage>([] { return new LandingPage; });

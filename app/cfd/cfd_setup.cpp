@@ -24,7 +24,7 @@ void setup()
     // Over the box the start has opened.
     services.registerLazySingleton<CustomerDisplaySettingsLocalDataSource>([] {
         return std::make_unique<CustomerDisplaySettingsLocalDataSource>(
-            localdb::LocalStore::global().box<shop::CustomerDisplaySettingsModel>(
+            getIt().get<localdb::LocalStore>().box<shop::CustomerDisplaySettingsModel>(
                 QString::fromLatin1(shop::kCustomerDisplaySettingsBox)));
     });
     // Read as soon as it is made: nothing may use it before.

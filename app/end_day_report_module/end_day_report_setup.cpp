@@ -24,7 +24,7 @@ void setup()
     getIt().registerLazySingleton<EndDayReportProvider>([] {
         // The dialog is looked up when it is needed.
         auto provider = std::make_unique<EndDayReportProvider>(
-            &ApiClient::shared(), &getIt().get<PrinterStatus>(),
+            &getIt().get<ApiClient>(), &getIt().get<PrinterStatus>(),
             [](QWidget *parent) { nav::registry().callIfOffered<nav::Id::OpenBalanceDialog>(parent); });
         // The order store's settled orders reach the back end before its figures are asked for.
         if (getIt().isRegistered<ordering::OrderRepository>())

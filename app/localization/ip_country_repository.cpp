@@ -1,5 +1,6 @@
 #include "localization/ip_country_repository.h"
 
+#include "core/di/service_registry.h"
 #include "core/network/api_client.h"
 
 #include <chrono>
@@ -16,6 +17,6 @@ QCoro::Task<ApiResult> IpCountryRepository::lookup()
     request.service = serviceName();
     request.timeout = kLookupTimeout;
     request.successRule = SuccessRule::AnyBody;
-    ApiClient &client = m_client ? *m_client : ApiClient::shared();
+    ApiClient &client = m_client ? *m_client : getIt().get<ApiClient>();
     return client.send(std::move(request));
 }

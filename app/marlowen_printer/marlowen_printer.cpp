@@ -1,7 +1,9 @@
 #include "marlowen_printer/marlowen_printer.h"
 
+#include "core/di/service_registry.h"
 #include "core/platform/method_channel.h"
 
+#include <QDebug>
 #include <QVariantMap>
 
 namespace {
@@ -12,10 +14,23 @@ const platform::MethodChannel &channel()
     return c;
 }
 
-std::unique_ptr<MarlowenPrinterPlatform> &current()
+MarlowenPrinterPlatform *registeredPlatform()
 {
-    static std::unique_ptr<MarlowenPrinterPlatform> platform = std::make_unique<MethodChannelMarlowenPrinter>();
+    MarlowenPrinterPlatform *platform = getIt().find<MarlowenPrinterPlatform>();
+    if (!platform)
+        qWarning() << "Marlowen printer: no client of the plug-in is registered";
     return platform;
+}
+
+template<typename T>
+QCoro::Task<T> answer(T value)
+{
+    co_return value;
+}
+
+QCoro::Task<> nothing()
+{
+    co_return;
 }
 
 bool trueReply(const engine::MethodResult &reply)
@@ -52,12 +67,30 @@ QCoro::Task<> MethodChannelMarlowenPrinter::disconnect()
     co_await channel().invokeMethod(QString::fromLatin1("closeConnection"));
 }
 
-MarlowenPrinterPlatform &MarlowenPrinter::instance()
+QCoro::Task<bool> MarlowenPrinter::connect(QString address)
 {
-    return *current();
+    if (MarlowenPrinterPlatform *platform = registeredPlatform())
+        return platform->connect(std::move(address));
+    return answer(false);
 }
 
-void MarlowenPrinter::setInstance(std::unique_ptr<MarlowenPrinterPlatform> platform)
+QCoro::Task<bool> MarlowenPrinter::printRawBytes(QByteArray bytes)
 {
-    current() = platform ? std::move(platform) : std::make_unique<MethodChannelMarlowenPrinter>();
+    if (MarlowenPrinterPlatform *platform = registeredPlatform())
+        return platform->printRawBytes(std::move(bytes));
+    return answer(false);
+}
+
+QCoro::Task<std::optional<QString>> MarlowenPrinter::resolveAddress(QString address)
+{
+    if (MarlowenPrinterPlatform *platform = registeredPlatform())
+        return platform->resolveAddress(std::move(address));
+    return answer(std::optional<QString>());
+}
+
+QCoro::Task<> MarlowenPrinter::disconnect()
+{
+    if (MarlowenPrinterPlatform *platform = registeredPlatform())
+        return platform->disconnect();
+    return nothing();
 }

@@ -29,18 +29,14 @@ public:
     QCoro::Task<> disconnect() override;
 };
 
-// The client API; calls go to the current platform instance.
+// The client API; calls go to the MarlowenPrinterPlatform of the service
+// registry (the print module's setup registers the channel client, tests a
+// fake). Without one every call fails or answers nothing, as on a host
+// without the plug-in, and says so in the log.
 class MarlowenPrinter {
 public:
-    static QCoro::Task<bool> connect(QString address) { return instance().connect(std::move(address)); }
-    static QCoro::Task<bool> printRawBytes(QByteArray bytes) { return instance().printRawBytes(std::move(bytes)); }
-    static QCoro::Task<std::optional<QString>> resolveAddress(QString address)
-    {
-        return instance().resolveAddress(std::move(address));
-    }
-    static QCoro::Task<> disconnect() { return instance().disconnect(); }
-
-    static MarlowenPrinterPlatform &instance();
-    // Tests put a fake in place; null restores the channel client.
-    static void setInstance(std::unique_ptr<MarlowenPrinterPlatform> platform);
+    static QCoro::Task<bool> connect(QString address);
+    static QCoro::Task<bool> printRawBytes(QByteArray bytes);
+    static QCoro::Task<std::optional<QString>> resolveAddress(QString address);
+    static QCoro::Task<> disconnect();
 };

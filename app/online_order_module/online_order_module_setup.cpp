@@ -22,7 +22,7 @@ namespace {
 
 void connectPushChannels(const QString &shopId)
 {
-    SocketManager::instance().connectSocket(&getIt().get<PushCatchUp>(), shopId);
+    getIt().get<SocketManager>().connectSocket(&getIt().get<PushCatchUp>(), shopId);
 }
 
 }   // namespace
@@ -39,7 +39,7 @@ void setup()
     services.registerLazySingleton<OnlineOrderProvider>([] {
         auto desk = std::make_unique<OnlineOrderProvider>(&getIt().get<OnlineOrderRepository>());
         // The bars show the push channel's state through the desk.
-        SocketManager &channels = SocketManager::instance();
+        SocketManager &channels = getIt().get<SocketManager>();
         desk->setPushChannelOff(channels.isOnlineOrderChannelOff());
         QObject::connect(&channels, &SocketManager::onlineOrderChannelChanged, desk.get(),
                          &OnlineOrderProvider::setPushChannelOff);
@@ -74,7 +74,7 @@ void setup()
     registry.provide<nav::Id::NewOnlineOrderCount>(
         [] { return getIt().get<OnlineOrderProvider>().orderCount().newOrdersCount; });
     registry.provide<nav::Id::ConnectPushChannels>(&connectPushChannels);
-    registry.provide<nav::Id::DisconnectPushChannels>([] { SocketManager::instance().disconnectSocket(); });
+    registry.provide<nav::Id::DisconnectPushChannels>([] { getIt().get<SocketManager>().disconnectSocket(); });
     // A login that failed after dropping the channels connects them again
     // for the stored shop.
     registry.provide<nav::Id::ReconnectPushChannels>([] {

@@ -96,15 +96,15 @@ void registerEnginePart(di::ServiceRegistry &services, Part &(netsync::PosNetwor
 void registerOrderStore(di::ServiceRegistry &services)
 {
     services.registerLazySingleton<OrderLocalDataSource>(
-        [] { return std::make_unique<OrderLocalDataSource>(localdb::LocalStore::global()); });
+        [] { return std::make_unique<OrderLocalDataSource>(getIt().get<localdb::LocalStore>()); });
     services.registerLazySingleton<HoldOrderLocalDataSource>(
-        [] { return std::make_unique<HoldOrderLocalDataSource>(localdb::LocalStore::global()); });
+        [] { return std::make_unique<HoldOrderLocalDataSource>(getIt().get<localdb::LocalStore>()); });
     services.registerLazySingleton<OrderRepository>([] {
-        return std::make_unique<OrderRepository>(&ApiClient::shared(), &getIt().get<OrderLocalDataSource>(),
-                                                 &getIt().get<CustomerLocalDataSource>(),
-                                                 localdb::LocalStore::global().box<shop::OfflinePaymentMethodDataModel>(
-                                                     QString::fromLatin1(shop::kPaymentMethodBox)),
-                                                 &getIt().get<HoldOrderLocalDataSource>());
+        return std::make_unique<OrderRepository>(
+            &getIt().get<ApiClient>(), &getIt().get<OrderLocalDataSource>(), &getIt().get<CustomerLocalDataSource>(),
+            getIt().get<localdb::LocalStore>().box<shop::OfflinePaymentMethodDataModel>(
+                QString::fromLatin1(shop::kPaymentMethodBox)),
+            &getIt().get<HoldOrderLocalDataSource>());
     });
     // Started by the start-up wiring once its appliers are in place: an event
     // taken in before would be acknowledged and never applied.
@@ -226,7 +226,7 @@ void provideOrderStoreEntries(nav::Registry &entries)
 void registerCheckoutServices(di::ServiceRegistry &services)
 {
     services.registerLazySingleton<CheckOutRepository>(
-        [] { return std::make_unique<CheckOutRepository>(localdb::LocalStore::global()); });
+        [] { return std::make_unique<CheckOutRepository>(getIt().get<localdb::LocalStore>()); });
     services.registerLazySingleton<CheckOutCustomerProvider>([] {
         return std::make_unique<CheckOutCustomerProvider>(&getIt().get<CheckOutRepository>(),
                                                           &getIt().get<GeocodingService>());
@@ -247,7 +247,7 @@ void registerCheckoutServices(di::ServiceRegistry &services)
             &getIt().get<CheckOutPaymentProvider>());
     });
     services.registerLazySingleton<CustomerOfferRepository>(
-        [] { return std::make_unique<CustomerOfferRepository>(&ApiClient::shared()); });
+        [] { return std::make_unique<CustomerOfferRepository>(&getIt().get<ApiClient>()); });
     services.registerLazySingleton<CustomerOfferProvider>(
         [] { return std::make_unique<CustomerOfferProvider>(&getIt().get<CustomerOfferRepository>()); });
     services.registerLazySingleton<SplitBillProvider>([] { return std::make_unique<SplitBillProvider>(); });
@@ -258,7 +258,7 @@ void registerOrderingServices(di::ServiceRegistry &services)
     registerOrderStore(services);
     services.registerLazySingleton<CartRepository>([] { return std::make_unique<CartRepository>(); });
     services.registerLazySingleton<ChargesLocalDataSource>(
-        [] { return std::make_unique<ChargesLocalDataSource>(&localdb::LocalStore::global()); });
+        [] { return std::make_unique<ChargesLocalDataSource>(&getIt().get<localdb::LocalStore>()); });
     services.registerLazySingleton<ChargesRepository>(
         [] { return std::make_unique<ChargesRepository>(&getIt().get<ChargesLocalDataSource>()); });
     registerCheckoutServices(services);
@@ -270,13 +270,14 @@ void registerOrderingServices(di::ServiceRegistry &services)
     services.registerLazySingleton<CallerOrderSink>(
         [] { return std::make_unique<CartCallerOrderTaker>(&getIt().get<CartProvider>()); });
     services.registerLazySingleton<menu::MenuProvider>(
-        [] { return std::make_unique<menu::MenuProvider>(&localdb::LocalStore::global()); });
+        [] { return std::make_unique<menu::MenuProvider>(&getIt().get<localdb::LocalStore>()); });
     services.registerLazySingleton<print::PrinterMenuSource>(
         [] { return std::make_unique<menu::PrinterMenu>(getIt().get<menu::MenuProvider>()); });
     services.registerLazySingleton<menu::MenuLocalDataSource>(
-        [] { return std::make_unique<menu::MenuLocalDataSource>(&localdb::LocalStore::global()); });
+        [] { return std::make_unique<menu::MenuLocalDataSource>(&getIt().get<localdb::LocalStore>()); });
     services.registerLazySingleton<menu::MenuRepository>([] {
-        return std::make_unique<menu::MenuRepository>(ApiClient::shared(), &getIt().get<menu::MenuLocalDataSource>());
+        return std::make_unique<menu::MenuRepository>(getIt().get<ApiClient>(),
+                                                      &getIt().get<menu::MenuLocalDataSource>());
     });
     services.registerLazySingleton<menu::MenuLoaderProvider>([] {
         return std::make_unique<menu::MenuLoaderProvider>(getIt().get<menu::MenuRepository>(),
@@ -310,7 +311,7 @@ void provideOrderingEntries(nav::Registry &entries)
         services.menu = &getIt().get<menu::MenuProvider>();
         services.orders = &getIt().get<OrderRepository>();
         services.clearSampleMenu = [] { return getIt().get<menu::MenuLoaderProvider>().clearDummyMenuData(); };
-        services.storefrontDomain = ApiClient::shared().settings().storefrontDomain();
+        services.storefrontDomain = serverSettings().storefrontDomain();
         services.openUrl = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
         return orderingBanner(parent, Responsive::isMobile(parent), std::move(services));
     });

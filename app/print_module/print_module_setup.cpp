@@ -2,6 +2,7 @@
 
 #include "core/di/service_registry.h"
 #include "core/utils/json_utils.h"
+#include "marlowen_printer/marlowen_printer.h"
 #include "print_module/controller/printer_provider.h"
 #include "print_module/controller/ticket_tables.h"
 #include "print_module/preview/bill_preview_dialog.h"
@@ -30,6 +31,8 @@ std::optional<QString> demoPrinterJson(const QString &address)
 
 void setup()
 {
+    getIt().registerLazySingleton<MarlowenPrinterPlatform>(
+        [] { return std::unique_ptr<MarlowenPrinterPlatform>(std::make_unique<MethodChannelMarlowenPrinter>()); });
     getIt().registerLazySingleton<PrinterProvider>([] {
         auto printers = std::make_unique<PrinterProvider>();
         printers->setBillPreviewPresenter(&BillPreviewDialog::present);

@@ -31,26 +31,27 @@ void setup()
 {
     di::ServiceRegistry &services = getIt();
     services.registerLazySingleton<SettingProvider>(
-        [] { return std::make_unique<SettingProvider>(ApiClient::shared(), localdb::LocalStore::global()); });
+        [] { return std::make_unique<SettingProvider>(getIt().get<ApiClient>(), getIt().get<localdb::LocalStore>()); });
     services.registerLazySingleton<VoidReasonProvider>([] {
-        return std::make_unique<VoidReasonProvider>(ApiClient::shared(), localdb::LocalStore::global(),
+        return std::make_unique<VoidReasonProvider>(getIt().get<ApiClient>(), getIt().get<localdb::LocalStore>(),
                                                     getIt().find<ConnectivityProvider>());
     });
     services.registerLazySingleton<ItemCodeProvider>([] {
-        return std::make_unique<ItemCodeProvider>(ApiClient::shared(), [] {
+        return std::make_unique<ItemCodeProvider>(getIt().get<ApiClient>(), [] {
             if (nav::registry().offers(nav::Id::AnnounceMenuChange))
                 nav::registry().call<nav::Id::AnnounceMenuChange>();
         });
     });
-    services.registerLazySingleton<GroupDiscountProvider>(
-        [] { return std::make_unique<GroupDiscountProvider>(ApiClient::shared(), localdb::LocalStore::global()); });
+    services.registerLazySingleton<GroupDiscountProvider>([] {
+        return std::make_unique<GroupDiscountProvider>(getIt().get<ApiClient>(), getIt().get<localdb::LocalStore>());
+    });
     // Over boxes the start has opened.
     services.registerLazySingleton<PaymentMethodLocalDataSource>(
-        [] { return std::make_unique<PaymentMethodLocalDataSource>(localdb::LocalStore::global()); });
+        [] { return std::make_unique<PaymentMethodLocalDataSource>(getIt().get<localdb::LocalStore>()); });
     services.registerLazySingleton<UserPermissionLocalDataSource>(
-        [] { return std::make_unique<UserPermissionLocalDataSource>(localdb::LocalStore::global()); });
+        [] { return std::make_unique<UserPermissionLocalDataSource>(getIt().get<localdb::LocalStore>()); });
     services.registerLazySingleton<UserPermissionRepository>(
-        [] { return std::make_unique<UserPermissionRepository>(ApiClient::shared()); });
+        [] { return std::make_unique<UserPermissionRepository>(getIt().get<ApiClient>()); });
     services.registerLazySingleton<PermissionService>([] {
         return std::make_unique<PermissionService>(getIt().get<UserPermissionRepository>(),
                                                    getIt().get<UserPermissionLocalDataSource>());

@@ -6,6 +6,7 @@
 #include "shared/caller_id/caller_id_popup.h"
 #include "shared/image_dialogs/app_image_provider.h"
 #include "shared/image_dialogs/toast_picture_refusal.h"
+#include "shared/dialogs/saved_file.h"
 #include "shared/language/language_picker_button.h"
 #include "shared/language/language_selection_screen.h"
 #include "shared/navigation/app_registry.h"
@@ -30,6 +31,9 @@ void setup()
     // The picture state of the image dialogs and the menu forms.
     services.registerLazySingleton<AppImageProvider>(
         [] { return std::make_unique<AppImageProvider>(getIt().get<PixabayRepository>()); });
+    // The saved-file dialogs open their files the desktop's way.
+    services.registerLazySingleton<savedfile::FileOpener>(
+        [] { return std::unique_ptr<savedfile::FileOpener>(std::make_unique<savedfile::DesktopFileOpener>()); });
     nav::Registry &registry = nav::registry();
     registry.provide<nav::Id::SyncDialog>([](QWidget *parent) { SyncDialog::present(parent); });
     registry.provide<nav::Id::LanguageSelection>(

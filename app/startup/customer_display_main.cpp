@@ -5,6 +5,7 @@
 #include "cfd/providers/customer_display_provider.h"
 #include "cfd/services/secondary_display_service.h"
 #include "cfd/views/screens/customer_display_app.h"
+#include "core/core_setup.h"
 #include "core/di/service_registry.h"
 #include "core/image/network_image_cache.h"
 #include "core/local_db/local_store.h"
@@ -49,8 +50,9 @@ TABLORIX_APP_EXPORT int customerDisplayMain(const engine::EngineStartSettings &s
     platform::bindChannels(&channels);
     assets::setRoot(settings.assetsPath);
     AppTextStyles::loadBundledFonts();
+    core::registerStartServices();
     // The display's store lives in the documents folder itself.
-    localdb::LocalStore &store = localdb::LocalStore::global();
+    localdb::LocalStore &store = getIt().get<localdb::LocalStore>();
     store.init(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
     shop::registerCustomerDisplayAdapters(store.adapters());
     const QString settingsBox = QString::fromLatin1(shop::kCustomerDisplaySettingsBox);

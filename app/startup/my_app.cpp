@@ -22,6 +22,7 @@ MyAppState::MyAppState(MyApp &app, MyAppOptions options) : QObject(&app), m_app(
         m_options.home = [] { return new RootShell; };
     if (!m_options.makeSoundPlayer)
         m_options.makeSoundPlayer = [] { return makeMediaSoundPlayer(); };
+    m_wakeLock = m_options.makeWakeLock ? m_options.makeWakeLock() : WakeLock::createPlatformLock();
 }
 
 MyAppState::~MyAppState()
@@ -35,7 +36,7 @@ void MyAppState::initState()
         connect(gui, &QGuiApplication::applicationStateChanged, this, &MyAppState::didChangeAppLifecycleState);
     _initializeApp();
     // The system-overlay request of mobile platforms has no desktop meaning.
-    WakeLock::instance().enable();
+    m_wakeLock->enable();
 }
 
 void MyAppState::build()
@@ -49,9 +50,9 @@ void MyAppState::didChangeAppLifecycleState(Qt::ApplicationState state)
     if (m_disposed)
         return;
     if (state == Qt::ApplicationActive)
-        WakeLock::instance().enable();
+        m_wakeLock->enable();
     else
-        WakeLock::instance().disable();
+        m_wakeLock->disable();
 }
 
 void MyAppState::dispose()
@@ -61,7 +62,7 @@ void MyAppState::dispose()
     m_disposed = true;
     if (auto *gui = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         disconnect(gui, nullptr, this, nullptr);
-    WakeLock::instance().disable();
+    m_wakeLock->disable();
 }
 
 QCoro::Task<> MyAppState::_initializeApp()

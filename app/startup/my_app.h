@@ -6,9 +6,11 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class QStackedWidget;
 class SoundPlayer;
+class WakeLock;
 
 // What the root builds on; the program uses the defaults, tests their own.
 struct MyAppOptions {
@@ -18,6 +20,9 @@ struct MyAppOptions {
     std::function<QCoro::Task<>(QWidget *)> updateCheck;
     // The shared sound player made after the first frame.
     std::function<SoundPlayer *()> makeSoundPlayer;
+    // The screen's wake lock, held while in the foreground; the platform's
+    // by default.
+    std::function<std::unique_ptr<WakeLock>()> makeWakeLock;
     // Connects the terminal sync to the order store and starts it.
     std::function<void()> initNetworkSync;
     // Asks once for the terminal's role when none was ever chosen.
@@ -58,6 +63,7 @@ private:
 
     MyApp &m_app;
     MyAppOptions m_options;
+    std::unique_ptr<WakeLock> m_wakeLock;
     bool m_disposed = false;
 };
 

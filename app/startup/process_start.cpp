@@ -2,9 +2,11 @@
 
 #include "cfd/cfd_setup.h"
 #include "cfd/services/customer_display_service.h"
+#include "core/core_setup.h"
 #include "core/device/device_info_helper.h"
 #include "core/device/persistent_device_id.h"
 #include "core/local_db/hive_database_manager.h"
+#include "core/local_db/local_store.h"
 #include "core/network/error_logger.h"
 #include "core/platform/method_channel.h"
 #include "core/prefs/app_pref.h"
@@ -157,6 +159,10 @@ bool handOverToRunningCopy(SingleInstanceGuard &guard)
 
 QCoro::Task<> run(QStringList arguments, QWidget *view, MyAppOptions rootOptions)
 {
+    // Before every step: the reports of their failures go through the
+    // server client.
+    core::registerStartServices();
+
     // Nothing is open yet, so a second copy can end on the spot, before a
     // frame shows its window.
     static const std::unique_ptr<SingleInstanceGuard> guard =
@@ -192,7 +198,7 @@ QCoro::Task<> run(QStringList arguments, QWidget *view, MyAppOptions rootOptions
 
     HiveDatabaseManager::setShopIdSource(
         [] { return AppPref::isOpen() ? AppPref::getShopId().value_or(QString()) : QString(); });
-    HiveDatabaseManager::initialize(&HiveRegistrar::registerAdapters);
+    HiveDatabaseManager::initialize(getIt().get<localdb::LocalStore>(), &HiveRegistrar::registerAdapters);
 
 #if defined(TABLORIX_TEST_CONTROL)
     // Before the terminal sync is made: the channel may put it on loopback.

@@ -91,7 +91,7 @@ void TstMergedTableGroups::init()
     m_world->put(service("Resturant", "Patio", "", {table("b7", "7"), table("b8", "8")}));
     m_world->put(service("Stadium", "Stand", "North", {table("c11", "11"), table("c12", "12")}, "3"));
     m_world->put(service("Stadium", "Stand", "South", {table("c13", "13")}, "3"));
-    m_network = std::make_unique<netsync::PosNetworkProvider>();
+    m_network = std::make_unique<netsync::PosNetworkProvider>(nullptr, m_world->store.get());
     m_network->setSink(&m_peer);
     m_tables = std::make_unique<MainPageProvider>(*m_world->api, *m_world->store, m_network.get());
 }

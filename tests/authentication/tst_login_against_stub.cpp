@@ -30,6 +30,7 @@
 #include "local_database_source/models/shop/user_models.h"
 #include "login_test_store.h"
 #include "support/stand_in.h"
+#include "support/api_at.h"
 
 #include <QCoro/QCoroTask>
 #include <QTemporaryDir>
@@ -74,7 +75,7 @@ void TestLoginAgainstStub::initTestCase()
     if (QTest::currentTestFailed())
         return;
     const ApiSettings settings = standin::settingsFor(port);
-    ApiClient::shared().setSettings(settings);
+    testsupport::serverClient().setSettings(settings);
     m_client = std::make_unique<ApiClient>(settings);
     // The stand-in's demo account is the settings' default one.
     m_repository = std::make_unique<LoginRepository>(*m_client, LoginSettings());

@@ -28,6 +28,7 @@
 #include "shared/toast/custom_toast.h"
 #include "support/fake_http_server.h"
 #include "login_test_store.h"
+#include "support/api_at.h"
 
 #include <QCoro/QCoroTask>
 #include <QTemporaryDir>
@@ -120,7 +121,7 @@ void TestLoginDownloads::initTestCase()
     ApiSettings settings;
     for (ApiEndpoint endpoint : {ApiEndpoint::Main, ApiEndpoint::Admin, ApiEndpoint::Web})
         settings.setBaseUrl(endpoint, QUrl(m_server.baseUrl()));
-    ApiClient::shared().setSettings(settings);
+    testsupport::serverClient().setSettings(settings);
     m_client = std::make_unique<ApiClient>(settings);
     m_window.resize(800, 600);
     m_window.show();

@@ -19,6 +19,7 @@
 #include "shared/operation/run_operation.h"
 #include "shared/toast/custom_toast.h"
 #include "support/fake_http_server.h"
+#include "support/api_at.h"
 
 #include <QCoro/QCoroTask>
 #include <QDirIterator>
@@ -132,7 +133,7 @@ void TestLoginProvider::initTestCase()
     QVERIFY(m_server.start());
     for (ApiEndpoint endpoint : {ApiEndpoint::Main, ApiEndpoint::Admin})
         m_settings.setBaseUrl(endpoint, QUrl(m_server.baseUrl()));
-    ApiClient::shared().setSettings(m_settings);   // the error reports'
+    testsupport::serverClient().setSettings(m_settings);   // the error reports'
     m_client = std::make_unique<ApiClient>(m_settings);
 
     quint16 closedPort = 0;

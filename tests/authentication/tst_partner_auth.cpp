@@ -10,6 +10,7 @@
 #include "shared/toast/custom_toast.h"
 #include "support/fake_http_server.h"
 #include "support/log_capture.h"
+#include "support/api_at.h"
 
 #include <QCoro/QCoroTask>
 #include <QDirIterator>
@@ -72,7 +73,7 @@ void TestPartnerAuth::initTestCase()
     ApiSettings settings;
     for (ApiEndpoint endpoint : {ApiEndpoint::Main, ApiEndpoint::Admin})
         settings.setBaseUrl(endpoint, QUrl(m_server.baseUrl()));
-    ApiClient::shared().setSettings(settings);   // the error reports'
+    testsupport::serverClient().setSettings(settings);   // the error reports'
     m_client = std::make_unique<ApiClient>(settings);
     ApiSettings offline;
     offline.setBaseUrl(ApiEndpoint::Main, QUrl(FakeHttpServer::closedBaseUrl()));

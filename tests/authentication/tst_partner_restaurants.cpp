@@ -9,6 +9,7 @@
 #include "core/utils/text_form.h"
 #include "support/fake_http_server.h"
 #include "support/manual_timers.h"
+#include "support/api_at.h"
 
 #include <QCoro/QCoroSignal>
 #include <QCoro/QCoroTask>
@@ -54,7 +55,7 @@ public:
         bool answered = false;
     };
 
-    HeldRepository() : PartnerRestaurantRepository(ApiClient::shared()) {}
+    HeldRepository() : PartnerRestaurantRepository(testsupport::serverClient()) {}
 
     QCoro::Task<PartnerRestaurantPage> fetchRestaurants(QString search) override
     {

@@ -74,7 +74,7 @@ void TstCfdSetup::initTestCase()
 {
     AppPref::setStoreFile(m_dir.filePath(QStringLiteral("prefs.json")));
     QCoro::waitFor(AppPref::init());
-    localdb::LocalStore &store = localdb::LocalStore::global();
+    localdb::LocalStore &store = getIt().registerInstance(std::make_unique<localdb::LocalStore>());
     store.init(m_dir.path());
     shop::registerCustomerDisplayAdapters(store.adapters());
     QVERIFY(store.openBox(QString::fromLatin1(shop::kCustomerDisplaySettingsBox)).ok());

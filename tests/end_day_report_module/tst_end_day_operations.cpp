@@ -14,6 +14,7 @@
 #include "shared/toast/custom_toast.h"
 #include "support/fake_http_server.h"
 #include "support/ui_lookups.h"
+#include "support/api_at.h"
 
 #include <QCoro/QCoroTask>
 #include <QFile>
@@ -178,7 +179,7 @@ void TestEndDayOperations::startProvider()
     QVERIFY(m_server->start());
     ApiSettings settings;
     settings.setBaseUrl(ApiEndpoint::Admin, QUrl(m_server->baseUrl()));
-    ApiClient::shared().setSettings(settings);
+    testsupport::serverClient().setSettings(settings);
     m_client = std::make_unique<ApiClient>(settings);
     m_dialogs = 0;
     m_provider =

@@ -63,6 +63,8 @@
 #include "support/fake_http_server.h"
 #include "support/reply_mutations.h"
 #include "support/stand_in.h"
+#include "support/api_at.h"
+#include "core/core_setup.h"
 
 #include <QCoro/QCoroSignal>
 #include <QCoro/QCoroTask>
@@ -1577,7 +1579,9 @@ void TestGarbledReplies::initTestCase()
     if (QTest::currentTestFailed())
         return;
     QVERIFY(m_fake.start());
-    ApiClient::shared().setSettings(settings());
+    // The program's entries that callers built without their own reach, as the start makes them.
+    core::registerStartServices();
+    testsupport::serverClient().setSettings(settings());
     ErrorLogger::setTimeout(2s);
     m_drivers = drivers(m_seed);
 

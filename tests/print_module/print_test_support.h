@@ -1,6 +1,8 @@
 #pragma once
 
+#include "core/di/service_registry.h"
 #include "core/prefs/app_pref.h"
+#include "marlowen_printer/marlowen_printer.h"
 #include "print_module/helper/print_logger.h"
 #include "print_module/service/print_page.h"
 #include "shared/toast/custom_toast.h"
@@ -13,6 +15,7 @@
 #include <QWidget>
 
 #include <exception>
+#include <memory>
 
 // The failure text of a task, empty when it succeeded. QCoro::waitFor
 // never returns from a task that throws, so the tests wait for this.
@@ -34,6 +37,32 @@ inline void startPrintTests(const QTemporaryDir &dir, QWidget &host)
     QCoro::waitFor(AppPref::init());
     PrintLogger::setFolderForTesting(dir.filePath(QStringLiteral("logs")));
     CustomToast::setHost(&host);
+}
+
+// The registry's client of the Marlowen plug-in in the print tests: the
+// test's fake while one is given, else the channel client the program has.
+class MarlowenSlot final : public MarlowenPrinterPlatform {
+public:
+    std::unique_ptr<MarlowenPrinterPlatform> current = std::make_unique<MethodChannelMarlowenPrinter>();
+
+    QCoro::Task<bool> connect(QString address) override { return current->connect(std::move(address)); }
+    QCoro::Task<bool> printRawBytes(QByteArray bytes) override { return current->printRawBytes(std::move(bytes)); }
+    QCoro::Task<std::optional<QString>> resolveAddress(QString address) override
+    {
+        return current->resolveAddress(std::move(address));
+    }
+    QCoro::Task<> disconnect() override { return current->disconnect(); }
+};
+
+// Puts `fake` behind the registry's Marlowen client; null gives the channel
+// client again.
+inline void useMarlowen(std::unique_ptr<MarlowenPrinterPlatform> fake)
+{
+    auto *slot = dynamic_cast<MarlowenSlot *>(getIt().find<MarlowenPrinterPlatform>());
+    if (!slot)
+        slot = static_cast<MarlowenSlot *>(
+            &getIt().registerInstance<MarlowenPrinterPlatform>(std::make_unique<MarlowenSlot>()));
+    slot->current = fake ? std::move(fake) : std::make_unique<MethodChannelMarlowenPrinter>();
 }
 
 // A small one-page bill-like document for the printing tests.

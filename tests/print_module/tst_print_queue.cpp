@@ -321,7 +321,7 @@ private slots:
         auto fake = std::make_unique<FakeMarlowen>();
         FakeMarlowen *marlowen = fake.get();
         marlowen->printed = &printed;
-        MarlowenPrinter::setInstance(std::move(fake));
+        useMarlowen(std::move(fake));
         FakeTransportProvider provider;
         QVERIFY(!QCoro::waitFor(provider.dispatchToHardware(m_page, printer("Marlowen Printer", "Bluetooth", 2), {})));
         QCOMPARE(testsupport::newestToast(), QStringLiteral("Printer connection timed out"));
@@ -335,7 +335,7 @@ private slots:
         QVERIFY(!QCoro::waitFor(provider.dispatchToHardware(m_page, printer("Marlowen Printer", "Bluetooth", 2), {})));
         QCOMPARE(printed.size(), 3);
         QCOMPARE(testsupport::newestToast(), QStringLiteral("Print hardware error: the printer did not take copy 1"));
-        MarlowenPrinter::setInstance(nullptr);
+        useMarlowen(nullptr);
     }
 
     void unreadablePageFailsTheDispatch()

@@ -57,7 +57,7 @@ private slots:
         startPrintTests(m_dir, m_window);
     }
     void init() { CustomToast::closeAll(); }
-    void cleanup() { MarlowenPrinter::setInstance(nullptr); }
+    void cleanup() { useMarlowen(nullptr); }
 
     void lanTargetIsChecked_data()
     {
@@ -197,7 +197,7 @@ private slots:
         QFETCH(bool, answer);
         auto *channel = new fakes::Marlowen;
         channel->printAnswer = answer;
-        MarlowenPrinter::setInstance(std::unique_ptr<MarlowenPrinterPlatform>(channel));
+        useMarlowen(std::unique_ptr<MarlowenPrinterPlatform>(channel));
         PrinterProvider provider;
         const Json record = parsed(R"({"lable":"Bar","type":"Bluetooth","port":"AA:BB","brand":"Marlowen Printer"})");
         QCOMPARE(QCoro::waitFor(provider.testPrint(record)), answer);

@@ -70,7 +70,7 @@ private slots:
         CustomToast::closeAll();
         QCoro::waitFor(AppPref::setCashDrawerSetting(true));
     }
-    void cleanup() { MarlowenPrinter::setInstance(nullptr); }
+    void cleanup() { useMarlowen(nullptr); }
 
     void lanPortFallsBackTo9100_data()
     {
@@ -236,7 +236,7 @@ private slots:
         auto marlowen = std::make_unique<fakes::Marlowen>();
         fakes::Marlowen &fake = *marlowen;
         fake.hangConnect = true;
-        MarlowenPrinter::setInstance(std::move(marlowen));
+        useMarlowen(std::move(marlowen));
         QCoro::waitFor(AppPref::setPrinterList({savedPrinter(
             QStringLiteral("Bar"), true, false, QStringLiteral("Marlowen Printer"), QStringLiteral("Bluetooth"))}));
         auto kicking = rig.provider.drawerOpen();
@@ -355,7 +355,7 @@ private slots:
         auto marlowen = std::make_unique<fakes::Marlowen>();
         marlowen->connects = false;
         fakes::Marlowen &fake = *marlowen;
-        MarlowenPrinter::setInstance(std::move(marlowen));
+        useMarlowen(std::move(marlowen));
         QCoro::waitFor(AppPref::setPrinterList({savedPrinter("Bt", true, false, "Marlowen Printer", "Bluetooth"),
                                                 savedPrinter("Star", true, false, "Star Printer"),
                                                 savedPrinter("Front", true, false)}));

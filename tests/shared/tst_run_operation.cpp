@@ -6,6 +6,7 @@
 #include "shared/operation/run_operation.h"
 #include "shared/toast/custom_toast.h"
 #include "support/fake_http_server.h"
+#include "support/api_at.h"
 
 #include <QCoro/QCoroTask>
 #include <QCoro/QCoroTimer>
@@ -85,7 +86,7 @@ void TestRunOperation::initTestCase()
     ApiSettings settings;
     settings.setBaseUrl(ApiEndpoint::Main, QUrl(m_server.baseUrl()));
     settings.setBaseUrl(ApiEndpoint::Admin, QUrl(m_server.baseUrl()));
-    ApiClient::shared().setSettings(settings);   // ErrorLogger's client
+    testsupport::serverClient().setSettings(settings);   // ErrorLogger's client
     m_client = std::make_unique<ApiClient>(settings);
 
     // A port nobody listens on any more.

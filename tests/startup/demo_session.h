@@ -7,7 +7,9 @@
 #include "authentication/provider/login_provider.h"
 #include "backend_stub.h"
 #include "push_channel.h"
+#include "core/core_setup.h"
 #include "core/di/service_registry.h"
+#include "core/local_db/local_store.h"
 #include "core/local_db/hive_database_manager.h"
 #include "core/network/api_client.h"
 #include "core/prefs/app_pref.h"
@@ -20,6 +22,7 @@
 #include "startup/composition_root.h"
 #include "startup/hive_registrar.h"
 #include "startup/process_start.h"
+#include "support/api_at.h"
 
 #include <QApplication>
 #include <QCoro/QCoroTask>
@@ -53,12 +56,14 @@ inline void startDemoSession(DemoSession &session, const QTemporaryDir &dir, QSt
     ApiSettings settings;
     for (ApiEndpoint endpoint : {ApiEndpoint::Main, ApiEndpoint::Admin, ApiEndpoint::Web})
         settings.setBaseUrl(endpoint, QUrl(base));
-    ApiClient::shared().setSettings(settings);
+    // As the start does before its steps.
+    core::registerStartServices();
+    testsupport::serverClient().setSettings(settings);
 
     AppPref::setStoreFile(dir.filePath(QStringLiteral("prefs.json")));
     QCoro::waitFor(AppPref::init());
     HiveDatabaseManager::setDocumentsFolderOverride(dir.path());
-    HiveDatabaseManager::initialize(&HiveRegistrar::registerAdapters);
+    HiveDatabaseManager::initialize(getIt().get<localdb::LocalStore>(), &HiveRegistrar::registerAdapters);
 
     assets::setRoot(QStringLiteral(TABLORIX_SOURCE_DIR "/assets"));
     auto english = QCoro::waitFor(l10n::AppLocalizationsDelegate::load(l10n::Locale{QStringLiteral("en"), QString()}));

@@ -34,6 +34,8 @@
 #include "shared/toast/custom_toast.h"
 #include "startup/composition_root.h"
 #include "startup/process_start.h"
+#include "support/api_at.h"
+#include "core/core_setup.h"
 
 #include <QCoro/QCoroTask>
 #include <QTemporaryDir>
@@ -80,11 +82,13 @@ void TestModuleSetup::initTestCase()
 {
     AppPref::setStoreFile(m_dir.filePath(QStringLiteral("prefs.json")));
     QCoro::waitFor(AppPref::init());
+    // As the start does before the setups.
+    core::registerStartServices();
     // A report of a failing setup would go here, never beyond this machine.
     ApiSettings settings;
     for (ApiEndpoint endpoint : {ApiEndpoint::Main, ApiEndpoint::Admin, ApiEndpoint::Web})
         settings.setBaseUrl(endpoint, QUrl(QStringLiteral("http://127.0.0.1:9")));
-    ApiClient::shared().setSettings(settings);
+    testsupport::serverClient().setSettings(settings);
     setupDependencyInjection();
 }
 

@@ -1,5 +1,6 @@
 // The root of the user interface: its after-frame steps, the wake lock, the
 // shared state holders it exposes and the registry it is built on.
+#include "core/core_setup.h"
 #include "core/device/wake_lock.h"
 #include "core/di/service_registry.h"
 #include "core/network/connectivity_provider.h"
@@ -70,16 +71,14 @@ private slots:
 
 private:
     QTemporaryDir m_dir;
-    FakeWakeLock *m_lock = nullptr;
 };
 
 void TestRoot::initTestCase()
 {
     AppPref::setStoreFile(m_dir.filePath(QStringLiteral("prefs.json")));
     QCoro::waitFor(AppPref::init());
-    auto lock = std::make_unique<FakeWakeLock>();
-    m_lock = lock.get();
-    WakeLock::setInstance(std::move(lock));
+    // As the start does before the setups.
+    core::registerStartServices();
     setupDependencyInjection();
 }
 
@@ -192,6 +191,7 @@ void TestRoot::updateCheckOnlyWithAShopId()
         co_return;
     };
     options.makeSoundPlayer = [&player] { return player = new FakePlayer; };
+    options.makeWakeLock = [] { return std::make_unique<FakeWakeLock>(); };
     {
         MyApp app(std::move(options));
         QSignalSpy done(&app.state(), &MyAppState::afterFrameStepsDone);
@@ -223,6 +223,7 @@ void TestRoot::afterFrameStepsRunUnderAnOpaqueScreen()
     QStringList steps;
     options.initNetworkSync = [&steps] { steps.append(QStringLiteral("sync")); };
     options.promptLanRole = [&steps] { steps.append(QStringLiteral("prompt")); };
+    options.makeWakeLock = [] { return std::make_unique<FakeWakeLock>(); };
     {
         MyApp app(std::move(options));
         auto *screen = new QWidget;
@@ -256,14 +257,20 @@ void TestRoot::wakeLockFollowsTheForeground()
     QFETCH(bool, enabled);
     MyAppOptions options;
     options.makeSoundPlayer = [] { return new FakePlayer; };
+    FakeWakeLock *lock = nullptr;
+    options.makeWakeLock = [&lock] {
+        auto fake = std::make_unique<FakeWakeLock>();
+        lock = fake.get();
+        return fake;
+    };
     MyApp app(std::move(options));
-    QVERIFY(m_lock->enabled);
+    QVERIFY(lock && lock->enabled);
     app.state().didChangeAppLifecycleState(Qt::ApplicationState(state));
-    QCOMPARE(m_lock->enabled, enabled);
+    QCOMPARE(lock->enabled, enabled);
     app.state().didChangeAppLifecycleState(Qt::ApplicationActive);
-    QVERIFY(m_lock->enabled);
+    QVERIFY(lock->enabled);
     app.state().dispose();
-    QVERIFY(!m_lock->enabled);
+    QVERIFY(!lock->enabled);
     setAudioPlayer(nullptr);
 }
 

@@ -10,6 +10,7 @@
 #include "local_database_source/models/past_order_model.h"
 #include "shared/toast/custom_toast.h"
 #include "support/ui_lookups.h"
+#include "support/api_at.h"
 
 #include <QCoro/QCoroTask>
 #include <QRegularExpression>
@@ -87,7 +88,7 @@ void TestBackendStubEndDay::initTestCase()
     QVERIFY(port != 0);
     ApiSettings settings;
     settings.setBaseUrl(ApiEndpoint::Admin, QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port)));
-    ApiClient::shared().setSettings(settings);
+    testsupport::serverClient().setSettings(settings);
     m_client = std::make_unique<ApiClient>(settings);
 }
 

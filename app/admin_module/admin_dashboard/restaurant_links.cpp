@@ -21,7 +21,7 @@ RestaurantLinks RestaurantLinks::build(const QString &subDomain, const QString &
 
 RestaurantLinkSettings RestaurantLinkSettings::fromEnvironment()
 {
-    const ApiSettings &endpoints = ApiClient::shared().settings();
+    const ApiSettings endpoints = serverSettings();
     RestaurantLinkSettings settings;
     settings.webHost = hostOf(endpoints.baseUrl(ApiEndpoint::Web));
     settings.adminHost = hostOf(endpoints.baseUrl(ApiEndpoint::Admin));

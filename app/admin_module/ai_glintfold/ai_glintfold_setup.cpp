@@ -14,7 +14,7 @@ void setupAiGlintfold()
 {
     di::ServiceRegistry &services = getIt();
     services.registerLazySingleton<AiGlintfoldRepository>(
-        [] { return std::make_unique<AiGlintfoldRepository>(ApiClient::shared()); });
+        [] { return std::make_unique<AiGlintfoldRepository>(getIt().get<ApiClient>()); });
     services.registerLazySingleton<AiGlintfoldProvider>(
         [] { return std::make_unique<AiGlintfoldProvider>(getIt().get<AiGlintfoldRepository>()); });
     nav::registry().provide<nav::Id::AiGlintfold>([]() -> QWidget * {

@@ -8,18 +8,31 @@
 #include "core/di/service_registry.h"
 #include "core/network/api_client.h"
 #include "shared/navigation/app_registry.h"
+#include "shared/navigation/navigator.h"
 
 namespace aimenu {
+
+namespace {
+
+// A successful scan goes on to the review of the shared holder's scan, on
+// the root navigator.
+class ItemsListReview final : public MenuScanReview {
+public:
+    void open(AiMenuEntryPoint entryPoint) override { navigatorKey().push(new AiItemsListScreen(entryPoint)); }
+};
+
+}   // namespace
 
 void setupAiMenuUpload()
 {
     di::ServiceRegistry &services = getIt();
     services.registerLazySingleton<AiMenuRepository>(
-        [] { return std::make_unique<AiMenuRepository>(ApiClient::shared()); });
+        [] { return std::make_unique<AiMenuRepository>(getIt().get<ApiClient>()); });
     services.registerLazySingleton<AIMenuProvider>(
         [] { return std::make_unique<AIMenuProvider>(getIt().get<AiMenuRepository>()); });
     // The scan dialog hands a successful scan over to its review.
-    UploadProcessDialog::setReviewOpener(&AiItemsListScreen::open);
+    services.registerLazySingleton<MenuScanReview>(
+        [] { return std::unique_ptr<MenuScanReview>(std::make_unique<ItemsListReview>()); });
     nav::registry().provide<nav::Id::AiMenuUpload>([](bool replacesSampleMenu, bool hasExistingMenu) -> QWidget * {
         const AiMenuEntryPoint entryPoint =
             replacesSampleMenu ? AiMenuEntryPoint::dummyMenuReplace : AiMenuEntryPoint::admin;

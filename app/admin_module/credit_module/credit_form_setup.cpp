@@ -37,7 +37,7 @@ void setupCreditFormModule()
     // opens; a module that registered them first is served instead.
     if (!services.isRegistered<settings::AddressCustomizationLocalDataSource>()) {
         services.registerLazySingleton<settings::AddressCustomizationLocalDataSource>([] {
-            return std::make_unique<settings::AddressCustomizationLocalDataSource>(localdb::LocalStore::global());
+            return std::make_unique<settings::AddressCustomizationLocalDataSource>(getIt().get<localdb::LocalStore>());
         });
     }
     services.registerLazySingleton<AddCustomerFormProvider>([] {

@@ -14,9 +14,10 @@ void setupCreditModule()
 {
     di::ServiceRegistry &services = getIt();
     services.registerLazySingleton<CreditCustomerLocalDataSource>(
-        [] { return std::make_unique<CreditCustomerLocalDataSource>(localdb::LocalStore::global()); });
+        [] { return std::make_unique<CreditCustomerLocalDataSource>(getIt().get<localdb::LocalStore>()); });
     services.registerLazySingleton<CreditRepository>([] {
-        return std::make_unique<CreditRepository>(&ApiClient::shared(), getIt().get<CreditCustomerLocalDataSource>());
+        return std::make_unique<CreditRepository>(&getIt().get<ApiClient>(),
+                                                  getIt().get<CreditCustomerLocalDataSource>());
     });
     services.registerLazySingleton<CreditCustomerListProvider>(
         [] { return std::make_unique<CreditCustomerListProvider>(getIt().get<CreditRepository>()); });

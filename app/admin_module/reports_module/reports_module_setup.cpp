@@ -42,7 +42,7 @@ ReportHolders holders()
 void setupReportsModule()
 {
     getIt().registerLazySingleton<ReportRepository>(
-        [] { return std::make_unique<ReportRepository>(ApiClient::shared()); });
+        [] { return std::make_unique<ReportRepository>(getIt().get<ApiClient>()); });
     getIt().registerLazySingleton<ReportFilter>(
         [] { return std::make_unique<ReportFilter>(getIt().get<ReportRepository>()); });
     getIt().registerLazySingleton<ReportStates>(

@@ -3,6 +3,7 @@
 
 #include "authentication/data/login_repository.h"
 #include "core/device/device_info_helper.h"
+#include "core/di/service_registry.h"
 #include "core/local_db/local_store.h"
 #include "core/prefs/app_pref.h"
 #include "core/prefs/data_protector.h"
@@ -216,7 +217,7 @@ LoginProvider::LoginProvider(LoginRepository &repository, localdb::LocalStore &s
 }
 
 LoginProvider::LoginProvider(LoginRepository &repository, QObject *parent)
-    : LoginProvider(repository, localdb::LocalStore::global(),
+    : LoginProvider(repository, getIt().get<localdb::LocalStore>(),
                     std::shared_ptr<DataProtector>(DataProtector::createPlatformProtector()), parent)
 {
 }

@@ -108,12 +108,6 @@ std::optional<CallerIdCall> CallerIdCall::parse(const jsonutil::Json &data)
     return CallerIdCall{*shopId, *number};
 }
 
-CallerIdService &CallerIdService::instance()
-{
-    static CallerIdService service;
-    return service;
-}
-
 std::optional<shop::OfflineCustomerDataModel>
 CallerIdService::matchCustomer(const QString &callDigits, const QList<shop::OfflineCustomerDataModel> &customers)
 {

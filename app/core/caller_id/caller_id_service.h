@@ -35,10 +35,11 @@ struct CallerIdCall {
 // offers to take the order for them.
 class CallerIdService {
 public:
-    // The one process-wide service, made on first use. It finds the saved
-    // customers (CallerCustomerSource) and the order taker (CallerOrderSink)
-    // in the service registry at each call, so either may be registered later.
-    static CallerIdService &instance();
+    // The program's service is a service registry entry (core::setup). It
+    // finds the saved customers (CallerCustomerSource) and the order taker
+    // (CallerOrderSink) in the service registry at each call, so either may
+    // be registered later.
+    CallerIdService() = default;
 
     // The push channel's "callerId" handler hands every payload here without
     // waiting. Payloads of another shop, or malformed ones, are dropped;
@@ -55,7 +56,5 @@ public:
     const std::optional<QString> &currentNumber() const { return m_currentNumber; }
 
 private:
-    CallerIdService() = default;
-
     std::optional<QString> m_currentNumber;
 };

@@ -77,27 +77,13 @@ private:
 
 #endif
 
-std::unique_ptr<WakeLock> &current()
-{
-    static std::unique_ptr<WakeLock> lock;
-    return lock;
-}
-
 }   // namespace
 
-WakeLock &WakeLock::instance()
+std::unique_ptr<WakeLock> WakeLock::createPlatformLock()
 {
-    if (!current()) {
 #if defined(_WIN32)
-        current() = std::make_unique<ExecutionStateLock>();
+    return std::make_unique<ExecutionStateLock>();
 #else
-        current() = std::make_unique<ScreenSaverLock>();
+    return std::make_unique<ScreenSaverLock>();
 #endif
-    }
-    return *current();
-}
-
-void WakeLock::setInstance(std::unique_ptr<WakeLock> lock)
-{
-    current() = std::move(lock);
 }

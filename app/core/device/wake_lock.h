@@ -12,7 +12,6 @@ public:
     virtual void disable() = 0;
     virtual bool isEnabled() const = 0;
 
-    // The process-wide lock; tests install a fake with setInstance.
-    static WakeLock &instance();
-    static void setInstance(std::unique_ptr<WakeLock> lock);
+    // The lock of this platform; the root owns the one it holds.
+    static std::unique_ptr<WakeLock> createPlatformLock();
 };

@@ -80,6 +80,21 @@ public:
         return object;
     }
 
+    // Serves an object that its owner keeps past every lookup: one of static
+    // storage whose own end at the process's exit matters (the local store
+    // closes its boxes then), which the never-destroyed registry would not
+    // give it. The entry owns nothing.
+    template<typename T>
+    T &registerExternal(T &object)
+    {
+        Entry entry;
+        entry.kind = Kind::Instance;
+        entry.object = std::shared_ptr<void>(std::shared_ptr<void>(), static_cast<void *>(std::addressof(object)));
+        add(typeid(T), std::move(entry));
+        m_built.push_back(typeid(T));
+        return object;
+    }
+
     // The shared object of a lazy singleton or ready instance, built now if needed.
     template<typename T>
     T &get()

@@ -1,5 +1,6 @@
 #include "core/geocoding/geocoding_service.h"
 
+#include "core/di/service_registry.h"
 #include "core/network/api_client.h"
 
 #include <QDebug>
@@ -65,7 +66,7 @@ QCoro::Task<QList<GeocodedAddress>> GeocodingService::search(QString query, std:
     if (address.size() < 3)
         co_return QList<GeocodedAddress>();
 
-    ApiClient &client = m_client ? *m_client : ApiClient::shared();
+    ApiClient &client = m_client ? *m_client : getIt().get<ApiClient>();
     const QString key = client.settings().service(kServiceName).key;
     if (key.isEmpty()) {
         logFailure(QString::fromLatin1("no API key is set for the geocoding service"));

@@ -126,14 +126,13 @@ void HiveDatabaseManager::reportFailure(const QString &prefix, const QString &er
     sendReport(prefix + error + QStringLiteral(":::") + QLatin1String(where), sourceTag());
 }
 
-void HiveDatabaseManager::initialize(const AdapterRegistration &registerAdapters)
+void HiveDatabaseManager::initialize(LocalStore &store, const AdapterRegistration &registerAdapters)
 {
-    LocalStore &store = LocalStore::global();
     store.setReporter([](const QString &message) {
         sendReport(QStringLiteral("Error opening Hive: ") + message + QStringLiteral(":::LocalStore"), sourceTag());
     });
     try {
-        _setupCustomDirectory();
+        _setupCustomDirectory(store);
     } catch (const std::exception &error) {
         // Without the folder no box can be had; the Parts that need one
         // fail when they reach it.
@@ -152,22 +151,21 @@ void HiveDatabaseManager::initialize(const AdapterRegistration &registerAdapters
     }
     for (const QString &error : store.adapters().errors())
         reportFailure(QStringLiteral("Error initializing Hive: "), error, "HiveRegistrar::registerAdapters");
-    _openBoxes();
+    _openBoxes(store);
 }
 
-void HiveDatabaseManager::_setupCustomDirectory()
+void HiveDatabaseManager::_setupCustomDirectory(LocalStore &store)
 {
     const QString folder = storeFolder();
     if (folder.isEmpty())
         throw std::runtime_error("the platform names no documents folder");
     if (!QDir().mkpath(folder))
         throw std::runtime_error(QStringLiteral("cannot create the folder %1").arg(folder).toStdString());
-    LocalStore::global().init(folder);
+    store.init(folder);
 }
 
-void HiveDatabaseManager::_openBoxes()
+void HiveDatabaseManager::_openBoxes(LocalStore &store)
 {
-    LocalStore &store = LocalStore::global();
     // Each box on its own: one that cannot be opened leaves the others be.
     for (const StartBox &start : startBoxes()) {
         const QString name = QString::fromLatin1(start.name);

@@ -2,6 +2,10 @@
 
 #include "core/local_db/adapter_registry.h"
 
+namespace localdb {
+class LocalStore;
+}
+
 #include <QString>
 
 #include <array>
@@ -28,15 +32,16 @@ public:
     // The box of an earlier release that start deletes.
     static const char *const kRetiredBox;
 
-    // Folder setup, adapter registration, then the boxes. Never fails
-    // outward: failures are logged and reported, and start goes on.
-    static void initialize(const AdapterRegistration &registerAdapters = {});
+    // Folder setup, adapter registration, then the boxes of `store` (the
+    // program's is the service registry's). Never fails outward: failures
+    // are logged and reported, and start goes on.
+    static void initialize(localdb::LocalStore &store, const AdapterRegistration &registerAdapters = {});
 
     // Creates the store folder and points the store at it; throws
     // std::runtime_error when it cannot.
-    static void _setupCustomDirectory();
+    static void _setupCustomDirectory(localdb::LocalStore &store);
     // Opens every start box on its own, then deletes the retired box.
-    static void _openBoxes();
+    static void _openBoxes(localdb::LocalStore &store);
 
     // The documents folder followed by "/TablorixPOS".
     static QString storeFolder();

@@ -31,12 +31,6 @@ LocalStore::~LocalStore()
     closeAll();
 }
 
-LocalStore &LocalStore::global()
-{
-    static LocalStore store;
-    return store;
-}
-
 void LocalStore::init(const QString &folder)
 {
     m_folder = QDir::cleanPath(folder);

@@ -212,8 +212,9 @@ private:
 };
 
 // The local store: a folder of named boxes and the adapters of the record
-// types. One process-wide store serves the program (global()); tests make
-// their own. Box names are matched without regard to case.
+// types. The program's store is a service registry entry
+// (core::registerStartServices); tests make their own. Box names are matched
+// without regard to case.
 class LocalStore {
 public:
     // Receives each problem that the back end should learn of.
@@ -224,8 +225,6 @@ public:
 
     LocalStore(const LocalStore &) = delete;
     LocalStore &operator=(const LocalStore &) = delete;
-
-    static LocalStore &global();
 
     // Makes `folder` the home of the boxes (it must exist).
     void init(const QString &folder);

@@ -1,3 +1,4 @@
+#include "core/di/service_registry.h"
 #include "core/network/api_client.h"
 
 #include "core/network/reply_wait.h"
@@ -5,7 +6,6 @@
 #include "core/utils/json_utils.h"
 #include "core/utils/text_form.h"
 
-#include <QCoreApplication>
 #include <QCoro/QCoroTask>
 #include <QDebug>
 #include <QMetaEnum>
@@ -309,12 +309,10 @@ ApiRequest &ApiRequest::acceptingAnyReply()
 
 ApiClient::ApiClient(ApiSettings settings, QObject *parent) : QObject(parent), m_settings(std::move(settings)) {}
 
-ApiClient &ApiClient::shared()
+ApiSettings serverSettings()
 {
-    static QPointer<ApiClient> instance;
-    if (!instance)
-        instance = new ApiClient(ApiSettings::fromEnvironment(), QCoreApplication::instance());
-    return *instance;
+    const ApiClient *client = getIt().find<ApiClient>();
+    return client ? client->settings() : ApiSettings::fromEnvironment();
 }
 
 QUrl ApiClient::urlFor(const ApiRequest &request) const

@@ -18,7 +18,10 @@
 #include <utility>
 #include <variant>
 
-// The one client of the back end and of outside HTTP services.
+// The one client of the back end and of outside HTTP services. The program's
+// client is a service registry entry (settings from the environment,
+// registered by core::registerStartServices); repositories take it in their
+// constructors, and tests register their own.
 //
 // A repository builds an ApiRequest, awaits ApiClient::send() and reads the
 // ApiResult: either the ApiResponse (status 200, JSON body, success rule met)
@@ -28,7 +31,7 @@
 //     ApiRequest request = ApiRequest::get(ApiEndpoint::Main, QStringLiteral("/api/orders"));
 //     request.query.addQueryItem(QStringLiteral("page"), QStringLiteral("1"));
 //     request.shopId = ShopIdPlacement::Query;
-//     auto sending = ApiClient::shared().send(std::move(request));
+//     auto sending = m_client.send(std::move(request));   // the client the repository was given
 //     const ApiResult result = co_await std::move(sending);
 //     if (!result)
 //         ...result.error().kind...
@@ -156,6 +159,11 @@ private:
     std::variant<ApiResponse, ApiError> m_value;
 };
 
+// The settings of the registry's server client, or the environment's while
+// none is registered (a test without a server): for callers that only build
+// addresses.
+ApiSettings serverSettings();
+
 // A typed value (a search text, an e-mail, a password) for ApiRequest::query,
 // which would read "%41" in it as an encoded "A".
 QString queryLiteral(QString value);
@@ -165,10 +173,6 @@ class ApiClient : public QObject {
 
 public:
     explicit ApiClient(ApiSettings settings = ApiSettings::fromEnvironment(), QObject *parent = nullptr);
-
-    // The process-wide client (settings from the environment), owned by the
-    // application object.
-    static ApiClient &shared();
 
     const ApiSettings &settings() const { return m_settings; }
     void setSettings(ApiSettings settings) { m_settings = std::move(settings); }

@@ -1,5 +1,6 @@
 #include "core/network/error_logger.h"
 
+#include "core/di/service_registry.h"
 #include "core/network/api_client.h"
 #include "core/prefs/app_pref.h"
 #include "core/utils/log_text.h"
@@ -35,8 +36,12 @@ QCoro::Task<> ErrorLogger::logError(QString message, QString tag)
 {
     try {
         qDebug().noquote() << "error report:" << tag << logtext::bounded(message);
+        // Without a registered client (a test that gave none) the log line is all.
+        ApiClient *client = getIt().find<ApiClient>();
+        if (!client)
+            co_return;
         ApiRequest request = reportRequest(message, tag);
-        auto sending = ApiClient::shared().send(std::move(request));
+        auto sending = client->send(std::move(request));
         co_await std::move(sending);
     } catch (const std::exception &e) {
         qDebug() << "error report not sent:" << e.what();

@@ -60,7 +60,7 @@ ProbeReachabilityChecker::ProbeReachabilityChecker(QObject *parent) : Reachabili
 
 QCoro::Task<bool> ProbeReachabilityChecker::hasInternetAccess()
 {
-    const QUrl target = ApiClient::shared().settings().baseUrl(ApiEndpoint::Main);
+    const QUrl target = serverSettings().baseUrl(ApiEndpoint::Main);
     const QString host = target.host();
     const quint16 port = quint16(target.port(target.scheme() == QLatin1String("https") ? 443 : 80));
 

@@ -1,6 +1,5 @@
 #include "core/socket/socket_manager.h"
 
-#include "core/caller_id/caller_id_service.h"
 #include "core/network/api_settings.h"
 #include "core/network/network_service.h"
 #include "core/prefs/app_pref.h"
@@ -47,16 +46,9 @@ void retire(std::unique_ptr<socketio::SocketIoClient> &socket)
 
 }   // namespace
 
-SocketManager &SocketManager::instance()
-{
-    static SocketManager *manager = new SocketManager();
-    return *manager;
-}
-
 SocketManager::SocketManager(socketio::SocketOptions options, QObject *parent)
     : QObject(parent), m_options(std::move(options))
 {
-    m_callerIdHandler = [](const Json &payload) { CallerIdService::instance().handleIncomingCall(payload); };
 }
 
 SocketManager::~SocketManager()

@@ -21,15 +21,12 @@
 // Every connection of either channel announces the shop id ("shopId"). The
 // manager follows internet reachability: it pauses both channels when the
 // internet goes and opens them again when it returns, unless disconnected by
-// hand.
+// hand. The program's manager is a service registry entry (core::setup).
 class SocketManager : public QObject {
     Q_OBJECT
 
 public:
     using Json = nlohmann::ordered_json;
-
-    // The process-wide manager, made on first use.
-    static SocketManager &instance();
 
     explicit SocketManager(socketio::SocketOptions options = {}, QObject *parent = nullptr);
     ~SocketManager() override;
@@ -50,7 +47,8 @@ public:
     // environment's ApiSettings, read at each new socket.
     void setEndpoints(const QUrl &onlineOrder, const QUrl &kitchenDisplay);
 
-    // "callerId" payloads go here; by default to the caller-id popup.
+    // "callerId" payloads go here (the registry's manager hands them to the
+    // caller-id service); until set they are only logged.
     void setCallerIdHandler(std::function<void(const Json &payload)> handler);
     // "online-status" runs this (it refreshes this terminal's DeviceFlag from
     // the back end); until set, the event is only logged.

@@ -32,8 +32,6 @@ UpdateRepository::UpdateRepository(ApiClient &client, std::chrono::milliseconds 
 {
 }
 
-UpdateRepository::UpdateRepository() : UpdateRepository(ApiClient::shared()) {}
-
 std::optional<UpdateModel> UpdateRepository::parseReply(const json &body, QString *error)
 {
     error->clear();

@@ -16,8 +16,6 @@ public:
     static constexpr std::chrono::milliseconds kDefaultTimeout{20000};
 
     explicit UpdateRepository(ApiClient &client, std::chrono::milliseconds timeout = kDefaultTimeout);
-    // The process-wide client.
-    UpdateRepository();
 
     ApiClient &client() const { return m_client; }
     std::chrono::milliseconds timeout() const { return m_timeout; }

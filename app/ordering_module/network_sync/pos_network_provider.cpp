@@ -1,5 +1,6 @@
 #include "ordering_module/network_sync/pos_network_provider.h"
 
+#include "core/di/service_registry.h"
 #include "core/local_db/local_store.h"
 #include "core/prefs/app_pref.h"
 #include "core/utils/text_form.h"
@@ -45,7 +46,7 @@ PosNetworkEvent withoutOrderMap(const PosNetworkEvent &event)
 
 PosNetworkProvider::PosNetworkProvider(PosNetworkService *service, localdb::LocalStore *store, QObject *parent)
     : QObject(parent), m_ownService(service ? nullptr : std::make_unique<PosNetworkService>()),
-      m_service(service ? service : m_ownService.get()), m_store(store ? store : &localdb::LocalStore::global()),
+      m_service(service ? service : m_ownService.get()), m_store(store ? store : &getIt().get<localdb::LocalStore>()),
       m_orderVersions(*m_store, [this](const QString &text) { log(text); }),
       m_outbox(
           *m_service, *m_store, [this](const QString &address) { return m_links.isAccepted(address); },

@@ -3,6 +3,7 @@
 
 #include "print_module/controller/bill_printer.h"
 
+#include "core/di/service_registry.h"
 #include "core/network/api_client.h"
 #include "core/prefs/app_pref.h"
 #include "core/utils/app_utils.h"
@@ -114,7 +115,7 @@ QCoro::Task<> BillPrinter::runBillJob(QString orderId, PrintingObj printData, bo
                 page.query.addQueryItem(QStringLiteral("orderId"), queryLiteral(orderId));
                 page.query.addQueryItem(QStringLiteral("shopId"),
                                         queryLiteral(AppPref::getShopId().value_or(QString())));
-                job->eInvoiceQr = qrCodePng(ApiClient::shared().urlFor(page).toString());
+                job->eInvoiceQr = qrCodePng(getIt().get<ApiClient>().urlFor(page).toString());
             }
             job->theme = m_printers.buildPrintTheme().value_or(printpage::Theme{});
             if (AppPref::getIsQRCodeInBill()) {

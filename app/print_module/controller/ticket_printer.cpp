@@ -4,6 +4,7 @@
 #include "print_module/controller/ticket_printer.h"
 
 #include "core/local_db/local_store.h"
+#include "core/di/service_registry.h"
 #include "core/network/api_client.h"
 #include "core/prefs/app_pref.h"
 #include "core/utils/app_utils.h"
@@ -83,7 +84,7 @@ void TicketPrinter::setKotPrinting(bool flag)
 
 bool TicketPrinter::openHiveBox()
 {
-    localdb::LocalStore &store = m_store ? *m_store : localdb::LocalStore::global();
+    localdb::LocalStore &store = m_store ? *m_store : getIt().get<localdb::LocalStore>();
     const auto opened = store.openBox(QString::fromLatin1(menu::kMenuSectionBox));
     if (!opened)
         PrintLogger::log(QStringLiteral("PrinterProvider.openHiveBox: box menuSection is not available: ")
@@ -95,7 +96,7 @@ void TicketPrinter::getStoredData()
 {
     m_sectionRows.clear();
     if (openHiveBox()) {
-        localdb::LocalStore &store = m_store ? *m_store : localdb::LocalStore::global();
+        localdb::LocalStore &store = m_store ? *m_store : getIt().get<localdb::LocalStore>();
         m_storedMenuSection =
             menu::storedSections(store.box<menu::MenuSection>(QString::fromLatin1(menu::kMenuSectionBox)));
         if (m_storedMenuSection)
@@ -116,7 +117,7 @@ QCoro::Task<> TicketPrinter::fetchMenuSections()
     request.query.addQueryItem(QStringLiteral("shop_id"), queryLiteral(AppPref::getShopId().value_or(QString())));
     request.timeout = kSectionDownloadTimeout;
     request.successRule = SuccessRule::AnyJson;
-    ApiClient &client = m_apiClient ? *m_apiClient : ApiClient::shared();
+    ApiClient &client = m_apiClient ? *m_apiClient : getIt().get<ApiClient>();
     const ApiResult result = co_await client.send(request);
     if (!result) {
         const ApiError &error = result.error();
@@ -146,7 +147,7 @@ QCoro::Task<> TicketPrinter::fetchMenuSections()
         // One bad row must not stop every ticket: it stays out of the store.
         m_downloadedSections = usableSectionRows(QList<Json>(rows->begin(), rows->end()),
                                                  QStringLiteral("PrinterProvider.fetchMenuSections"));
-        localdb::LocalStore &store = m_store ? *m_store : localdb::LocalStore::global();
+        localdb::LocalStore &store = m_store ? *m_store : getIt().get<localdb::LocalStore>();
         const localdb::Status stored = menu::storeSections(
             store.box<menu::MenuSection>(QString::fromLatin1(menu::kMenuSectionBox)), m_downloadedSections);
         if (!stored)

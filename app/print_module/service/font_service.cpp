@@ -1,5 +1,6 @@
 #include "print_module/service/font_service.h"
 
+#include "core/di/service_registry.h"
 #include "core/network/api_client.h"
 #include "core/network/reply_wait.h"
 #include "core/prefs/app_pref.h"
@@ -100,7 +101,7 @@ QCoro::Task<QList<FontOption>> FontService::fetchAvailable()
     ApiRequest request = ApiRequest::get(ApiEndpoint::Main, QStringLiteral("/api/WidgetMaster/GetAllFontsForPrinting"));
     request.timeout = std::chrono::seconds(10);
     request.successRule = SuccessRule::AnyBody;
-    ApiClient &client = m_client ? *m_client : ApiClient::shared();
+    ApiClient &client = m_client ? *m_client : getIt().get<ApiClient>();
     auto sending = client.send(std::move(request));
     const ApiResult result = co_await std::move(sending);
     if (result) {

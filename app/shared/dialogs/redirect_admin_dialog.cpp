@@ -21,7 +21,7 @@ namespace {
 
 QUrl adminRoot()
 {
-    QUrl url = ApiClient::shared().settings().baseUrl(ApiEndpoint::Admin);
+    QUrl url = serverSettings().baseUrl(ApiEndpoint::Admin);
     url.setPath(QStringLiteral("/"));
     url.setQuery(QString());
     url.setFragment(QString());

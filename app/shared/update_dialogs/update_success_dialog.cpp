@@ -2,12 +2,11 @@
 
 #include "localization/app_keys.h"
 #include "shared/dialogs/dialog_parts.h"
-#include "shared/svg_picture.h"
+#include "shared/dialogs/saved_file.h"
 #include "shared/theme/app_text_styles.h"
 #include "shared/theme/app_theme.h"
 #include "shared/toast/custom_toast.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -16,18 +15,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-UpdateSuccessDialog::FileOpener &fileOpener()
-{
-    static UpdateSuccessDialog::FileOpener opener;
-    return opener;
-}
-
-bool openFileUrl(const QUrl &url)
-{
-    const UpdateSuccessDialog::FileOpener &opener = fileOpener();
-    return opener ? opener(url) : QDesktopServices::openUrl(url);
-}
 
 QLabel *centredLabel(const QString &text, QWidget *parent)
 {
@@ -55,18 +42,10 @@ UpdateSuccessDialog::UpdateSuccessDialog(std::optional<QString> file, InstallerV
     layout->setContentsMargins(20, 16, 20, 24);
     layout->setSpacing(10);
 
-    auto *top = new QHBoxLayout;
-    top->addStretch(1);
     m_close = dialogparts::circleCloseButton(this);
     connect(m_close, &QToolButton::clicked, this, &QDialog::accept);
-    top->addWidget(m_close);
-    layout->addLayout(top);
-
-    auto *picture = new QLabel(this);
-    picture->setObjectName(QStringLiteral("successPicture"));
-    picture->setPixmap(svgPixmap(QStringLiteral("assets/updateSuccessful.svg"), QSize(kPictureSize, kPictureSize)));
-    picture->setFixedSize(kPictureSize, kPictureSize);
-    layout->addWidget(picture, 0, Qt::AlignHCenter);
+    layout->addLayout(savedfile::closeRow(m_close));
+    layout->addWidget(savedfile::successPicture(kPictureSize, this), 0, Qt::AlignHCenter);
 
     auto *heading = centredLabel(l10n::tr("order_detail_update_success_des"), this);
     AppTextStyles::semiBold(18).applyTo(heading);
@@ -118,12 +97,15 @@ void UpdateSuccessDialog::openFile()
     if (!offersToOpen())
         return;
     const QString path = *m_file;
-    if (QFileInfo(path).isFile() && openFileUrl(QUrl::fromLocalFile(path)))
+    const auto failed = [path] {
+        CustomToast::showFailedCustomToast(l10n::fillTokens(l10n::tr("could_not_open_file_at"), {{"{path}", path}}));
+    };
+    if (!QFileInfo(path).isFile()) {
+        failed();
         return;
-    CustomToast::showFailedCustomToast(l10n::fillTokens(l10n::tr("could_not_open_file_at"), {{"{path}", path}}));
-}
-
-void UpdateSuccessDialog::setFileOpener(FileOpener opener)
-{
-    fileOpener() = std::move(opener);
+    }
+    savedfile::openSavedFile(path, [failed](const std::optional<savedfile::OpenFailure> &failure) {
+        if (failure)
+            failed();
+    });
 }

@@ -19,9 +19,6 @@ class UpdateSuccessDialog : public QDialog {
     Q_OBJECT
 
 public:
-    // Opens a local file with its default application; false when it cannot.
-    using FileOpener = std::function<bool(const QUrl &)>;
-
     UpdateSuccessDialog(std::optional<QString> file, InstallerVerdict verdict, QWidget *parent = nullptr);
 
     using QWidget::show;
@@ -35,12 +32,10 @@ public:
     QLabel *pathLabel() const { return m_path; }
     QToolButton *closeButton() const { return m_close; }
 
-    // What the link does: opens the file, or shows "Could not open file at "
-    // and the path in a failure toast. Does nothing unless offersToOpen().
+    // What the link does: opens the file through the registry's
+    // savedfile::FileOpener, or shows "Could not open file at " and the path
+    // in a failure toast. Does nothing unless offersToOpen().
     void openFile();
-
-    // How files are opened (tests install a fake); empty: QDesktopServices.
-    static void setFileOpener(FileOpener opener);
 
 private:
     std::optional<QString> m_file;

@@ -29,6 +29,7 @@
 #include "shared/toast/custom_toast.h"
 #include "support/ui_lookups.h"
 #include "support/english_texts.h"
+#include "support/api_at.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -168,11 +169,11 @@ void TestAdminDashboard::init()
     m_connectivity = std::make_unique<ConnectivityProvider>();
     m_onlineOrders = std::make_unique<OnlineOrderProvider>();
     m_store = std::make_unique<localdb::LocalStore>();
-    m_settings = std::make_unique<settings::SettingProvider>(ApiClient::shared(), *m_store);
+    m_settings = std::make_unique<settings::SettingProvider>(testsupport::serverClient(), *m_store);
     ApiSettings endpoints;
     endpoints.setBaseUrl(ApiEndpoint::Web, QUrl(QStringLiteral("https://web.test")));
     endpoints.setBaseUrl(ApiEndpoint::Admin, QUrl(QStringLiteral("https://admin.test")));
-    ApiClient::shared().setSettings(endpoints);
+    testsupport::serverClient().setSettings(endpoints);
     m_client = std::make_unique<ApiClient>(endpoints);
     m_updateRepository = std::make_unique<UpdateRepository>(*m_client);
     m_update = std::make_unique<UpdateProvider>(*m_updateRepository);

@@ -34,6 +34,7 @@
 #include "support/screenshot.h"
 #include "support/stand_in.h"
 #include "support/ui_lookups.h"
+#include "support/api_at.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -205,18 +206,18 @@ void TestPhotoToolScreens::pointAt(const QString &main, const QString &enhancer,
         settings.setBaseUrl(endpoint, QUrl(main));
     settings.setBaseUrl(ApiEndpoint::KitchenDisplay, QUrl(kitchen.isEmpty() ? main : kitchen));
     settings.setService(QString::fromLatin1(AiGlintfoldRepository::kServiceName), {QUrl(enhancer), QString()});
-    ApiClient::shared().setSettings(settings);
+    testsupport::serverClient().setSettings(settings);
 }
 
 void TestPhotoToolScreens::makeTool()
 {
-    m_repository = std::make_unique<AiGlintfoldRepository>(ApiClient::shared());
+    m_repository = std::make_unique<AiGlintfoldRepository>(testsupport::serverClient());
     m_tool = std::make_unique<AiGlintfoldProvider>(*m_repository, [this]() -> QCoro::Task<std::optional<QString>> {
         // A copy: a member named in co_return is moved out.
         std::optional<QString> pick = m_pick;
         co_return pick;
     });
-    m_menuSyncRepository = std::make_unique<menusync::MenuSyncRepository>(ApiClient::shared());
+    m_menuSyncRepository = std::make_unique<menusync::MenuSyncRepository>(testsupport::serverClient());
     m_menuSync = std::make_unique<menusync::MenuSyncProvider>(*m_menuSyncRepository);
 }
 

@@ -27,6 +27,7 @@
 #include "shared/toast/custom_toast.h"
 #include "support/fake_http_server.h"
 #include "support/ui_lookups.h"
+#include "support/api_at.h"
 
 #include <nlohmann/json.hpp>
 
@@ -130,7 +131,7 @@ void TestAiItemsListScreen::initTestCase()
     for (ApiEndpoint endpoint : {ApiEndpoint::Main, ApiEndpoint::Admin})
         settings.setBaseUrl(endpoint, QUrl(m_fake.baseUrl()));
     settings.setService(QString::fromLatin1(AiMenuRepository::kServiceName), {QUrl(m_fake.baseUrl()), QString()});
-    ApiClient::shared().setSettings(settings);
+    testsupport::serverClient().setSettings(settings);
 
     // The module as the program sets it up, with stand-ins of the places an
     // import leads to.

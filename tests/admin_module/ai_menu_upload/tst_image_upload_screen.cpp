@@ -22,6 +22,7 @@
 #include "support/fake_http_server.h"
 #include "support/screenshot.h"
 #include "support/ui_lookups.h"
+#include "support/api_at.h"
 
 #include <QApplication>
 #include <QCoro/QCoroTask>
@@ -100,6 +101,7 @@ private:
 
 void TestImageUploadScreen::initTestCase()
 {
+    testsupport::serverClient();   // the client the module's repository takes
     assets::setRoot(QStringLiteral(TABLORIX_SOURCE_DIR "/assets"));
     AppStyle::apply(*qApp);
     QVERIFY(

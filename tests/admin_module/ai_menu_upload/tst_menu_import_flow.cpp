@@ -25,6 +25,7 @@
 #include "support/screenshot.h"
 #include "support/stand_in.h"
 #include "support/ui_lookups.h"
+#include "support/api_at.h"
 
 #include <QApplication>
 #include <QCoro/QCoroTask>
@@ -111,7 +112,7 @@ void TestMenuImportFlow::initTestCase()
     standin::start(m_stub, port);
     if (QTest::currentTestFailed())
         return;
-    ApiClient::shared().setSettings(standin::settingsFor(port));
+    testsupport::serverClient().setSettings(standin::settingsFor(port));
     // The module as the program sets it up: the scan dialog opens the review.
     setupAiMenuUpload();
 
@@ -202,7 +203,7 @@ void TestMenuImportFlow::droppedPhotosReviewedAndImported()
     QTRY_COMPARE_WITH_TIMEOUT(navigatorKey().current()->objectName(), QStringLiteral("manageMenu"), 10000);
 
     // What the counter downloads as its menu.
-    menu::MenuRepository menus(ApiClient::shared());
+    menu::MenuRepository menus(testsupport::serverClient());
     const menu::MenuFetch fetch = QCoro::waitFor(menus.getRestaurantMenu());
     QMap<QString, QStringList> offered;
     double breadPrice = -1;

@@ -6,6 +6,7 @@
 #include "admin_module/ai_menu_upload/controller/ai_menu_provider.h"
 #include "admin_module/ai_menu_upload/repository/ai_menu_repository.h"
 #include "admin_module/ai_menu_upload/view/upload_process_dialog.h"
+#include "core/di/service_registry.h"
 #include "core/network/api_client.h"
 #include "core/prefs/app_pref.h"
 #include "localization/app_localizations.h"
@@ -25,6 +26,18 @@
 using namespace aimenu;
 using testsupport::CannedReply;
 using testsupport::FakeHttpServer;
+
+// The review the dialog hands a successful scan over to; each test says what
+// it records.
+class RecordingReview final : public MenuScanReview {
+public:
+    std::function<void(AiMenuEntryPoint)> seen;
+    void open(AiMenuEntryPoint entryPoint) override
+    {
+        if (seen)
+            seen(entryPoint);
+    }
+};
 
 class TestUploadProcessDialog : public QObject {
     Q_OBJECT
@@ -49,6 +62,7 @@ private:
     QTemporaryDir m_dir;
     QWidget m_window;
     std::unique_ptr<ApiClient> m_client;
+    RecordingReview *m_review = nullptr;
 };
 
 ApiSettings TestUploadProcessDialog::settingsFor(const QString &url) const
@@ -74,6 +88,9 @@ void TestUploadProcessDialog::initTestCase()
     AppPref::setStoreFile(m_dir.filePath(QStringLiteral("prefs.json")));
     QCoro::waitFor(AppPref::init());
     m_client = std::make_unique<ApiClient>(settingsFor(FakeHttpServer::closedBaseUrl()));
+    // The review the dialog hands over to, as the module's setup registers it.
+    m_review =
+        static_cast<RecordingReview *>(&getIt().registerInstance<MenuScanReview>(std::make_unique<RecordingReview>()));
     m_window.resize(900, 700);
     m_window.show();
     CustomToast::setHost(&m_window);
@@ -87,7 +104,7 @@ void TestUploadProcessDialog::init()
 
 void TestUploadProcessDialog::cleanup()
 {
-    UploadProcessDialog::setReviewOpener({});
+    m_review->seen = {};
 }
 
 void TestUploadProcessDialog::scanOutcomeView_data()
@@ -164,11 +181,11 @@ void TestUploadProcessDialog::viewMenuHandsOverToTheReview()
     QList<AiMenuEntryPoint> opened;
     std::optional<AiScanStatus> statusWhenOpened;
     bool dialogShownWhenOpened = true;
-    UploadProcessDialog::setReviewOpener([&](AiMenuEntryPoint entryPoint) {
+    m_review->seen = [&](AiMenuEntryPoint entryPoint) {
         opened << entryPoint;
         statusWhenOpened = menu.scanStatus();
         dialogShownWhenOpened = QApplication::activeModalWidget() != nullptr;
-    });
+    };
 
     UploadProcessDialog dialog(menu, AiMenuEntryPoint::onboarding, &m_window);
     dialog.open();

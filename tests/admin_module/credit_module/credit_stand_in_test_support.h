@@ -7,6 +7,7 @@
 #include "support/stand_in.h"
 #include "core/network/api_client.h"
 #include "support/ui_lookups.h"
+#include "support/api_at.h"
 
 #include <QApplication>
 #include <QPdfDocument>
@@ -27,7 +28,7 @@ inline void startStandIn(std::unique_ptr<BackendStub> &stub, QString &baseUrl)
     if (QTest::currentTestFailed())
         return;
     baseUrl = standin::urlOf(port);
-    ApiClient::shared().setSettings(standin::settingsFor(port));
+    testsupport::serverClient().setSettings(standin::settingsFor(port));
 }
 
 // The exported-file dialog on screen; null when none shows.

@@ -124,6 +124,8 @@ void TestCreditArea::initTestCase()
     creditformtest::openCreditBoxes(*m_store, m_dir.filePath(QStringLiteral("boxes")));
     if (QTest::currentTestFailed())
         return;
+    // The module's entries read the program's store: this test's serves.
+    getIt().registerExternal(*m_store);
     auto &repository = getIt().registerInstance(std::make_unique<credit::CreditRepository>(m_client.get(), *m_store));
     getIt().registerInstance(std::make_unique<credit::CreditCustomerListProvider>(repository));
     getIt().registerInstance(std::make_unique<settings::PaymentMethodLocalDataSource>(*m_store));

@@ -28,6 +28,7 @@
 #include "shared/theme/app_style.h"
 #include "shared/toast/custom_toast.h"
 #include "support/fake_http_server.h"
+#include "support/api_at.h"
 
 #include <QApplication>
 #include <QCoro/QCoroTask>
@@ -107,7 +108,7 @@ void TestCreditCustomerFlow::initTestCase()
     creditformtest::startStandIn(m_stub, m_baseUrl);
     if (QTest::currentTestFailed())
         return;
-    ApiClient::shared().setSettings(ordertest::settingsFor(m_baseUrl));
+    testsupport::serverClient().setSettings(ordertest::settingsFor(m_baseUrl));
 
     creditformtest::hostScreensIn(m_window);
     QVERIFY(QTest::qWaitForWindowExposed(&m_window));

@@ -34,6 +34,8 @@
 #include "shared/controls/busy_button.h"
 #include "shared/navigation/app_registry.h"
 #include "shared/theme/app_style.h"
+#include "support/api_at.h"
+#include "support/test_file_opener.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -111,7 +113,7 @@ void TestCreditLedgerFlow::initTestCase()
     qputenv("HOME", m_dir.path().toLocal8Bit());
     qunsetenv("XDG_CONFIG_HOME");
     qunsetenv("XDG_DOCUMENTS_DIR");
-    reports::ExportedFileDialog::setFileOpener([](const QUrl &) { return true; });
+    testsupport::fileOpener().answer = [](const QUrl &) { return true; };
     creditformtest::startProgram(m_dir);
     if (QTest::currentTestFailed())
         return;
@@ -142,7 +144,7 @@ void TestCreditLedgerFlow::initTestCase()
     }
 
     auto &repository =
-        getIt().registerInstance(std::make_unique<credit::CreditRepository>(&ApiClient::shared(), *m_store));
+        getIt().registerInstance(std::make_unique<credit::CreditRepository>(&testsupport::serverClient(), *m_store));
     getIt().registerInstance(std::make_unique<credit::CreditCustomerListProvider>(repository));
     getIt().registerInstance(std::make_unique<credit::CreditLedgerProvider>(repository));
     getIt().registerInstance(std::make_unique<settings::PaymentMethodLocalDataSource>(*m_store));

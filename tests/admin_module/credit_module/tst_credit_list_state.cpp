@@ -15,6 +15,7 @@
 #include "shared/navigation/phase_steps.h"
 #include "support/fake_http_server.h"
 #include "support/stand_in.h"
+#include "support/api_at.h"
 
 #include <QCoro/QCoroTask>
 #include <QDir>
@@ -282,6 +283,8 @@ void TestCreditListState::onlyTheLatestLoadCounts()
 
 void TestCreditListState::signInLoadsTheList()
 {
+    // The module's entries read the program's store: this test's serves.
+    getIt().registerExternal(*m_store);
     credit::setupCreditModule();
     std::optional<nav::Step> step;
     for (const nav::Step &candidate : nav::registry().steps(nav::Phase::UserLogin))
@@ -290,7 +293,7 @@ void TestCreditListState::signInLoadsTheList()
     QVERIFY(step);
     ApiSettings settings;
     settings.setBaseUrl(ApiEndpoint::Main, QUrl(m_server.baseUrl()));
-    ApiClient::shared().setSettings(settings);
+    testsupport::serverClient().setSettings(settings);
     m_server.reply("GET", kList, CannedReply::json(kFour));
     CreditCustomerListProvider &list = getIt().get<CreditCustomerListProvider>();
     QCOMPARE(list.state(), LoadState::idle);

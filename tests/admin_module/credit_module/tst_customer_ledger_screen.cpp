@@ -29,6 +29,8 @@
 #include "shared/theme/app_style.h"
 #include "shared/toast/custom_toast.h"
 #include "support/fake_http_server.h"
+#include "support/api_at.h"
+#include "support/test_file_opener.h"
 
 #include <QApplication>
 #include <QCoro/QCoroTask>
@@ -107,7 +109,8 @@ void TestCustomerLedgerScreen::initTestCase()
     m_store.init(folder);
     shop::registerPeopleAdapters(m_store.adapters());
     QVERIFY(m_store.openBox(QString::fromLatin1(shop::kCreditCustomerBox)).ok());
-    m_repository = &getIt().registerInstance(std::make_unique<credit::CreditRepository>(&ApiClient::shared(), m_store));
+    m_repository =
+        &getIt().registerInstance(std::make_unique<credit::CreditRepository>(&testsupport::serverClient(), m_store));
     getIt().registerInstance(std::make_unique<credit::CreditCustomerListProvider>(*m_repository));
     credit::setupCreditLedgerModule();
 
@@ -116,7 +119,7 @@ void TestCustomerLedgerScreen::initTestCase()
     m_host->setContentsMargins(16, 16, 16, 16);
     m_window.show();
     CustomToast::setHost(&m_window);
-    reports::ExportedFileDialog::setFileOpener([](const QUrl &) { return true; });
+    testsupport::fileOpener().answer = [](const QUrl &) { return true; };
 }
 
 void TestCustomerLedgerScreen::init()
@@ -325,10 +328,10 @@ void TestCustomerLedgerScreen::pickingAnotherCustomerShowsTheirLedger()
 void TestCustomerLedgerScreen::aFailedLoadIsRetriedForTheSameCustomer()
 {
     CreditLedgerProvider &ledger = getIt().get<CreditLedgerProvider>();
-    const ApiSettings reachable = ApiClient::shared().settings();
+    const ApiSettings reachable = testsupport::serverClient().settings();
     ApiSettings offline = reachable;
     offline.setBaseUrl(ApiEndpoint::Main, QUrl(testsupport::FakeHttpServer::closedBaseUrl()));
-    ApiClient::shared().setSettings(offline);
+    testsupport::serverClient().setSettings(offline);
     CreditCustomerLedgerScreen *screen = openScreen(7003);
     QTRY_COMPARE_WITH_TIMEOUT(ledger.state(), LoadState::error, 15000);
     QTRY_VERIFY_WITH_TIMEOUT(screen->errorPanel()->isVisible(), 15000);
@@ -336,7 +339,7 @@ void TestCustomerLedgerScreen::aFailedLoadIsRetriedForTheSameCustomer()
     QCOMPARE(screen->selector()->shownText(), l10n::tr("credit_customer_select_or_switch_customer"));
     QVERIFY(!screen->card());
 
-    ApiClient::shared().setSettings(reachable);
+    testsupport::serverClient().setSettings(reachable);
     screen->findChild<QPushButton *>(QStringLiteral("ledgerRetry"))->click();
     QTRY_COMPARE_WITH_TIMEOUT(ledger.state(), LoadState::success, 15000);
     QCOMPARE(ledger.customerId(), std::optional<int>(7003));

@@ -11,6 +11,7 @@
 #include "shared/operation/run_operation.h"
 #include "shared/toast/custom_toast.h"
 #include "support/manual_timers.h"
+#include "support/api_at.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
@@ -29,7 +30,7 @@ namespace menutest {
 
 class CountingNotices final : public menusync::MenuSyncRepository {
 public:
-    CountingNotices() : MenuSyncRepository(ApiClient::shared()) {}
+    CountingNotices() : MenuSyncRepository(testsupport::serverClient()) {}
     explicit CountingNotices(ApiClient &client) : MenuSyncRepository(client) {}
     int sent = 0;
     QCoro::Task<QString> socketAPIUpdateMenu() override

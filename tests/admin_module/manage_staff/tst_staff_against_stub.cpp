@@ -22,6 +22,7 @@
 #include "shared/toast/custom_toast.h"
 #include "support/stand_in.h"
 #include "support/english_texts.h"
+#include "support/api_at.h"
 
 #include <QCoro/QCoroTask>
 #include <QTemporaryDir>
@@ -71,7 +72,7 @@ void TestStaffAgainstStub::initTestCase()
     if (QTest::currentTestFailed())
         return;
     const ApiSettings settings = standin::settingsFor(port);
-    ApiClient::shared().setSettings(settings);
+    testsupport::serverClient().setSettings(settings);
     m_client = std::make_unique<ApiClient>(settings);
 
     AppPref::setStoreFile(m_dir.filePath(QStringLiteral("prefs.json")));

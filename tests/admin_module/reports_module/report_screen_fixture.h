@@ -33,6 +33,7 @@
 #include "shared/toast/custom_toast.h"
 #include "support/screenshot.h"
 #include "support/stand_in.h"
+#include "support/api_at.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -259,7 +260,7 @@ inline void cutTheConnection()
     ApiSettings settings;
     for (ApiEndpoint endpoint : {ApiEndpoint::Main, ApiEndpoint::Admin})
         settings.setBaseUrl(endpoint, QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port)));
-    ApiClient::shared().setSettings(settings);
+    testsupport::serverClient().setSettings(settings);
 }
 
 // The hub made afresh as the only screen, then the tile of `id` tapped:
@@ -342,7 +343,7 @@ public:
         if (QTest::currentTestFailed())
             return;
         settings = standin::settingsFor(port);
-        ApiClient::shared().setSettings(settings);
+        testsupport::serverClient().setSettings(settings);
         reports::setupReportsModule();
 
         auto *column = new QVBoxLayout(&window);
@@ -368,7 +369,7 @@ public:
     // From cleanup: the stand-in's address again, no dialog, no screen.
     void afterEach()
     {
-        ApiClient::shared().setSettings(settings);
+        testsupport::serverClient().setSettings(settings);
         for (QDialog *dialog : window.findChildren<QDialog *>())
             delete dialog;
         navigatorKey().pushAndRemoveAll(new QWidget);

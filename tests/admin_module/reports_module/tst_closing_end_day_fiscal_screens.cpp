@@ -31,6 +31,7 @@
 #include "shared/controls/custom_pagination.h"
 #include "support/screenshot.h"
 #include "support/english_texts.h"
+#include "support/test_file_opener.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -192,7 +193,7 @@ void TestClosingEndDayFiscalScreens::initTestCase()
     m_reports.start();
     PrintLogger::setFolderForTesting(m_reports.home.filePath(QStringLiteral("logs")));
     QCoro::waitFor(AppPref::setPrinterList({}));
-    ExportedFileDialog::setFileOpener({});
+    testsupport::fileOpener().answer = {};
     // The admin module's print service, over the printers saved in the preferences.
     m_printers = std::make_unique<PrinterProvider>();
     getIt().registerInstance(std::make_unique<FiscalReportPrinter>(*m_printers));

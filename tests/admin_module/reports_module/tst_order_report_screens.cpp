@@ -38,6 +38,7 @@
 #include "shared/theme/app_style.h"
 #include "shared/toast/custom_toast.h"
 #include "support/screenshot.h"
+#include "support/api_at.h"
 
 #include <QApplication>
 #include <QCoro/QCoroTask>
@@ -475,7 +476,7 @@ void TestOrderReportScreens::failedLoadShowsRetryAndNoFigures()
     QVERIFY(!exportButton->isEnabled());
 
     // Retry once the back end is there again loads the period.
-    ApiClient::shared().setSettings(m_reports.settings);
+    testsupport::serverClient().setSettings(m_reports.settings);
     QTest::mouseClick(screen->stateBuilder()->retryButton(), Qt::LeftButton);
     waitForLoad(Kind::Void);
     QVERIFY(!provider().reports.voidOrders.state().failed);

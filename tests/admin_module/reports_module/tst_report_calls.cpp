@@ -8,6 +8,7 @@
 #include "admin_module/reports_module/reports_module_setup.h"
 #include "core/di/service_registry.h"
 #include "support/log_capture.h"
+#include "support/api_at.h"
 
 #include <QTest>
 
@@ -340,6 +341,7 @@ void TestReportCalls::paymentSync()
 
 void TestReportCalls::registeredOnceAndBuiltOnFirstUse()
 {
+    testsupport::serverClient();   // the client the module's repository takes
     setupReportsModule();
     QVERIFY(getIt().isRegistered<ReportRepository>());
     QCOMPARE(&getIt().get<ReportRepository>(), &getIt().get<ReportRepository>());

@@ -23,6 +23,7 @@
 #include "support/pdf_text.h"
 #include "support/program_looks.h"
 #include "support/screenshot.h"
+#include "support/test_file_opener.h"
 
 #include <QCoro/QCoroTask>
 #include <QDir>
@@ -139,8 +140,8 @@ void TestReportExportService::init()
 
 void TestReportExportService::cleanup()
 {
-    ExportedFileDialog::setFileOpener({});
-    ExportedFileDialog::setOpenerProgram({});
+    testsupport::fileOpener().answer = {};
+    testsupport::fileOpener().desktop = std::make_unique<savedfile::DesktopFileOpener>();
     for (QDialog *dialog : m_window.findChildren<QDialog *>())
         delete dialog;
 }
@@ -217,18 +218,18 @@ void TestReportExportService::exportedFileDialogOpensTheFile()
 
     // An opener that fails keeps the dialog open and says so.
     QList<QUrl> opened;
-    ExportedFileDialog::setFileOpener([&](const QUrl &url) {
+    testsupport::fileOpener().answer = [&](const QUrl &url) {
         opened.append(url);
         return false;
-    });
+    };
     QTest::mouseClick(dialog->openButton(), Qt::LeftButton);
     QVERIFY(newestToast().startsWith(QStringLiteral("Could not open file: ")));
     QVERIFY(dialog && dialog->isVisible());
 
-    ExportedFileDialog::setFileOpener([&](const QUrl &url) {
+    testsupport::fileOpener().answer = [&](const QUrl &url) {
         opened.append(url);
         return true;
-    });
+    };
     QTest::mouseClick(dialog->openButton(), Qt::LeftButton);
     const QUrl file = QUrl::fromLocalFile(QDir(documents()).filePath(QStringLiteral("Sales By Items.xlsx")));
     QCOMPARE(opened, (QList<QUrl>{file, file}));
@@ -270,7 +271,7 @@ void TestReportExportService::openerProgramIsHeard()
     }
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", bin.path().toLocal8Bit() + ':' + path);
-    ExportedFileDialog::setOpenerProgram(QStringLiteral("opener"));
+    testsupport::fileOpener().desktop = std::make_unique<savedfile::DesktopFileOpener>(QStringLiteral("opener"));
 
     QCoro::waitFor(ReportExportService::exportExcel(m_screen, kSales, QStringLiteral("Sales By Items"), kHeaders,
                                                     std::nullopt, saleValues, QStringLiteral("Items")));

@@ -13,6 +13,7 @@
 #include "shared/toast/custom_toast.h"
 #include "support/english_texts.h"
 #include "support/log_capture.h"
+#include "support/api_at.h"
 
 #include <QCoro/QCoroTask>
 #include <QDialog>
@@ -203,6 +204,7 @@ private:
 
 void TestReportProvider::initTestCase()
 {
+    testsupport::serverClient();   // the client the module's repository takes
     QVERIFY(tablorix_test::loadEnglishTexts());
     AppPref::setStoreFile(m_dir.filePath(QStringLiteral("prefs.json")));
     QCoro::waitFor(AppPref::init());

@@ -20,6 +20,7 @@
 #include "shared/theme/app_style.h"
 #include "shared/toast/custom_toast.h"
 #include "support/ui_lookups.h"
+#include "support/test_file_opener.h"
 
 #include <QComboBox>
 #include <QCoro/QCoroTask>
@@ -181,7 +182,7 @@ void TestReportWidgets::init()
 
 void TestReportWidgets::cleanup()
 {
-    ExportedFileDialog::setFileOpener({});
+    testsupport::fileOpener().answer = {};
     for (QDialog *dialog : m_window.findChildren<QDialog *>())
         delete dialog;
     for (const QPointer<QWidget> &made : std::as_const(m_made))
@@ -493,10 +494,10 @@ void TestReportWidgets::exportedFileDialogCloses()
         file.write("%PDF-1.4\n");
     }
     QList<QUrl> opened;
-    ExportedFileDialog::setFileOpener([&opened](const QUrl &url) {
+    testsupport::fileOpener().answer = [&opened](const QUrl &url) {
         opened << url;
         return true;
-    });
+    };
     QPointer<ExportedFileDialog> dialog =
         ExportedFileDialog::show(&m_window, path, QStringLiteral("PDF file exported successfully!"));
     QVERIFY(dialog && dialog->isVisible());

@@ -16,6 +16,7 @@
 #include "admin_module/reports_module/view/widgets/report_state_builder.h"
 #include "core/utils/app_clock.h"
 #include "report_screen_fixture.h"
+#include "support/test_file_opener.h"
 
 #include <QAction>
 #include <QMenu>
@@ -92,10 +93,10 @@ void TestReportsFlow::initTestCase()
     // at eight in the morning).
     QCoro::waitFor(
         AppPref::setOpenBalanceDate(appclock::now().addDays(-1).toString(QStringLiteral("yyyy-M-d HH:mm:ss"))));
-    ExportedFileDialog::setFileOpener([this](const QUrl &url) {
+    testsupport::fileOpener().answer = [this](const QUrl &url) {
         m_opened.append(url);
         return true;
-    });
+    };
 }
 
 void TestReportsFlow::cleanup()

@@ -25,6 +25,7 @@
 #include "shared/navigation/navigator.h"
 #include "shared/toast/custom_toast.h"
 #include "support/fake_http_server.h"
+#include "support/api_at.h"
 
 #include <QApplication>
 #include <QCoro/QCoroTask>
@@ -97,7 +98,7 @@ public:
         ApiSettings settings;
         for (ApiEndpoint endpoint : {ApiEndpoint::Main, ApiEndpoint::Admin, ApiEndpoint::Web})
             settings.setBaseUrl(endpoint, QUrl(server.baseUrl()));
-        ApiClient::shared().setSettings(settings);
+        testsupport::serverClient().setSettings(settings);
         client = std::make_unique<ApiClient>(settings);
         LoginSettings login;
         login.defaultAdminPassword = kDefaultAdmin;

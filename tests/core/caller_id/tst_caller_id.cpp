@@ -122,6 +122,7 @@ private:
     FakeSoundPlayer *m_sound = nullptr;
     CartProvider *m_cart = nullptr;
     CheckOutCustomerProvider *m_checkout = nullptr;
+    CallerIdService m_service;
 };
 
 void TestCallerId::initTestCase()
@@ -166,7 +167,7 @@ void TestCallerId::cleanup()
     for (CallerIdDialog *popup : popups())
         popup->reject();
     QTRY_VERIFY_WITH_TIMEOUT(popups().isEmpty(), 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(!CallerIdService::instance().currentNumber(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_service.currentNumber(), 5000);
 }
 
 QList<CallerIdDialog *> TestCallerId::popups() const
@@ -181,7 +182,7 @@ QList<CallerIdDialog *> TestCallerId::popups() const
 
 QCoro::Task<> TestCallerId::announce(const QString &json)
 {
-    return CallerIdService::instance().handleIncomingCall(payload(json));
+    return m_service.handleIncomingCall(payload(json));
 }
 
 void TestCallerId::announcedCall_data()
@@ -242,13 +243,13 @@ void TestCallerId::announcedCall()
     QTEST(dialog->nameLabel()->text(), "name");
     QTEST(dialog->numberLabel()->text(), "number");
     QCOMPARE(m_sound->calls, QStringList({QStringLiteral("stop"), QStringLiteral("play caller_ringtone.mp3")}));
-    QVERIFY(CallerIdService::instance().currentNumber());
+    QVERIFY(m_service.currentNumber());
 
     QTest::mouseClick(dialog->laterButton(), Qt::LeftButton);
     QCoro::waitFor(std::move(handling));
     QVERIFY(popups().isEmpty());
     QVERIFY(!m_sound->playing);
-    QVERIFY(!CallerIdService::instance().currentNumber());
+    QVERIFY(!m_service.currentNumber());
 }
 
 void TestCallerId::sameNumberWhileOpenGivesOnePopup()

@@ -61,6 +61,7 @@ private slots:
     void failedBuilderCanBeRetried();
     void builderReachingItsOwnTypeFails();
     void partsAreServedFromTheirOwner();
+    void externalObjectIsServedAndNotOwned();
 };
 
 void TestServiceRegistry::lazySingletonIsBuiltOnceAtFirstLookup()
@@ -184,6 +185,24 @@ void TestServiceRegistry::partsAreServedFromTheirOwner()
         QCOMPARE(deaths, 0);
     }
     // Only the owner's entry deletes it.
+    QCOMPARE(deaths, 1);
+}
+
+// The local store's form of entry: its owner, not the registry, ends it.
+void TestServiceRegistry::externalObjectIsServedAndNotOwned()
+{
+    int deaths = 0;
+    {
+        Till till(deaths);
+        {
+            di::ServiceRegistry registry;
+            QCOMPARE(&registry.registerExternal(till), &till);
+            QVERIFY(registry.isBuilt<Till>());
+            QCOMPARE(&registry.get<Till>(), &till);
+            QVERIFY(!errorOf([&] { registry.registerExternal(till); }).isEmpty());
+        }
+        QCOMPARE(deaths, 0);
+    }
     QCOMPARE(deaths, 1);
 }
 

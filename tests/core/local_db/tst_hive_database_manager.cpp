@@ -48,12 +48,14 @@ private:
     QString store() const { return m_documents->path() + "/TablorixPOS"; }
 
     std::unique_ptr<QTemporaryDir> m_documents;
+    std::unique_ptr<LocalStore> m_local;
     QList<Report> m_reports;
 };
 
 void TstHiveDatabaseManager::init()
 {
     m_documents = std::make_unique<QTemporaryDir>();
+    m_local = std::make_unique<LocalStore>();
     m_reports.clear();
     HiveDatabaseManager::setDocumentsFolderOverride(m_documents->path());
     HiveDatabaseManager::setShopIdSource([] { return QStringLiteral("42"); });
@@ -64,8 +66,7 @@ void TstHiveDatabaseManager::init()
 
 void TstHiveDatabaseManager::cleanup()
 {
-    LocalStore::global().closeAll();
-    LocalStore::global().adapters().clear();
+    m_local.reset();
     HiveDatabaseManager::setErrorReporter({});
     HiveDatabaseManager::setDocumentsFolderOverride({});
 }
@@ -73,23 +74,23 @@ void TstHiveDatabaseManager::cleanup()
 void TstHiveDatabaseManager::firstRunOpensEveryBoxEmpty()
 {
     QVERIFY(!QDir(store()).exists());
-    HiveDatabaseManager::initialize(testrecords::registerAll);
+    HiveDatabaseManager::initialize(*m_local, testrecords::registerAll);
     QVERIFY(QDir(store()).exists());
     QCOMPARE(HiveDatabaseManager::startBoxes().size(), std::size_t(34));
     QCOMPARE(QString(HiveDatabaseManager::startBoxes().front().name), QStringLiteral("offlineHiveDatabase"));
     QCOMPARE(QString(HiveDatabaseManager::startBoxes().back().name), QStringLiteral("user_permissions"));
     for (const auto &box : HiveDatabaseManager::startBoxes()) {
         const QString lower = QString::fromLatin1(box.name).toLower();
-        QVERIFY2(LocalStore::global().isBoxOpen(box.name), box.name);
+        QVERIFY2(m_local->isBoxOpen(box.name), box.name);
         QVERIFY2(QFile::exists(store() + "/" + lower + ".hive"), box.name);
         QVERIFY2(QFile::exists(store() + "/" + lower + ".lock"), box.name);
-        QVERIFY(LocalStore::global().box(box.name)->isEmpty());
+        QVERIFY(m_local->box(box.name)->isEmpty());
     }
     QCOMPARE(QDir(store()).entryList({"*.hive"}).size(), 34);
     // The terminal sync opens its two boxes itself.
-    QVERIFY(!LocalStore::global().isBoxOpen("PersistentPeer"));
+    QVERIFY(!m_local->isBoxOpen("PersistentPeer"));
     QVERIFY(m_reports.isEmpty());
-    QCOMPARE(LocalStore::global().adapters().count(), 6);
+    QCOMPARE(m_local->adapters().count(), 6);
 }
 
 void TstHiveDatabaseManager::retiredBoxIsDeleted()
@@ -98,7 +99,7 @@ void TstHiveDatabaseManager::retiredBoxIsDeleted()
     for (const char *extension : {".hive", ".hivec", ".lock"})
         writeFile(store() + "/permissionmodel" + extension, "old");
     writeFile(store() + "/other.hive", "");
-    HiveDatabaseManager::initialize();
+    HiveDatabaseManager::initialize(*m_local);
     for (const char *extension : {".hive", ".hivec", ".lock"})
         QVERIFY(!QFile::exists(store() + "/permissionmodel" + extension));
     QVERIFY(QFile::exists(store() + "/other.hive"));
@@ -125,11 +126,11 @@ void TstHiveDatabaseManager::badBoxesDoNotStopTheOthers()
     QVERIFY(QDir(store()).mkdir("offlinestaffdatabase.hive"));
 
     // This start knows no adapter of type id 2.
-    HiveDatabaseManager::initialize();
+    HiveDatabaseManager::initialize(*m_local);
     for (const auto &box : HiveDatabaseManager::startBoxes())
-        QVERIFY2(LocalStore::global().isBoxOpen(box.name), box.name);
-    QVERIFY(LocalStore::global().box("OfflineStaffDatabase")->isEmpty());
-    const Box *tables = LocalStore::global().box("offlineTableListDatabase");
+        QVERIFY2(m_local->isBoxOpen(box.name), box.name);
+    QVERIFY(m_local->box("OfflineStaffDatabase")->isEmpty());
+    const Box *tables = m_local->box("offlineTableListDatabase");
     QCOMPARE(tables->keys(), QList<BoxKey>{2});
 
     QCOMPARE(m_reports.size(), 2);
@@ -143,12 +144,12 @@ void TstHiveDatabaseManager::badBoxesDoNotStopTheOthers()
     QCOMPARE(QDir(store()).entryList({"offlinestaffdatabase.hive.unopenable-*"}, QDir::Dirs).size(), 1);
     QCOMPARE(QDir(store()).entryList({"offlinetablelistdatabase.hive.unreadable-*"}, QDir::Files).size(), 1);
     // The counter can take orders.
-    QVERIFY(LocalStore::global().box<QString>("ActiveOrdersDatabase").isOpen());
+    QVERIFY(m_local->box<QString>("ActiveOrdersDatabase").isOpen());
 }
 
 void TstHiveDatabaseManager::refusedRegistrationIsReportedAndBoxesOpen()
 {
-    HiveDatabaseManager::initialize([](AdapterRegistry &adapters) {
+    HiveDatabaseManager::initialize(*m_local, [](AdapterRegistry &adapters) {
         adapters.registerAdapter<testrecords::SampleAdapter>();
         adapters.registerAdapter<testrecords::SampleAdapter>();
         adapters.registerAdapter<testrecords::LineAdapter>();
@@ -156,26 +157,26 @@ void TstHiveDatabaseManager::refusedRegistrationIsReportedAndBoxesOpen()
     QCOMPARE(m_reports.size(), 1);
     QVERIFY(m_reports[0].message.startsWith("Error initializing Hive: type id 2 already has an adapter"));
     QCOMPARE(m_reports[0].tag, QStringLiteral("HiveDatabaseManager 42"));
-    QVERIFY(LocalStore::global().adapters().isRegistered(testrecords::kLineId));
+    QVERIFY(m_local->adapters().isRegistered(testrecords::kLineId));
     for (const auto &box : HiveDatabaseManager::startBoxes())
-        QVERIFY(LocalStore::global().isBoxOpen(box.name));
+        QVERIFY(m_local->isBoxOpen(box.name));
 }
 
 void TstHiveDatabaseManager::folderThatCannotBeMade()
 {
     writeFile(m_documents->path() + "/file", "not a folder");
     HiveDatabaseManager::setDocumentsFolderOverride(m_documents->path() + "/file");
-    HiveDatabaseManager::initialize();
+    HiveDatabaseManager::initialize(*m_local);
     QCOMPARE(m_reports.size(), 1);
     QVERIFY(m_reports[0].message.startsWith("Error initializing Hive: cannot create the folder"));
-    QVERIFY(!LocalStore::global().isBoxOpen("ActiveOrdersDatabase"));
-    QVERIFY(!LocalStore::global().box<QString>("ActiveOrdersDatabase").put(1, "x").ok());
+    QVERIFY(!m_local->isBoxOpen("ActiveOrdersDatabase"));
+    QVERIFY(!m_local->box<QString>("ActiveOrdersDatabase").put(1, "x").ok());
 }
 
 void TstHiveDatabaseManager::orderBoxesSyncEveryWrite()
 {
-    HiveDatabaseManager::initialize();
-    const LocalStore &store = LocalStore::global();
+    HiveDatabaseManager::initialize(*m_local);
+    const LocalStore &store = *m_local;
     QCOMPARE(store.durability(), Durability::Normal);
     // The boxes of the active, held and settled orders, by their records' box names.
     QStringList orderBoxes;

@@ -1,6 +1,7 @@
 #include "core/network/api_client.h"
 #include "core/network/connectivity_provider.h"
 #include "core/network/network_service.h"
+#include "support/api_at.h"
 
 #include <QCoro/QCoroTask>
 #include <QCoro/QCoroTimer>
@@ -136,7 +137,7 @@ private slots:
         QVERIFY(listening.listen(QHostAddress::LocalHost, 0));
         ApiSettings settings;
         settings.setBaseUrl(ApiEndpoint::Main, QUrl(QStringLiteral("http://127.0.0.1:%1").arg(listening.serverPort())));
-        ApiClient::shared().setSettings(settings);
+        testsupport::serverClient().setSettings(settings);
 
         ProbeReachabilityChecker probe;
         probe.setProbeTimeout(std::chrono::milliseconds(5000));
@@ -145,7 +146,7 @@ private slots:
         const quint16 port = listening.serverPort();
         listening.close();
         settings.setBaseUrl(ApiEndpoint::Main, QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port)));
-        ApiClient::shared().setSettings(settings);
+        testsupport::serverClient().setSettings(settings);
         QVERIFY(!QCoro::waitFor(probe.hasInternetAccess()));
     }
 };

@@ -3,6 +3,7 @@
 #include "core/prefs/app_pref.h"
 #include "support/fake_http_server.h"
 #include "support/stand_in.h"
+#include "support/api_at.h"
 
 #include <QCoro/QCoroTask>
 #include <QTcpServer>
@@ -20,7 +21,7 @@ void pointAdminAt(const QString &base)
 {
     ApiSettings settings;
     settings.setBaseUrl(ApiEndpoint::Admin, QUrl(base));
-    ApiClient::shared().setSettings(settings);
+    testsupport::serverClient().setSettings(settings);
 }
 
 }   // namespace

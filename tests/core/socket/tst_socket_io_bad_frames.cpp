@@ -3,6 +3,7 @@
 // and refusals with reasons of the wrong kind; and both push channels of the
 // manager given each pushed event nested past the depth limit or carrying a
 // 40 MB text.
+#include "core/caller_id/caller_id_service.h"
 #include "core/network/network_service.h"
 #include "core/network/reachability_checker.h"
 #include "core/prefs/app_pref.h"
@@ -256,6 +257,10 @@ private slots:
         connected.connectTimeout = 20s;
         SocketManager manager(connected);
         manager.setEndpoints(orders.url(), kds.url());
+        // As the registry's manager does: calls go to the caller-id service.
+        CallerIdService callers;
+        manager.setCallerIdHandler(
+            [&callers](const SocketManager::Json &payload) { callers.handleIncomingCall(payload); });
         int statusChecks = 0;
         manager.setOnlineStatusHandler([&] { ++statusChecks; });
         CountingSink sink;

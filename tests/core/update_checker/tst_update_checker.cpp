@@ -19,6 +19,7 @@
 #include "support/english_texts.h"
 #include "support/fake_http_server.h"
 #include "support/stand_in.h"
+#include "support/test_file_opener.h"
 
 #include <QCoro/QCoroTask>
 #include <QDir>
@@ -159,10 +160,10 @@ void TestUpdateChecker::initTestCase()
     m_window.show();
     CustomToast::setHost(&m_window);
     getIt().registerInstance<UpdateOfferPresenter>(std::make_unique<UpdateDialogPresenter>());
-    UpdateSuccessDialog::setFileOpener([this](const QUrl &url) {
+    testsupport::fileOpener().answer = [this](const QUrl &url) {
         m_opened.append(url);
         return m_openerAnswer;
-    });
+    };
 }
 
 void TestUpdateChecker::init()

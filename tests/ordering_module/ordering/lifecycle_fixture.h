@@ -8,6 +8,7 @@
 
 #include "admin_module/customer_details/data_source/customer_local_data_source.h"
 #include "local_database_source/models/menu/menu_models.h"
+#include "core/core_setup.h"
 #include "core/network/api_client.h"
 #include "core/prefs/app_pref.h"
 #include "ordering_module/cart/cart_provider.h"
@@ -104,8 +105,10 @@ public:
         : client(settingsFor(baseUrl)), customers(store.box<shop::OfflineCustomerDataModel>(shop::kCustomerBox)),
           repository(&client, &store.orders(), &customers,
                      store.box<shop::OfflinePaymentMethodDataModel>(shop::kPaymentMethodBox), &store.holdOrders()),
-          orders(&repository, &network)
+          network(nullptr, &store.store()), orders(&repository, &network)
     {
+        // The order store's log of terminals' tickets reads the program's store.
+        core::registerStartServices();
         network.setSink(&peer);
         orders.permissions.setGuard(std::make_unique<FlagGuard>(allowed));
     }

@@ -7,6 +7,7 @@
 
 #include "lifecycle_fixture.h"
 
+#include "core/di/service_registry.h"
 #include "core/prefs/app_pref.h"
 #include "local_database_source/models/menu/menu_models.h"
 #include "ordering_module/ordering/service/order_service.h"
@@ -47,7 +48,9 @@ int main(int argc, char **argv)
     ordering::OrderRepository repository(
         &client, &local, &customers,
         store.box<shop::OfflinePaymentMethodDataModel>(QString::fromLatin1(shop::kPaymentMethodBox)));
-    netsync::PosNetworkProvider network;
+    // The worker's store is the program's, as the start registers it.
+    getIt().registerExternal(store);
+    netsync::PosNetworkProvider network(nullptr, &store);
     testsupport::OrderStoreParts orders(&repository, &network);
 
     if (mode == QLatin1String("settle")) {

@@ -113,11 +113,6 @@ AiItemsListScreen::AiItemsListScreen(AIMenuProvider &menu, AiMenuEntryPoint entr
     relayout();
 }
 
-void AiItemsListScreen::open(AiMenuEntryPoint entryPoint)
-{
-    navigatorKey().push(new AiItemsListScreen(entryPoint));
-}
-
 void AiItemsListScreen::follow()
 {
     const bool adding = m_menu.isAddingMenu();

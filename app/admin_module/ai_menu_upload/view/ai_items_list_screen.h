@@ -31,9 +31,6 @@ public:
     explicit AiItemsListScreen(AiMenuEntryPoint entryPoint, QWidget *parent = nullptr);
     AiItemsListScreen(AIMenuProvider &menu, AiMenuEntryPoint entryPoint, QWidget *parent = nullptr);
 
-    // Pushes the review of the shared holder's scan on the root navigator.
-    static void open(AiMenuEntryPoint entryPoint);
-
     AiMenuEntryPoint entryPoint() const { return m_entryPoint; }
     AiImageCustomButton *importButton() const { return m_import; }
     QLabel *emptyText() const { return m_empty; }

@@ -30,12 +30,6 @@ namespace {
 constexpr char kScanNoteKey[] = "managemenu_this_process_may_take_2_to_3_minutes__or_even_longer_if_the_image_size_is_large_or_the_menu_is_complex__please_wait_until_the_process_is_completed";
 // clang-format on
 
-UploadProcessDialog::ReviewOpener &reviewOpener()
-{
-    static UploadProcessDialog::ReviewOpener opener;
-    return opener;
-}
-
 UploadProcessDialog::View viewFor(AiScanStatus status)
 {
     switch (status) {
@@ -106,11 +100,6 @@ QPixmap errorDisc(qreal ratio)
 }
 
 }   // namespace
-
-void UploadProcessDialog::setReviewOpener(ReviewOpener opener)
-{
-    reviewOpener() = std::move(opener);
-}
 
 UploadProcessDialog::UploadProcessDialog(AIMenuProvider &menu, AiMenuEntryPoint entryPoint, QWidget *parent)
     : QDialog(parent), m_menu(menu), m_entryPoint(entryPoint)
@@ -244,8 +233,8 @@ void UploadProcessDialog::viewMenu()
     m_closing = true;
     const AiMenuEntryPoint entryPoint = m_entryPoint;
     done(QDialog::Accepted);
-    if (const ReviewOpener &open = reviewOpener())
-        open(entryPoint);
+    if (MenuScanReview *review = getIt().find<MenuScanReview>())
+        review->open(entryPoint);
 }
 
 QCoro::Task<> UploadProcessDialog::show(QWidget *context, AiMenuEntryPoint entryPoint)

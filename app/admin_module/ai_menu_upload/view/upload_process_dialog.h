@@ -16,6 +16,14 @@ namespace aimenu {
 
 class AIMenuProvider;
 
+// Opens the review of a scanned menu: a service registry entry of the
+// module's setup (the review screen); without one, View menu only closes.
+class MenuScanReview {
+public:
+    virtual ~MenuScanReview() = default;
+    virtual void open(AiMenuEntryPoint entryPoint) = 0;
+};
+
 // Stays up while a menu scan runs, then shows how it ended. It starts
 // nothing itself: it follows the shared holder's scan status. Only its own
 // buttons close it; a tap outside, Escape and the close button do not.
@@ -24,10 +32,6 @@ class UploadProcessDialog : public QDialog {
 
 public:
     enum class View { loading, success, error };
-
-    // Opens the review of the scanned menu; the review screen provides it.
-    using ReviewOpener = std::function<void(AiMenuEntryPoint)>;
-    static void setReviewOpener(ReviewOpener opener);
 
     UploadProcessDialog(AIMenuProvider &menu, AiMenuEntryPoint entryPoint, QWidget *parent = nullptr);
 

@@ -74,6 +74,15 @@ QWidget *buildTab(TabEnum tab, std::optional<int> customerId, QWidget *parent)
     return nullptr;
 }
 
+// The ledger's receive button opens the receive-payment form.
+class ReceivePaymentFormOpener final : public LedgerPaymentForm {
+public:
+    void open(QWidget *context, const ReceivePaymentModel &payment, bool) override
+    {
+        presentReceivePayment(getIt().get<ReceivePaymentProvider>(), payment, paymentHooks(), context);
+    }
+};
+
 }   // namespace
 
 void setupCreditAreaModule()
@@ -83,9 +92,8 @@ void setupCreditAreaModule()
                                                         getIt().get<settings::PaymentMethodLocalDataSource>());
     });
     // The ledger's customer card opens the same payment form.
-    offerReceivePayment([](QWidget *context, const ReceivePaymentModel &payment, bool) {
-        presentReceivePayment(getIt().get<ReceivePaymentProvider>(), payment, paymentHooks(), context);
-    });
+    getIt().registerLazySingleton<LedgerPaymentForm>(
+        [] { return std::unique_ptr<LedgerPaymentForm>(std::make_unique<ReceivePaymentFormOpener>()); });
     nav::registry().provide<nav::Id::CreditManagement>(
         []() -> QWidget * { return newCreditScreen(TabEnum::creditCustomer, std::nullopt); });
 }

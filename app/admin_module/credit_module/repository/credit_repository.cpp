@@ -2,6 +2,7 @@
 
 #include "admin_module/credit_module/model/credit_customer_mappers.h"
 #include "admin_module/credit_module/model/credit_json.h"
+#include "core/di/service_registry.h"
 #include "core/network/api_client.h"
 #include "core/prefs/app_pref.h"
 
@@ -113,7 +114,7 @@ CreditRepository::CreditRepository(ApiClient *client, localdb::LocalStore &store
 
 QCoro::Task<CreditCustomerModel> CreditRepository::downloadCreditCustomers() const
 {
-    ApiClient &client = m_client ? *m_client : ApiClient::shared();
+    ApiClient &client = m_client ? *m_client : getIt().get<ApiClient>();
     auto fetching = fetchData(client, m_timeout, "/GetCreditCustomers", {}, "Failed to load credit customers: ");
     const Json data = co_await std::move(fetching);
     if (!data.is_null() && !data.is_object())
@@ -212,7 +213,7 @@ QCoro::Task<CreditCustomerModel> CreditRepository::getCreditCustomers() const
 
 QCoro::Task<CustomerLedgerModel> CreditRepository::getCustomerLedger(int customerId) const
 {
-    ApiClient &client = m_client ? *m_client : ApiClient::shared();
+    ApiClient &client = m_client ? *m_client : getIt().get<ApiClient>();
     auto fetching =
         fetchData(client, m_timeout, "/GetCustomerLedger",
                   {{QStringLiteral("customerId"), QString::number(customerId)}}, "Failed to load customer ledger: ");
@@ -223,7 +224,7 @@ QCoro::Task<CustomerLedgerModel> CreditRepository::getCustomerLedger(int custome
 
 QCoro::Task<QList<ReceivePaymentModel>> CreditRepository::getReceivePaymentCustomers() const
 {
-    ApiClient &client = m_client ? *m_client : ApiClient::shared();
+    ApiClient &client = m_client ? *m_client : getIt().get<ApiClient>();
     auto fetching =
         fetchData(client, m_timeout, "/GetReceivePaymentCustomers", {}, "Failed to load receive payment customers: ");
     const Json data = co_await std::move(fetching);
@@ -233,7 +234,7 @@ QCoro::Task<QList<ReceivePaymentModel>> CreditRepository::getReceivePaymentCusto
 
 QCoro::Task<Json> CreditRepository::getCreditSetting() const
 {
-    ApiClient &client = m_client ? *m_client : ApiClient::shared();
+    ApiClient &client = m_client ? *m_client : getIt().get<ApiClient>();
     auto fetching = fetchData(client, m_timeout, "/GetCreditSettings", {}, "Failed to load credit setting: ");
     const Json data = co_await std::move(fetching);
     Json settings = data.is_object() ? data : Json::object();
@@ -247,7 +248,7 @@ QCoro::Task<> CreditRepository::setCreditSetting(bool isEnabled, bool isHideBala
     body["isEnabled"] = isEnabled;
     body["isHideBalance"] = isHideBalance;
     body["isOnSale"] = isOnSale;
-    ApiClient &client = m_client ? *m_client : ApiClient::shared();
+    ApiClient &client = m_client ? *m_client : getIt().get<ApiClient>();
     auto posting = postBody(client, m_timeout, kSettingsPath, std::move(body), "Failed to set credit setting: ");
     co_await std::move(posting);
 }
@@ -262,14 +263,14 @@ QCoro::Task<> CreditRepository::payOutstandingAmount(int cashierId, int customer
     body["paymentMethod"] = jsonutil::str(paymentMethod);
     body["remarks"] = jsonutil::str(remarks);
     body["cashierId"] = cashierId;
-    ApiClient &client = m_client ? *m_client : ApiClient::shared();
+    ApiClient &client = m_client ? *m_client : getIt().get<ApiClient>();
     auto posting = postBody(client, m_timeout, kPayPath, std::move(body), "Failed to record payment: ");
     co_await std::move(posting);
 }
 
 QCoro::Task<> CreditRepository::updateCustomerCreditHistory(SaveCustomerRequest request) const
 {
-    ApiClient &client = m_client ? *m_client : ApiClient::shared();
+    ApiClient &client = m_client ? *m_client : getIt().get<ApiClient>();
     auto posting = postBody(client, m_timeout, kHistoryPath, request.toJson(shopNumber(), cashierNumber()),
                             "Failed to save customer: ");
     co_await std::move(posting);

@@ -2,6 +2,7 @@
 
 #include "admin_module/credit_module/controller/ledger_statement.h"
 #include "admin_module/credit_module/view/ledger_statement_export.h"
+#include "core/di/service_registry.h"
 #include "core/utils/currency_formatter.h"
 #include "admin_module/credit_module/view/customer_ledger_look.h"
 #include "localization/app_localizations.h"
@@ -32,12 +33,6 @@ namespace {
 
 using ledgerlook::kDarkGrey;
 using ledgerlook::teal;
-
-ReceivePaymentOpener &opener()
-{
-    static ReceivePaymentOpener shared;
-    return shared;
-}
 
 QString guestOr(const QString &name)
 {
@@ -90,16 +85,6 @@ QIcon pdfIcon()
 }
 
 }   // namespace
-
-void offerReceivePayment(ReceivePaymentOpener open)
-{
-    opener() = std::move(open);
-}
-
-const ReceivePaymentOpener &receivePaymentOpener()
-{
-    return opener();
-}
 
 LedgerCustomerSelector::LedgerCustomerSelector(std::function<void()> onTap, QWidget *parent)
     : QFrame(parent), m_onTap(std::move(onTap))
@@ -287,7 +272,7 @@ LedgerCustomerCard::LedgerCustomerCard(bool narrow, std::optional<int> customerI
         QCoro::connect(std::move(exporting), this, [] {});
     });
     // Until a module offers the receive-payment form, the button is not shown.
-    if (receivePaymentOpener()) {
+    if (getIt().isRegistered<LedgerPaymentForm>()) {
         m_receive = new QPushButton(QIcon(svgPixmap(QStringLiteral("assets/credit_module/receive_payment.svg"),
                                                     QSize(20, 20), Qt::white, devicePixelRatioF())),
                                     l10n::tr("credit_customer_receive_payment"), this);
@@ -326,9 +311,10 @@ LedgerCustomerCard::LedgerCustomerCard(bool narrow, std::optional<int> customerI
 
 void LedgerCustomerCard::openReceivePayment()
 {
-    if (!m_customerId || !receivePaymentOpener())
+    LedgerPaymentForm *form = getIt().find<LedgerPaymentForm>();
+    if (!m_customerId || !form)
         return;
-    receivePaymentOpener()(this, receivePaymentFor(*m_customerId, m_ledger), m_narrow);
+    form->open(this, receivePaymentFor(*m_customerId, m_ledger), m_narrow);
 }
 
 LedgerCreditStatsRow::LedgerCreditStatsRow(bool narrow, double creditLimit, double creditUsed, double availableCredit,

@@ -17,10 +17,13 @@ class QPushButton;
 namespace credit {
 
 // Opens the receive-payment form for a customer of the ledger (a page on
-// narrow windows, a dialog otherwise); offered by the module that builds it.
-using ReceivePaymentOpener = std::function<void(QWidget *context, const ReceivePaymentModel &payment, bool narrow)>;
-void offerReceivePayment(ReceivePaymentOpener opener);
-const ReceivePaymentOpener &receivePaymentOpener();
+// narrow windows, a dialog otherwise): a service registry entry of the part
+// that builds the form. Without one the ledger shows no receive button.
+class LedgerPaymentForm {
+public:
+    virtual ~LedgerPaymentForm() = default;
+    virtual void open(QWidget *context, const ReceivePaymentModel &payment, bool narrow) = 0;
+};
 
 // The box that names the customer shown (or asks for one) and opens the
 // picker on a tap.

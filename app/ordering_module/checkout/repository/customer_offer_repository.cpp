@@ -1,5 +1,6 @@
 #include "ordering_module/checkout/repository/customer_offer_repository.h"
 
+#include "core/di/service_registry.h"
 #include "core/network/api_client.h"
 #include "core/operation/operation_failure.h"
 #include "core/prefs/app_pref.h"
@@ -17,7 +18,7 @@ QCoro::Task<QList<CustomerOfferModel>> CustomerOfferRepository::searchCustomerOf
     request.query.addQueryItem(QStringLiteral("order_method"), QString::number(orderMethodId));
     request.timeout = std::chrono::seconds(15);
     request.successRule = SuccessRule::AnyJson;
-    ApiClient &client = m_client ? *m_client : ApiClient::shared();
+    ApiClient &client = m_client ? *m_client : getIt().get<ApiClient>();
     const ApiResult result = co_await client.send(std::move(request));
     if (!result) {
         const ApiError &error = result.error();

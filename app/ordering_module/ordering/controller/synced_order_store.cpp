@@ -6,6 +6,7 @@
 #include "ordering_module/ordering/controller/past_order_provider.h"
 #include "ordering_module/ordering/controller/table_groups.h"
 #include "ordering_module/ordering/controller/table_state_provider.h"
+#include "core/di/service_registry.h"
 #include "core/prefs/app_pref.h"
 #include "core/utils/failure_text.h"
 #include "core/utils/text_form.h"
@@ -68,7 +69,7 @@ QString SyncedOrderStore::shopId() const
 RemoteKotPrints &SyncedOrderStore::remoteKotPrints()
 {
     if (!m_remoteKotPrints)
-        m_remoteKotPrints = std::make_unique<RemoteKotPrints>(localdb::LocalStore::global());
+        m_remoteKotPrints = std::make_unique<RemoteKotPrints>(getIt().get<localdb::LocalStore>());
     return *m_remoteKotPrints;
 }
 

@@ -1,6 +1,7 @@
 #include "ordering_module/ordering/repository/order_repository.h"
 
 #include "admin_module/customer_details/data_source/customer_local_data_source.h"
+#include "core/di/service_registry.h"
 #include "core/network/api_client.h"
 #include "core/network/error_logger.h"
 #include "core/prefs/app_pref.h"
@@ -80,7 +81,7 @@ OrderRepository::OrderRepository(ApiClient *client, OrderLocalDataSource *orders
 
 ApiClient &OrderRepository::client() const
 {
-    return m_client ? *m_client : ApiClient::shared();
+    return m_client ? *m_client : getIt().get<ApiClient>();
 }
 
 QCoro::Task<OrderResult<Done>> OrderRepository::syncPosOrder(orders::PastOrderModel pastOrder)

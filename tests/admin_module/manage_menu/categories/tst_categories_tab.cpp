@@ -24,6 +24,7 @@
 #include "shared/toast/custom_toast.h"
 #include "support/screenshot.h"
 #include "support/stand_in.h"
+#include "support/api_at.h"
 
 #include <QApplication>
 #include <QCoro/QCoroTask>
@@ -127,7 +128,7 @@ void TestCategoriesTab::initTestCase()
     if (QTest::currentTestFailed())
         return;
     getIt().registerLazySingleton<PixabayRepository>(
-        [] { return std::make_unique<PixabayRepository>(ApiClient::shared()); });
+        [] { return std::make_unique<PixabayRepository>(testsupport::serverClient()); });
     getIt().registerLazySingleton<AppImageProvider>(
         [] { return std::make_unique<AppImageProvider>(getIt().get<PixabayRepository>()); });
     const QString cache = m_dir.filePath(QStringLiteral("pictures"));
@@ -160,9 +161,9 @@ void TestCategoriesTab::startStub()
         return;
     ApiSettings settings = standin::settingsFor(port);
     settings.setBaseUrl(ApiEndpoint::KitchenDisplay, QUrl(standin::urlOf(port)));
-    ApiClient::shared().setSettings(settings);
-    m_repository = std::make_unique<ManageCategoryRepository>(ApiClient::shared());
-    m_menuSyncRepository = std::make_unique<menusync::MenuSyncRepository>(ApiClient::shared());
+    testsupport::serverClient().setSettings(settings);
+    m_repository = std::make_unique<ManageCategoryRepository>(testsupport::serverClient());
+    m_menuSyncRepository = std::make_unique<menusync::MenuSyncRepository>(testsupport::serverClient());
     m_menuSync = std::make_unique<menusync::MenuSyncProvider>(*m_menuSyncRepository);
     m_state = std::make_unique<ManageCategoryProvider>(*m_repository, *m_menuSync, *m_menuSyncRepository);
 }
@@ -304,7 +305,7 @@ void TestCategoriesTab::threeLevelsBuiltRenamedAndPictured()
 
 void TestCategoriesTab::secondSwitchWhileOneRunsSendsNothing()
 {
-    ApiClient &client = ApiClient::shared();
+    ApiClient &client = testsupport::serverClient();
     m_fake = std::make_unique<FakeCategoryRepository>(client);
     m_fake->list = deepTree();
     m_notices = std::make_unique<CountingMenuSync>(client);
@@ -328,7 +329,7 @@ void TestCategoriesTab::secondSwitchWhileOneRunsSendsNothing()
 
 void TestCategoriesTab::deleteAsksFirst()
 {
-    ApiClient &client = ApiClient::shared();
+    ApiClient &client = testsupport::serverClient();
     m_fake = std::make_unique<FakeCategoryRepository>(client);
     m_fake->list = deepTree();
     m_notices = std::make_unique<CountingMenuSync>(client);
@@ -398,9 +399,9 @@ void TestCategoriesTab::dialogRules()
 
     ApiSettings settings;
     settings.setBaseUrl(ApiEndpoint::Admin, QUrl(QStringLiteral("https://admin.example")));
-    ApiClient::shared().setSettings(settings);
-    m_fake = std::make_unique<FakeCategoryRepository>(ApiClient::shared());
-    m_notices = std::make_unique<CountingMenuSync>(ApiClient::shared());
+    testsupport::serverClient().setSettings(settings);
+    m_fake = std::make_unique<FakeCategoryRepository>(testsupport::serverClient());
+    m_notices = std::make_unique<CountingMenuSync>(testsupport::serverClient());
     m_menuSync = std::make_unique<menusync::MenuSyncProvider>(*m_notices);
     m_state = std::make_unique<ManageCategoryProvider>(*m_fake, *m_menuSync, *m_notices);
     std::optional<ManageCategoryItemModel> edited;
@@ -450,9 +451,9 @@ void TestCategoriesTab::pickedPictureRemovedAfterTheSave()
     QFETCH(bool, isEdit);
     QFETCH(bool, fails);
 
-    m_fake = std::make_unique<FakeCategoryRepository>(ApiClient::shared());
+    m_fake = std::make_unique<FakeCategoryRepository>(testsupport::serverClient());
     m_fake->reply = fails ? Reply::Fail : Reply::Accept;
-    m_notices = std::make_unique<CountingMenuSync>(ApiClient::shared());
+    m_notices = std::make_unique<CountingMenuSync>(testsupport::serverClient());
     m_menuSync = std::make_unique<menusync::MenuSyncProvider>(*m_notices);
     m_state = std::make_unique<ManageCategoryProvider>(*m_fake, *m_menuSync, *m_notices);
     std::optional<ManageCategoryItemModel> edited;

@@ -22,6 +22,7 @@
 #include "support/english_texts.h"
 #include "support/manual_timers.h"
 #include "support/screenshot.h"
+#include "support/api_at.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -63,7 +64,7 @@ AssignedChoiceModel assigned(int id, bool mandatory, int maximum)
 
 class FakeChoices final : public managechoice::ManageChoiceRepository {
 public:
-    FakeChoices() : ManageChoiceRepository(ApiClient::shared()) {}
+    FakeChoices() : ManageChoiceRepository(testsupport::serverClient()) {}
     QList<ManageChoiceModel> list;
     QCoro::Task<QList<ManageChoiceModel>> getChoices(QString) override
     {
@@ -74,7 +75,7 @@ public:
 
 class FakeItems final : public ManageItemRepository {
 public:
-    FakeItems() : ManageItemRepository(ApiClient::shared()) {}
+    FakeItems() : ManageItemRepository(testsupport::serverClient()) {}
     QSet<int> refusedIds;
     QStringList calls;
     QCoro::Task<ItemWriteResult> assignChoiceToItem(int choiceGroupId, bool mandatory, qint64 itemId,

@@ -24,6 +24,7 @@
 #include "support/english_texts.h"
 #include "support/manual_timers.h"
 #include "support/screenshot.h"
+#include "support/api_at.h"
 
 #include <QApplication>
 #include <QCoro/QCoroTask>
@@ -72,7 +73,7 @@ AssignedExtraModel assigned(int id, QList<int> extras, bool mandatory = false, b
 
 class FakeExtras final : public manageextra::ManageExtraRepository {
 public:
-    FakeExtras() : ManageExtraRepository(ApiClient::shared()) {}
+    FakeExtras() : ManageExtraRepository(testsupport::serverClient()) {}
     QList<ManageExtraCategoryModel> list;
     QCoro::Task<QList<ManageExtraCategoryModel>> getExtras(QString) override
     {
@@ -83,7 +84,7 @@ public:
 
 class FakeItems final : public ManageItemRepository {
 public:
-    FakeItems() : ManageItemRepository(ApiClient::shared()) {}
+    FakeItems() : ManageItemRepository(testsupport::serverClient()) {}
     QSet<int> refusedIds;
     QStringList calls;
     QCoro::Task<ItemWriteResult> assignExtraToItem(int extraCategoryId, QString extraItemIds, bool mandatory,

@@ -14,7 +14,7 @@
 #include "admin_module/manage_menu/items/repository/manage_item_repository.h"
 #include "admin_module/manage_menu/items/screens/add_item_screen.h"
 #include "admin_module/manage_menu/items/screens/item_form_fields.h"
-#include "admin_module/manage_menu/items/screens/item_form_hooks.h"
+#include "admin_module/manage_menu/items/screens/item_form_parts.h"
 #include "admin_module/manage_menu/items/screens/item_information_section.h"
 #include "admin_module/manage_menu/items/screens/item_sections.h"
 #include "admin_module/manage_menu/menu_screen_support.h"
@@ -37,6 +37,7 @@
 #include "support/english_texts.h"
 #include "support/manual_timers.h"
 #include "support/screenshot.h"
+#include "support/api_at.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -84,7 +85,7 @@ OperationFailure connectionLost()
 
 class FakeVariants final : public managevariant::ManageVariantRepository {
 public:
-    FakeVariants() : ManageVariantRepository(ApiClient::shared()) {}
+    FakeVariants() : ManageVariantRepository(testsupport::serverClient()) {}
 
     QList<ManageVariantModel> list;
     std::optional<OperationFailure> listFailure;
@@ -121,7 +122,7 @@ private:
 
 class FakeItems final : public ManageItemRepository {
 public:
-    FakeItems() : ManageItemRepository(ApiClient::shared()) {}
+    FakeItems() : ManageItemRepository(testsupport::serverClient()) {}
 
     QSet<int> refusedIds;
     std::optional<int> failingId;   // that call throws a lost connection
@@ -202,9 +203,8 @@ void TestVariantAssignment::initTestCase()
     m_variants = menutest::provide<managevariant::ManageVariantRepository, FakeVariants>();
     m_items = menutest::provide<ManageItemRepository, FakeItems>();
     menutest::provideCountingSync(m_notices, m_sync);
-    services.registerInstance<ItemFormHooks>(std::make_unique<ItemFormHooks>());
     setupVariantAssignment();
-    m_pixabay = std::make_unique<PixabayRepository>(ApiClient::shared());
+    m_pixabay = std::make_unique<PixabayRepository>(testsupport::serverClient());
     m_images = std::make_unique<AppImageProvider>(*m_pixabay);
 }
 
@@ -622,7 +622,7 @@ AddItemScreen *TestVariantAssignment::addScreen()
     auto sync = new menusync::MenuSyncProvider(*m_notices);
     auto form = std::make_unique<AddItemFormController>(*m_items, *sync, *m_images);
     sync->setParent(form.get());
-    auto *screen = new AddItemScreen(std::move(form), *m_images, getIt().get<ItemFormHooks>(), [](bool) {});
+    auto *screen = new AddItemScreen(std::move(form), *m_images, [](bool) {});
     navigatorKey().push(screen);
     return screen;
 }

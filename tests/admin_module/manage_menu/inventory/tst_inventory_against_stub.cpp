@@ -15,7 +15,7 @@
 #include "admin_module/manage_menu/items/repository/manage_item_repository.h"
 #include "admin_module/manage_menu/items/screens/add_item_screen.h"
 #include "admin_module/manage_menu/items/screens/edit_item_screen.h"
-#include "admin_module/manage_menu/items/screens/item_form_hooks.h"
+#include "admin_module/manage_menu/items/screens/item_form_parts.h"
 #include "admin_module/manage_menu/items/variant_stock/variant_stock_setup.h"
 #include "admin_module/manage_menu/menu_screen_support.h"
 #include "admin_module/manage_menu/menu_stub_support.h"
@@ -181,6 +181,20 @@ void chooseItemType(QWidget *screen, const char *titleKey)
     QVERIFY(chosen->isSelected());
 }
 
+// The category picker answers with the category the test chose last.
+class ChosenCategory final : public ItemCategoryPicker {
+public:
+    explicit ChosenCategory(const CategoryChoice &chosen) : m_chosen(chosen) {}
+    QCoro::Task<std::optional<CategoryChoice>> pick(QWidget *, std::optional<int>) override
+    {
+        const CategoryChoice chosen = m_chosen;
+        co_return chosen;
+    }
+
+private:
+    const CategoryChoice &m_chosen;
+};
+
 }   // namespace
 
 // A part that must be shown, else the test fails here.
@@ -223,7 +237,6 @@ private:
     std::unique_ptr<menusync::MenuSyncRepository> m_notices;
     std::unique_ptr<PixabayRepository> m_pixabay;
     std::unique_ptr<AppImageProvider> m_images;
-    ItemFormHooks m_hooks;
     CategoryChoice m_category;
     QList<bool> m_closed;
     qint64 m_lastSaved = 0;
@@ -241,14 +254,9 @@ void TestInventoryAgainstStub::initTestCase()
     m_images = std::make_unique<AppImageProvider>(*m_pixabay);
 
     // The edit form's per-variant stock page comes from its own setup.
-    getIt().registerInstance<ItemFormHooks>(std::make_unique<ItemFormHooks>());
     setupVariantStock();
-    m_hooks = getIt().get<ItemFormHooks>();
-    QVERIFY(m_hooks.openVariantStock);
-    m_hooks.pickCategory = [this](QWidget *, std::optional<int>) -> QCoro::Task<std::optional<CategoryChoice>> {
-        const CategoryChoice chosen = m_category;
-        co_return chosen;
-    };
+    QVERIFY(getIt().isRegistered<VariantStockPage>());
+    getIt().registerInstance<ItemCategoryPicker>(std::make_unique<ChosenCategory>(m_category));
 
     menutest::hostScreens(m_host);   // the items list below the forms
 }
@@ -279,7 +287,7 @@ AddItemScreen *TestInventoryAgainstStub::addScreen()
     auto form = std::make_unique<AddItemFormController>(*m_repository, *sync, *m_images);
     sync->setParent(form.get());
     const QPointer<AddItemFormController> held(form.get());
-    auto *screen = new AddItemScreen(std::move(form), *m_images, m_hooks, [this, held](bool saved) {
+    auto *screen = new AddItemScreen(std::move(form), *m_images, [this, held](bool saved) {
         m_closed.append(saved);
         m_lastSaved = held ? held->savedItemId() : 0;
     });
@@ -293,7 +301,7 @@ EditItemScreen *TestInventoryAgainstStub::editScreen(qint64 itemId)
     auto form = std::make_unique<EditItemFormController>(*m_repository, *sync, *m_images);
     sync->setParent(form.get());
     auto *screen =
-        new EditItemScreen(std::move(form), *m_images, m_hooks, itemId, [this](bool saved) { m_closed.append(saved); });
+        new EditItemScreen(std::move(form), *m_images, itemId, [this](bool saved) { m_closed.append(saved); });
     navigatorKey().push(screen);
     return screen;
 }

@@ -24,6 +24,7 @@
 #include "shared/theme/app_style.h"
 #include "shared/toast/custom_toast.h"
 #include "support/screenshot.h"
+#include "support/api_at.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -111,7 +112,7 @@ private slots:
             m_repository->inventoryUnits << unitOf(QString::fromLatin1(code));
         m_syncRepository = std::make_unique<CountingMenuSync>();
         m_sync = std::make_unique<menusync::MenuSyncProvider>(*m_syncRepository);
-        m_pixabay = std::make_unique<PixabayRepository>(ApiClient::shared());
+        m_pixabay = std::make_unique<PixabayRepository>(testsupport::serverClient());
         m_images = std::make_unique<AppImageProvider>(*m_pixabay);
         m_form = std::make_unique<AddItemFormController>(*m_repository, *m_sync, *m_images);
         m_form->applyUnitScope(true, true);

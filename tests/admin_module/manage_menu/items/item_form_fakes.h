@@ -7,6 +7,7 @@
 #include "core/network/api_client.h"
 #include "core/utils/signal_wait.h"
 #include "shared/operation/run_operation.h"
+#include "support/api_at.h"
 
 #include <QCoro/QCoroTask>
 #include <QTimer>
@@ -20,7 +21,7 @@ using CountingMenuSync = menutest::CountingNotices;
 
 class FakeItemRepository final : public manageitem::ManageItemRepository {
 public:
-    FakeItemRepository() : ManageItemRepository(ApiClient::shared()) { release.setSingleShot(true); }
+    FakeItemRepository() : ManageItemRepository(testsupport::serverClient()) { release.setSingleShot(true); }
 
     QCoro::Task<QList<manageitem::ItemUnitModel>> getUnits() override
     {

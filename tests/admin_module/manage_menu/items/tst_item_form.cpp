@@ -16,6 +16,7 @@
 #include "localization/app_localizations.h"
 #include "shared/toast/custom_toast.h"
 #include "support/ui_lookups.h"
+#include "support/api_at.h"
 
 #include <QCoro/QCoroTask>
 #include <QTemporaryDir>
@@ -84,7 +85,7 @@ private slots:
         m_repository = std::make_unique<FakeItemRepository>();
         m_syncRepository = std::make_unique<CountingMenuSync>();
         m_sync = std::make_unique<menusync::MenuSyncProvider>(*m_syncRepository);
-        m_pixabay = std::make_unique<PixabayRepository>(ApiClient::shared());
+        m_pixabay = std::make_unique<PixabayRepository>(testsupport::serverClient());
         m_images = std::make_unique<AppImageProvider>(*m_pixabay);
     }
 

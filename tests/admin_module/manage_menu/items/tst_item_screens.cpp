@@ -26,6 +26,7 @@
 #include "shared/theme/app_style.h"
 #include "shared/toast/custom_toast.h"
 #include "support/screenshot.h"
+#include "support/api_at.h"
 
 #include <QApplication>
 #include <QCoro/QCoroTask>
@@ -54,20 +55,24 @@ AssignedVariantModel variant(int sizeId, const char *name, const char *price, in
     return made;
 }
 
-ItemFormHooks testHooks()
-{
-    ItemFormHooks hooks;
-    hooks.pickCategory = [](QWidget *, std::optional<int>) -> QCoro::Task<std::optional<CategoryChoice>> {
+// The pickers the item screens find in the registry: each answers at once.
+class StartersPicker final : public ItemCategoryPicker {
+public:
+    QCoro::Task<std::optional<CategoryChoice>> pick(QWidget *, std::optional<int>) override
+    {
         co_return CategoryChoice{4, QStringLiteral("Starters")};
-    };
-    hooks.pickVariants = [](QWidget *,
-                            VariantPickRequest request) -> QCoro::Task<std::optional<QList<AssignedVariantModel>>> {
+    }
+};
+
+class HalfAndFullPicker final : public ItemVariantPicker {
+public:
+    QCoro::Task<std::optional<QList<AssignedVariantModel>>> pick(QWidget *, VariantPickRequest request) override
+    {
         QList<AssignedVariantModel> chosen = request.variants;
         chosen << variant(3, "Half", "80") << variant(4, "Full", "140", 1);
         co_return chosen;
-    };
-    return hooks;
-}
+    }
+};
 
 // The window takes the size: the layout follows the window's width.
 void grabTo(QWidget *screen, const QSize &size, const QString &name)
@@ -96,6 +101,8 @@ private slots:
         QVERIFY(menutest::loadLooks());
         QVERIFY(menutest::openPrefs(m_dir, QStringLiteral("1001")));
         menutest::hostScreens(m_host);   // the items list below the form
+        getIt().registerInstance<ItemCategoryPicker>(std::make_unique<StartersPicker>());
+        getIt().registerInstance<ItemVariantPicker>(std::make_unique<HalfAndFullPicker>());
     }
 
     void cleanupTestCase() { QCoro::waitFor(AppPref::flush()); }
@@ -105,7 +112,7 @@ private slots:
         CustomToast::closeAll();
         m_repository = std::make_unique<FakeItemRepository>();
         m_syncRepository = std::make_unique<CountingMenuSync>();
-        m_pixabay = std::make_unique<PixabayRepository>(ApiClient::shared());
+        m_pixabay = std::make_unique<PixabayRepository>(testsupport::serverClient());
         m_images = std::make_unique<AppImageProvider>(*m_pixabay);
         m_closed.clear();
     }
@@ -119,7 +126,7 @@ private slots:
 
     void addScreenFillsAndSaves()
     {
-        AddItemScreen *screen = addScreen(testHooks());
+        AddItemScreen *screen = addScreen();
         auto *info = screen->informationSection();
         QTest::keyClicks(info->nameField()->lineEdit(), QStringLiteral("Masala Dosa"));
         QTest::mouseClick(info->categoryButton(), Qt::LeftButton);
@@ -138,7 +145,7 @@ private slots:
 
     void saveButtonsWaitWhileSaving()
     {
-        AddItemScreen *screen = addScreen(testHooks());
+        AddItemScreen *screen = addScreen();
         screen->form().nameText().setText(QStringLiteral("Tea"));
         screen->form().setCategory(2, QStringLiteral("Drinks"));
         screen->form().priceText().setText(QStringLiteral("10"));
@@ -157,7 +164,7 @@ private slots:
 
     void variantsReplaceThePriceBlock()
     {
-        AddItemScreen *screen = addScreen(testHooks());
+        AddItemScreen *screen = addScreen();
         auto *info = screen->informationSection();
         QTest::keyClicks(info->priceField()->lineEdit(), QStringLiteral("99"));
         QVERIFY(info->priceBlock()->isVisible());
@@ -177,7 +184,7 @@ private slots:
 
     void screenshots()
     {
-        AddItemScreen *add = addScreen(testHooks());
+        AddItemScreen *add = addScreen();
         add->form().nameText().setText(QStringLiteral("Paneer Tikka"));
         grabTo(add, QSize(1280, 800), QStringLiteral("add-1280"));
         grabTo(add, QSize(400, 800), QStringLiteral("add-400"));
@@ -225,7 +232,7 @@ private slots:
             options->setObjectName(QStringLiteral("itemOptions"));
             return options;
         });
-        AddItemScreen *screen = addScreen(testHooks());
+        AddItemScreen *screen = addScreen();
         screen->form().nameText().setText(QStringLiteral("Tea"));
         screen->form().setCategory(2, QStringLiteral("Drinks"));
         screen->form().priceText().setText(QStringLiteral("10"));
@@ -237,13 +244,12 @@ private slots:
     }
 
 private:
-    AddItemScreen *addScreen(ItemFormHooks hooks)
+    AddItemScreen *addScreen()
     {
         auto sync = new menusync::MenuSyncProvider(*m_syncRepository);
         auto form = std::make_unique<AddItemFormController>(*m_repository, *sync, *m_images);
         sync->setParent(form.get());
-        auto *screen = new AddItemScreen(std::move(form), *m_images, std::move(hooks),
-                                         [this](bool saved) { m_closed.append(saved); });
+        auto *screen = new AddItemScreen(std::move(form), *m_images, [this](bool saved) { m_closed.append(saved); });
         navigatorKey().push(screen);
         return screen;
     }
@@ -253,8 +259,8 @@ private:
         auto sync = new menusync::MenuSyncProvider(*m_syncRepository);
         auto form = std::make_unique<EditItemFormController>(*m_repository, *sync, *m_images);
         sync->setParent(form.get());
-        auto *screen = new EditItemScreen(std::move(form), *m_images, testHooks(), itemId,
-                                          [this](bool saved) { m_closed.append(saved); });
+        auto *screen =
+            new EditItemScreen(std::move(form), *m_images, itemId, [this](bool saved) { m_closed.append(saved); });
         navigatorKey().push(screen);
         return screen;
     }

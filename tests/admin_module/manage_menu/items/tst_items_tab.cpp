@@ -25,6 +25,7 @@
 #include "shared/toast/custom_toast.h"
 #include "support/screenshot.h"
 #include "support/ui_lookups.h"
+#include "support/api_at.h"
 
 #include <QApplication>
 #include <QCoro/QCoroSignal>
@@ -399,7 +400,7 @@ void TestItemsTab::thumbnailAddress()
         QCOMPARE(url.toString(QUrl::FullyEncoded), address);
         return;
     }
-    QString folder = ApiClient::shared().settings().baseUrl(ApiEndpoint::Admin).toString(QUrl::FullyEncoded);
+    QString folder = testsupport::serverClient().settings().baseUrl(ApiEndpoint::Admin).toString(QUrl::FullyEncoded);
     if (!folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('/');
     QCOMPARE(url.toString(QUrl::FullyEncoded), folder + QStringLiteral("FoodItemImages/") + inFolder);

@@ -33,6 +33,7 @@
 #include "shared/toast/custom_toast.h"
 #include "support/screenshot.h"
 #include "support/ui_lookups.h"
+#include "support/api_at.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -135,7 +136,7 @@ private slots:
         m_repository = std::make_unique<FakeItemRepository>();
         m_repository->inventoryUnits = {kKilogram, kGram};
         m_syncRepository = std::make_unique<CountingMenuSync>();
-        m_pixabay = std::make_unique<PixabayRepository>(ApiClient::shared());
+        m_pixabay = std::make_unique<PixabayRepository>(testsupport::serverClient());
         m_images = std::make_unique<AppImageProvider>(*m_pixabay);
         m_closed.clear();
     }

@@ -18,7 +18,7 @@ void provideEditorEntries(nav::Registry &registry)
         di::ServiceRegistry &registered = getIt();
         EditorContext context{registered.get<MainPageProvider>(), registered.get<AddServiceProvider>(),
                               registered.get<ServiceProvider>(),  registered.get<ApiRepository>(),
-                              localdb::LocalStore::global(),      registered.get<QRDownloadService>()};
+                              getIt().get<localdb::LocalStore>(), registered.get<QRDownloadService>()};
         return new MainPage(context);
     });
 }

@@ -6,7 +6,7 @@ namespace managecategory {
 
 QUrl categoryImageUrl(const QString &fileName)
 {
-    QUrl url = ApiClient::shared().settings().baseUrl(ApiEndpoint::Admin);
+    QUrl url = serverSettings().baseUrl(ApiEndpoint::Admin);
     QString base = url.path();
     if (!base.endsWith(QLatin1Char('/')))
         base += QLatin1Char('/');

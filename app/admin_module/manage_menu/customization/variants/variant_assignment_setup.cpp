@@ -4,7 +4,7 @@
 #include "admin_module/manage_menu/customization/assignment_push.h"
 #include "admin_module/manage_menu/customization/variants/assign_variant_screen.h"
 #include "admin_module/manage_menu/items/repository/manage_item_repository.h"
-#include "admin_module/manage_menu/items/screens/item_form_hooks.h"
+#include "admin_module/manage_menu/items/screens/item_form_parts.h"
 #include "admin_module/manage_menu/variants/repository/manage_variant_repository.h"
 #include "core/di/service_registry.h"
 
@@ -38,10 +38,13 @@ QCoro::Task<std::optional<QList<AssignedVariantModel>>> assignVariantsToStoredIt
     co_return result;
 }
 
-void setupVariantAssignment()
-{
-    getIt().get<ItemFormHooks>().pickVariants =
-        [](QWidget *, VariantPickRequest request) -> QCoro::Task<std::optional<QList<AssignedVariantModel>>> {
+namespace {
+
+// The item form's variants are chosen on the variant assignment screen.
+class VariantAssignmentPicker final : public ItemVariantPicker {
+public:
+    QCoro::Task<std::optional<QList<AssignedVariantModel>>> pick(QWidget *, VariantPickRequest request) override
+    {
         AssignVariantOptions options;
         options.itemId = request.itemId;
         options.itemName = std::move(request.itemName);
@@ -52,7 +55,15 @@ void setupVariantAssignment()
         auto opening = openVariantAssignment(std::move(options));
         std::optional<QList<AssignedVariantModel>> result = co_await std::move(opening);
         co_return result;
-    };
+    }
+};
+
+}   // namespace
+
+void setupVariantAssignment()
+{
+    getIt().registerLazySingleton<ItemVariantPicker>(
+        [] { return std::unique_ptr<ItemVariantPicker>(std::make_unique<VariantAssignmentPicker>()); });
 }
 
 }   // namespace manageitem

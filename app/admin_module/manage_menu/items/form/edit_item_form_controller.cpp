@@ -178,7 +178,7 @@ QString EditItemFormController::priceTextOf(double value)
 
 QString EditItemFormController::storedImageUrl(const QString &fileName)
 {
-    QUrl url = ApiClient::shared().settings().baseUrl(ApiEndpoint::Admin);
+    QUrl url = serverSettings().baseUrl(ApiEndpoint::Admin);
     QString base = url.path();
     if (!base.endsWith(QLatin1Char('/')))
         base += QLatin1Char('/');

@@ -9,6 +9,7 @@
 #include "admin_module/manage_menu/items/screens/item_information_section.h"
 #include "admin_module/manage_menu/items/screens/item_sections.h"
 #include "admin_module/manage_menu/items/screens/order_limits_section.h"
+#include "core/di/service_registry.h"
 #include "localization/app_localizations.h"
 #include "shared/controls/busy_button.h"
 #include "shared/navigation/app_registry.h"
@@ -33,10 +34,10 @@ std::optional<QString> deductUnitOf(const ItemInventoryController &stock)
 
 }   // namespace
 
-AddItemScreen::AddItemScreen(std::unique_ptr<AddItemFormController> form, AppImageProvider &images, ItemFormHooks hooks,
+AddItemScreen::AddItemScreen(std::unique_ptr<AddItemFormController> form, AppImageProvider &images,
                              std::function<void(bool saved)> closed, QWidget *parent)
     : ItemFormScreen(l10n::tr("managemenu_add_new_item"), std::move(closed), parent), m_form(std::move(form)),
-      m_images(images), m_hooks(std::move(hooks))
+      m_images(images)
 {
     setObjectName(QStringLiteral("addItemScreen"));
     connect(m_form.get(), &ItemFormController::changed, this, &AddItemScreen::refreshActions);
@@ -51,9 +52,9 @@ QWidget *AddItemScreen::buildSections(bool phone)
     ItemInformationSection::Options options;
     options.phone = phone;
     options.variantSummary = true;
-    if (m_hooks.pickVariants)
+    if (getIt().isRegistered<ItemVariantPicker>())
         options.onAddVariant = [this] { openVariantPicker(); };
-    options.pickCategory = m_hooks.pickCategory;
+    options.categories = getIt().find<ItemCategoryPicker>();
     QVBoxLayout *column = openItemSections(sections, *m_form, m_images, std::move(options), m_information);
     TrackInventorySection::Inputs stock;
     stock.isMobile = phone;
@@ -156,7 +157,7 @@ void AddItemScreen::openVariantPicker()
 
 QCoro::Task<> AddItemScreen::pickVariants()
 {
-    VariantPicker picker = m_hooks.pickVariants;
+    ItemVariantPicker *picker = getIt().find<ItemVariantPicker>();
     if (!picker)
         co_return;
     const ItemInventoryController &stock = m_form->inventory();
@@ -168,7 +169,7 @@ QCoro::Task<> AddItemScreen::pickVariants()
     request.askDeductQty = stock.isTracking() && stock.level() == InventoryLevel::item;
     request.deductUnit = deductUnitOf(stock);
     QPointer<AddItemScreen> self(this);
-    auto picking = picker(this, std::move(request));
+    auto picking = picker->pick(this, std::move(request));
     const std::optional<QList<AssignedVariantModel>> chosen = co_await std::move(picking);
     if (self && chosen)
         m_form->variants().replace(*chosen);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "admin_module/manage_menu/items/screens/item_form_hooks.h"
+#include "admin_module/manage_menu/items/screens/item_form_parts.h"
 #include "admin_module/manage_menu/items/screens/item_form_screen.h"
 
 #include <QCoro/QCoroTask>
@@ -22,7 +22,8 @@ class AddItemScreen : public ItemFormScreen {
     Q_OBJECT
 
 public:
-    AddItemScreen(std::unique_ptr<AddItemFormController> form, AppImageProvider &images, ItemFormHooks hooks,
+    // The pickers come from the service registry (item_form_parts.h).
+    AddItemScreen(std::unique_ptr<AddItemFormController> form, AppImageProvider &images,
                   std::function<void(bool saved)> closed, QWidget *parent = nullptr);
     ~AddItemScreen() override;
 
@@ -44,7 +45,6 @@ private:
 
     std::unique_ptr<AddItemFormController> m_form;
     AppImageProvider &m_images;
-    ItemFormHooks m_hooks;
     ItemInformationSection *m_information = nullptr;
     BusyButton *m_quickAdd = nullptr;
     BusyButton *m_addMoreInfo = nullptr;

@@ -8,6 +8,7 @@
 #include "admin_module/manage_menu/items/screens/item_information_section.h"
 #include "admin_module/manage_menu/items/screens/item_sections.h"
 #include "admin_module/manage_menu/items/screens/order_limits_section.h"
+#include "core/di/service_registry.h"
 #include "localization/app_localizations.h"
 #include "shared/controls/busy_button.h"
 #include "shared/loader/common_loader.h"
@@ -19,11 +20,10 @@
 
 namespace manageitem {
 
-EditItemScreen::EditItemScreen(std::unique_ptr<EditItemFormController> form, AppImageProvider &images,
-                               ItemFormHooks hooks, qint64 itemId, std::function<void(bool saved)> closed,
-                               QWidget *parent)
+EditItemScreen::EditItemScreen(std::unique_ptr<EditItemFormController> form, AppImageProvider &images, qint64 itemId,
+                               std::function<void(bool saved)> closed, QWidget *parent)
     : ItemFormScreen(l10n::tr("managemenu_edit_item_1"), std::move(closed), parent), m_form(std::move(form)),
-      m_images(images), m_hooks(std::move(hooks)), m_itemId(itemId)
+      m_images(images), m_itemId(itemId)
 {
     setObjectName(QStringLiteral("editItemScreen"));
     connect(m_form.get(), &ItemFormController::changed, this, &EditItemScreen::onFormChanged);
@@ -90,9 +90,9 @@ QWidget *EditItemScreen::buildSections(bool phone)
     options.phone = phone;
     // The edit screen's variants belong to the item's options.
     options.variantSummary = false;
-    if (m_hooks.pickVariants)
+    if (getIt().isRegistered<ItemVariantPicker>())
         options.onAddVariant = [this] { openVariants(); };
-    options.pickCategory = m_hooks.pickCategory;
+    options.categories = getIt().find<ItemCategoryPicker>();
     QVBoxLayout *column = openItemSections(sections, *m_form, m_images, std::move(options), m_information);
     TrackInventorySection::Inputs stock;
     stock.isMobile = phone;
@@ -102,9 +102,9 @@ QWidget *EditItemScreen::buildSections(bool phone)
     stock.lockedLevel = m_form->storedLevel();
     column->addWidget(new TrackInventorySection(*m_form, std::move(stock), sections));
     column->addWidget(new OrderLimitsSection(m_form->orderLimits(), phone, sections));
-    if (m_hooks.optionsCard) {
+    if (ItemOptionsCard *optionsCard = getIt().find<ItemOptionsCard>()) {
         const ItemOptionsCardParts parts =
-            m_hooks.optionsCard(m_form->options(), m_itemId, m_form->itemName(), phone, [this] { openVariants(); });
+            optionsCard->build(m_form->options(), m_itemId, m_form->itemName(), phone, [this] { openVariants(); });
         auto *card = new AddItemSectionCard(l10n::tr("managemenu_item_options"), phone, sections);
         card->setObjectName(QStringLiteral("itemOptionsCard"));
         card->setTrailing(parts.trailing);
@@ -123,10 +123,10 @@ void EditItemScreen::openVariants()
 
 QCoro::Task<> EditItemScreen::openVariantStock()
 {
-    VariantStockOpener opener = m_hooks.openVariantStock;
-    if (!opener)
+    VariantStockPage *page = getIt().find<VariantStockPage>();
+    if (!page)
         co_return;
-    auto opening = opener(this, *m_form);
+    auto opening = page->open(this, *m_form);
     co_await std::move(opening);
 }
 
@@ -175,7 +175,7 @@ QCoro::Task<> EditItemScreen::save()
 
 QCoro::Task<> EditItemScreen::pickVariants()
 {
-    VariantPicker picker = m_hooks.pickVariants;
+    ItemVariantPicker *picker = getIt().find<ItemVariantPicker>();
     // Per-variant stock is edited in the variant stock views.
     if (!picker || m_form->isVariantLevel())
         co_return;
@@ -189,7 +189,7 @@ QCoro::Task<> EditItemScreen::pickVariants()
     if (unit)
         request.deductUnit = unit->unitCode.isEmpty() ? unit->unitName : unit->unitCode;
     QPointer<EditItemScreen> self(this);
-    auto picking = picker(this, std::move(request));
+    auto picking = picker->pick(this, std::move(request));
     const std::optional<QList<AssignedVariantModel>> chosen = co_await std::move(picking);
     if (!self || !chosen)
         co_return;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "admin_module/manage_menu/items/screens/item_form_hooks.h"
+#include "admin_module/manage_menu/items/screens/item_form_parts.h"
 #include "admin_module/manage_menu/items/screens/item_form_screen.h"
 
 #include <QCoro/QCoroTask>
@@ -23,8 +23,9 @@ class EditItemScreen : public ItemFormScreen {
     Q_OBJECT
 
 public:
-    EditItemScreen(std::unique_ptr<EditItemFormController> form, AppImageProvider &images, ItemFormHooks hooks,
-                   qint64 itemId, std::function<void(bool saved)> closed, QWidget *parent = nullptr);
+    // The pickers and parts come from the service registry (item_form_parts.h).
+    EditItemScreen(std::unique_ptr<EditItemFormController> form, AppImageProvider &images, qint64 itemId,
+                   std::function<void(bool saved)> closed, QWidget *parent = nullptr);
     ~EditItemScreen() override;
 
     EditItemFormController &form() const { return *m_form; }
@@ -48,7 +49,6 @@ private:
 
     std::unique_ptr<EditItemFormController> m_form;
     AppImageProvider &m_images;
-    ItemFormHooks m_hooks;
     qint64 m_itemId;
     ItemInformationSection *m_information = nullptr;
     BusyButton *m_update = nullptr;

@@ -6,7 +6,7 @@
 #include "admin_module/manage_menu/items/repository/manage_item_repository.h"
 #include "admin_module/manage_menu/items/screens/add_item_screen.h"
 #include "admin_module/manage_menu/items/screens/edit_item_screen.h"
-#include "admin_module/manage_menu/items/screens/item_form_hooks.h"
+#include "admin_module/manage_menu/items/screens/item_form_parts.h"
 #include "core/di/service_registry.h"
 #include "shared/image_dialogs/app_image_provider.h"
 #include "core/network/api_client.h"
@@ -31,18 +31,17 @@ std::unique_ptr<Form> newForm()
 void setupItemForm()
 {
     di::ServiceRegistry &services = getIt();
-    services.registerInstance<ItemFormHooks>(std::make_unique<ItemFormHooks>());
     services.registerFactory<AddItemFormController>([] { return newForm<AddItemFormController>(); });
     services.registerFactory<EditItemFormController>([] { return newForm<EditItemFormController>(); });
 
     nav::Registry &registry = nav::registry();
     registry.provide<nav::Id::AddMenuItem>([](std::function<void(bool saved)> closed) -> QWidget * {
         return new AddItemScreen(getIt().create<AddItemFormController>(), getIt().get<AppImageProvider>(),
-                                 getIt().get<ItemFormHooks>(), std::move(closed));
+                                 std::move(closed));
     });
     registry.provide<nav::Id::EditMenuItem>([](qint64 itemId, std::function<void(bool saved)> closed) -> QWidget * {
-        return new EditItemScreen(getIt().create<EditItemFormController>(), getIt().get<AppImageProvider>(),
-                                  getIt().get<ItemFormHooks>(), itemId, std::move(closed));
+        return new EditItemScreen(getIt().create<EditItemFormController>(), getIt().get<AppImageProvider>(), itemId,
+                                  std::move(closed));
     });
 }
 

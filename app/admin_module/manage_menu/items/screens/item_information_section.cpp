@@ -58,11 +58,11 @@ QString unitText(const ItemUnitModel &unit)
 
 // Runs the picker and takes its choice into the form, unless the field is
 // gone by then. One picker at a time in the whole program.
-QCoro::Task<> runCategoryPicker(QPointer<QWidget> field, CategoryPicker picker, QPointer<ItemFormController> form)
+QCoro::Task<> runCategoryPicker(QPointer<QWidget> field, ItemCategoryPicker *picker, QPointer<ItemFormController> form)
 {
     const auto release = qScopeGuard([] { s_pickingCategory = false; });
     try {
-        auto picking = picker(field, form ? form->categoryId() : std::nullopt);
+        auto picking = picker->pick(field, form ? form->categoryId() : std::nullopt);
         const std::optional<CategoryChoice> choice = co_await std::move(picking);
         if (!choice || !field || !form)
             co_return;
@@ -96,7 +96,7 @@ ItemInformationSection::ItemInformationSection(ItemFormController &form, AppImag
     m_category->setObjectName(QStringLiteral("itemCategory"));
     m_category->setProperty("variant", "itemPickerBox");
     m_category->setFixedHeight(50);
-    m_category->setEnabled(bool(m_options.pickCategory));
+    m_category->setEnabled(m_options.categories != nullptr);
     connect(m_category, &QPushButton::clicked, this, &ItemInformationSection::pickCategory);
     auto *categoryField = new QWidget(body);
     auto *categoryColumn = new QVBoxLayout(categoryField);
@@ -313,10 +313,10 @@ void ItemInformationSection::refreshPricing()
 
 void ItemInformationSection::pickCategory()
 {
-    if (s_pickingCategory || !m_options.pickCategory)
+    if (s_pickingCategory || !m_options.categories)
         return;
     s_pickingCategory = true;
-    auto picking = runCategoryPicker(QPointer<QWidget>(this), m_options.pickCategory, QPointer(&m_form));
+    auto picking = runCategoryPicker(QPointer<QWidget>(this), m_options.categories, QPointer(&m_form));
     Q_UNUSED(picking);
 }
 

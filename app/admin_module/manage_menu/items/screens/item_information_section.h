@@ -1,7 +1,7 @@
 #pragma once
 
 #include "admin_module/manage_menu/items/cards/item_form_cards.h"
-#include "admin_module/manage_menu/items/screens/item_form_hooks.h"
+#include "admin_module/manage_menu/items/screens/item_form_parts.h"
 
 #include <QList>
 
@@ -32,7 +32,8 @@ public:
         // The add screen shows the variant summary in place of the prices.
         bool variantSummary = false;
         std::function<void()> onAddVariant;
-        CategoryPicker pickCategory;
+        // The category picker; without one the category field is disabled.
+        ItemCategoryPicker *categories = nullptr;
     };
 
     ItemInformationSection(ItemFormController &form, AppImageProvider &images, Options options,

@@ -1,6 +1,6 @@
 #include "admin_module/manage_menu/items/variant_stock/variant_stock_setup.h"
 
-#include "admin_module/manage_menu/items/screens/item_form_hooks.h"
+#include "admin_module/manage_menu/items/screens/item_form_parts.h"
 #include "admin_module/manage_menu/items/variant_stock/variant_stock_screen.h"
 #include "core/di/service_registry.h"
 #include "core/utils/completion_token.h"
@@ -10,9 +10,13 @@
 
 namespace manageitem {
 
-void setupVariantStock()
-{
-    getIt().get<ItemFormHooks>().openVariantStock = [](QWidget *, EditItemFormController &form) -> QCoro::Task<bool> {
+namespace {
+
+// The edit form's variant stock: the page pushed over the form until it closes.
+class VariantStockScreenPage final : public VariantStockPage {
+public:
+    QCoro::Task<bool> open(QWidget *, EditItemFormController &form) override
+    {
         struct Waiting {
             asyncutil::CompletionToken done;
             bool saved = false;
@@ -27,7 +31,15 @@ void setupVariantStock()
         co_await done;
         const bool saved = waiting->saved;
         co_return saved;
-    };
+    }
+};
+
+}   // namespace
+
+void setupVariantStock()
+{
+    getIt().registerLazySingleton<VariantStockPage>(
+        [] { return std::unique_ptr<VariantStockPage>(std::make_unique<VariantStockScreenPage>()); });
 }
 
 }   // namespace manageitem

@@ -20,7 +20,7 @@ QUrl itemImageUrl(const std::optional<QString> &imageName)
         return {};
     if (name.startsWith(QLatin1String("http")))
         return QUrl(name);
-    QUrl url = ApiClient::shared().settings().baseUrl(ApiEndpoint::Admin);
+    QUrl url = serverSettings().baseUrl(ApiEndpoint::Admin);
     QString base = url.path();
     if (!base.endsWith(QLatin1Char('/')))
         base += QLatin1Char('/');

@@ -2,22 +2,19 @@
 
 #include "localization/app_keys.h"
 #include "shared/dialogs/dialog_parts.h"
+#include "shared/dialogs/saved_file.h"
 #include "shared/responsive.h"
-#include "shared/svg_picture.h"
 #include "shared/theme/app_text_styles.h"
 #include "shared/theme/app_theme.h"
 #include "shared/toast/custom_toast.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
-#include <QProcess>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QResizeEvent>
 #include <QTextLayout>
 #include <QToolButton>
@@ -26,18 +23,6 @@
 namespace reports {
 
 namespace {
-
-ExportedFileDialog::FileOpener &fileOpener()
-{
-    static ExportedFileDialog::FileOpener opener;
-    return opener;
-}
-
-QString &openerProgram()
-{
-    static QString program;
-    return program;
-}
 
 QString couldNotOpen(const QString &reason)
 {
@@ -56,6 +41,25 @@ QString openerExitReason(const QString &program, int code)
         return l10n::fillTokens(l10n::tr("report_opener_exit_code"),
                                 {{"{program}", program}, {"{code}", QString::number(code)}});
     }
+}
+
+QString failureReason(const savedfile::OpenFailure &failure)
+{
+    using Kind = savedfile::OpenFailure::Kind;
+    switch (failure.kind) {
+    case Kind::NoProgram:
+        return l10n::fillTokens(l10n::tr("report_no_program_to_open_files"), {{"{program}", failure.program}});
+    case Kind::NotStarted:
+        return l10n::fillTokens(l10n::tr("report_opener_not_started"),
+                                {{"{program}", failure.program}, {"{reason}", failure.detail}});
+    case Kind::Crashed:
+        return l10n::fillTokens(l10n::tr("report_opener_crashed"), {{"{program}", failure.program}});
+    case Kind::ExitCode:
+        return openerExitReason(failure.program, failure.code);
+    case Kind::NoApplication:
+        break;
+    }
+    return l10n::tr("report_no_application_for_file");
 }
 
 // A path on at most two lines, broken at a blank where it can and anywhere
@@ -165,8 +169,6 @@ ExportedFileDialog::ExportedFileDialog(QString path, const QString &message, QWi
     layout->setContentsMargins(kSpacing, kSpacing / 2, kSpacing, kSpacing);
     layout->setSpacing(12);
 
-    auto *top = new QHBoxLayout;
-    top->addStretch(1);
     m_close = new QToolButton(this);
     m_close->setObjectName(QStringLiteral("closeIcon"));
     m_close->setProperty("variant", "softSquare");
@@ -175,14 +177,8 @@ ExportedFileDialog::ExportedFileDialog(QString path, const QString &message, QWi
     m_close->setFixedSize(30, 30);
     m_close->setAutoRaise(true);
     connect(m_close, &QToolButton::clicked, this, &QDialog::reject);
-    top->addWidget(m_close);
-    layout->addLayout(top);
-
-    auto *picture = new QLabel(this);
-    picture->setObjectName(QStringLiteral("successPicture"));
-    picture->setPixmap(svgPixmap(QStringLiteral("assets/updateSuccessful.svg"), QSize(kPictureSize, kPictureSize)));
-    picture->setFixedSize(kPictureSize, kPictureSize);
-    layout->addWidget(picture, 0, Qt::AlignHCenter);
+    layout->addLayout(savedfile::closeRow(m_close));
+    layout->addWidget(savedfile::successPicture(kPictureSize, this), 0, Qt::AlignHCenter);
 
     auto *heading = new QLabel(message, this);
     heading->setObjectName(QStringLiteral("exportedMessage"));
@@ -231,76 +227,16 @@ void ExportedFileDialog::openFile()
         CustomToast::showFailedCustomToast(couldNotOpen(l10n::tr("report_file_no_longer_there")));
         return;
     }
-    const FileOpener &opener = fileOpener();
-    const QUrl url = QUrl::fromLocalFile(m_path);
-#if defined(Q_OS_LINUX)
-    if (!opener) {
-        openWithProgram();
-        return;
-    }
-#endif
-    if (!(opener ? opener(url) : QDesktopServices::openUrl(url))) {
-        CustomToast::showFailedCustomToast(couldNotOpen(l10n::tr("report_no_application_for_file")));
-        return;
-    }
-    accept();
-}
-
-void ExportedFileDialog::openWithProgram()
-{
-    const QString name = openerProgram().isEmpty() ? QStringLiteral("xdg-open") : openerProgram();
-    const QString program = QFileInfo(name).isAbsolute() ? name : QStandardPaths::findExecutable(name);
-    if (program.isEmpty() || !QFileInfo(program).isExecutable()) {
-        CustomToast::showFailedCustomToast(
-            couldNotOpen(l10n::fillTokens(l10n::tr("report_no_program_to_open_files"), {{"{program}", name}})));
-        return;
-    }
-    // Not the dialog's child: closing the dialog must not end the opener
-    // (nor the application it may stay in front of).
-    auto *process = new QProcess;
-    process->setProgram(program);
-    process->setArguments({m_path});
-    process->setStandardInputFile(QProcess::nullDevice());
-    process->setStandardOutputFile(QProcess::nullDevice());
     const QPointer<ExportedFileDialog> dialog(this);
     m_open->setEnabled(false);
-    const auto done = [dialog] {
+    savedfile::openSavedFile(m_path, [dialog](const std::optional<savedfile::OpenFailure> &failure) {
         if (dialog)
             dialog->m_open->setEnabled(true);
-    };
-    connect(process, &QProcess::errorOccurred, process, [process, name, done](QProcess::ProcessError error) {
-        if (error != QProcess::FailedToStart)
-            return;   // a crash ends in finished() too
-        CustomToast::showFailedCustomToast(couldNotOpen(l10n::fillTokens(
-            l10n::tr("report_opener_not_started"), {{"{program}", name}, {"{reason}", process->errorString()}})));
-        done();
-        process->deleteLater();
+        if (failure)
+            CustomToast::showFailedCustomToast(couldNotOpen(failureReason(*failure)));
+        else if (dialog)
+            dialog->accept();
     });
-    connect(process, &QProcess::finished, process,
-            [process, dialog, name, done](int code, QProcess::ExitStatus status) {
-                done();
-                process->deleteLater();
-                if (status == QProcess::NormalExit && code == 0) {
-                    if (dialog)
-                        dialog->accept();
-                    return;
-                }
-                CustomToast::showFailedCustomToast(
-                    couldNotOpen(status == QProcess::CrashExit
-                                     ? l10n::fillTokens(l10n::tr("report_opener_crashed"), {{"{program}", name}})
-                                     : openerExitReason(name, code)));
-            });
-    process->start();
-}
-
-void ExportedFileDialog::setFileOpener(FileOpener opener)
-{
-    fileOpener() = std::move(opener);
-}
-
-void ExportedFileDialog::setOpenerProgram(QString program)
-{
-    openerProgram() = std::move(program);
 }
 
 }   // namespace reports

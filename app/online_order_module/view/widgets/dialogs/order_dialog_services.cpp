@@ -48,14 +48,16 @@ OrderDialogServices OrderDialogServices::fromRegistry()
     found.tables = services.find<ordering::TableStateProvider>();
     found.connectivity = services.find<ConnectivityProvider>();
     found.paymentMethods = [] {
-        return localdb::LocalStore::global()
+        return getIt()
+            .get<localdb::LocalStore>()
             .box<shop::OfflinePaymentMethodDataModel>(QString::fromLatin1(shop::kPaymentMethodBox))
             .values();
     };
     found.storedTables = [] {
         QStringList ids;
         const QList<shop::OfflineTableListModel> tables =
-            localdb::LocalStore::global()
+            getIt()
+                .get<localdb::LocalStore>()
                 .box<shop::OfflineTableListModel>(QString::fromLatin1(shop::kTableListBox))
                 .values();
         for (const shop::OfflineTableListModel &table : tables)

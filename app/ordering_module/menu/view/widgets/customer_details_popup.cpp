@@ -130,7 +130,7 @@ CustomerDetailsPopup::CustomerDetailsPopup(CartProvider &cart, CheckOutCustomerP
 
 CustomerDetailsPopup *CustomerDetailsPopup::present(QWidget *parent)
 {
-    localdb::LocalStore *store = &localdb::LocalStore::global();
+    localdb::LocalStore *store = &getIt().get<localdb::LocalStore>();
     QWidget *host = parent ? parent : navigatorKey().context();
     auto *popup = new CustomerDetailsPopup(getIt().get<CartProvider>(), getIt().get<CheckOutCustomerProvider>(),
                                            getIt().get<ordering::CustomerLookup>(), store, host);

@@ -16,7 +16,7 @@ QUrl menuPictureUrl(PictureFolder folder, const QString &fileName)
     const char *path = folder == PictureFolder::items   ? "FoodItemImages"
                        : folder == PictureFolder::deals ? "DealImage"
                                                         : "CategoryImages";
-    QUrl url = ApiClient::shared().settings().baseUrl(ApiEndpoint::Admin);
+    QUrl url = serverSettings().baseUrl(ApiEndpoint::Admin);
     QString base = url.path();
     if (!base.endsWith(QLatin1Char('/')))
         base += QLatin1Char('/');

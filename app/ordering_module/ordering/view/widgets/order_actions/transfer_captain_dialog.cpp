@@ -1,5 +1,6 @@
 #include "ordering_module/ordering/view/widgets/order_actions/transfer_captain_dialog.h"
 
+#include "core/di/service_registry.h"
 #include "core/local_db/local_store.h"
 #include "localization/app_keys.h"
 #include "localization/app_localizations.h"
@@ -228,7 +229,7 @@ QCoro::Task<bool> TransferCaptainDialog::transferTo(int captainId)
 
 void TransferCaptainDialog::show(QWidget *context, ActiveOrderProvider &orders, const orders::ActiveOrderModel &order)
 {
-    auto *dialog = new TransferCaptainDialog(orders, order, storedCaptains(localdb::LocalStore::global()),
+    auto *dialog = new TransferCaptainDialog(orders, order, storedCaptains(getIt().get<localdb::LocalStore>()),
                                              context ? context->window() : nullptr);
     // A popup closes on a tap outside it.
     dialog->setWindowFlags(Qt::Popup);
