@@ -153,6 +153,13 @@ struct Times {
         cpuUs.push_back(sample.cpuUs);
     }
 
+    double cpuMedianMs() const
+    {
+        std::vector<double> cpu = cpuUs;
+        std::sort(cpu.begin(), cpu.end());
+        return cpu.empty() ? 0 : cpu[cpu.size() / 2] / 1000.0;
+    }
+
     void print(const char *what) const
     {
         if (elapsedUs.empty()) {
@@ -250,19 +257,29 @@ int main(int argc, char **argv)
             untilPainted(counter);
             const qsizetype before = rows();
             qsizetype after = before;
+            // This position's own keys, for its line.
+            Times key;
+            Times backspace;
+            Times none;
             for (int round = 0; round < rounds; ++round) {
                 const Sample typing = timedKey(field, Qt::Key_unknown, typed.at(length), counter);
                 after = rows();
                 (after < before ? narrowing : unchanged).add(typing);
+                key.add(typing);
                 const Sample erasing = timedKey(field, Qt::Key_Backspace, QChar(), counter);
                 (rows() > after ? widening : unchanged).add(erasing);
+                backspace.add(erasing);
                 // No item's name or category has a "q".
-                nothing.add(timedKey(field, Qt::Key_unknown, QLatin1Char('q'), counter));
+                const Sample matchless = timedKey(field, Qt::Key_unknown, QLatin1Char('q'), counter);
+                nothing.add(matchless);
+                none.add(matchless);
                 QTest::keyClick(field, Qt::Key_Backspace);
                 untilPainted(counter);
             }
-            std::printf("  \"%s\" + \"%s\": %lld rows, then %lld\n", qPrintable(typed.left(length)),
-                        qPrintable(QString(typed.at(length))), qlonglong(before), qlonglong(after));
+            std::printf(
+                "  %-14s %4lld -> %4lld rows   key %6.2f ms   backspace %6.2f ms   \"q\" %6.2f ms (processor)\n",
+                qPrintable(QStringLiteral("\"%1\" + \"%2\"").arg(typed.left(length), typed.at(length))),
+                qlonglong(before), qlonglong(after), key.cpuMedianMs(), backspace.cpuMedianMs(), none.cpuMedianMs());
         }
     }
     narrowing.print("key that narrows");
