@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QList>
-#include <QSet>
 #include <QString>
 #include <QVariant>
 
@@ -31,6 +31,10 @@ public:
 protected:
     RecordTableModelBase(QList<QString> headerKeys, QObject *parent);
     void emitRowChanged(int row);
+    // Which of the rows with a new place (-1: none) keep their place: the
+    // longest run of them, in row order, whose new places are in order too.
+    // The others have to move.
+    static QList<bool> rowsInOrder(const QList<int> &places);
 
 private:
     QList<QString> m_headerKeys;
@@ -50,9 +54,10 @@ struct RecordColumn {
 };
 
 // A list of records of one type shown through a table of columns. Records
-// are told apart by a key; every change touches only its own row, so views
-// keep their selection and scroll position and never see a reset for a
-// single change.
+// are told apart by a key, unique in the list; every change touches only its
+// own rows, so views keep their selection and scroll position and never see
+// a reset for a change of rows. A key's row is looked up in a key index kept
+// with the records.
 template<typename Record>
 class RecordTableModel : public RecordTableModelBase {
 public:
@@ -64,13 +69,13 @@ public:
     {
     }
 
-    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : int(m_records.size()); }
+    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : shownCount(); }
 
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override
     {
-        if (!index.isValid() || index.row() >= m_records.size() || index.column() >= m_columns.size())
+        if (!index.isValid() || index.row() >= shownCount() || index.column() >= m_columns.size())
             return {};
-        const Record &record = m_records.at(index.row());
+        const Record &record = at(index.row());
         const Column &column = m_columns.at(index.column());
         switch (role) {
         case Qt::DisplayRole:
@@ -84,16 +89,31 @@ public:
         }
     }
 
-    const QList<Record> &records() const { return m_records; }
-    const Record &record(int row) const { return m_records.at(row); }
+    // The rows as the views see them, also from a slot of replaceRecords'
+    // signals (a copy is made then).
+    const QList<Record> &records() const
+    {
+        if (!m_rest)
+            return m_records;
+        m_midway = m_records;
+        m_midway.append(QList<Record>(m_rest->cbegin() + m_restFrom, m_rest->cend()));
+        return m_midway;
+    }
+    const Record &record(int row) const { return at(row); }
     // The row of `key`, looked for from `from` on.
     std::optional<int> rowOf(const QString &key, int from = 0) const
     {
-        for (int row = std::max(0, from); row < m_records.size(); ++row) {
-            if (m_keyOf(m_records.at(row)) == key)
-                return row;
-        }
-        return std::nullopt;
+        from = std::max(0, from);
+        if (m_rest)
+            return scanFor(key, from);
+        const QHash<QString, int> &rows = keyRows();
+        const auto found = rows.constFind(key);
+        if (found == rows.cend())
+            return std::nullopt;
+        if (*found >= from)
+            return *found;
+        // Only a list given to setRecords may repeat a key further down.
+        return m_repeats ? scanFor(key, from) : std::nullopt;
     }
 
     // Replaces the whole list: the one change that resets the model.
@@ -101,58 +121,145 @@ public:
     {
         beginResetModel();
         m_records = std::move(records);
+        m_indexed = false;
         endResetModel();
     }
 
-    // Brings the list to `records` row by row: rows whose key went are
-    // removed, new keys inserted where they stand, changed rows updated. Views
-    // see no reset, so what they placed on the other rows stays.
-    void replaceRecords(const QList<Record> &records)
+    // Brings the list to `records` in passes linear in the rows (rows that
+    // change order add a search of n log n): rows whose key went are
+    // removed, then new keys inserted where they stand and changed rows
+    // updated, each run of neighbouring rows with one signal. Views see no
+    // reset, so what they placed on the rows that stay is kept. A row that
+    // changes place is removed where it was and inserted where it goes. A
+    // key given twice is shown once, at its first place.
+    void replaceRecords(const QList<Record> &records) { replaceRecords(records, std::equal_to<Record>()); }
+
+    // As above; a row that stays takes the new record where `same(shown,
+    // given)` is false, for records whose == leaves out members they show.
+    template<typename Same>
+    void replaceRecords(const QList<Record> &records, Same same)
     {
-        QSet<QString> kept;
-        for (const Record &record : records)
-            kept.insert(m_keyOf(record));
-        QSet<QString> listed;
-        for (int row = int(m_records.size()) - 1; row >= 0; --row) {
-            QString key = m_keyOf(m_records.at(row));
-            if (!kept.contains(key))
-                dropRow(row);
-            else
-                listed.insert(std::move(key));
-        }
-        for (int row = 0; row < records.size(); ++row) {
-            const Record &record = records.at(row);
-            const QString key = m_keyOf(record);
-            // Rows before `row` already match, so a listed key is at `row` or
-            // below; a key not listed is a new row.
-            const std::optional<int> at = listed.contains(key) ? rowOf(key, row) : std::nullopt;
-            if (at == row) {
-                if (!(m_records.at(row) == record)) {
-                    m_records[row] = record;
-                    emitRowChanged(row);
-                }
+        // Its own list (records() given back) is what it shows already.
+        if (&records == &m_records)
+            return;
+        const int oldCount = int(m_records.size());
+        const int givenCount = int(records.size());
+        // The old row of each given record (-1 for a new key, kRepeat for a
+        // key given before) and the new place of each old row (-1: gone).
+        const QHash<QString, int> &oldRows = keyRows();
+        QList<int> fromOld(givenCount, -1);
+        QList<int> placeOf(oldCount, -1);
+        QHash<QString, int> newRows;
+        newRows.reserve(givenCount);
+        for (int given = 0; given < givenCount; ++given) {
+            QString key = m_keyOf(records.at(given));
+            if (newRows.contains(key)) {
+                fromOld[given] = kRepeat;
                 continue;
             }
-            if (at)
-                dropRow(*at);
-            else
-                listed.insert(key);
-            beginInsertRows({}, row, row);
-            m_records.insert(row, record);
-            endInsertRows();
+            if (const auto old = oldRows.constFind(key); old != oldRows.cend()) {
+                fromOld[given] = *old;
+                placeOf[*old] = given;
+            }
+            newRows.insert(std::move(key), int(newRows.size()));
         }
+        const QList<bool> stays = rowsInOrder(placeOf);
+        const auto staysFrom = [&](int given) { return fromOld.at(given) >= 0 && stays.at(fromOld.at(given)); };
+
+        // Two passes, the rows that go and then the rows that come, so a key
+        // is never listed twice. Each builds the rows anew in m_records while
+        // the rows not reached yet are read from `rest`, so every signal finds
+        // the list it describes.
+        QList<Record> rest = std::move(m_records);
+        m_records = QList<Record>();
+        m_records.reserve(newRows.size());
+        m_rest = &rest;
+        m_restFrom = 0;
+        for (int row = 0; row < oldCount;) {
+            if (stays.at(row)) {
+                m_records.append(std::move(rest[row]));
+                m_restFrom = ++row;
+                continue;
+            }
+            int end = row;
+            while (end < oldCount && !stays.at(end))
+                ++end;
+            const int first = int(m_records.size());
+            beginRemoveRows({}, first, first + end - row - 1);
+            m_restFrom = row = end;
+            endRemoveRows();
+        }
+
+        rest = std::move(m_records);
+        m_records = QList<Record>();
+        m_records.reserve(newRows.size());
+        m_restFrom = 0;
+        // The first row of the run of changed rows not told yet.
+        int changedFrom = -1;
+        const auto tellChanged = [&] {
+            if (changedFrom < 0)
+                return;
+            emit dataChanged(index(changedFrom, 0), index(int(m_records.size()) - 1, columnCount() - 1));
+            changedFrom = -1;
+        };
+        int kept = 0;
+        for (int given = 0; given < givenCount;) {
+            if (staysFrom(given)) {
+                // The next row that stayed is this record's own.
+                const Record &now = records.at(given++);
+                if (same(rest.at(kept), now)) {
+                    tellChanged();
+                    m_records.append(std::move(rest[kept]));
+                } else {
+                    if (changedFrom < 0)
+                        changedFrom = int(m_records.size());
+                    m_records.append(now);
+                }
+                m_restFrom = ++kept;
+                continue;
+            }
+            tellChanged();
+            int end = given;
+            int added = 0;
+            for (; end < givenCount && !staysFrom(end); ++end)
+                added += fromOld.at(end) == kRepeat ? 0 : 1;
+            if (added > 0) {
+                const int first = int(m_records.size());
+                beginInsertRows({}, first, first + added - 1);
+                for (; given < end; ++given) {
+                    if (fromOld.at(given) != kRepeat)
+                        m_records.append(records.at(given));
+                }
+                endInsertRows();
+            }
+            given = end;
+        }
+        tellChanged();
+        m_rest = nullptr;
+        m_midway = {};
+        m_rowOfKey = std::move(newRows);
+        m_indexed = true;
+        m_repeats = false;
     }
 
     // Inserts at `row` (appends when out of range). A record whose key is
     // already listed updates that row instead, so keys stay unique.
     void insertRecord(const Record &record, int row = -1)
     {
-        if (updateRecord(record))
+        const QString key = m_keyOf(record);
+        if (const std::optional<int> listed = rowOf(key)) {
+            replaceAt(*listed, record);
             return;
+        }
         if (row < 0 || row > m_records.size())
             row = int(m_records.size());
         beginInsertRows({}, row, row);
         m_records.insert(row, record);
+        // An append keeps the index; an insertion above moves the rows below.
+        if (row == m_records.size() - 1)
+            m_rowOfKey.insert(key, row);
+        else
+            m_indexed = false;
         endInsertRows();
     }
 
@@ -162,8 +269,7 @@ public:
         const std::optional<int> row = rowOf(m_keyOf(record));
         if (!row)
             return false;
-        m_records[*row] = record;
-        emitRowChanged(*row);
+        replaceAt(*row, record);
         return true;
     }
 
@@ -173,16 +279,56 @@ public:
         const std::optional<int> row = rowOf(key);
         if (!row)
             return false;
-        dropRow(*row);
+        beginRemoveRows({}, *row, *row);
+        m_records.removeAt(*row);
+        if (*row == m_records.size() && !m_repeats)
+            m_rowOfKey.remove(key);
+        else
+            m_indexed = false;
+        endRemoveRows();
         return true;
     }
 
 private:
-    void dropRow(int row)
+    static constexpr int kRepeat = -2;
+
+    int shownCount() const { return int(m_records.size() + (m_rest ? m_rest->size() - m_restFrom : 0)); }
+    const Record &at(int row) const
     {
-        beginRemoveRows({}, row, row);
-        m_records.removeAt(row);
-        endRemoveRows();
+        return row < m_records.size() ? m_records.at(row) : m_rest->at(m_restFrom + row - m_records.size());
+    }
+
+    void replaceAt(int row, const Record &record)
+    {
+        m_records[row] = record;
+        emitRowChanged(row);
+    }
+
+    std::optional<int> scanFor(const QString &key, int from) const
+    {
+        for (int row = from; row < shownCount(); ++row) {
+            if (m_keyOf(at(row)) == key)
+                return row;
+        }
+        return std::nullopt;
+    }
+
+    // The row of each key, built again after a change that moved rows.
+    const QHash<QString, int> &keyRows() const
+    {
+        if (m_indexed)
+            return m_rowOfKey;
+        m_rowOfKey.clear();
+        m_rowOfKey.reserve(m_records.size());
+        m_repeats = false;
+        // From the bottom up, so a repeated key ends at its first row.
+        for (int row = int(m_records.size()) - 1; row >= 0; --row) {
+            const qsizetype before = m_rowOfKey.size();
+            m_rowOfKey.insert(m_keyOf(m_records.at(row)), row);
+            m_repeats = m_repeats || m_rowOfKey.size() == before;
+        }
+        m_indexed = true;
+        return m_rowOfKey;
     }
 
     static QList<QString> headerKeysOf(const QList<Column> &columns)
@@ -196,4 +342,13 @@ private:
     QList<Column> m_columns;
     KeyOf m_keyOf;
     QList<Record> m_records;
+    mutable QHash<QString, int> m_rowOfKey;
+    mutable bool m_indexed = false;
+    // The list repeats a key (setRecords takes it as given).
+    mutable bool m_repeats = false;
+    // While replaceRecords runs: the old rows not reached yet, from
+    // m_restFrom on, shown below m_records.
+    QList<Record> *m_rest = nullptr;
+    int m_restFrom = 0;
+    mutable QList<Record> m_midway;
 };

@@ -144,6 +144,7 @@ private slots:
 
     void newestFirstAndSearch();
     void emptyShopAndNoMatch();
+    void reloadReachesWhatEqualityLeavesOut();
     void soldOutSwitchShowsBusyAndRefusesSecondTap();
     void deleteAsksFirst_data();
     void deleteAsksFirst();
@@ -291,6 +292,20 @@ void TestItemsTab::emptyShopAndNoMatch()
     QVERIFY(!tab->showsMenuSetup());
     while (navigatorKey().pop()) {
     }
+}
+
+void TestItemsTab::reloadReachesWhatEqualityLeavesOut()
+{
+    ManageItemScreen *tab = openTab();
+    QTRY_COMPARE(idsOf(tab->shownItems()), (QList<qint64>{10, 7, 3}));
+    // Items compare equal without their variants and category id; a row
+    // still takes a change of either.
+    m_repository->items[0].variants = {variant(1, QStringLiteral("Small"), QStringLiteral("S1"))};
+    m_repository->items[1].categoryId = 2;
+    QCoro::waitFor(m_controller->getItems());
+    QCOMPARE(idsOf(tab->shownItems()), (QList<qint64>{10, 7, 3}));
+    QCOMPARE(tab->shownItems().at(0).categoryId, 2);
+    QCOMPARE(tab->shownItems().at(2).variants.size(), 1);
 }
 
 void TestItemsTab::soldOutSwitchShowsBusyAndRefusesSecondTap()

@@ -47,11 +47,11 @@ QCoro::Task<> ManageItemController::getItems()
             // Ids are unique: the newest item, the highest id, comes first.
             std::sort(items.begin(), items.end(),
                       [](const ManageItemModel &a, const ManageItemModel &b) { return a.itemId > b.itemId; });
-            m_items = std::move(items);
+            setItems(std::move(items));
             applySearch();
         },
         [this] {
-            m_items.clear();
+            setItems({});
             m_filteredItems.clear();
         });
     emit changed();
@@ -69,15 +69,25 @@ void ManageItemController::resetViewState()
     m_filteredItems = m_items;
 }
 
+void ManageItemController::setItems(QList<ManageItemModel> items)
+{
+    m_items = std::move(items);
+    m_searched.clear();
+    m_searched.reserve(m_items.size());
+    for (const ManageItemModel &item : std::as_const(m_items))
+        m_searched.append({item.itemName.toLower(), item.categoryName.toLower()});
+}
+
 void ManageItemController::applySearch()
 {
     if (m_searchText.isEmpty()) {
         m_filteredItems = m_items;
     } else {
         m_filteredItems.clear();
-        for (const ManageItemModel &item : std::as_const(m_items)) {
-            if (item.itemName.toLower().contains(m_searchText) || item.categoryName.toLower().contains(m_searchText))
-                m_filteredItems.append(item);
+        for (qsizetype row = 0; row < m_items.size(); ++row) {
+            const auto &[name, category] = m_searched.at(row);
+            if (name.contains(m_searchText) || category.contains(m_searchText))
+                m_filteredItems.append(m_items.at(row));
         }
     }
     emit changed();
@@ -183,7 +193,9 @@ QCoro::Task<bool> ManageItemController::deleteItem(ManageItemModel item)
             CustomToast::showDetailedFailedCustomToast(result.message);
             co_return;
         }
-        m_items.removeIf([id](const ManageItemModel &stored) { return stored.itemId == id; });
+        QList<ManageItemModel> left = m_items;
+        left.removeIf([id](const ManageItemModel &stored) { return stored.itemId == id; });
+        setItems(std::move(left));
         applySearch();
         CustomToast::showCustomToast(result.message);
         auto notice = m_menuSync.updateMenuChange();

@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <optional>
+#include <utility>
 
 namespace menusync {
 class MenuSyncProvider;
@@ -65,6 +66,8 @@ private:
     enum class Switch { Status, SoldOut };
     QCoro::Task<> runSwitch(ManageItemModel item, Switch which);
     void applySearch();
+    // m_items and what the search reads of each, together.
+    void setItems(QList<ManageItemModel> items);
     // Changes the entry with that id in the current list, if it still is
     // there; a switch of the other kind may have changed it meanwhile.
     void updateEntry(qint64 itemId, std::optional<int> soldOutFlag, std::optional<int> status);
@@ -74,6 +77,9 @@ private:
     menusync::MenuSyncProvider &m_menuSync;
     IntervalTimerFactory m_timers;
     QList<ManageItemModel> m_items;
+    // Each item's name and category in lower case, by the row of m_items,
+    // made once per list rather than at every key.
+    QList<std::pair<QString, QString>> m_searched;
     QList<ManageItemModel> m_filteredItems;
     managemenu::ListLoad m_load;
     QString m_searchText;

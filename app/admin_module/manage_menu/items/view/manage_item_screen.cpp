@@ -210,14 +210,10 @@ QRect ManageItemScreen::controlRect(int row, ItemControl control) const
 void ManageItemScreen::refresh()
 {
     const QList<ManageItemModel> &items = m_controller.filteredItems();
-    m_model->replaceRecords(items);
     // Rows equal by value may still differ in what they print or where they file.
-    for (const ManageItemModel &item : items) {
-        const std::optional<int> row = m_model->rowOf(item.id());
-        if (row
-            && (m_model->record(*row).variants != item.variants || m_model->record(*row).categoryId != item.categoryId))
-            m_model->updateRecord(item);
-    }
+    m_model->replaceRecords(items, [](const ManageItemModel &shown, const ManageItemModel &given) {
+        return shown == given && shown.variants == given.variants && shown.categoryId == given.categoryId;
+    });
     int page = m_listPage;
     if (items.isEmpty() && m_controller.items().isEmpty()) {
         page = m_setupPage;
@@ -233,7 +229,9 @@ void ManageItemScreen::refresh()
     });
     if (busy != m_spin->isActive())
         busy ? m_spin->start() : m_spin->stop();
-    m_view->viewport()->update();
+    // Laid out now rather than at the next turn of the event loop, so a
+    // change of rows is painted once, in its place, not twice.
+    m_view->doItemsLayout();
     followScanOffer();
 }
 
