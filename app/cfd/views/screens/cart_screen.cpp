@@ -185,6 +185,30 @@ void CartScreen::refresh()
     m_totals->set(colors(), totalsRows(d), money(d.currency(), d.total()));
 }
 
+void CartScreen::prepare()
+{
+    // The letters, digits and signs of item names, extras and amounts, in
+    // pieces short enough to be drawn whole in each of the screen's fonts.
+    static const QStringList pieces{QStringLiteral("ABCDEFGHIJKLM"), QStringLiteral("NOPQRSTUVWXYZ"),
+                                    QStringLiteral("abcdefghijklm"), QStringLiteral("nopqrstuvwxyz"),
+                                    QStringLiteral("0123456789.,:"), QStringLiteral("()#%&+-'/×−·…")};
+    const CustomerDisplayProvider &d = display();
+    const QString amount = money(d.currency(), 1234567.89);
+    QList<CfdCartRow> lines;
+    QList<CfdTotalsRow> totals;
+    for (const QString &piece : pieces) {
+        lines.append(CfdCartRow{QStringLiteral("1234567890×"), piece, {piece}, amount});
+        totals.append(CfdTotalsRow{piece, amount, {}, false});
+        totals.append(CfdTotalsRow{piece, amount, {}, true});
+    }
+    m_header->set(colors().primary, d.restaurantName(),
+                  orderPillText(QStringLiteral("0123456789"), d.orderType(), QStringLiteral("0123456789")));
+    m_list->setRows(std::move(lines));
+    m_totals->set(colors(), std::move(totals), amount);
+    grab();
+    refresh();
+}
+
 QString CartScreen::pillText() const
 {
     return m_header->pill();
