@@ -33,6 +33,7 @@ public:
         update();
     }
     const QString &pill() const { return m_pill; }
+    QList<QFont> fonts() const { return {m_letterFont, m_nameFont, m_pillFont}; }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -90,6 +91,7 @@ public:
         update();
     }
     const QList<CfdTotalsRow> &rows() const { return m_rows; }
+    QList<QFont> fonts() const { return {m_rowFont, m_smallFont, m_labelFont, m_totalFont}; }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -187,26 +189,14 @@ void CartScreen::refresh()
 
 void CartScreen::prepare()
 {
-    // The letters, digits and signs of item names, extras and amounts, in
-    // pieces short enough to be drawn whole in each of the screen's fonts.
+    // The letters, digits and signs of item names, extras and amounts.
     static const QStringList pieces{QStringLiteral("ABCDEFGHIJKLM"), QStringLiteral("NOPQRSTUVWXYZ"),
                                     QStringLiteral("abcdefghijklm"), QStringLiteral("nopqrstuvwxyz"),
                                     QStringLiteral("0123456789.,:"), QStringLiteral("()#%&+-'/×−·…")};
-    const CustomerDisplayProvider &d = display();
-    const QString amount = money(d.currency(), 1234567.89);
-    QList<CfdCartRow> lines;
-    QList<CfdTotalsRow> totals;
-    for (const QString &piece : pieces) {
-        lines.append(CfdCartRow{QStringLiteral("1234567890×"), piece, {piece}, amount});
-        totals.append(CfdTotalsRow{piece, amount, {}, false});
-        totals.append(CfdTotalsRow{piece, amount, {}, true});
-    }
-    m_header->set(colors().primary, d.restaurantName(),
-                  orderPillText(QStringLiteral("0123456789"), d.orderType(), QStringLiteral("0123456789")));
-    m_list->setRows(std::move(lines));
-    m_totals->set(colors(), std::move(totals), amount);
-    grab();
-    refresh();
+    QStringList texts = pieces;
+    texts << display().currency();
+    loadGlyphs(m_header->fonts() + m_list->fonts() + m_totals->fonts(), texts);
+    ensurePolished();
 }
 
 QString CartScreen::pillText() const

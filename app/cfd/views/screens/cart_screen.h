@@ -23,8 +23,7 @@ public:
     explicit CartScreen(const CustomerDisplayProvider &display, QWidget *parent = nullptr);
 
     void refresh() override;
-    // Loads the fonts and glyphs that carts draw, ahead of the first one: the
-    // screen drawn once off screen with sample lines, then refreshed.
+    // Loads the fonts and glyphs that carts draw, ahead of the first cart.
     void prepare();
 
     // "Take away", "Dine in · #5" or "Delivery" by the order type's words.
