@@ -81,6 +81,19 @@ struct Fixture {
     Screen screen;
 };
 
+// The window's shell over a display state, shown at 1024 x 600.
+struct ShownShell {
+    ShownShell() : display(timers.factory()), shell(display, kLinks, timers.factory())
+    {
+        shell.resize(1024, 600);
+        shell.show();
+    }
+
+    testsupport::ManualTimers timers;
+    CustomerDisplayProvider display;
+    cfd::CustomerDisplayScreen shell;
+};
+
 }   // namespace
 
 class TestCustomerDisplayScreens : public QObject {
@@ -128,11 +141,9 @@ private slots:
     // faded in over the old.
     void shellFollowsTheState()
     {
-        testsupport::ManualTimers timers;
-        CustomerDisplayProvider display(timers.factory());
-        cfd::CustomerDisplayScreen shell(display, kLinks, timers.factory());
-        shell.resize(1024, 600);
-        shell.show();
+        ShownShell shown;
+        CustomerDisplayProvider &display = shown.display;
+        cfd::CustomerDisplayScreen &shell = shown.shell;
         QCOMPARE(shell.currentView(), ShellView::idle);
         QVERIFY(dynamic_cast<cfd::IdleScreen *>(shell.currentScreen()));
 
@@ -156,15 +167,13 @@ private slots:
 
     // Between the welcome screen and the cart, back and forth: the fade
     // starts from the old screen as it last showed, and the cart shows the
-    // order just sent, never a sample or an earlier order's lines, whether
-    // its screen was made ahead (after the welcome's first frame) or kept.
+    // order just sent, never an earlier order's lines, whether its screen
+    // was made ahead (after the welcome's first frame) or kept.
     void shellBetweenWelcomeAndCart()
     {
-        testsupport::ManualTimers timers;
-        CustomerDisplayProvider display(timers.factory());
-        cfd::CustomerDisplayScreen shell(display, kLinks, timers.factory());
-        shell.resize(1024, 600);
-        shell.show();
+        ShownShell shown;
+        CustomerDisplayProvider &display = shown.display;
+        cfd::CustomerDisplayScreen &shell = shown.shell;
         shell.repaint();
         QCoreApplication::processEvents();
         const auto picture = [](QWidget *widget) {
