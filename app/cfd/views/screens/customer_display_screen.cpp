@@ -215,7 +215,6 @@ void CustomerDisplayScreen::makeSpareCart()
         return;
     m_spareCart = new CartScreen(m_display, this);
     m_spareCart->hide();
-    m_spareCart->setGeometry(rect());
     m_spareCart->prepare();
 }
 
