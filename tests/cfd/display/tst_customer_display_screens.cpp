@@ -81,6 +81,19 @@ struct Fixture {
     Screen screen;
 };
 
+// The window's shell over a display state, shown at 1024 x 600.
+struct ShownShell {
+    ShownShell() : display(timers.factory()), shell(display, kLinks, timers.factory())
+    {
+        shell.resize(1024, 600);
+        shell.show();
+    }
+
+    testsupport::ManualTimers timers;
+    CustomerDisplayProvider display;
+    cfd::CustomerDisplayScreen shell;
+};
+
 }   // namespace
 
 class TestCustomerDisplayScreens : public QObject {
@@ -128,11 +141,9 @@ private slots:
     // faded in over the old.
     void shellFollowsTheState()
     {
-        testsupport::ManualTimers timers;
-        CustomerDisplayProvider display(timers.factory());
-        cfd::CustomerDisplayScreen shell(display, kLinks, timers.factory());
-        shell.resize(1024, 600);
-        shell.show();
+        ShownShell shown;
+        CustomerDisplayProvider &display = shown.display;
+        cfd::CustomerDisplayScreen &shell = shown.shell;
         QCOMPARE(shell.currentView(), ShellView::idle);
         QVERIFY(dynamic_cast<cfd::IdleScreen *>(shell.currentScreen()));
 
@@ -152,6 +163,54 @@ private slots:
         display.apply(Json{{"screen", "config"}, {"enabled", false}});
         QCOMPARE(shell.currentView(), ShellView::black);
         QCOMPARE(shell.currentScreen()->grab().toImage().pixelColor(500, 300), QColor(Qt::black));
+    }
+
+    // Between the welcome screen and the cart, back and forth: the fade
+    // starts from the old screen as it last showed, and the cart shows the
+    // order just sent, never an earlier order's lines, whether its screen
+    // was made ahead (after the welcome's first frame) or kept.
+    void shellBetweenWelcomeAndCart()
+    {
+        ShownShell shown;
+        CustomerDisplayProvider &display = shown.display;
+        cfd::CustomerDisplayScreen &shell = shown.shell;
+        shell.repaint();
+        QCoreApplication::processEvents();
+        const auto picture = [](QWidget *widget) {
+            return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        };
+
+        const struct {
+            const char *restaurant;
+            const char *item;
+            const char *orderNo;
+        } orders[] = {{"Rosa", "Tea", "7"}, {"Zeta", "Cake", "8"}};
+        for (const auto &order : orders) {
+            display.apply(Json{{"screen", "idle"}, {"restaurantName", order.restaurant}});
+            QCOMPARE(shell.currentView(), ShellView::idle);
+            shell.repaint();
+            QCoreApplication::processEvents();
+            const QImage welcome = picture(shell.currentScreen());
+
+            display.apply(Json{{"screen", "cart"},
+                               {"orderNo", order.orderNo},
+                               {"orderType", "take_away"},
+                               {"items", Json::array({Json{{"order_itemname", order.item}, {"subTotal", 3}}})},
+                               {"subtotal", 3},
+                               {"total", 3}});
+            auto *cart = dynamic_cast<cfd::CartScreen *>(shell.currentScreen());
+            QVERIFY(cart);
+            QVERIFY(shell.isFading());
+            QCOMPARE(picture(&shell), welcome);
+            QCOMPARE(names(cart->rows()), QStringList{QString::fromUtf8(order.item)});
+            QCOMPARE(cart->pillText(), QStringLiteral("Order #%1 · Take away").arg(QString::fromUtf8(order.orderNo)));
+            QCOMPARE(cart->shownTotals().size(), 1);
+            QCOMPARE(cart->shownTotals().first().value, QStringLiteral("₹ 3.00"));
+
+            const QImage cartShown = picture(cart);
+            display.apply(Json{{"screen", "idle"}});
+            QCOMPARE(picture(&shell), cartShown);
+        }
     }
 
     void orderPill_data()

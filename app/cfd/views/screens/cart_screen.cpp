@@ -33,6 +33,7 @@ public:
         update();
     }
     const QString &pill() const { return m_pill; }
+    QList<QFont> fonts() const { return {m_letterFont, m_nameFont, m_pillFont}; }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -90,6 +91,7 @@ public:
         update();
     }
     const QList<CfdTotalsRow> &rows() const { return m_rows; }
+    QList<QFont> fonts() const { return {m_rowFont, m_smallFont, m_labelFont, m_totalFont}; }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -183,6 +185,18 @@ void CartScreen::refresh()
     m_list->setColors(colors().primary, Qt::white);
     m_list->setRows(CfdCartList::rowsOf(d.items(), d.currency(), CfdCartList::Style::full));
     m_totals->set(colors(), totalsRows(d), money(d.currency(), d.total()));
+}
+
+void CartScreen::prepare()
+{
+    // The letters, digits and signs of item names, extras and amounts.
+    static const QStringList pieces{QStringLiteral("ABCDEFGHIJKLM"), QStringLiteral("NOPQRSTUVWXYZ"),
+                                    QStringLiteral("abcdefghijklm"), QStringLiteral("nopqrstuvwxyz"),
+                                    QStringLiteral("0123456789.,:"), QStringLiteral("()#%&+-'/×−·…")};
+    QStringList texts = pieces;
+    texts << display().currency();
+    loadGlyphs(m_header->fonts() + m_list->fonts() + m_totals->fonts(), texts);
+    ensurePolished();
 }
 
 QString CartScreen::pillText() const

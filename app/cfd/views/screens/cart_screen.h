@@ -23,6 +23,8 @@ public:
     explicit CartScreen(const CustomerDisplayProvider &display, QWidget *parent = nullptr);
 
     void refresh() override;
+    // Loads the fonts and glyphs that carts draw, ahead of the first cart.
+    void prepare();
 
     // "Take away", "Dine in · #5" or "Delivery" by the order type's words.
     static QString orderTypeLabel(const QString &orderType, const QString &tableNo);

@@ -9,8 +9,12 @@
 #include "cfd/views/screens/post_order_screen.h"
 #include "cfd/views/screens/success_screen.h"
 
+#include <QEvent>
 #include <QPainter>
+#include <QTimer>
 #include <QVariantAnimation>
+
+#include <utility>
 
 namespace cfd {
 
@@ -28,7 +32,9 @@ public:
 }   // namespace
 
 // The old screen's picture laid over the new one and faded out: the two
-// blend as it goes.
+// blend as it goes. The pictures are kept from one change to the next, one
+// for opaque screens and one for screens with clear parts (each in the
+// format a grab gives them), so that a change does not take fresh memory.
 class ScreenFade : public QWidget {
 public:
     explicit ScreenFade(QWidget *parent) : QWidget(parent)
@@ -45,13 +51,34 @@ public:
         });
         QObject::connect(&m_animation, &QVariantAnimation::finished, this, [this] {
             hide();
-            m_old = QPixmap();
+            m_old = nullptr;
         });
     }
 
-    void start(QPixmap old)
+    // The screen drawn as QWidget::grab() draws it; false for an empty one.
+    bool take(QWidget &screen)
     {
-        m_old = std::move(old);
+        const double ratio = screen.devicePixelRatioF();
+        const QSize size = screen.size() * ratio;
+        if (size.isEmpty())
+            return false;
+        const bool opaque = screen.testAttribute(Qt::WA_OpaquePaintEvent);
+        QPixmap &picture = opaque ? m_opaquePicture : m_clearPicture;
+        if (picture.size() != size)
+            picture = QPixmap(size);
+        picture.setDevicePixelRatio(ratio);
+        if (!opaque)
+            picture.fill(Qt::transparent);
+        screen.render(&picture, QPoint(), QRegion(screen.rect()),
+                      QWidget::DrawWindowBackground | QWidget::DrawChildren | QWidget::IgnoreMask);
+        m_taken = &picture;
+        return true;
+    }
+
+    // Fades out the picture taken last.
+    void start()
+    {
+        m_old = m_taken;
         m_opacity = 1;
         setGeometry(parentWidget()->rect());
         show();
@@ -64,14 +91,19 @@ public:
 protected:
     void paintEvent(QPaintEvent *) override
     {
+        if (!m_old)
+            return;
         QPainter painter(this);
         painter.setOpacity(m_opacity);
-        painter.drawPixmap(0, 0, m_old);
+        painter.drawPixmap(0, 0, *m_old);
     }
 
 private:
     QVariantAnimation m_animation;
-    QPixmap m_old;
+    QPixmap m_opaquePicture;
+    QPixmap m_clearPicture;
+    const QPixmap *m_taken = nullptr;
+    const QPixmap *m_old = nullptr;
     double m_opacity = 1;
 };
 
@@ -124,6 +156,8 @@ CfdScreenView *CustomerDisplayScreen::make(ShellView view)
     case ShellView::idle:
         return new IdleScreen(m_display, m_links, m_timers, this);
     case ShellView::cart:
+        if (m_spareCart)
+            return std::exchange(m_spareCart, nullptr);
         return new CartScreen(m_display, this);
     case ShellView::offer:
         return new OfferScreen(m_display, this);
@@ -141,9 +175,47 @@ CfdScreenView *CustomerDisplayScreen::make(ShellView view)
 
 void CustomerDisplayScreen::rebuild()
 {
+    delete std::exchange(m_spareCart, nullptr);
     delete m_screen;
     m_screen = nullptr;
     follow();
+}
+
+void CustomerDisplayScreen::retire(CfdScreenView *screen)
+{
+    screen->removeEventFilter(this);
+    if (m_view == ShellView::cart && !m_spareCart) {
+        screen->hide();
+        m_spareCart = static_cast<CartScreen *>(screen);
+    } else {
+        delete screen;
+    }
+}
+
+void CustomerDisplayScreen::prepareSpareCart()
+{
+    // Not before the screen's first frame: that comes first.
+    if (!m_spareCart && m_view != ShellView::cart)
+        m_screen->installEventFilter(this);
+}
+
+bool CustomerDisplayScreen::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_screen && event->type() == QEvent::Paint) {
+        m_screen->removeEventFilter(this);
+        // Once the frame is out.
+        QTimer::singleShot(0, this, &CustomerDisplayScreen::makeSpareCart);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void CustomerDisplayScreen::makeSpareCart()
+{
+    if (m_spareCart || m_view == ShellView::cart)
+        return;
+    m_spareCart = new CartScreen(m_display, this);
+    m_spareCart->hide();
+    m_spareCart->prepare();
 }
 
 void CustomerDisplayScreen::follow()
@@ -154,20 +226,20 @@ void CustomerDisplayScreen::follow()
         m_screen->setColors(colors);
         return;
     }
-    QPixmap old;
+    bool fade = false;
     if (m_screen) {
-        if (isVisible())
-            old = m_screen->grab();
-        delete m_screen;
+        fade = isVisible() && m_fade->take(*m_screen);
+        retire(m_screen);
     }
     m_view = view;
     m_screen = make(view);
     m_screen->setGeometry(rect());
     m_screen->setColors(colors);
     m_screen->show();
-    if (!old.isNull())
-        m_fade->start(std::move(old));
+    if (fade)
+        m_fade->start();
     m_fade->raise();
+    prepareSpareCart();
 }
 
 void CustomerDisplayScreen::resizeEvent(QResizeEvent *)

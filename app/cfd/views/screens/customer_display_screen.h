@@ -7,6 +7,7 @@
 
 namespace cfd {
 
+class CartScreen;
 class CfdScreenView;
 class CustomerDisplayProvider;
 class ScreenFade;
@@ -17,7 +18,9 @@ enum class ShellView { black, idle, cart, offer, payment, success, postOrder, er
 
 // The display window's home: the screen for the display state and the
 // display mode, cross-faded over 300 ms when the screen changes and updated
-// in place while it stays.
+// in place while it stays. While another screen shows, a cart screen waits
+// hidden, its fonts loaded, so that a cart arriving never waits for them:
+// prepared after that screen's first frame, or the last cart kept.
 class CustomerDisplayScreen : public QWidget {
 public:
     static constexpr int kFadeMs = 300;
@@ -39,16 +42,23 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void follow();
     CfdScreenView *make(ShellView view);
+    // The current screen's old self: kept hidden when it is the cart.
+    void retire(CfdScreenView *screen);
+    // Asks for the spare cart screen after the current screen's next frame.
+    void prepareSpareCart();
+    void makeSpareCart();
 
     const CustomerDisplayProvider &m_display;
     CfdLinks m_links;
     IntervalTimerFactory m_timers;
     ShellView m_view = ShellView::black;
     CfdScreenView *m_screen = nullptr;
+    CartScreen *m_spareCart = nullptr;
     ScreenFade *m_fade;
 };
 

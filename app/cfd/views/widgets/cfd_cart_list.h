@@ -29,6 +29,7 @@ public:
     void setRows(QList<CfdCartRow> rows);
     const QList<CfdCartRow> &rows() const { return m_rows; }
     void setColors(const QColor &accent, const QColor &background);
+    QList<QFont> fonts() const { return {m_quantityFont, m_nameFont, m_detailFont, m_amountFont}; }
 
     // The lines in cart order or newest first, with their detail lines
     // (full style) or without (compact).

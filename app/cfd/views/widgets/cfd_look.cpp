@@ -5,6 +5,7 @@
 #include "shared/theme/custom_colors.h"
 
 #include <QFontMetrics>
+#include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -44,6 +45,20 @@ QFont fittedFont(QFont font, const QString &text, int width)
     if (wide > width && wide > 0 && width > 0)
         font.setPixelSize(qMax(8, int(font.pixelSize() * double(width) / wide)));
     return font;
+}
+
+void loadGlyphs(const QList<QFont> &fonts, const QStringList &texts)
+{
+    QImage scratch(1024, 128, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&scratch);
+    for (const QFont &font : fonts) {
+        painter.setFont(font);
+        const double baseline = QFontMetricsF(font).ascent();
+        for (int quarter = 0; quarter < 4; ++quarter) {
+            for (const QString &text : texts)
+                painter.drawText(QPointF(quarter / 4.0, baseline), text);
+        }
+    }
 }
 
 void paintGradient(QPainter &painter, const QRect &rect, const QColor &lite)

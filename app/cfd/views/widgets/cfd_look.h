@@ -2,7 +2,9 @@
 
 #include <QColor>
 #include <QFont>
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -49,6 +51,11 @@ QString productInitial();
 QFont cfdFont(double pixelSize, QFont::Weight weight = QFont::Medium);
 // `font` made smaller until `text` fits `width` on one line.
 QFont fittedFont(QFont font, const QString &text, int width);
+
+// Fonts matched and the glyphs of `texts` made in each of `fonts`, off
+// screen, so that text drawn later finds them ready. Glyphs are kept per
+// quarter of a pixel of their position, so each text is drawn at all four.
+void loadGlyphs(const QList<QFont> &fonts, const QStringList &texts);
 
 // White at the top to the light tint at the bottom.
 void paintGradient(QPainter &painter, const QRect &rect, const QColor &lite);
