@@ -42,8 +42,9 @@ void setup()
     // Repositories take the server client that the start registered (registerStartServices).
     services.registerLazySingleton<PixabayRepository>(
         [] { return std::make_unique<PixabayRepository>(getIt().get<ApiClient>()); });
-    services.registerLazySingleton<SelectItemRepository>(
-        [] { return std::make_unique<SelectItemRepository>(getIt().get<ApiClient>(), QStringLiteral("/api/TablorixRMS")); });
+    services.registerLazySingleton<SelectItemRepository>([] {
+        return std::make_unique<SelectItemRepository>(getIt().get<ApiClient>(), QStringLiteral("/api/TablorixRMS"));
+    });
     services.registerLazySingleton<SelectItemProvider>(
         [] { return std::make_unique<SelectItemProvider>(getIt().get<SelectItemRepository>()); });
     services.registerLazySingleton<UpdateRepository>(
