@@ -4,6 +4,7 @@
 // close for another session is refused and the right one closes it.
 #include "backend_stub.h"
 #include "core/network/api_client.h"
+#include "core/utils/app_clock.h"
 #include "core/prefs/app_pref.h"
 #include "end_day_report_module/controller/end_day_report_provider.h"
 #include "local_database_source/models/order_method.h"
@@ -14,6 +15,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
@@ -24,6 +26,7 @@ class TestBackendStubEndDay : public QObject {
 private slots:
     void initTestCase();
     void oneDay();
+    void aSaleInTheOpeningMinuteCounts();
 
 private:
     bool upload(const orders::PastOrderModel &order);
@@ -193,6 +196,52 @@ void TestBackendStubEndDay::oneDay()
     // Nothing was uploaded in the new session yet.
     QCoro::waitFor(provider.getEndDayPaymentReportData());
     QCOMPARE(provider.paymentSummary().first().paymentMethods.last().amount, QStringLiteral("0.00"));
+}
+
+// The drawer opened at 12:00:30 and a take-away placed at 12:00 (the order
+// names its minute only) and uploaded at 12:01, when it left the board: the
+// sale is the session's.
+void TestBackendStubEndDay::aSaleInTheOpeningMinuteCounts()
+{
+    nlohmann::ordered_json seed;
+    QString error;
+    QVERIFY2(BackendStub::loadSeed(BackendStub::defaultSeedPath(), &seed, &error), qPrintable(error));
+    BackendStub stub(seed);
+    const quint16 port = stub.listen(0);
+    QVERIFY(port != 0);
+    ApiSettings settings;
+    settings.setBaseUrl(ApiEndpoint::Admin, QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port)));
+    ApiClient client(settings);
+    const auto restoreClock =
+        qScopeGuard([] { appclock::startAt(appclock::parseStart(qEnvironmentVariable("TABLORIX_CLOCK_START"))); });
+
+    const QDate day(2026, 6, 17);
+    appclock::startAt(QDateTime(day, QTime(12, 0, 30)));
+    int dialogs = 0;
+    endday::EndDayReportProvider provider(&client, nullptr, [&dialogs](QWidget *) { ++dialogs; });
+    QCoro::waitFor(provider.getOpeningBalance(&m_window));
+    QCOMPARE(dialogs, 1);
+    QCoro::waitFor(provider.addOpeningBalance(QStringLiteral("100"), &m_window));
+
+    appclock::startAt(QDateTime(day, QTime(12, 1, 10)));
+    orders::PastOrderModel takeAway = settledOrder(QStringLiteral("T1-9"), orders::OrderMethod::TakeAway, 10.26);
+    takeAway.orderObject.paymentMethod = QStringLiteral("Cash");
+    takeAway.orderObject.paidAmount = 10.26;
+    takeAway.orderObject.items = {pizza(1, 10.26)};
+    takeAway.orderObject.deliveryDatetime = QStringLiteral("17 Jun 2026 12:00 PM");
+    const orders::PastOrderModel::SyncContext context{true, RoundOffRule{}, QStringLiteral("cashier"),
+                                                      QStringLiteral("T1")};
+    ApiRequest request = ApiRequest::post(ApiEndpoint::Admin, QStringLiteral("/api/TablorixWD/SyncPosOrder"),
+                                          takeAway.toSyncPosOrderBody(context));
+    request.successRule = SuccessRule::AnyJson;
+    QVERIFY(QCoro::waitFor(client.send(std::move(request))).ok());
+
+    QCoro::waitFor(provider.getEndDayMethodReportData());
+    QVERIFY(!provider.orderMethodSummary().isEmpty());
+    const endday::EndDayOrderModel &takeAways = provider.orderMethodSummary().first();
+    QCOMPARE(takeAways.orderMethod, QStringLiteral("Take Away"));
+    QCOMPARE(takeAways.totalOrdersCount(), 1);
+    QCOMPARE(takeAways.totalAmountForMethod(), 10.26);
 }
 
 QTEST_MAIN(TestBackendStubEndDay)

@@ -170,7 +170,8 @@ void BackendStub::registerEndDayRoutes()
                   {"opening_balance", stubroutes::number(body.value("opening_balance", json()))},
                   {"opening_date_time", cashTimeParts(now)},
                   {"last_closing_date_time", m_cashSession["last_closing_date_time"]},
-                  {"opened_ms", now.toMSecsSinceEpoch()}};
+                  {"opened_ms", now.toMSecsSinceEpoch()},
+                  {"after_ms", m_cashSession.value("closed_ms", qint64(0))}};
               m_cashSession["opened"][std::to_string(id)] = cashTimeParts(now);
               m_cashSession["open"] = true;
               return reply({{"response_code", "1"}, {"message", "Opening balance saved"}});
@@ -201,7 +202,12 @@ void BackendStub::registerEndDayRoutes()
     const auto figures = [this, openSession](const QHttpServerRequest &request) {
         qint64 since = 0;
         if (const json *session = openSession()) {
-            since = (*session)["opened_ms"].get<qint64>();
+            // An order's time is known to the minute it was placed in, so a
+            // sale rung up in the minute the drawer was opened counts too,
+            // unless it was taken before the last session closed.
+            constexpr qint64 kMinuteMs = 60 * 1000;
+            since = std::max((*session)["opened_ms"].get<qint64>() / kMinuteMs * kMinuteMs,
+                             session->value("after_ms", qint64(0)));
         } else {
             const QDateTime start = QDateTime::fromString(QString::fromStdString(queryValue(request, "start_date")),
                                                           QStringLiteral("yyyy-MM-dd HH:mm"));
@@ -292,7 +298,9 @@ void BackendStub::registerEndDayRoutes()
                   return cashRefusal("the body is not a JSON object");
               if (!isOpenSession(text(body.value("session_id", json()))))
                   return cashRefusal("no open cash session has this id");
-              const json closedAt = cashTimeParts(appclock::now());
+              const QDateTime now = appclock::now();
+              const json closedAt = cashTimeParts(now);
+              m_cashSession["closed_ms"] = now.toMSecsSinceEpoch();
               m_cashSession["closes"].push_back(body);
               m_cashSession["last_closing_date_time"] = closedAt;
               m_cashSession["open"] = false;
