@@ -123,12 +123,14 @@ public:
         }
         QStyleOptionViewItem inner(option);
         inner.rect = option.rect.adjusted(kCellPadding, 0, -kCellPadding, 0);
+        // Only buttons take the keyboard; a text cell shows no focus.
+        inner.state &= ~QStyle::State_HasFocus;
         QStyledItemDelegate::paint(painter, inner, index);
     }
 
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
-        QSize size = QStyledItemDelegate::sizeHint(option, index) + QSize(2 * kCellPadding, 0);
+        QSize size = textSize(option, index) + QSize(2 * kCellPadding, 0);
         if (const Button *button = m_table->buttonOf(index))
             size.setWidth(
                 std::max(size.width(), buttonWidth(button->label(m_table->m_sorter->mapToSource(index).row()))));
@@ -178,6 +180,29 @@ private:
         }
     }
 
+    // The style's size of a cell's text. Fitting the columns asks for a
+    // thousand rows at a time, and a report repeats its dates, names and
+    // amounts, so the sizes of plain text cells (no icon, check box, font or
+    // size of their own) are kept by text for the view's font.
+    QSize textSize(const QStyleOptionViewItem &option, const QModelIndex &index) const
+    {
+        const bool plain = !index.data(Qt::SizeHintRole).isValid() && !index.data(Qt::FontRole).isValid()
+                           && !index.data(Qt::DecorationRole).isValid() && !index.data(Qt::CheckStateRole).isValid();
+        if (!plain)
+            return QStyledItemDelegate::sizeHint(option, index);
+        if (option.font != m_sizedFont) {
+            m_textSizes.clear();
+            m_sizedFont = option.font;
+        }
+        const QString text = index.data(Qt::DisplayRole).toString();
+        auto found = m_textSizes.constFind(text);
+        if (found != m_textSizes.cend())
+            return *found;
+        const QSize size = QStyledItemDelegate::sizeHint(option, index);
+        m_textSizes.insert(text, size);
+        return size;
+    }
+
     // As wide as the button widget would ask for with `label`.
     int buttonWidth(const QString &label) const
     {
@@ -195,6 +220,8 @@ private:
 
     ReportDataTable *m_table;
     mutable QHash<QString, int> m_widths;
+    mutable QHash<QString, QSize> m_textSizes;
+    mutable QFont m_sizedFont;
 };
 
 ReportDataTable::ReportDataTable(QWidget *parent)

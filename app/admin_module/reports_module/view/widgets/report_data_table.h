@@ -111,7 +111,7 @@ struct ReportLine {
 //          {"amount", amountText, amountValue, Qt::AlignRight | Qt::AlignVCenter},
 //          {"details", {}}},
 //         [](const TotalSalesModel &r) { return r.orderId; });
-//     table->setCellControl(2, makeItemsButton, refreshItemsButton);
+//     addItemsButton(table, 2, orderItems);   // a painted button per row
 //     ...on every change of the report: table->setRows(reports.totalSales.state().rows);
 //
 // (For rows of Json, assign the columns' fields one by one: GCC 12 stops
@@ -120,7 +120,8 @@ struct ReportLine {
 // `keyOf` tells rows apart (the position in the page when not given; rows
 // with one key are told apart by their order). setRows updates the rows in
 // place: rows whose key stays keep their place, their controls and the
-// view's scroll position.
+// view's scroll position. Buttons are painted (setCellButton); a widget per
+// row (setCellControl) is for the few cells a painted button cannot be.
 template<typename Row>
 class ReportTable : public ReportDataTable {
 public:
