@@ -1,8 +1,9 @@
-// A total sales report of 5,000 rows in its table, with the items button of
-// every row, inside a scrolling column as the report screen holds it, then
-// scrolled down one window height at a time; each step is drawn at once.
-// Prints the time per page of rows (goal: under 16 ms on one core, taskset
-// -c 0) and, for reference, the time to fill the table.
+// A total sales report of 5,000 rows in its table, as the report screen makes
+// it (the items button of every row included), inside a scrolling column as
+// the screen holds it, then scrolled down one window height at a time; each
+// step is drawn at once. Prints the time to fill the table (goal: under
+// 100 ms) and the time per page of rows, median and worst (goal: under
+// 16 ms), on one core (taskset -c 0).
 #include "admin_module/reports_module/controller/order_item_detail.h"
 #include "admin_module/reports_module/repository/report_repository.h"
 #include "admin_module/reports_module/view/screens/total_sales_report_screen.h"
@@ -108,9 +109,8 @@ int main(int argc, char **argv)
     }
     std::vector<double> sorted = pages;
     std::sort(sorted.begin(), sorted.end());
-    std::printf("report table: %d rows filled in %.1f ms\n", kRows, fillMs);
-    std::printf("scrolled page by page (%d pages of %d px): median %.2f ms, 95th %.2f ms, worst %.2f ms per page "
-                "(goal < 16 ms)\n",
-                int(pages.size()), step, sorted[sorted.size() / 2], sorted[sorted.size() * 95 / 100], sorted.back());
+    std::printf("report table: %d rows filled in %.1f ms (goal < 100 ms)\n", kRows, fillMs);
+    std::printf("scrolled page by page (%d pages of %d px): median %.2f ms, worst %.2f ms per page (goal < 16 ms)\n",
+                int(pages.size()), step, sorted[sorted.size() / 2], sorted.back());
     return 0;
 }

@@ -6,18 +6,39 @@
 #include <QPainter>
 
 namespace {
-constexpr int kFrameMs = 30;
 constexpr int kStepDegrees = 12;
 }   // namespace
+
+void paintSpinner(QPainter *painter, const QRectF &box, const QColor &color, int angle)
+{
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    const qreal pen = qMax(2.0, box.width() / 10.0);
+    const QRectF ring = box.adjusted(pen / 2, pen / 2, -pen / 2, -pen / 2);
+    QColor track = color;
+    track.setAlphaF(0.2f);
+    painter->setPen(QPen(track, pen));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawEllipse(ring);
+    painter->setPen(QPen(color, pen, Qt::SolidLine, Qt::RoundCap));
+    // Qt angles run counter-clockwise in 1/16 degrees; negative turns clockwise.
+    painter->drawArc(ring, -angle * 16, 100 * 16);
+    painter->restore();
+}
+
+int nextSpinnerAngle(int angle)
+{
+    return (angle + kStepDegrees) % 360;
+}
 
 ProgressSpinner::ProgressSpinner(int size, QColor color, QWidget *parent)
     : QWidget(parent), m_size(size), m_color(std::move(color))
 {
     setFixedSize(size, size);
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_timer.setInterval(kFrameMs);
+    m_timer.setInterval(kSpinnerFrameMs);
     connect(&m_timer, &QTimer::timeout, this, [this] {
-        m_angle = (m_angle + kStepDegrees) % 360;
+        m_angle = nextSpinnerAngle(m_angle);
         update();
     });
 }
@@ -31,16 +52,7 @@ void ProgressSpinner::setColor(const QColor &color)
 void ProgressSpinner::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const qreal pen = qMax(2.0, m_size / 10.0);
-    const QRectF box = QRectF(rect()).adjusted(pen / 2, pen / 2, -pen / 2, -pen / 2);
-    QColor track = m_color;
-    track.setAlphaF(0.2f);
-    painter.setPen(QPen(track, pen));
-    painter.drawEllipse(box);
-    painter.setPen(QPen(m_color, pen, Qt::SolidLine, Qt::RoundCap));
-    // Qt angles run counter-clockwise in 1/16 degrees; negative turns clockwise.
-    painter.drawArc(box, -m_angle * 16, 100 * 16);
+    paintSpinner(&painter, QRectF(rect()), m_color, m_angle);
 }
 
 void ProgressSpinner::showEvent(QShowEvent *event)

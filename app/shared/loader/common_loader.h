@@ -29,6 +29,13 @@ private:
     QTimer m_timer;
 };
 
+// One frame of the spinner: a faint ring in `box` with an arc turned
+// `angle` degrees clockwise; for spinners painted inside other widgets.
+void paintSpinner(QPainter *painter, const QRectF &box, const QColor &color, int angle);
+// The next frame's angle and the time between frames.
+int nextSpinnerAngle(int angle);
+inline constexpr int kSpinnerFrameMs = 30;
+
 // The shared loading indicator: a 100 x 100 spinner centred in the space it
 // is given.
 QWidget *commonLoader(QWidget *parent = nullptr);

@@ -12,7 +12,6 @@
 #include "admin_module/reports_module/view/hub/reports_screen.h"
 #include "admin_module/reports_module/view/screens/discount_order_report_screen.h"
 #include "admin_module/reports_module/view/screens/refund_report_screen.h"
-#include "admin_module/reports_module/view/screens/report_items_button.h"
 #include "admin_module/reports_module/view/screens/today_sales_report_screen.h"
 #include "admin_module/reports_module/view/screens/void_order_report_screen.h"
 #include "admin_module/reports_module/view/service/report_export_service.h"
@@ -567,10 +566,11 @@ void TestOrderReportScreens::itemsButtonIsKeyedByTheOrderId()
     QVERIFY2(row >= 0, "a voided counter order this week");
     const VoidOrderModel order = screen->table()->rowAt(row);
     QCOMPARE(screen->table()->cellText(row, 1), order.posOrderId);
-    auto *button = qobject_cast<ReportItemsButton *>(screen->table()->controlAt(row, 8));
-    QVERIFY(button);
-    QCOMPARE(button->orderId(), order.orderId);
-    QTest::mouseClick(button, Qt::LeftButton);
+    const QRect button = screen->table()->buttonRect(row, 8);
+    QVERIFY(!button.isEmpty());
+    QTest::mouseClick(screen->table()->viewport(), Qt::LeftButton, {}, button.center());
+    // The row's own order loads.
+    QVERIFY(provider().orderItems.isLoading(order.orderId));
     QTRY_VERIFY_WITH_TIMEOUT(m_reports.window.findChild<ItemDetailDialog *>() != nullptr, 15000);
     QVERIFY(!provider().orderItems.items().isEmpty());
 }

@@ -30,6 +30,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -126,6 +127,7 @@ private slots:
 
     void tableShowsAndSortsTheRowsInHand();
     void tableUpdatesRowsInPlace();
+    void tablePaintsButtonsOfTheShownRows();
     void pagerPagesThroughTheProvider();
     void stateBuilder_data();
     void stateBuilder();
@@ -280,6 +282,50 @@ void TestReportWidgets::tableUpdatesRowsInPlace()
     QCOMPARE(column(byPlace, 0), (QStringList{"A-1", "B-2"}));
     byPlace->setRows({sale("C-3", "", 9), sale("D-4", "", 4)});
     QCOMPARE(column(byPlace, 0), (QStringList{"D-4", "C-3"}));
+}
+
+void TestReportWidgets::tablePaintsButtonsOfTheShownRows()
+{
+    SalesTable *table = place(salesTable(nullptr));
+    QStringList pressed;
+    QSet<QString> busy;
+    SalesTable::CellButton button;
+    button.label = [](const TotalSalesModel &) { return QStringLiteral("items"); };
+    button.busy = [&busy](const TotalSalesModel &row) { return busy.contains(row.orderId); };
+    button.pressed = [&pressed](const TotalSalesModel &row) { pressed << row.orderId; };
+    table->setCellButton(3, button);
+    table->setRows({sale("A-1", "Asha", 20), sale("B-2", "Bilal", 100), sale("C-3", "Chen", 3)});
+    settle();
+    QVERIFY(table->buttonRect(0, 2).isEmpty());
+    QCOMPARE(table->buttonText(1, 3), QStringLiteral("items"));
+
+    // A click presses the button of the row shown there, sorted or not; a
+    // click beside the buttons presses none.
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->buttonRect(0, 3).center());
+    clickCaption(table, 2);
+    clickCaption(table, 2);
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->buttonRect(0, 3).center());
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(table->model()->index(0, 1)).center());
+    QCOMPARE(pressed, (QStringList{"A-1", "B-2"}));
+
+    // The row whose work runs spins; the others keep their label.
+    busy.insert(QStringLiteral("A-1"));
+    table->refreshButtons();
+    QVERIFY(table->isButtonBusy(1, 3));
+    QVERIFY(!table->isButtonBusy(0, 3) && !table->isButtonBusy(2, 3));
+
+    // The keyboard reaches the buttons: Space or Enter presses the focused
+    // row's one, the arrows move along the button column.
+    pressed.clear();
+    m_window.activateWindow();
+    table->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(table->hasFocus());
+    QTest::keyClick(table, Qt::Key_Space);
+    QTest::keyClick(table, Qt::Key_Down);
+    QTest::keyClick(table, Qt::Key_Left);
+    QTest::keyClick(table, Qt::Key_Return);
+    QCOMPARE(pressed, (QStringList{"B-2", "A-1"}));
+    shoot(&m_window, QStringLiteral("table-buttons"));
 }
 
 void TestReportWidgets::pagerPagesThroughTheProvider()

@@ -7,7 +7,6 @@
 #include "admin_module/reports_module/controller/report_holders.h"
 #include "core/utils/app_clock.h"
 #include "report_screen_fixture.h"
-#include "admin_module/reports_module/view/screens/report_items_button.h"
 #include "admin_module/reports_module/view/screens/sales_by_pos_user_report_screen.h"
 #include "admin_module/reports_module/view/screens/session_and_average_report_screens.h"
 #include "admin_module/reports_module/view/screens/total_sales_report_screen.h"
@@ -483,10 +482,11 @@ void TestSessionAverageUserScreens::userCellsAndCaptions()
     QCOMPARE(captions.mid(0, 7), SalesByPosUserReportScreen::exportHeaders());
     QCOMPARE(captions.at(6), l10n::tr("total_amount") + " ($)");
     QCOMPARE(captions.at(7), l10n::tr("details"));
-    auto *details = qobject_cast<ReportItemsButton *>(screen->table()->controlAt(1, 7));
-    QVERIFY(details);
-    QCOMPARE(details->orderId(), QStringLiteral("9002"));
-    QCOMPARE(details->text(), l10n::tr("details"));
+    // The painted details button opens the row's order (see the order
+    // screens), labelled as this report labels it.
+    QVERIFY(!screen->table()->buttonRect(1, 7).isEmpty());
+    QCOMPARE(screen->table()->rowAt(1).orderId, QStringLiteral("9002"));
+    QCOMPARE(screen->table()->buttonText(1, 7), l10n::tr("details"));
     QVERIFY(l10n::missingKeys().isEmpty());
 }
 

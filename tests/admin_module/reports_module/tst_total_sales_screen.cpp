@@ -9,7 +9,6 @@
 #include "admin_module/reports_module/reports_module_setup.h"
 #include "admin_module/reports_module/view/hub/report_hub_entries.h"
 #include "admin_module/reports_module/view/hub/reports_screen.h"
-#include "admin_module/reports_module/view/screens/report_items_button.h"
 #include "admin_module/reports_module/view/screens/total_sales_report_screen.h"
 #include "admin_module/reports_module/view/service/report_export_service.h"
 #include "admin_module/reports_module/view/widgets/filter_button_widget.h"
@@ -377,16 +376,16 @@ void TestTotalSalesScreen::itemsButtonOpensTheOrder()
     openScreen(QStringLiteral("Today"));
     waitForLoad();
     QVERIFY(m_screen->table()->shownRowCount() > 1);
-    auto *first = qobject_cast<ReportItemsButton *>(m_screen->table()->controlAt(0, 9));
-    auto *second = qobject_cast<ReportItemsButton *>(m_screen->table()->controlAt(1, 9));
-    QVERIFY(first && second);
-    QTest::mouseClick(first, Qt::LeftButton);
+    ReportTable<TotalSalesModel> *table = m_screen->table();
+    const QRect first = table->buttonRect(0, 9);
+    QVERIFY(!first.isEmpty() && !table->buttonRect(1, 9).isEmpty());
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, first.center());
     // Only that row waits.
-    QVERIFY(first->isSpinning());
-    QVERIFY(!second->isSpinning());
+    QVERIFY(table->isButtonBusy(0, 9));
+    QVERIFY(!table->isButtonBusy(1, 9));
     ItemDetailDialog *dialog = nullptr;
     QTRY_VERIFY_WITH_TIMEOUT((dialog = m_reports.window.findChild<ItemDetailDialog *>()) != nullptr, 15000);
-    QVERIFY(!first->isSpinning());
+    QVERIFY(!table->isButtonBusy(0, 9));
     QVERIFY(!provider().orderItems.items().isEmpty());
 }
 

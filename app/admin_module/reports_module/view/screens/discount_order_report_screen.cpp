@@ -78,14 +78,7 @@ DiscountOrderReportScreen::DiscountOrderReportScreen(const ReportHolders &holder
     m_table = new ReportTable<DiscountOrderModel>(discountorders::columns(),
                                                   [](const DiscountOrderModel &row) { return row.orderId; });
     m_table->setObjectName(QStringLiteral("discountOrderTable"));
-    m_table->setCellControl(
-        discountorders::kDetailsColumn,
-        [holders](const DiscountOrderModel &row) -> QWidget * {
-            return new ReportItemsButton(holders.orderItems, row.orderId);
-        },
-        [](QWidget *control, const DiscountOrderModel &row) {
-            static_cast<ReportItemsButton *>(control)->refresh(row.orderId);
-        });
+    addItemsButton(m_table, discountorders::kDetailsColumn, holders.orderItems);
     setContent(summary, m_table);
 }
 

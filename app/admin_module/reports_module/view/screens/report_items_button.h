@@ -1,40 +1,49 @@
 #pragma once
 
-#include <QCoro/QCoroTask>
-#include <QPushButton>
-#include <QString>
+#include "admin_module/reports_module/view/widgets/report_data_table.h"
 
-class ProgressSpinner;
+#include <QCoro/QCoroTask>
+#include <QObject>
+#include <QString>
 
 namespace reports {
 
 class OrderItemDetail;
 
 // The details cell of an order row: a small accent button ("items" unless
-// another label key is given) that loads the order's items and then, while
-// its screen is still shown, opens the order item dialog over it. While
-// that order's items load it shows a white spinner instead of its label;
-// each row follows its own order id.
-class ReportItemsButton : public QPushButton {
+// another label key is given), painted by its table, that loads the order's
+// items and then, while its table is still shown, opens the order item
+// dialog over it. While that order's items load it shows a white spinner
+// instead of its label; each row follows its own order id.
+class ReportItemsButton : public QObject {
     Q_OBJECT
 
 public:
-    ReportItemsButton(OrderItemDetail &items, QString orderId, QWidget *parent = nullptr,
-                      QString labelKey = QStringLiteral("items"));
+    ReportItemsButton(OrderItemDetail &items, ReportDataTable *table, QString labelKey);
 
-    const QString &orderId() const { return m_orderId; }
-    // The row now stands for `orderId`; the spinner follows its loads.
-    void refresh(const QString &orderId);
-    bool isSpinning() const;
-
-    // What a tap does.
-    QCoro::Task<> open();
+    QString label() const;
+    bool isSpinning(const QString &orderId) const;
+    // What a tap on the row of `orderId` does.
+    QCoro::Task<> open(QString orderId);
 
 private:
     OrderItemDetail &m_items;
-    QString m_orderId;
+    ReportDataTable *m_table;
     QString m_labelKey;
-    ProgressSpinner *m_spinner;
 };
+
+// The items button of every row of `table` in `column`, for rows that carry
+// an order id.
+template<typename Row>
+void addItemsButton(ReportTable<Row> *table, int column, OrderItemDetail &items,
+                    QString labelKey = QStringLiteral("items"))
+{
+    auto *button = new ReportItemsButton(items, table, std::move(labelKey));
+    typename ReportTable<Row>::CellButton cell;
+    cell.label = [button](const Row &) { return button->label(); };
+    cell.busy = [button](const Row &row) { return button->isSpinning(row.orderId); };
+    cell.pressed = [button](const Row &row) { button->open(row.orderId); };
+    table->setCellButton(column, std::move(cell));
+}
 
 }   // namespace reports

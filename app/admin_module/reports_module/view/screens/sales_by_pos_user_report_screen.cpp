@@ -139,14 +139,7 @@ SalesByPosUserReportScreen::SalesByPosUserReportScreen(const ReportHolders &hold
                                                    [](const SalesByPosUserModel &row) { return row.orderId; });
     m_table->setObjectName(QStringLiteral("salesByPosUserTable"));
     ColumnCaptions::apply(m_table, {{posuserreport::kAmountColumn, currencyCaption("total_amount")}});
-    m_table->setCellControl(
-        posuserreport::kDetailsColumn,
-        [holders](const SalesByPosUserModel &row) -> QWidget * {
-            return new ReportItemsButton(holders.orderItems, row.orderId, nullptr, QStringLiteral("details"));
-        },
-        [](QWidget *control, const SalesByPosUserModel &row) {
-            static_cast<ReportItemsButton *>(control)->refresh(row.orderId);
-        });
+    addItemsButton(m_table, posuserreport::kDetailsColumn, holders.orderItems, QStringLiteral("details"));
     setContent(summary, m_table);
     fitToWindow();
     Responsive::followWindow(this, [this] { fitToWindow(); });

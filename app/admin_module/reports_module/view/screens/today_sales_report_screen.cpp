@@ -91,14 +91,7 @@ TodaySalesReportScreen::TodaySalesReportScreen(const ReportHolders &holders, QWi
     m_table =
         new ReportTable<TodaySalesModel>(todaysales::columns(), [](const TodaySalesModel &row) { return row.orderId; });
     m_table->setObjectName(QStringLiteral("todaySalesTable"));
-    m_table->setCellControl(
-        todaysales::kDetailsColumn,
-        [holders](const TodaySalesModel &row) -> QWidget * {
-            return new ReportItemsButton(holders.orderItems, row.orderId);
-        },
-        [](QWidget *control, const TodaySalesModel &row) {
-            static_cast<ReportItemsButton *>(control)->refresh(row.orderId);
-        });
+    addItemsButton(m_table, todaysales::kDetailsColumn, holders.orderItems);
     setContent(summary, m_table);
 }
 

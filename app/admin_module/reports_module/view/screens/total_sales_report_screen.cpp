@@ -85,12 +85,7 @@ ReportTable<TotalSalesModel> *TotalSalesReportScreen::makeTable(OrderItemDetail 
     auto *table = new ReportTable<TotalSalesModel>(
         totalsales::columns(), [](const TotalSalesModel &row) { return row.orderId; }, parent);
     table->setObjectName(QStringLiteral("totalSalesTable"));
-    table->setCellControl(
-        totalsales::kDetailsColumn,
-        [&items](const TotalSalesModel &row) -> QWidget * { return new ReportItemsButton(items, row.orderId); },
-        [](QWidget *control, const TotalSalesModel &row) {
-            static_cast<ReportItemsButton *>(control)->refresh(row.orderId);
-        });
+    addItemsButton(table, totalsales::kDetailsColumn, items);
     return table;
 }
 

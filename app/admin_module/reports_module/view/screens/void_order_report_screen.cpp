@@ -74,14 +74,7 @@ VoidOrderReportScreen::VoidOrderReportScreen(const ReportHolders &holders, QWidg
     m_table =
         new ReportTable<VoidOrderModel>(voidorders::columns(), [](const VoidOrderModel &row) { return row.orderId; });
     m_table->setObjectName(QStringLiteral("voidOrderTable"));
-    m_table->setCellControl(
-        voidorders::kDetailsColumn,
-        [holders](const VoidOrderModel &row) -> QWidget * {
-            return new ReportItemsButton(holders.orderItems, row.orderId);
-        },
-        [](QWidget *control, const VoidOrderModel &row) {
-            static_cast<ReportItemsButton *>(control)->refresh(row.orderId);
-        });
+    addItemsButton(m_table, voidorders::kDetailsColumn, holders.orderItems);
     setContent(summary, m_table);
 }
 

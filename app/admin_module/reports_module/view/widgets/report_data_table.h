@@ -5,11 +5,15 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QPersistentModelIndex>
+#include <QSet>
 #include <QTableView>
+#include <QTimer>
 
 #include <functional>
 #include <utility>
 
+class QPushButton;
 class QSortFilterProxyModel;
 
 namespace reports {
@@ -34,10 +38,28 @@ public:
     void setSortsOnePage(bool onePage);
     bool sortsOnePage() const;
 
+    // The painted button of a shown row's cell (its place in the viewport;
+    // empty where the column has none), its label and whether it spins.
+    QRect buttonRect(int shownRow, int column) const;
+    QString buttonText(int shownRow, int column) const;
+    bool isButtonBusy(int shownRow, int column) const;
+    // A button's busy state changed somewhere: spin or stop, and repaint.
+    void refreshButtons();
+
 protected:
     explicit ReportDataTable(QWidget *parent);
     // Once, from the subclass's constructor.
     void setRecords(RecordTableModelBase *model);
+    // A column whose cells are buttons the table paints (the report's small
+    // accent button, the whole cell), by source row: its label, whether it
+    // spins in place of the label, and what a click, or Space or Enter on
+    // the focused one, does.
+    struct Button {
+        std::function<QString(int sourceRow)> label;
+        std::function<bool(int sourceRow)> busy;
+        std::function<void(int sourceRow)> pressed;
+    };
+    void setButton(int column, Button button);
     // The source row of a shown row.
     int sourceRow(int shownRow) const;
     QModelIndex shownIndex(int sourceRow, int column) const;
@@ -45,11 +67,31 @@ protected:
     void resort();
 
     void resizeEvent(QResizeEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
+    QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
 
 private:
+    class Cells;
     void fitHeight();
+    const Button *buttonOf(const QModelIndex &shown) const;
+    void pressButton(const QModelIndex &shown);
+    void hoverButton(const QModelIndex &shown);
+    void spin();
 
     QSortFilterProxyModel *m_sorter;
+    Cells *m_cells;
+    QHash<int, Button> m_buttons;
+    // The look every painted button copies, never shown.
+    QPushButton *m_buttonLook = nullptr;
+    QPersistentModelIndex m_hovered;
+    QPersistentModelIndex m_held;
+    QTimer m_spinner;
+    int m_spinAngle = 0;
 };
 
 // One row of a ReportTable as its model holds it.
@@ -69,7 +111,7 @@ struct ReportLine {
 //          {"amount", amountText, amountValue, Qt::AlignRight | Qt::AlignVCenter},
 //          {"details", {}}},
 //         [](const TotalSalesModel &r) { return r.orderId; });
-//     table->setCellControl(2, makeItemsButton, refreshItemsButton);
+//     addItemsButton(table, 2, orderItems);   // a painted button per row
 //     ...on every change of the report: table->setRows(reports.totalSales.state().rows);
 //
 // (For rows of Json, assign the columns' fields one by one: GCC 12 stops
@@ -78,7 +120,8 @@ struct ReportLine {
 // `keyOf` tells rows apart (the position in the page when not given; rows
 // with one key are told apart by their order). setRows updates the rows in
 // place: rows whose key stays keep their place, their controls and the
-// view's scroll position.
+// view's scroll position. Buttons are painted (setCellButton); a widget per
+// row (setCellControl) is for the few cells a painted button cannot be.
 template<typename Row>
 class ReportTable : public ReportDataTable {
 public:
@@ -88,6 +131,12 @@ public:
     // (when given) brings it up to date on every setRows.
     using MakeControl = std::function<QWidget *(const Row &)>;
     using RefreshControl = std::function<void(QWidget *, const Row &)>;
+    // A painted button cell (see setCellButton).
+    struct CellButton {
+        std::function<QString(const Row &)> label;
+        std::function<bool(const Row &)> busy = {};
+        std::function<void(const Row &)> pressed;
+    };
 
     ReportTable(QList<Column> columns, KeyOf keyOf = {}, QWidget *parent = nullptr)
         : ReportDataTable(parent), m_keyOf(std::move(keyOf))
@@ -106,6 +155,28 @@ public:
         placeControls();
     }
 
+    // A column of buttons painted by the table, no widget per row: many
+    // rows stay cheap to fill and to scroll. `busy` (when given) shows a
+    // spinner in place of the label; refreshButtons() repaints after it
+    // changes.
+    void setCellButton(int column, CellButton button)
+    {
+        Button painted;
+        painted.label = [this, label = std::move(button.label)](int source) {
+            return label(m_model->record(source).row);
+        };
+        if (button.busy)
+            painted.busy = [this, busy = std::move(button.busy)](int source) {
+                return busy(m_model->record(source).row);
+            };
+        painted.pressed = [this, pressed = std::move(button.pressed)](int source) {
+            // A copy: what the press sets off may change the rows.
+            const Row row = m_model->record(source).row;
+            pressed(row);
+        };
+        setButton(column, std::move(painted));
+    }
+
     void setRows(const QList<Row> &rows)
     {
         ++m_generation;
@@ -118,7 +189,12 @@ public:
             const int repeat = seen[base]++;
             lines.append(Line{repeat ? base + QLatin1Char('#') + QString::number(repeat) : base, row, m_generation});
         }
-        m_model->replaceRecords(lines);
+        // Rows that all go (a first fill, another page) are one reset, not a
+        // change per row: a page of thousands fills at once.
+        if (keepsAny(lines))
+            m_model->replaceRecords(lines);
+        else
+            m_model->setRecords(std::move(lines));
         resort();
         placeControls();
     }
@@ -149,6 +225,21 @@ private:
         if (column.roleData)
             line.roleData = [data = std::move(column.roleData)](const Line &l, int role) { return data(l.row, role); };
         return line;
+    }
+
+    bool keepsAny(const QList<Line> &lines) const
+    {
+        if (m_model->rowCount() == 0)
+            return false;
+        QSet<QString> keys;
+        keys.reserve(lines.size());
+        for (const Line &line : lines)
+            keys.insert(line.key);
+        for (const Line &line : m_model->records()) {
+            if (keys.contains(line.key))
+                return true;
+        }
+        return false;
     }
 
     void placeControls()
