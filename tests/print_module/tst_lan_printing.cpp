@@ -6,6 +6,7 @@
 #include "print_module/controller/kot_layout.h"
 #include "print_module/controller/printer_provider.h"
 #include "print_module/helper/print_logger.h"
+#include "support/test_print_log.h"
 #include "print_module/labels/print_labels.h"
 #include "print_module/service/pdf_rasterizer.h"
 #include "print_test_support.h"
@@ -126,7 +127,7 @@ private slots:
         QVERIFY(tablorix_test::loadEnglishTexts());
         QCoro::waitFor(AppPref::init());
         QCoro::waitFor(AppPref::setIsBeepSound(true));
-        PrintLogger::setFolderForTesting(m_dir.filePath(QStringLiteral("logs")));
+        testsupport::printLog().folder = m_dir.filePath(QStringLiteral("logs"));
         CustomToast::setHost(&m_window);
     }
     void init() { CustomToast::closeAll(); }
@@ -250,7 +251,7 @@ private slots:
         QSignalSpy received(&counter, &PrinterStub::jobReceived);
         QCoro::waitFor(AppPref::setPrinterList({savedLanPrinter("Kitchen", silentPort, false, true),
                                                 savedLanPrinter("Counter", counter.port(), true, false)}));
-        PrintLogger::clearMemoryForTesting();
+        testsupport::printLog().lines.clear();
 
         PrinterProvider provider;
         provider.setLanTimeoutsForTesting(print::LanTimeouts{std::chrono::seconds(5), std::chrono::seconds(5)});
