@@ -7,22 +7,7 @@
 # still compiles with the usage requirements (folders, macros, options) of the
 # libraries it names.
 
-# The link items of <target>'s <property>, LINK_ONLY wrappers taken off;
-# other generator expressions and directory markers are left out.
-function(_tablorix_link_items target property out)
-  get_target_property(items ${target} ${property})
-  set(result)
-  foreach(item IN LISTS items)
-    if(item MATCHES "^\\$<LINK_ONLY:([^$<>]+)>$")
-      list(APPEND result ${CMAKE_MATCH_1})
-    elseif(item MATCHES "^\\$<" OR item MATCHES "^::@")
-      continue()
-    elseif(item)
-      list(APPEND result ${item})
-    endif()
-  endforeach()
-  set(${out} ${result} PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/TablorixLinkItems.cmake)
 
 # Whether <item> is a library of this project that the shared library takes
 # in (a static one) or resolves into its parts (an interface or object one).
@@ -82,7 +67,7 @@ function(_tablorix_walk items properties own outside)
     endif()
     list(APPEND own_found ${item})
     foreach(property IN LISTS properties)
-      _tablorix_link_items(${item} ${property} next)
+      tablorix_link_items(${item} ${property} next)
       list(APPEND queue ${next})
     endforeach()
   endwhile()
@@ -100,7 +85,7 @@ function(tablorix_link_tests_shared)
   endif()
   set(archives)
   foreach(exe IN LISTS executables)
-    _tablorix_link_items(${exe} LINK_LIBRARIES direct)
+    tablorix_link_items(${exe} LINK_LIBRARIES direct)
     _tablorix_walk("${direct}" INTERFACE_LINK_LIBRARIES own outside)
     if(NOT own)
       continue()

@@ -9,6 +9,8 @@
 # Call it deferred to the end of the configure, so that links added after the
 # folder was read are in it too.
 
+include(${CMAKE_CURRENT_LIST_DIR}/TablorixLinkItems.cmake)
+
 function(_tablorix_graph_json_string value out)
   string(REPLACE "\\" "\\\\" value "${value}")
   string(REPLACE "\"" "\\\"" value "${value}")
@@ -49,15 +51,7 @@ function(tablorix_export_target_graph dir file)
     else()
       set(property LINK_LIBRARIES)
     endif()
-    get_target_property(items ${target} ${property})
-    set(links)
-    foreach(item IN LISTS items)
-      if(item MATCHES "^\\$<LINK_ONLY:([^$<>]+)>$")
-        list(APPEND links ${CMAKE_MATCH_1})
-      elseif(item AND NOT item MATCHES "^\\$<" AND NOT item MATCHES "^::@")
-        list(APPEND links ${item})
-      endif()
-    endforeach()
+    tablorix_link_items(${target} ${property} links)
     get_target_property(sources ${target} SOURCES)
     set(paths)
     foreach(source IN LISTS sources)

@@ -2,6 +2,7 @@
 
 #include "core/analytics/analytics_service.h"
 #include "core/caller_id/caller_id_service.h"
+#include "core/device/device_info_source.h"
 #include "core/di/service_registry.h"
 #include "core/geocoding/geocoding_service.h"
 #include "core/image/image_picker_service.h"
@@ -34,6 +35,7 @@ void registerStartServices()
 void setup()
 {
     di::ServiceRegistry &services = getIt();
+    services.registerLazySingleton<DeviceInfoSource>([] { return DeviceInfoSource::createPlatformSource(); });
     services.registerLazySingleton<AnalyticsService>([] { return std::make_unique<AnalyticsService>(); });
     services.registerLazySingleton<GeocodingService>([] { return std::make_unique<GeocodingService>(); });
     services.registerLazySingleton<BarcodeScannerService>(

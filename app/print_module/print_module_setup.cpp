@@ -5,6 +5,7 @@
 #include "marlowen_printer/marlowen_printer.h"
 #include "print_module/controller/printer_provider.h"
 #include "print_module/controller/ticket_tables.h"
+#include "print_module/helper/print_logger.h"
 #include "print_module/preview/bill_preview_dialog.h"
 #include "print_module/view/label_printer/label_printer_design_screen.h"
 #include "print_module/view/print_fonts/print_font_screens.h"
@@ -13,6 +14,8 @@
 #include "print_module/view/screens/printer_page_thermal.h"
 #include "shared/navigation/app_registry.h"
 #include "shared/navigation/phase_steps.h"
+
+#include <QStandardPaths>
 
 namespace printmodule {
 
@@ -31,6 +34,12 @@ std::optional<QString> demoPrinterJson(const QString &address)
 
 void setup()
 {
+    getIt().registerLazySingleton<PrintLogBook>([] {
+        auto book = std::make_unique<PrintLogBook>();
+        book->folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        book->clock = [] { return QDateTime::currentDateTime(); };
+        return book;
+    });
     getIt().registerLazySingleton<MarlowenPrinterPlatform>(
         [] { return std::unique_ptr<MarlowenPrinterPlatform>(std::make_unique<MethodChannelMarlowenPrinter>()); });
     getIt().registerLazySingleton<PrinterProvider>([] {

@@ -248,66 +248,53 @@ private:
             reply(socket, id, failure, failure.empty() ? body : Json::object());
     }
 
+    // A command: runs on the channel and gives its reply's body.
+    using Command = QCoro::Task<Json> (*)(Channel &, Json);
+
+    // A sync engine step, answered with the sync state it leaves.
+    QCoro::Task<Json> syncStep(QCoro::Task<> step)
+    {
+        co_await std::move(step);
+        co_return syncState();
+    }
+
+    // A reply body ready at once.
+    static QCoro::Task<Json> answered(Json body) { co_return body; }
+
     QCoro::Task<Json> run(Json request)
     {
+        static const std::pair<const char *, Command> commands[] = {
+            {"signIn", [](Channel &c, Json r) { return c.signIn(std::move(r)); }},
+            {"addPrinter", [](Channel &c, Json r) { return c.addPrinter(std::move(r)); }},
+            {"printPreviewedBill", [](Channel &, Json) { return answered(printPreviewedBill()); }},
+            {"syncState", [](Channel &c, Json) { return answered(c.syncState()); }},
+            {"orders", [](Channel &c, Json) { return answered(c.ordersNow()); }},
+            {"useAsMain", [](Channel &c, Json) { return c.syncStep(engine().useAsMainDevice()); }},
+            {"joinMain", [](Channel &c, Json r) { return c.syncStep(c.joinMain(std::move(r))); }},
+            {"goAway", [](Channel &c, Json) { return c.syncStep(engine().stopServer()); }},
+            {"comeBack", [](Channel &c, Json) { return c.syncStep(engine().startServer()); }},
+            {"syncNow", [](Channel &c, Json) { return c.syncStep(engine().processPendingEvents()); }},
+            {"placeOrder", [](Channel &c, Json r) { return c.placeOrder(std::move(r)); }},
+            {"settleOrder", [](Channel &c, Json r) { return c.settleOrder(std::move(r)); }},
+            {"deleteOrder", [](Channel &c, Json r) { return c.deleteOrder(std::move(r)); }},
+            {"dataSync", [](Channel &c, Json) { return c.dataSync(); }},
+            {"pastOrders", [](Channel &c, Json) { return answered(c.pastOrdersNow()); }},
+            {"voidOrder", [](Channel &c, Json r) { return c.voidOrRefund(std::move(r), false); }},
+            {"refundOrder", [](Channel &c, Json r) { return c.voidOrRefund(std::move(r), true); }},
+            {"openingBalance", [](Channel &c, Json r) { return c.openingBalance(std::move(r)); }},
+            {"endOfDay", [](Channel &c, Json r) { return c.endOfDay(std::move(r)); }},
+            {"reports", [](Channel &c, Json) { return c.reportsToday(); }},
+            {"webOrders", [](Channel &c, Json) { return c.webOrders(); }},
+            {"acceptWebOrder", [](Channel &c, Json r) { return c.answerWebOrder(std::move(r), true); }},
+            {"declineWebOrder", [](Channel &c, Json r) { return c.answerWebOrder(std::move(r), false); }},
+        };
         const QString command = textform::text(request, "command");
-        if (command == QLatin1String("signIn"))
-            co_return co_await signIn(request);
-        if (command == QLatin1String("addPrinter"))
-            co_return co_await addPrinter(request);
-        if (command == QLatin1String("printPreviewedBill"))
-            co_return printPreviewedBill();
-        if (command == QLatin1String("syncState"))
-            co_return syncState();
-        if (command == QLatin1String("orders"))
-            co_return ordersNow();
-        if (command == QLatin1String("useAsMain")) {
-            co_await engine().useAsMainDevice();
-            co_return syncState();
+        for (const auto &[name, handler] : commands) {
+            if (command == QLatin1String(name)) {
+                auto running = handler(*this, std::move(request));
+                co_return co_await std::move(running);
+            }
         }
-        if (command == QLatin1String("joinMain")) {
-            auto joining = joinMain(request);
-            co_await std::move(joining);
-            co_return syncState();
-        }
-        if (command == QLatin1String("goAway")) {
-            co_await engine().stopServer();
-            co_return syncState();
-        }
-        if (command == QLatin1String("comeBack")) {
-            co_await engine().startServer();
-            co_return syncState();
-        }
-        if (command == QLatin1String("syncNow")) {
-            co_await engine().processPendingEvents();
-            co_return syncState();
-        }
-        if (command == QLatin1String("placeOrder"))
-            co_return co_await placeOrder(request);
-        if (command == QLatin1String("settleOrder"))
-            co_return co_await settleOrder(request);
-        if (command == QLatin1String("deleteOrder"))
-            co_return co_await deleteOrder(request);
-        if (command == QLatin1String("dataSync"))
-            co_return co_await dataSync();
-        if (command == QLatin1String("pastOrders"))
-            co_return pastOrdersNow();
-        if (command == QLatin1String("voidOrder"))
-            co_return co_await voidOrRefund(request, false);
-        if (command == QLatin1String("refundOrder"))
-            co_return co_await voidOrRefund(request, true);
-        if (command == QLatin1String("openingBalance"))
-            co_return co_await openingBalance(request);
-        if (command == QLatin1String("endOfDay"))
-            co_return co_await endOfDay(request);
-        if (command == QLatin1String("reports"))
-            co_return co_await reportsToday();
-        if (command == QLatin1String("webOrders"))
-            co_return co_await webOrders();
-        if (command == QLatin1String("acceptWebOrder"))
-            co_return co_await answerWebOrder(request, true);
-        if (command == QLatin1String("declineWebOrder"))
-            co_return co_await answerWebOrder(request, false);
         throw std::runtime_error("unknown command \"" + command.toStdString() + "\"");
     }
 
@@ -827,6 +814,16 @@ private:
         co_return body;
     }
 
+    // Fetches the report's figures; throws when it has none.
+    template<typename Report>
+    static QCoro::Task<> load(Report &report, std::string what)
+    {
+        auto fetching = report.fetch();
+        co_await std::move(fetching);
+        if (!report.state().hasFigures())
+            throw std::runtime_error(what + " did not load");
+    }
+
     // Today's figures as the reports show them: today's sales, the tax
     // summary, the daily closing by order method and by payment.
     QCoro::Task<Json> reportsToday()
@@ -838,10 +835,8 @@ private:
         Json sales = Json::array();
         for (int page = 1;; ++page) {
             report.todaySales.setPage(page);
-            auto fetching = report.todaySales.fetch();
-            co_await std::move(fetching);
-            if (!report.todaySales.state().hasFigures())
-                throw std::runtime_error("today's sales did not load");
+            auto loading = load(report.todaySales, "today's sales");
+            co_await std::move(loading);
             for (const reports::TodaySalesModel &row : report.todaySales.state().rows)
                 sales.push_back(Json{{"orderId", jsonutil::toStd(row.posOrderId)},
                                      {"payment", jsonutil::toStd(row.paymentMethod)},
@@ -850,17 +845,13 @@ private:
             if (page >= report.todaySales.state().totalPages)
                 break;
         }
-        auto taxing = report.taxSummary.fetch();
+        auto taxing = load(report.taxSummary, "the tax summary");
         co_await std::move(taxing);
-        if (!report.taxSummary.state().hasFigures())
-            throw std::runtime_error("the tax summary did not load");
         Json taxes = Json::object();
         for (const reports::TaxSummaryModel &row : report.taxSummary.state().rows)
             taxes[jsonutil::toStd(row.taxName)] = row.totalTaxAmount;
-        auto closing = report.dailyClosing.fetch();
+        auto closing = load(report.dailyClosing, "the daily closing");
         co_await std::move(closing);
-        if (!report.dailyClosing.state().hasFigures())
-            throw std::runtime_error("the daily closing did not load");
         Json methods = Json::object();
         for (const reports::DailyClosingOrder &row : report.dailyClosing.state().rows)
             methods[jsonutil::toStd(row.deliveryMethodName)] =

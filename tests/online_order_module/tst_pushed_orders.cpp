@@ -10,6 +10,7 @@
 #include "online_order_module/service/online_order_push_handler.h"
 #include "ordering_module/ordering/lifecycle_fixture.h"
 #include "print_module/helper/print_logger.h"
+#include "support/test_print_log.h"
 #include "print_module/pdf_capture.h"
 #include "print_module/print_test_support.h"
 #include "printer_stub.h"
@@ -127,7 +128,7 @@ private slots:
         QVERIFY(m_api.start());
         m_window.show();
         CustomToast::setHost(&m_window);
-        PrintLogger::setFolderForTesting(m_dir.filePath(QStringLiteral("logs")));
+        testsupport::printLog().folder = m_dir.filePath(QStringLiteral("logs"));
     }
 
     void init()

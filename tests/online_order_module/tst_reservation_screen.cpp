@@ -18,6 +18,7 @@
 #include "online_order_module/view/widgets/reservation/reservation_drag_bar.h"
 #include "online_order_module/view/widgets/reservation/reservation_table.h"
 #include "print_module/helper/print_logger.h"
+#include "support/test_print_log.h"
 #include "print_module/pdf_capture.h"
 #include "shared/toast/custom_toast.h"
 #include "support/fake_http_server.h"
@@ -85,7 +86,7 @@ private slots:
         AppPref::setStoreFile(m_dir.filePath(QStringLiteral("prefs.json")));
         QCoro::waitFor(AppPref::init());
         QCoro::waitFor(AppPref::setShopId(QStringLiteral("1001")));
-        PrintLogger::setFolderForTesting(m_dir.filePath(QStringLiteral("logs")));
+        testsupport::printLog().folder = m_dir.filePath(QStringLiteral("logs"));
         new QVBoxLayout(&m_window);
         m_window.layout()->setContentsMargins(0, 0, 0, 0);
         CustomToast::setHost(&m_window);

@@ -4,6 +4,7 @@
 #include "core/prefs/app_pref.h"
 #include "marlowen_printer/marlowen_printer.h"
 #include "print_module/helper/print_logger.h"
+#include "support/test_print_log.h"
 #include "print_module/service/print_page.h"
 #include "shared/toast/custom_toast.h"
 
@@ -35,7 +36,7 @@ QCoro::Task<QString> failureOf(QCoro::Task<T> task)
 inline void startPrintTests(const QTemporaryDir &dir, QWidget &host)
 {
     QCoro::waitFor(AppPref::init());
-    PrintLogger::setFolderForTesting(dir.filePath(QStringLiteral("logs")));
+    testsupport::printLog().folder = dir.filePath(QStringLiteral("logs"));
     CustomToast::setHost(&host);
 }
 

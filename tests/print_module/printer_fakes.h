@@ -192,7 +192,7 @@ public:
 // A provider on the fakes above, its pauses and time-outs on a clock of
 // the test's own.
 struct Rig {
-    PrinterProvider provider;
+    PrinterProvider provider{print::LanTimeouts{std::chrono::seconds(5), std::chrono::milliseconds(300)}};
     fakes::BleClient *ble = new fakes::BleClient;
     fakes::ThermalPlugin *plugin = new fakes::ThermalPlugin;
     fakes::StarSdk *star = new fakes::StarSdk;
@@ -206,7 +206,6 @@ struct Rig {
         provider.setThermalPlugin(std::unique_ptr<print::ThermalPrinterPlugin>(plugin));
         provider.setStarSdk(std::unique_ptr<print::StarSdk>(star));
         provider.setTimerFactory(timers.factory());
-        provider.setLanTimeoutsForTesting(print::LanTimeouts{std::chrono::seconds(5), std::chrono::milliseconds(300)});
         provider.setPause([this](std::chrono::milliseconds d) -> QCoro::Task<> {
             pauses.append(d);
             clock += d;

@@ -10,6 +10,7 @@
 #include "local_database_source/models/menu/menu_sections.h"
 #include "print_module/controller/printer_provider.h"
 #include "print_module/helper/print_logger.h"
+#include "support/test_print_log.h"
 #include "print_module/labels/print_labels.h"
 #include "print_module/controller/kot_layout.h"
 #include "pdf_capture.h"
@@ -100,7 +101,7 @@ private slots:
     {
         QCoro::waitFor(AppPref::init());
         QCoro::waitFor(AppPref::setShopId(QStringLiteral("1001")));
-        PrintLogger::setFolderForTesting(m_dir.filePath(QStringLiteral("logs")));
+        testsupport::printLog().folder = m_dir.filePath(QStringLiteral("logs"));
         CustomToast::setHost(&m_window);
         m_store.init(m_dir.path());
         menu::registerSectionAdapters(m_store.adapters());
@@ -387,7 +388,7 @@ private slots:
         PdfCapturingPrinter provider;
         provider.setLocalStore(&m_store);
         provider.setApiClient(&client);
-        PrintLogger::clearMemoryForTesting();
+        testsupport::printLog().lines.clear();
         PrintingObj data = foodOrder();
         data.items = {itemOf(1, QStringLiteral("Mojito"), 1, 7), itemOf(2, QStringLiteral("Kebab"), 1, 5)};
         QCoro::waitFor(provider.printKotNew(QStringLiteral("4"), data, false));

@@ -6,6 +6,7 @@
 #include "print_module/controller/kot_layout.h"
 #include "print_module/controller/printer_provider.h"
 #include "print_module/helper/print_logger.h"
+#include "support/test_print_log.h"
 #include "print_module/labels/print_labels.h"
 #include "print_module/service/pdf_rasterizer.h"
 #include "print_test_support.h"
@@ -126,7 +127,7 @@ private slots:
         QVERIFY(tablorix_test::loadEnglishTexts());
         QCoro::waitFor(AppPref::init());
         QCoro::waitFor(AppPref::setIsBeepSound(true));
-        PrintLogger::setFolderForTesting(m_dir.filePath(QStringLiteral("logs")));
+        testsupport::printLog().folder = m_dir.filePath(QStringLiteral("logs"));
         CustomToast::setHost(&m_window);
     }
     void init() { CustomToast::closeAll(); }
@@ -166,8 +167,7 @@ private slots:
         QVERIFY(working.start(QHostAddress::LocalHost, 0));
         QSignalSpy received(&working, &PrinterStub::jobReceived);
 
-        PrinterProvider provider;
-        provider.setLanTimeoutsForTesting(print::LanTimeouts{std::chrono::seconds(5), std::chrono::milliseconds(300)});
+        PrinterProvider provider(print::LanTimeouts{std::chrono::seconds(5), std::chrono::milliseconds(300)});
         // Far more than the socket buffers of both ends hold.
         const QByteArray longPage = samplePage(400);
         const QByteArray page = samplePage(2);
@@ -218,8 +218,7 @@ private slots:
 
         PrinterStub silent(m_dir.filePath(QStringLiteral("silent-ticket")));
         QVERIFY(silent.start(QHostAddress::LocalHost, 0, PrinterStub::Mode::Silent));
-        PrinterProvider provider;
-        provider.setLanTimeoutsForTesting(print::LanTimeouts{std::chrono::seconds(5), std::chrono::milliseconds(300)});
+        PrinterProvider provider(print::LanTimeouts{std::chrono::seconds(5), std::chrono::milliseconds(300)});
         QVERIFY(!QCoro::waitFor(provider.dispatchToHardware(ticket, lanPrinter(silent.port()), {})));
         QCOMPARE(CustomToast::shown().value(0).message,
                  QStringLiteral("Print hardware error: Printer did not take the data (writing timed out after 0.3 s)"));
@@ -228,8 +227,9 @@ private slots:
         PrinterStub working(m_dir.filePath(QStringLiteral("working-ticket")));
         QVERIFY(working.start(QHostAddress::LocalHost, 0));
         QSignalSpy received(&working, &PrinterStub::jobReceived);
-        provider.setLanTimeoutsForTesting(std::nullopt);
-        QVERIFY(QCoro::waitFor(provider.dispatchToHardware(ticket, lanPrinter(working.port()), {})));
+        // With the program's own time-outs.
+        PrinterProvider usual;
+        QVERIFY(QCoro::waitFor(usual.dispatchToHardware(ticket, lanPrinter(working.port()), {})));
         QTRY_COMPARE_WITH_TIMEOUT(received.size(), 1, kLongWait);
         QCOMPARE(working.jobs().at(0).bytes.size(), size);
         QCOMPARE(working.jobs().at(0).error, QString());
@@ -250,10 +250,9 @@ private slots:
         QSignalSpy received(&counter, &PrinterStub::jobReceived);
         QCoro::waitFor(AppPref::setPrinterList({savedLanPrinter("Kitchen", silentPort, false, true),
                                                 savedLanPrinter("Counter", counter.port(), true, false)}));
-        PrintLogger::clearMemoryForTesting();
+        testsupport::printLog().lines.clear();
 
-        PrinterProvider provider;
-        provider.setLanTimeoutsForTesting(print::LanTimeouts{std::chrono::seconds(5), std::chrono::seconds(5)});
+        PrinterProvider provider(print::LanTimeouts{std::chrono::seconds(5), std::chrono::seconds(5)});
         auto ticket = provider.printKotNew(QStringLiteral("12"), orderOf(4), false);
         QElapsedTimer sent;
         sent.start();
@@ -292,8 +291,7 @@ private slots:
     {
         PrinterStub refusing(m_dir.filePath(QStringLiteral("refusing")));
         QVERIFY(refusing.start(QHostAddress::LocalHost, 0, PrinterStub::Mode::Refuse));
-        PrinterProvider provider;
-        provider.setLanTimeoutsForTesting(print::LanTimeouts{std::chrono::hours(1), std::chrono::seconds(20)});
+        PrinterProvider provider(print::LanTimeouts{std::chrono::hours(1), std::chrono::seconds(20)});
         std::optional<bool> printed;
         // A named lambda: its captures must live as long as the coroutine.
         const auto send = [&]() -> QCoro::Task<> {

@@ -1,5 +1,6 @@
 // The print log: its line form, the memory ring and the file's trim.
 #include "print_module/helper/print_logger.h"
+#include "support/test_print_log.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -24,9 +25,9 @@ private slots:
     void init()
     {
         QVERIFY(m_dir.isValid());
-        PrintLogger::setFolderForTesting(m_dir.path() + QStringLiteral("/docs/nested"));
-        PrintLogger::setClockForTesting([] { return QDateTime(QDate(2025, 3, 7), QTime(9, 5, 2, 450)); });
-        PrintLogger::clearMemoryForTesting();
+        testsupport::printLog().folder = m_dir.path() + QStringLiteral("/docs/nested");
+        testsupport::printLog().clock = [] { return QDateTime(QDate(2025, 3, 7), QTime(9, 5, 2, 450)); };
+        testsupport::printLog().lines.clear();
         QFile::remove(PrintLogger::logFilePath());
     }
 
@@ -97,7 +98,7 @@ private slots:
         QFile blocker(m_dir.path() + QStringLiteral("/blocker"));
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
-        PrintLogger::setFolderForTesting(blocker.fileName() + QStringLiteral("/docs"));
+        testsupport::printLog().folder = blocker.fileName() + QStringLiteral("/docs");
         PrintLogger::log(QStringLiteral("still here"));
         QCOMPARE(PrintLogger::inMemoryLogs().size(), 1);
     }

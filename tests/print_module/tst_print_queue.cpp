@@ -4,6 +4,7 @@
 #include "marlowen_printer/marlowen_printer.h"
 #include "print_module/controller/printer_provider.h"
 #include "print_module/helper/print_logger.h"
+#include "support/test_print_log.h"
 #include "print_test_support.h"
 #include "shared/toast/custom_toast.h"
 #include "support/ui_lookups.h"
@@ -87,7 +88,7 @@ private slots:
     {
         QVERIFY(tablorix_test::loadEnglishTexts());
         QCoro::waitFor(AppPref::init());
-        PrintLogger::setFolderForTesting(m_logs.path());
+        testsupport::printLog().folder = m_logs.path();
         CustomToast::setHost(&m_window);
         m_page = samplePage();
     }

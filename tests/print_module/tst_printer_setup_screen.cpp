@@ -125,8 +125,7 @@ private slots:
         PrinterStub stub(m_dir.filePath(QStringLiteral("add_") + QTest::currentDataTag()));
         QVERIFY(stub.start(QHostAddress::LocalHost, 0,
                            mode == QLatin1String("refuse") ? PrinterStub::Mode::Refuse : PrinterStub::Mode::Print));
-        PrinterProvider provider;
-        provider.setLanTimeoutsForTesting(print::LanTimeouts{std::chrono::seconds(5), std::chrono::seconds(5)});
+        PrinterProvider provider(print::LanTimeouts{std::chrono::seconds(5), std::chrono::seconds(5)});
         PrinterPageThermal page(provider);
         page.resize(1200, 800);
         page.show();
@@ -281,8 +280,7 @@ private slots:
         PrinterStub stub(m_dir.filePath(QStringLiteral("cards")));
         QVERIFY(stub.start(QHostAddress::LocalHost, 0));
         QSignalSpy received(&stub, &PrinterStub::jobReceived);
-        PrinterProvider provider;
-        provider.setLanTimeoutsForTesting(print::LanTimeouts{std::chrono::seconds(5), std::chrono::seconds(5)});
+        PrinterProvider provider(print::LanTimeouts{std::chrono::seconds(5), std::chrono::seconds(5)});
         provider.addNewPrinter(
             QStringLiteral(
                 R"({"lable":"Kitchen","id":"127.0.0.1","type":"WIFI/LAN","port":"%1","noCopies":"3","bill":true,"80MM":true})")

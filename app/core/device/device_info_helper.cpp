@@ -1,6 +1,7 @@
 #include "core/device/device_info_helper.h"
 
 #include "core/device/persistent_device_id.h"
+#include "core/di/service_registry.h"
 
 #include <QCoro/QCoroFuture>
 #include <QDebug>
@@ -23,12 +24,14 @@ Cache &cache()
     return c;
 }
 
-std::unique_ptr<DeviceInfoSource> &deviceInfoSource()
+// The registry's source (core's setup registers the platform's; tests
+// register their own); until then the platform's own.
+DeviceInfoSource *deviceInfoSource()
 {
-    static std::unique_ptr<DeviceInfoSource> source;
-    if (!source)
-        source = DeviceInfoSource::createPlatformSource();
-    return source;
+    if (DeviceInfoSource *registered = getIt().find<DeviceInfoSource>())
+        return registered;
+    static const std::unique_ptr<DeviceInfoSource> own = DeviceInfoSource::createPlatformSource();
+    return own.get();
 }
 
 QString failedModel()
@@ -156,11 +159,6 @@ void DeviceInfoHelper::prewarm()
     getModel();
     getDeviceDetails();
     getTokenId();
-}
-
-void DeviceInfoHelper::setDeviceInfoSource(std::unique_ptr<DeviceInfoSource> source)
-{
-    deviceInfoSource() = std::move(source);
 }
 
 void DeviceInfoHelper::clearCache()

@@ -13,7 +13,8 @@
 // The device values that logins and device status send to the back end,
 // each read once and then served from memory. A reading that fails is not
 // kept, so the next call reads again; callers arriving while a reading is
-// under way share it.
+// under way share it. The readings come from the registry's
+// DeviceInfoSource.
 class DeviceInfoHelper {
 public:
     // The persistent device id; "Device-Id not found" when it cannot be had.
@@ -30,6 +31,5 @@ public:
     // Starts the four readings without waiting, so later callers find them ready.
     static void prewarm();
 
-    static void setDeviceInfoSource(std::unique_ptr<DeviceInfoSource> source);
     static void clearCache();
 };

@@ -15,7 +15,8 @@
 using print::LabelDesignSettings;
 using print::PrinterConfig;
 
-PrinterProvider::PrinterProvider(QObject *parent) : print::OrderPrinter(parent)
+PrinterProvider::PrinterProvider(std::optional<print::LanTimeouts> lanTimeouts, QObject *parent)
+    : print::OrderPrinter(parent), m_transports(lanTimeouts)
 {
     m_printingMode = AppPref::getPrintingMode();
     loadLabelDesignSettingsFromPref();

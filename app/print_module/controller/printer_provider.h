@@ -41,7 +41,10 @@ public:
 
     using DispatchOptions = print::DispatchOptions;
 
-    explicit PrinterProvider(QObject *parent = nullptr);
+    // `lanTimeouts` unset: the send time-out is the preference and the
+    // connect time-out 5 s (the program's way; tests shorten them). The send
+    // time-out also bounds each Bluetooth LE write and each plug-in call.
+    explicit PrinterProvider(std::optional<print::LanTimeouts> lanTimeouts = std::nullopt, QObject *parent = nullptr);
     ~PrinterProvider() override;
 
     // ---- the parts ----
@@ -150,10 +153,6 @@ public:
     // The PDF itself through the Star SDK at the paper's width; false (with
     // a toast and the print log) on any trouble. Never throws.
     virtual QCoro::Task<bool> sendPdfToStarPrinter(print::PrinterConfig printer, QByteArray pdfBytes);
-    // Tests shorten the network time-outs; unset, the send time-out is the
-    // preference and the connect time-out 5 s. The send time-out also bounds
-    // each Bluetooth LE write and each plug-in call.
-    void setLanTimeoutsForTesting(std::optional<print::LanTimeouts> timeouts) { m_transports.setLanTimeouts(timeouts); }
     // The kick command of the cash drawer.
     static QByteArray drawerKickCommand();
 

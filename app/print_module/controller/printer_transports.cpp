@@ -52,7 +52,10 @@ QCoro::Task<> waitForToken(CompletionToken token)
 
 }   // namespace
 
-PrinterTransports::PrinterTransports(QObject *parent) : QObject(parent) {}
+PrinterTransports::PrinterTransports(std::optional<LanTimeouts> lanTimeouts, QObject *parent)
+    : QObject(parent), m_lanTimeouts(lanTimeouts)
+{
+}
 
 PrinterTransports::~PrinterTransports() = default;
 

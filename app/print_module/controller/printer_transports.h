@@ -39,18 +39,17 @@ QString lineOf(const PrinterConfig &printer);
 // services behind them, which tests replace.
 class PrinterTransports : public QObject {
 public:
-    explicit PrinterTransports(QObject *parent = nullptr);
+    // Unset, the send time-out is the preference and the connect time-out
+    // 5 s. The send time-out also bounds each Bluetooth LE write and each
+    // plug-in call.
+    explicit PrinterTransports(std::optional<LanTimeouts> lanTimeouts = std::nullopt, QObject *parent = nullptr);
     ~PrinterTransports() override;
 
     // Moves command bytes to the printer by its connection type; throws the
     // transport's error after logging it.
     QCoro::Task<> sendBytes(PrinterConfig printer, QByteArray bytes);
 
-    // Unset, the send time-out is the preference and the connect time-out
-    // 5 s. The send time-out also bounds each Bluetooth LE write and each
-    // plug-in call.
     LanTimeouts lanTimeouts() const;
-    void setLanTimeouts(std::optional<LanTimeouts> timeouts) { m_lanTimeouts = timeouts; }
 
     // The call's result, or a TimeoutError once the send time-out has
     // passed: a plug-in or Bluetooth call that does not answer fails like a

@@ -1,5 +1,7 @@
 #include "print_module/helper/print_logger.h"
 
+#include "core/di/service_registry.h"
+
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -8,21 +10,17 @@
 
 namespace {
 
-struct LoggerState {
-    QStringList lines;
-    QString folder;
-    std::function<QDateTime()> clock;
-};
-
-LoggerState &state()
+PrintLogBook &book()
 {
-    static LoggerState s;
-    return s;
+    if (PrintLogBook *registered = getIt().find<PrintLogBook>())
+        return *registered;
+    static PrintLogBook own;
+    return own;
 }
 
 QString documentsFolder()
 {
-    const QString &folder = state().folder;
+    const QString &folder = book().folder;
     return folder.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) : folder;
 }
 
@@ -80,7 +78,7 @@ QString PrintLogger::logFilePath()
 
 void PrintLogger::log(const QString &message)
 {
-    LoggerState &s = state();
+    PrintLogBook &s = book();
     const QDateTime now = s.clock ? s.clock() : QDateTime::currentDateTime();
     const QString line = formatLine(now, message);
     s.lines.append(line);
@@ -101,17 +99,5 @@ void PrintLogger::logError(const QString &place, const QString &error, const QSt
 
 QStringList PrintLogger::inMemoryLogs()
 {
-    return state().lines;
-}
-void PrintLogger::setFolderForTesting(const QString &folder)
-{
-    state().folder = folder;
-}
-void PrintLogger::setClockForTesting(std::function<QDateTime()> clock)
-{
-    state().clock = std::move(clock);
-}
-void PrintLogger::clearMemoryForTesting()
-{
-    state().lines.clear();
+    return book().lines;
 }

@@ -11,6 +11,18 @@
 // 1000), the debug console and "printer_logs.txt" in the documents folder,
 // which is cut back to its last 500 lines once it passes 2 MiB. Logging
 // never fails and never delays a print.
+
+// What the log keeps: the folder of its file, the clock that stamps its lines
+// and the last lines in memory. A service registry entry: the print module's
+// setup registers the documents folder and the wall clock, tests register
+// their own pointed at their sandbox. Until one is registered the log keeps
+// its own with the same defaults.
+struct PrintLogBook {
+    QString folder;                     // empty: the documents folder
+    std::function<QDateTime()> clock;   // empty: the wall clock
+    QStringList lines;
+};
+
 class PrintLogger {
 public:
     static constexpr int kMemoryLines = 1000;
@@ -25,12 +37,6 @@ public:
     static QString formatLine(const QDateTime &localTime, const QString &message);
     // The log file's path, its folder created when missing.
     static QString logFilePath();
-
-    // Tests point the log at their own folder and clock; empty restores the
-    // documents folder and the wall clock.
-    static void setFolderForTesting(const QString &folder);
-    static void setClockForTesting(std::function<QDateTime()> clock);
-    static void clearMemoryForTesting();
 
     // A flag as log lines write it.
     static QString flag(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }

@@ -25,6 +25,7 @@
 #include "core/utils/app_utils.h"
 #include "print_module/controller/printer_provider.h"
 #include "print_module/print_test_support.h"
+#include "support/test_print_log.h"
 #include "printer_stub.h"
 #include "report_provider_fakes.h"
 #include "report_screen_fixture.h"
@@ -191,7 +192,7 @@ void TestClosingEndDayFiscalScreens::initTestCase()
 {
     QVERIFY(tablorix_test::loadEnglishTexts());
     m_reports.start();
-    PrintLogger::setFolderForTesting(m_reports.home.filePath(QStringLiteral("logs")));
+    testsupport::printLog().folder = m_reports.home.filePath(QStringLiteral("logs"));
     QCoro::waitFor(AppPref::setPrinterList({}));
     testsupport::fileOpener().answer = {};
     // The admin module's print service, over the printers saved in the preferences.

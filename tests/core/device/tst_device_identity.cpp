@@ -1,5 +1,6 @@
 #include "core/device/device_info_helper.h"
 #include "core/device/persistent_device_id.h"
+#include "core/di/service_registry.h"
 #include "core/prefs/app_pref.h"
 
 #include <QCoro/QCoroTask>
@@ -58,9 +59,12 @@ private slots:
         auto machine = std::make_unique<FakeMachineId>();
         m_machine = machine.get();
         PersistentDeviceId::setMachineIdSource(std::move(machine));
-        auto info = std::make_unique<FakeDeviceInfo>();
-        m_info = info.get();
-        DeviceInfoHelper::setDeviceInfoSource(std::move(info));
+        // The registry keeps the first fake; each case starts it afresh.
+        if (!m_info)
+            m_info = &static_cast<FakeDeviceInfo &>(
+                getIt().registerInstance<DeviceInfoSource>(std::make_unique<FakeDeviceInfo>()));
+        m_info->reading = FakeDeviceInfo().reading;
+        m_info->reads = 0;
         start();
     }
 
