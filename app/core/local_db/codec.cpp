@@ -170,9 +170,14 @@ Map Codec<Map>::read(ValueReader &in, quint8 tag)
     return std::move(*const_cast<Map *>(value.map()));
 }
 
-FieldReader::FieldReader(ValueReader &in, const TypeAdapter &adapter) : m_in(in), m_adapter(adapter)
+FieldReader::FieldReader(ValueReader &in, const TypeAdapter &adapter, Locate locate)
+    : m_in(in), m_adapter(adapter), m_locate(locate)
 {
     m_count = in.readByte();
+    if (m_locate == Locate::InOrder) {
+        m_next = in.pos();
+        return;
+    }
     for (int i = 0; i < m_count; ++i) {
         const quint8 index = in.readByte();
         const quint8 tag = in.readByte();
@@ -181,6 +186,63 @@ FieldReader::FieldReader(ValueReader &in, const TypeAdapter &adapter) : m_in(in)
         in.skipPayload(tag);
     }
     m_end = in.pos();
+}
+
+namespace {
+
+// Thrown when the pairs of a record read in order are not in ascending
+// index order after all; the record is then read eagerly.
+struct OutOfOrder : std::exception {
+    const char *what() const noexcept override { return "record fields out of order"; }
+};
+
+}   // namespace
+
+void FieldReader::stepOverPending() const
+{
+    if (!m_pending)
+        return;
+    m_in.seek(m_next);
+    m_in.skipPayload(m_slots[std::size_t(m_pendingIndex)].tag);
+    m_next = m_in.pos();
+    m_pending = false;
+}
+
+void FieldReader::locateNext() const
+{
+    stepOverPending();
+    m_in.seek(m_next);
+    const quint8 index = m_in.readByte();
+    const quint8 tag = m_in.readByte();
+    // An answer given for this index did not see this pair.
+    if (m_asked.test(index))
+        throw OutOfOrder();
+    ++m_located;
+    m_slots[index] = Slot{quint32(m_in.pos()), tag};
+    m_present.set(index);
+    m_next = m_in.pos();
+    m_pending = true;
+    m_pendingIndex = index;
+}
+
+void FieldReader::locateUpTo(int index) const
+{
+    // Ascending, the pairs after one with a higher index hold none of this one.
+    while (!m_present.test(std::size_t(index)) && m_located < m_count && !(m_pending && m_pendingIndex > index))
+        locateNext();
+    m_in.seek(m_next);
+    m_asked.set(std::size_t(index));
+}
+
+void FieldReader::finish()
+{
+    if (m_locate == Locate::Eager)
+        return;
+    while (m_located < m_count)
+        locateNext();
+    stepOverPending();
+    m_end = m_next;
+    m_in.seek(m_end);
 }
 
 void FieldReader::rethrowInField(const ReadError &error, int index) const

@@ -9,14 +9,24 @@
 
 namespace localdb {
 
-// The fields of one stored record, as (index, value) pairs. The pairs are
-// located when the reader is made (their values are stepped over, so fields
-// the record does not know cost nothing) and each field is decoded when the
-// adapter asks for it, by the C++ type it asks for. A later pair with the
-// same index replaces an earlier one. Absent and null fields read alike.
+// The fields of one stored record, as (index, value) pairs. Each field is
+// decoded when the adapter asks for it, by the C++ type it asks for; fields
+// the record does not know are stepped over. A later pair with the same
+// index replaces an earlier one. Absent and null fields read alike.
+//
+// Eager, the pairs are all located when the reader is made (stepping over
+// every value, which for nested records steps over their bytes once per
+// level). In order, they are located as the adapter asks for them, on the
+// guess that they come in ascending index order as FieldWriter writes them:
+// the field asked for is the next pair, decoded in place. Whatever breaks
+// the guess (a pair met after its index was asked for, a read that fails)
+// throws, and RecordAdapter then reads the record again eagerly, so that
+// both give the same record or the same error.
 class FieldReader {
 public:
-    FieldReader(ValueReader &in, const TypeAdapter &adapter);
+    enum class Locate { Eager, InOrder };
+
+    FieldReader(ValueReader &in, const TypeAdapter &adapter, Locate locate = Locate::Eager);
 
     FieldReader(const FieldReader &) = delete;
     FieldReader &operator=(const FieldReader &) = delete;
@@ -71,6 +81,11 @@ public:
     Value value(int index) { return get(index, Value()); }
 
     int count() const { return m_count; }
+    bool locatesInOrder() const { return m_locate == Locate::InOrder; }
+
+    // Steps over the pairs not located yet and leaves the reader after the
+    // record. Eager, it is there already.
+    void finish();
 
 private:
     struct Slot {
@@ -80,10 +95,18 @@ private:
 
     const Slot *find(int index) const
     {
-        if (index < 0 || index > 255 || !m_present.test(std::size_t(index)))
+        if (index < 0 || index > 255)
+            return nullptr;
+        if (m_locate == Locate::InOrder)
+            locateUpTo(index);
+        if (!m_present.test(std::size_t(index)))
             return nullptr;
         return &m_slots[std::size_t(index)];
     }
+    void locateUpTo(int index) const;
+    // Locates the next pair, its payload not stepped over yet.
+    void locateNext() const;
+    void stepOverPending() const;
 
     template<typename T>
     T decode(int index, const Slot &slot)
@@ -91,10 +114,18 @@ private:
         m_in.seek(slot.pos);
         try {
             T value = Codec<T>::read(m_in, slot.tag);
-            m_in.seek(m_end);
+            if (m_locate == Locate::InOrder) {
+                // The pair just located is read to its end: the next pair
+                // starts here, with nothing to step over.
+                if (m_pending && slot.pos == m_next)
+                    m_next = m_in.pos(), m_pending = false;
+                m_in.seek(m_next);
+            } else {
+                m_in.seek(m_end);
+            }
             return value;
         } catch (const ReadError &error) {
-            m_in.seek(m_end);
+            m_in.seek(m_locate == Locate::InOrder ? m_next : m_end);
             rethrowInField(error, index);
         }
     }
@@ -104,10 +135,19 @@ private:
 
     ValueReader &m_in;
     const TypeAdapter &m_adapter;
+    Locate m_locate;
     qsizetype m_end = 0;
     int m_count = 0;
-    std::bitset<256> m_present;
-    std::array<Slot, 256> m_slots;
+    // In order: the pairs located so far; where the next pair's header
+    // starts, or, while the last located one is pending (not stepped over),
+    // where its payload starts; and the indexes asked for.
+    mutable int m_located = 0;
+    mutable qsizetype m_next = 0;
+    mutable bool m_pending = false;
+    mutable int m_pendingIndex = -1;
+    mutable std::bitset<256> m_asked;
+    mutable std::bitset<256> m_present;
+    mutable std::array<Slot, 256> m_slots;
 };
 
 // Writes the (index, value) pairs of one record in ascending index order;
@@ -187,6 +227,17 @@ public:
 
     T readValue(ValueReader &in) const final
     {
+        const qsizetype start = in.pos();
+        try {
+            FieldReader fields(in, *this, FieldReader::Locate::InOrder);
+            T record = read(fields);
+            fields.finish();
+            return record;
+        } catch (const std::exception &) {
+            // Read again as the pairs are: the same bytes give the eager
+            // reader's record or error.
+            in.seek(start);
+        }
         FieldReader fields(in, *this);
         return read(fields);
     }

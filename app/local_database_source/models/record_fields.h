@@ -173,26 +173,6 @@ constexpr void forEach(F &&f)
     std::apply([&](const auto &...fields) { (f(fields), ...); }, tableOf<R>.fields);
 }
 
-// The stored form: an optional member reads absent or null as no value, a
-// required one fails, any other keeps the record's default.
-template<typename R>
-R readStored(localdb::FieldReader &in)
-{
-    R r;
-    forEach<R>([&](const auto &f) {
-        using M = typename std::remove_cvref_t<decltype(f)>::Member;
-        if constexpr (isOptional<M>) {
-            using V = typename M::value_type;
-            if (f.stored())
-                r.*f.member = f.isValueWhenAbsent ? M(in.get(f.index, V())) : in.template opt<V>(f.index);
-        } else {
-            if (f.stored())
-                r.*f.member = f.isRequired ? in.template req<M>(f.index) : in.get(f.index, std::move(r.*f.member));
-        }
-    });
-    return r;
-}
-
 namespace detail {
 
 // The positions of R's fields in the table, by ascending stored index: the
@@ -241,6 +221,33 @@ void forEachStored(F &&f, std::index_sequence<I...>)
 }
 
 }   // namespace detail
+
+// The stored form: an optional member reads absent or null as no value, a
+// required one fails, any other keeps the record's default. A reader that
+// locates the pairs in order gets the fields in ascending index order, as
+// they are written; the eager one in table order, as it always has, so that
+// of two faulty fields the same one is reported.
+template<typename R>
+R readStored(localdb::FieldReader &in)
+{
+    R r;
+    const auto readField = [&](const auto &f) {
+        using M = typename std::remove_cvref_t<decltype(f)>::Member;
+        if constexpr (isOptional<M>) {
+            using V = typename M::value_type;
+            if (f.stored())
+                r.*f.member = f.isValueWhenAbsent ? M(in.get(f.index, V())) : in.template opt<V>(f.index);
+        } else {
+            if (f.stored())
+                r.*f.member = f.isRequired ? in.template req<M>(f.index) : in.get(f.index, std::move(r.*f.member));
+        }
+    };
+    if (in.locatesInOrder())
+        detail::forEachStored<R>(readField, std::make_index_sequence<std::tuple_size_v<decltype(tableOf<R>.fields)>>());
+    else
+        forEach<R>(readField);
+    return r;
+}
 
 // A required field that would be stored as null throws WriteError: the
 // record would be written and then refused at every read.

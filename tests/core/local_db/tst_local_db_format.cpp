@@ -135,6 +135,16 @@ void TstLocalDbFormat::recordRead_data()
                                         << "x" << 7 << true << "";
     QTest::newRow("index 0 twice takes the second")
         << hex("22 02 00 04 01000000 61  00 04 01000000 62") << true << "b" << 0 << false << "";
+    // Read in ascending order, a pair met after its index was read (or
+    // found absent) sends the record through the eager reader.
+    QTest::newRow("index 1 again after it was read")
+        << hex("22 04 00 04 01000000 61  01 01 0000000000000840  02 03 01  01 01 0000000000001c40") << true << "a" << 7
+        << true << "";
+    QTest::newRow("index 1 after index 2")
+        << hex("22 03 00 04 01000000 61  02 03 01  01 01 0000000000001c40") << true << "a" << 7 << true << "";
+    QTest::newRow("a later pair cut short fails before an earlier wrong kind")
+        << hex("22 02 01 04 01000000 61  02 04 05000000 61") << false << "" << 0 << false
+        << "Not enough bytes available.";
     QTest::newRow("unknown index is ignored")
         << hex("22 02 28 09 01000000 01000000 7a  01 01 0000000000001c40") << true << "" << 7 << false << "";
     QTest::newRow("older record without fields") << hex("22 00") << true << "" << 0 << false << "";
