@@ -642,7 +642,7 @@ nlohmann::ordered_json BackendStub::itemDetail(long long itemId)
     const json &kept = m_itemDetails.value(std::to_string(itemId), json::object());
     for (const auto &[key, value] : kept.items()) {
         if (std::find_if(std::begin(kMenuOwnedKeys), std::end(kMenuOwnedKeys),
-                         [&key](const char *owned) { return key == owned; })
+                         [&key = key](const char *owned) { return key == owned; })
             == std::end(kMenuOwnedKeys))
             detail[key] = value;
     }

@@ -399,7 +399,7 @@ void TestReportProvider::pageOperations()
     QCoro::waitFor(reportCases().value(call).fetch(*m_provider));
     m_repository->calls.clear();
 
-    const int notices = noticesDuring([&] { setPage(m_provider->reports, page); });
+    const int notices = noticesDuring([&, setPage = setPage] { setPage(m_provider->reports, page); });
     QCOMPARE(m_repository->calls.size(), fetches ? 1 : 0);
     if (fetches)
         QCOMPARE(m_repository->calls.first().section(QLatin1Char('|'), -1).section(QLatin1Char(' '), -1),

@@ -36,7 +36,7 @@ DisplaySection::DisplaySection(CfdSettingsController &controller, QWidget *paren
     QList<std::pair<RadioOptionCard *, shop::DisplayMode>> modeButtons;
     for (const auto &[mode, label] : modeCards) {
         auto *card = new RadioOptionCard(
-            label, [&controller, mode] { controller.setDisplayMode(mode); }, this);
+            label, [&controller, mode = mode] { controller.setDisplayMode(mode); }, this);
         card->setObjectName(QStringLiteral("displayMode%1").arg(int(mode)));
         modes->addWidget(card);
         modeButtons.append({card, mode});

@@ -41,7 +41,7 @@ TableTypeChoice::TableTypeChoice(AddServiceProvider &holder, bool phone, const Q
         button->setObjectName(value == QLatin1String("single") ? QStringLiteral("singleChoice")
                                                                : QStringLiteral("bulkChoice"));
         button->setCursor(Qt::PointingHandCursor);
-        connect(button, &QAbstractButton::clicked, this, [this, value] {
+        connect(button, &QAbstractButton::clicked, this, [this, value = value] {
             m_holder.selectTableType(value);
             refresh();
         });

@@ -35,6 +35,10 @@ constexpr int kRemoveIcon = 16;
 void paint(QPainter &painter, Look look, const QRect &rect, const QString &text, const QFont &font, const QColor &fill,
            bool busy, bool focused);
 
+// The pointing hand while the pointer is over one of `widget`'s painted
+// buttons, its own cursor elsewhere.
+void followPointer(QWidget *widget, bool overButton);
+
 }   // namespace cardbutton
 
 // A painted button placed by the card's layouts as its widget was: the same
