@@ -628,7 +628,8 @@ void TestPosNetworkProvider::otherShopsOrderRefusedOnce()
     sender.change("M1", 1);
     QTRY_VERIFY(receiver.orders.contains("M1"));
     QCOMPARE(receiver.engine->logLines().filter(refusing).size(), 1);
-    QCOMPARE(sender.engine->pendingEventCount(), 0);
+    // M1's acknowledgement may still be on its way back.
+    QTRY_COMPARE(sender.engine->pendingEventCount(), 0);
 }
 
 void TestPosNetworkProvider::storedRole_data()
