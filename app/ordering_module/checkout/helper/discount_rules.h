@@ -6,7 +6,7 @@
 
 #include <variant>
 
-class CustomerOfferModel;
+struct CustomerOfferModel;
 
 // A discount the discount screen may apply, or the refusal it shows.
 struct DiscountRefusal {
