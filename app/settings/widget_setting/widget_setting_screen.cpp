@@ -117,17 +117,26 @@ WidgetSettingScreen::WidgetSettingScreen(WidgetSettingProvider &provider, QWidge
     auto *emailBox = box(page);
     auto *emailRow = new QHBoxLayout(emailBox);
     emailRow->setContentsMargins(14, 12, 14, 12);
-    m_email =
-        new QCheckBox(l10n::tr("setting_do_you_want_customer_email_id_field_in_customer_ordering_page"), emailBox);
+    // The box and its question apart, so that the question wraps on phones;
+    // a tap on the question works the box.
+    const QString question = l10n::tr("setting_do_you_want_customer_email_id_field_in_customer_ordering_page");
+    m_email = new QCheckBox(emailBox);
     m_email->setObjectName(QStringLiteral("widgetEmailRequired"));
+    m_email->setAccessibleName(question);
     m_email->setCursor(Qt::PointingHandCursor);
+    m_emailQuestion = new QLabel(question, emailBox);
+    m_emailQuestion->setObjectName(QStringLiteral("widgetEmailQuestion"));
+    m_emailQuestion->setWordWrap(true);
+    m_emailQuestion->setCursor(Qt::PointingHandCursor);
+    m_emailQuestion->installEventFilter(this);
     // The box shows the holder's value; a click only asks for the change.
     connect(m_email, &QCheckBox::clicked, this, [this](bool checked) {
         m_email->setChecked(m_provider.isEmailRequired());
         auto sending = m_provider.updateEmailRequiredFlag(checked);
         Q_UNUSED(sending);
     });
-    emailRow->addWidget(m_email, 1);
+    emailRow->addWidget(m_email, 0, Qt::AlignTop);
+    emailRow->addWidget(m_emailQuestion, 1);
     m_content->addWidget(emailBox);
 
     auto *colorBox = box(page);
@@ -209,9 +218,18 @@ void WidgetSettingScreen::refresh()
     m_pages->setCurrentIndex(m_provider.isLoading() ? 0 : 1);
     m_email->setChecked(m_provider.isEmailRequired());
     m_email->setEnabled(!m_provider.isEmailBusy());
+    m_emailQuestion->setEnabled(!m_provider.isEmailBusy());
     for (BusyButton *button : {m_submit, m_barSubmit})
         button->setBusy(m_provider.isSaving());
     m_swatch->update();
+}
+
+bool WidgetSettingScreen::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_emailQuestion && event->type() == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton && m_email->isEnabled())
+        m_email->click();
+    return QWidget::eventFilter(watched, event);
 }
 
 void WidgetSettingScreen::resizeEvent(QResizeEvent *event)
@@ -241,7 +259,8 @@ void WidgetSettingScreen::relayout()
     m_submit->setVisible(!phone);
     m_bottomBar->setVisible(phone);
     const int windowHeight = window() ? window()->height() : height();
-    const int swatchWidth = phone ? qMax(0, int(width) - 2 * margin - 28) : int(width / 4);
+    // As wide as its box on phones (the box's own margins come off).
+    const int swatchWidth = phone ? qMax(0, int(width) - 2 * margin - 30) : int(width / 4);
     m_swatch->setFixedSize(swatchWidth, qMax(16, int(windowHeight * 0.02)));
 }
 

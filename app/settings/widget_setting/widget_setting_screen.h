@@ -31,6 +31,7 @@ public:
     QDialog *showColorPicker();
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
@@ -43,6 +44,7 @@ private:
     QStackedLayout *m_pages = nullptr;
     QVBoxLayout *m_content = nullptr;
     QCheckBox *m_email = nullptr;
+    QLabel *m_emailQuestion = nullptr;
     QWidget *m_swatch = nullptr;
     BusyButton *m_submit = nullptr;
     BusyButton *m_barSubmit = nullptr;

@@ -293,6 +293,11 @@ private slots:
         QTRY_VERIFY(!m_screen->findChild<QWidget *>(QStringLiteral("widgetSettingLoader"))->isVisible());
         QCOMPARE(m_screen->findChild<QWidget *>(QStringLiteral("widgetSettingSubmit"))->isVisible(), inTitleRow);
         QCOMPARE(m_screen->findChild<QWidget *>(QStringLiteral("widgetSettingSubmitBar"))->isVisible(), !inTitleRow);
+        // The question wraps: nothing runs past the window's edge.
+        auto *question = m_screen->findChild<QWidget *>(QStringLiteral("widgetEmailQuestion"));
+        QVERIFY(question->mapTo(m_screen.get(), QPoint(question->width(), 0)).x() <= width);
+        auto *swatch = m_screen->findChild<QWidget *>(QStringLiteral("widgetColorSwatch"));
+        QVERIFY(swatch->mapTo(m_screen.get(), QPoint(swatch->width(), 0)).x() <= width);
     }
 
     // Against the stand-in: what one holder saves, the next load shows; a
