@@ -135,6 +135,39 @@ private slots:
         QCOMPARE(OrderingWidgetProvider::emailProblem(address), problem);
     }
 
+    void linkSettings_data()
+    {
+        QTest::addColumn<QString>("plugin");
+        QTest::addColumn<QString>("support");
+        QTest::addColumn<QString>("keptPlugin");
+        QTest::addColumn<QString>("keptSupport");
+        QTest::newRow("both good") << QStringLiteral("https://plugins.example/ordering")
+                                   << QStringLiteral("help@tablorix.example")
+                                   << QStringLiteral("https://plugins.example/ordering")
+                                   << QStringLiteral("help@tablorix.example");
+        QTest::newRow("not a web page") << QStringLiteral("javascript:alert(1)") << QStringLiteral("help@x.example")
+                                        << QString() << QStringLiteral("help@x.example");
+        QTest::newRow("a file") << QStringLiteral("file:///etc/passwd") << QString() << QString() << QString();
+        QTest::newRow("two addresses") << QString() << QStringLiteral("a@x.example, b@x.example") << QString()
+                                       << QString();
+    }
+
+    // The installation's links: only a web page opens, only one address is named.
+    void linkSettings()
+    {
+        QFETCH(QString, plugin);
+        QFETCH(QString, support);
+        QFETCH(QString, keptPlugin);
+        QFETCH(QString, keptSupport);
+        qputenv("TABLORIX_WORDPRESS_PLUGIN_URL", plugin.toUtf8());
+        qputenv("TABLORIX_SUPPORT_EMAIL", support.toUtf8());
+        const OrderingWidgetLinks read = OrderingWidgetLinks::fromSettings();
+        qunsetenv("TABLORIX_WORDPRESS_PLUGIN_URL");
+        qunsetenv("TABLORIX_SUPPORT_EMAIL");
+        QCOMPARE(read.pluginPage.toString(), keptPlugin);
+        QCOMPARE(read.supportEmail, keptSupport);
+    }
+
     // WordPress shows the plug-in's download in place of the code and the
     // copy button; back on "any", both return.
     void platformChoice()
