@@ -7,6 +7,8 @@
 #include "settings/group_discount/group_discount_provider.h"
 #include "settings/item_code/item_code_provider.h"
 #include "settings/item_code/item_code_screen.h"
+#include "settings/ordering_widget/ordering_widget_provider.h"
+#include "settings/ordering_widget/ordering_widget_screen.h"
 #include "settings/payment_method/payment_method_local_data_source.h"
 #include "settings/provider/setting_provider.h"
 #include "settings/view/address_customize_screen.h"
@@ -23,6 +25,8 @@
 #include "settings/view/setting_screen.h"
 #include "settings/void_reason/view/void_reason_screen.h"
 #include "settings/void_reason/void_reason_provider.h"
+#include "settings/widget_setting/widget_setting_provider.h"
+#include "settings/widget_setting/widget_setting_screen.h"
 #include "shared/navigation/app_registry.h"
 
 namespace settings {
@@ -45,6 +49,10 @@ void setup()
     services.registerLazySingleton<GroupDiscountProvider>([] {
         return std::make_unique<GroupDiscountProvider>(getIt().get<ApiClient>(), getIt().get<localdb::LocalStore>());
     });
+    services.registerLazySingleton<OrderingWidgetProvider>(
+        [] { return std::make_unique<OrderingWidgetProvider>(getIt().get<ApiClient>()); });
+    services.registerLazySingleton<WidgetSettingProvider>(
+        [] { return std::make_unique<WidgetSettingProvider>(getIt().get<ApiClient>()); });
     // Over boxes the start has opened.
     services.registerLazySingleton<PaymentMethodLocalDataSource>(
         [] { return std::make_unique<PaymentMethodLocalDataSource>(getIt().get<localdb::LocalStore>()); });
@@ -76,6 +84,11 @@ void setup()
         []() -> QWidget * { return new OrderSettingScreen(getIt().get<SettingProvider>()); });
     registry.provide<nav::Id::PaymentMethodSettings>(
         []() -> QWidget * { return new PaymentMethodScreen(getIt().get<SettingProvider>()); });
+    registry.provide<nav::Id::OrderingWidgetSettings>([]() -> QWidget * {
+        return new OrderingWidgetScreen(getIt().get<OrderingWidgetProvider>(), OrderingWidgetLinks::fromSettings());
+    });
+    registry.provide<nav::Id::WidgetSettings>(
+        []() -> QWidget * { return new WidgetSettingScreen(getIt().get<WidgetSettingProvider>()); });
     registry.provide<nav::Id::UserPermissions>([]() -> QWidget * {
         return new UserPermissionStaffScreen(getIt().get<UserPermissionStaffProvider>(),
                                              getIt().get<UserPermissionProvider>());

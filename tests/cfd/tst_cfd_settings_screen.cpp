@@ -8,7 +8,7 @@
 #include "cfd/cfd_settings/controllers/cfd_settings_controller.h"
 #include "cfd/cfd_settings/data_source/customer_display_settings_local_data_source.h"
 #include "cfd/cfd_settings/dialogs/cfd_color_picker_dialog.h"
-#include "cfd/cfd_settings/dialogs/color_picker_control.h"
+#include "shared/controls/color_picker_control.h"
 #include "cfd/cfd_settings/radio_option_card.h"
 #include "cfd/cfd_settings/sections/ad_creative_thumb.h"
 #include "cfd/cfd_settings/sections/add_ad_tile.h"

@@ -57,6 +57,8 @@
 #include "settings/user_permission/user_permission_local_data_source.h"
 #include "settings/user_permission/user_permission_repository.h"
 #include "settings/item_code/item_code_provider.h"
+#include "settings/ordering_widget/ordering_widget_provider.h"
+#include "settings/widget_setting/widget_setting_provider.h"
 #include "settings/void_reason/void_reason_provider.h"
 #include "shared/toast/custom_toast.h"
 #include "startup/hive_registrar.h"
@@ -1206,6 +1208,18 @@ std::map<QString, Driver> drivers(const Json &seed)
                 return provider.updateItemCodeTypeSetting(QStringLiteral("1001"), QStringLiteral("AlphaNumeric"));
             },
             byFlag));
+    add("/api/TablorixWD/GetWidgetSetting", "settings/widget_setting",
+        awaited<settings::WidgetSettingProvider>([](auto &provider) { return provider.loadWidgetSettingData(); }));
+    add("/api/TablorixWD/UpdateColorPickerWidgetSetting", "settings/widget_setting",
+        judged<settings::WidgetSettingProvider>([](auto &provider) { return provider.updateWidgetSettings(); },
+                                                byStatusOnly));
+    add("/api/TablorixWD/UpdateWidgetSettingsWeb", "settings/widget_setting",
+        judged<settings::WidgetSettingProvider>([](auto &provider) { return provider.updateEmailRequiredFlag(true); },
+                                                byFlag));
+    add("/Widget/emailsendinstruction", "settings/ordering_widget",
+        judged<settings::OrderingWidgetProvider>(
+            [](auto &provider) { return provider.sendEmailInstruction(QStringLiteral("dev@studio.com")); },
+            byStatusOnly));
     // The changes of the shop's reasons read the status alone.
     add("/api/MasterReason/InsertShopVoidReason", "settings", [](World &world) -> QCoro::Task<Outcome> {
         settings::VoidReasonProvider provider(*world.client, *world.store);

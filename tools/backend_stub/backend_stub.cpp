@@ -239,6 +239,7 @@ void BackendStub::registerRoutes()
     registerAddressCustomizationRoutes();
     registerItemSelectionRoutes();
     registerItemCodeRoutes();
+    registerWidgetRoutes();
     registerStockImageRoutes();
     registerPrintFontRoutes();
     registerKitchenSectionRoutes();

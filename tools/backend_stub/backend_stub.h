@@ -142,6 +142,7 @@ private:
     void registerAddressCustomizationRoutes();
     void registerItemSelectionRoutes();    // item_selection_routes.cpp
     void registerItemCodeRoutes();         // item_code_routes.cpp
+    void registerWidgetRoutes();           // widget_routes.cpp
     void registerStockImageRoutes();       // stock_image_routes.cpp
     void registerPrintFontRoutes();        // print_font_routes.cpp
     void registerKitchenSectionRoutes();   // kitchen_section_routes.cpp

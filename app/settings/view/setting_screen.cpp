@@ -78,6 +78,9 @@ const CardEntry kGeneralCards[] = {
     {"setting_item_code", nav::Id::ItemCodeSettings, &openScreen<nav::Id::ItemCodeSettings>, Shown::Counter},
     {"setting_non_discountable_items_categories", nav::Id::GroupDiscount, &openScreen<nav::Id::GroupDiscount>,
      Shown::Counter},
+    {"setting_ordering_widget", nav::Id::OrderingWidgetSettings, &openScreen<nav::Id::OrderingWidgetSettings>,
+     Shown::Always},
+    {"setting_widget_setting", nav::Id::WidgetSettings, &openScreen<nav::Id::WidgetSettings>, Shown::Always},
     {"setting_add_reason", nav::Id::VoidReasons, &openScreen<nav::Id::VoidReasons>, Shown::Counter},
     {"cfd_customer_display_settings", nav::Id::CfdSettings, &openScreen<nav::Id::CfdSettings>, Shown::WideWindow},
 };
@@ -198,7 +201,10 @@ SettingScreen::SettingScreen(SettingProvider &settings, QWidget *parent) : QWidg
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    m_appBars = std::make_unique<SettingsAppBars>(l10n::tr("settings"), column, this);
+    // The phone bar carries the help video of the hub's topic.
+    SettingsAppBars::Options bars;
+    bars.helpVideo = true;
+    m_appBars = std::make_unique<SettingsAppBars>(l10n::tr("settings"), column, this, std::move(bars));
 
     auto *scroller = new QScrollArea(this);
     m_scroller = scroller;

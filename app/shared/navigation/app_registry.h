@@ -103,6 +103,8 @@ namespace nav {
     X(UserPermissions, QWidget *())                                                                                    \
     X(OrderSettings, QWidget *()) /* order types and service charges */                                                \
     X(PaymentMethodSettings, QWidget *())                                                                              \
+    X(OrderingWidgetSettings, QWidget *()) /* the web ordering page's embed code */                                    \
+    X(WidgetSettings, QWidget *())         /* the web ordering page's look */                                          \
     X(AiGlintfold, QWidget *())                                                                                        \
     X(DownloadQrCode, QWidget *())                                                                                     \
     X(ManageTables, QWidget *())                                                                                       \

@@ -612,7 +612,7 @@ QLabel#cfdColorSwatch { border: 1px solid %3; border-radius: 4px; }
 cfd--AddAdTile { border: 1px dashed %4; border-radius: 6px; background: white; color: %4; font-size: 11px; }
 cfd--AddAdTile:hover { border-color: %1; }
 QToolButton#cfdThumbRemove, QToolButton#cfdLogoClear { border: none; border-radius: 11px; background: #99000000; }
-QLabel#cfdColorValue { color: %4; font-size: 12px; }
+QLabel#colorPickerValue { color: %4; font-size: 12px; }
 QFrame#settingCard { background: white; border: 1px solid %3; border-radius: 6px; }
 QFrame#settingCard:hover { border-color: %1; }
 QFrame[role="settingInlineCard"] { background: white; border: 1px solid %3; border-radius: 6px; }

@@ -37,6 +37,8 @@ const QString kPayments = QStringLiteral("setting_payment_methods");
 const QString kItemCodes = QStringLiteral("setting_item_code");
 const QString kNoDiscount = QStringLiteral("setting_non_discountable_items_categories");
 const QString kVoidReasons = QStringLiteral("setting_add_reason");
+const QString kEmbedCode = QStringLiteral("setting_ordering_widget");
+const QString kPageLook = QStringLiteral("setting_widget_setting");
 const QString kPermissions = QStringLiteral("setting_user_permissions");
 const QString kDisplay = QStringLiteral("cfd_customer_display_settings");
 const QString kFailure = QStringLiteral("something_went_wrong_please_try_again");
@@ -118,6 +120,8 @@ private slots:
         registry.provide<nav::Id::ItemCodeSettings>([this] { return opened(kItemCodes); });
         registry.provide<nav::Id::GroupDiscount>([this] { return opened(kNoDiscount); });
         registry.provide<nav::Id::VoidReasons>([this] { return opened(kVoidReasons); });
+        registry.provide<nav::Id::OrderingWidgetSettings>([this] { return opened(kEmbedCode); });
+        registry.provide<nav::Id::WidgetSettings>([this] { return opened(kPageLook); });
         registry.provide<nav::Id::UserPermissions>([this] { return opened(kPermissions); });
         registry.provide<nav::Id::CfdSettings>([this] { return opened(kDisplay); });
         // The holder starts from these, and its downloads write them.
@@ -148,13 +152,14 @@ private slots:
         QTest::addColumn<int>("mods");
         QTest::addColumn<int>("width");
         QTest::addColumn<QStringList>("cards");
-        const QStringList all{kAddress,   kOrders,     kPayments,    kPermissions,
-                              kItemCodes, kNoDiscount, kVoidReasons, kDisplay};
+        const QStringList all{kAddress,    kOrders,    kPayments, kPermissions, kItemCodes,
+                              kNoDiscount, kEmbedCode, kPageLook, kVoidReasons, kDisplay};
         QTest::newRow("counter, wide") << 0 << 1280 << all;
-        QTest::newRow("online, wide") << 1 << 1280 << QStringList{kPayments, kPermissions, kDisplay};
+        QTest::newRow("online, wide") << 1 << 1280
+                                      << QStringList{kPayments, kPermissions, kEmbedCode, kPageLook, kDisplay};
         QTest::newRow("both, wide") << 2 << 1280 << all;
-        QTest::newRow("both, narrow") << 2 << 599 << all.mid(0, 7);
-        QTest::newRow("online, narrow") << 1 << 400 << QStringList{kPayments, kPermissions};
+        QTest::newRow("both, narrow") << 2 << 599 << all.mid(0, 9);
+        QTest::newRow("online, narrow") << 1 << 400 << QStringList{kPayments, kPermissions, kEmbedCode, kPageLook};
     }
 
     // Each shown card opens its own screen.
@@ -218,6 +223,26 @@ private slots:
         QTest::newRow("899") << 899 << 2;
         QTest::newRow("900") << 900 << 3;
         QTest::newRow("1280") << 1280 << 3;
+    }
+
+    void cardWidth_data()
+    {
+        QTest::addColumn<double>("width");
+        QTest::addColumn<double>("cardWidth");
+        QTest::newRow("400: one, phone margin") << 400.0 << 384.0;
+        QTest::newRow("599: one") << 599.0 << 583.0;
+        QTest::newRow("600: two, wide margin") << 600.0 << 247.0;
+        QTest::newRow("899: two") << 899.0 << 396.5;
+        QTest::newRow("900: three") << 900.0 << 788.0 / 3;
+        QTest::newRow("1280: three") << 1280.0 << 1168.0 / 3;
+    }
+
+    // (W - margin - gaps) / cards per row, the margin 16 on phones, else 100.
+    void cardWidth()
+    {
+        QFETCH(double, width);
+        QFETCH(double, cardWidth);
+        QCOMPARE(SettingScreen::cardWidth(width), cardWidth);
     }
 
     // The cards of the first two sections share the width, and as many fit
@@ -388,11 +413,11 @@ private slots:
                                {CannedReply::json(R"({"success":true})"), CannedReply::json("{}", 500)});
         useMode(2);
         openHub(1280);
-        QCOMPARE(m_hub->shownCards().size(), 8);
+        QCOMPARE(m_hub->shownCards().size(), 10);
         QVERIFY(modeRadio(*m_hub, 2)->isChecked());
 
         QTest::mouseClick(modeRadio(*m_hub, 1), Qt::LeftButton);
-        QTRY_COMPARE(m_hub->shownCards(), (QStringList{kPayments, kPermissions, kDisplay}));
+        QTRY_COMPARE(m_hub->shownCards(), (QStringList{kPayments, kPermissions, kEmbedCode, kPageLook, kDisplay}));
         QTRY_VERIFY(modeRadio(*m_hub, 1)->isVisible());
         QVERIFY(modeRadio(*m_hub, 1)->isChecked());
         QVERIFY(!modeRadio(*m_hub, 2)->isChecked());
@@ -403,7 +428,7 @@ private slots:
         QCOMPARE(m_state->mods(), 1);
         QVERIFY(!modeRadio(*m_hub, 0)->isChecked());
         QVERIFY(modeRadio(*m_hub, 1)->isChecked());
-        QCOMPARE(m_hub->shownCards(), (QStringList{kPayments, kPermissions, kDisplay}));
+        QCOMPARE(m_hub->shownCards(), (QStringList{kPayments, kPermissions, kEmbedCode, kPageLook, kDisplay}));
 
         // The mode already set is no change.
         QTest::mouseClick(modeRadio(*m_hub, 1), Qt::LeftButton);

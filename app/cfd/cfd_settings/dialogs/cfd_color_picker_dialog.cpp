@@ -1,7 +1,7 @@
 #include "cfd/cfd_settings/dialogs/cfd_color_picker_dialog.h"
 
 #include "cfd/cfd_settings/controllers/cfd_settings_controller.h"
-#include "cfd/cfd_settings/dialogs/color_picker_control.h"
+#include "shared/controls/color_picker_control.h"
 #include "localization/app_localizations.h"
 #include "shared/dialogs/dialog_parts.h"
 

@@ -3,12 +3,12 @@
 #include <QColor>
 #include <QDialog>
 
+class ColorPickerControl;
 class QPushButton;
 
 namespace cfd {
 
 class CfdSettingsController;
-class ColorPickerControl;
 
 // The theme colour dialog: the picker control, Cancel and Done. Done gives
 // the working colour as "#RRGGBB" in upper case; the alpha is dropped.

@@ -6,10 +6,10 @@
 class QLabel;
 class QLineEdit;
 
-namespace cfd {
-
+namespace colorpicker {
 class GradientSlider;
 class SaturationValueArea;
+}   // namespace colorpicker
 
 // Picks a colour: a saturation and value area over a hue slider, an alpha
 // slider, a hex field and the value in RGB, HSV and HSL. The hue is kept
@@ -18,11 +18,14 @@ class ColorPickerControl : public QWidget {
     Q_OBJECT
 
 public:
-    static constexpr int kWidth = 260;
-    // The picking area's height against its width.
-    static constexpr double kAreaRatio = 0.7;
+    struct Size {
+        int width = 260;
+        // The picking area's height against its width.
+        double areaRatio = 0.7;
+    };
 
     explicit ColorPickerControl(const QColor &start, QWidget *parent = nullptr);
+    ColorPickerControl(const QColor &start, Size size, QWidget *parent = nullptr);
 
     QColor color() const;
     void setColor(const QColor &color);
@@ -41,13 +44,11 @@ private:
     double m_saturation = 0;
     double m_value = 0;
     double m_alpha = 1;
-    SaturationValueArea *m_area = nullptr;
-    GradientSlider *m_hueSlider = nullptr;
-    GradientSlider *m_alphaSlider = nullptr;
+    colorpicker::SaturationValueArea *m_area = nullptr;
+    colorpicker::GradientSlider *m_hueSlider = nullptr;
+    colorpicker::GradientSlider *m_alphaSlider = nullptr;
     QLineEdit *m_hex = nullptr;
     QLabel *m_rgb = nullptr;
     QLabel *m_hsv = nullptr;
     QLabel *m_hsl = nullptr;
 };
-
-}   // namespace cfd

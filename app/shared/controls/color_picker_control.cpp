@@ -1,4 +1,4 @@
-#include "cfd/cfd_settings/dialogs/color_picker_control.h"
+#include "shared/controls/color_picker_control.h"
 
 #include "shared/theme/app_theme.h"
 #include "shared/theme/custom_colors.h"
@@ -12,7 +12,7 @@
 
 #include <functional>
 
-namespace cfd {
+namespace colorpicker {
 
 // The square where x is saturation and y is value, on the current hue.
 class SaturationValueArea : public QWidget {
@@ -121,9 +121,18 @@ private:
     double m_position = 0;
 };
 
-ColorPickerControl::ColorPickerControl(const QColor &start, QWidget *parent) : QWidget(parent)
+}   // namespace colorpicker
+
+using colorpicker::GradientSlider;
+using colorpicker::SaturationValueArea;
+
+ColorPickerControl::ColorPickerControl(const QColor &start, QWidget *parent) : ColorPickerControl(start, Size{}, parent)
 {
-    setFixedWidth(kWidth);
+}
+
+ColorPickerControl::ColorPickerControl(const QColor &start, Size size, QWidget *parent) : QWidget(parent)
+{
+    setFixedWidth(size.width);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
@@ -134,7 +143,7 @@ ColorPickerControl::ColorPickerControl(const QColor &start, QWidget *parent) : Q
             apply(false);
         },
         this);
-    m_area->setFixedSize(kWidth, int(kWidth * kAreaRatio));
+    m_area->setFixedSize(size.width, int(size.width * size.areaRatio));
     column->addWidget(m_area);
     m_hueSlider = new GradientSlider(
         [this](double position) {
@@ -151,7 +160,7 @@ ColorPickerControl::ColorPickerControl(const QColor &start, QWidget *parent) : Q
         this);
     column->addWidget(m_alphaSlider);
     m_hex = new QLineEdit(this);
-    m_hex->setObjectName(QStringLiteral("cfdHexField"));
+    m_hex->setObjectName(QStringLiteral("colorPickerHex"));
     m_hex->setMaxLength(9);
     column->addWidget(m_hex);
     // A whole colour typed moves the picker; the alpha stays unless given.
@@ -170,7 +179,7 @@ ColorPickerControl::ColorPickerControl(const QColor &start, QWidget *parent) : Q
     m_hsv = new QLabel(this);
     m_hsl = new QLabel(this);
     for (QLabel *label : {m_rgb, m_hsv, m_hsl}) {
-        label->setObjectName(QStringLiteral("cfdColorValue"));
+        label->setObjectName(QStringLiteral("colorPickerValue"));
         column->addWidget(label);
     }
     setColor(start);
@@ -225,5 +234,3 @@ void ColorPickerControl::apply(bool fromHexField)
                        .arg(qRound(hsl.lightnessF() * 100)));
     emit colorChanged(current);
 }
-
-}   // namespace cfd
