@@ -255,6 +255,8 @@ void BackendStub::registerRoutes()
     registerEndDayRoutes();
     registerReservationRoutes();
     registerGroupDiscountRoutes();
+    registerManualDeliveryChargeRoutes();
+    registerPosUserPasswordRoutes();
     registerVoidReasonRoutes();
     registerTaxRoutes();
     registerItemAdminRoutes();
