@@ -3,12 +3,11 @@
 #include "core/prefs/app_pref.h"
 #include "localization/app_localizations.h"
 #include "settings/manual_delivery_charge/manual_delivery_charge_provider.h"
-#include "settings/user_permission/view/unsaved_permission_dialog.h"
+#include "settings/view/leave_guard.h"
 #include "settings/view/settings_app_bars.h"
 #include "shared/controls/toggle_switch.h"
 #include "shared/dialogs/dialog_parts.h"
 #include "shared/loader/common_loader.h"
-#include "shared/navigation/navigator.h"
 #include "shared/responsive.h"
 #include "shared/theme/app_text_styles.h"
 #include "shared/theme/app_theme.h"
@@ -17,10 +16,8 @@
 #include <QBoxLayout>
 #include <QCoro/QCoroTask>
 #include <QDialog>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QScrollArea>
@@ -107,6 +104,9 @@ ManualDeliveryChargeScreen::ManualDeliveryChargeScreen(ManualDeliveryChargeProvi
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
+    // Unsaved changes of a switched-off list are dropped without a question.
+    m_leaving = new LeaveGuard(
+        this, [this] { return m_provider.hasUnsavedDeliveryCharges() && m_provider.isDeliveryChargeEnabled(); });
     SettingsAppBars::Options bars;
     bars.onBack = [this] { requestBack(); };
     m_appBars = std::make_unique<SettingsAppBars>(l10n::tr(kTitleKey), column, this, bars);
@@ -367,47 +367,7 @@ void ManualDeliveryChargeScreen::save()
 
 void ManualDeliveryChargeScreen::requestBack()
 {
-    if (m_closing || m_asking)
-        return;
-    if (!(m_provider.hasUnsavedDeliveryCharges() && m_provider.isDeliveryChargeEnabled())) {
-        leave();
-        return;
-    }
-    m_asking = true;
-    // The same question as the permission editor's.
-    UnsavedPermissionDialog *dialog = UnsavedPermissionDialog::present(this);
-    connect(dialog, &QDialog::finished, this, [this](int answer) {
-        m_asking = false;
-        if (answer == QDialog::Accepted)
-            leave();
-    });
-}
-
-void ManualDeliveryChargeScreen::leave()
-{
-    m_closing = true;
-    if (navigatorKey().isShowing(this))
-        navigatorKey().pop();
-}
-
-void ManualDeliveryChargeScreen::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Back) {
-        requestBack();
-        event->accept();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
-void ManualDeliveryChargeScreen::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::BackButton) {
-        requestBack();
-        event->accept();
-        return;
-    }
-    QWidget::mouseReleaseEvent(event);
+    m_leaving->requestBack();
 }
 
 }   // namespace settings

@@ -14,6 +14,7 @@ class ToggleSwitch;
 
 namespace settings {
 
+class LeaveGuard;
 class ManualDeliveryChargeProvider;
 class SettingsAppBars;
 
@@ -35,8 +36,6 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     QWidget *buildSwitchCard(QWidget *parent);
@@ -48,7 +47,6 @@ private:
     void askDelete(int index);
     void flipSwitch(bool on);
     void save();
-    void leave();
     void fitWidth();
 
     ManualDeliveryChargeProvider &m_provider;
@@ -65,9 +63,8 @@ private:
     // The edit field's text, shared by the row in edit mode.
     QString m_editText;
     QString m_shownRows;
+    LeaveGuard *m_leaving = nullptr;
     bool m_started = false;
-    bool m_asking = false;
-    bool m_closing = false;
 };
 
 }   // namespace settings

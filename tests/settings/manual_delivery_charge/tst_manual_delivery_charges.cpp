@@ -276,7 +276,7 @@ private slots:
 
         screen->requestBack();
         QDialog *question = nullptr;
-        QTRY_VERIFY((question = m_window.findChild<QDialog *>(QStringLiteral("unsavedPermissionDialog"))));
+        QTRY_VERIFY((question = m_window.findChild<QDialog *>(QStringLiteral("unsavedChangesDialog"))));
         question->reject();
         QVERIFY(screen->isVisible());
         QCOMPARE(provider.deliveryCharges(), (QList<double>{10, 7.5}));
