@@ -256,7 +256,6 @@ void BackendStub::registerRoutes()
     registerReservationRoutes();
     registerGroupDiscountRoutes();
     registerManualDeliveryChargeRoutes();
-    registerPosUserPasswordRoutes();
     registerVoidReasonRoutes();
     registerTaxRoutes();
     registerItemAdminRoutes();

@@ -170,8 +170,6 @@ private:
     void registerTaxRoutes();             // tax_routes.cpp
     // manual_delivery_charge_routes.cpp
     void registerManualDeliveryChargeRoutes();
-    // pos_user_password_routes.cpp
-    void registerPosUserPasswordRoutes();
     // item_admin_routes.cpp
     void registerItemAdminRoutes();
     // extra_routes.cpp: the extras master, and the menu's copies of it written anew.

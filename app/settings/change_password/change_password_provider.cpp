@@ -14,8 +14,6 @@ namespace {
 
 using json = nlohmann::ordered_json;
 
-const QString kFailed = QStringLiteral("Try again after some time!");
-
 }   // namespace
 
 ChangePasswordProvider::ChangePasswordProvider(ApiClient &client, std::function<bool()> adminSession, QObject *parent)
@@ -143,13 +141,14 @@ QCoro::Task<bool> ChangePasswordProvider::updateUserPassword(QString newPassword
         co_return false;
     }
     if (!meetsRule(newPassword)) {
-        CustomToast::showFailedCustomToast(kFailed);
+        CustomToast::showFailedCustomToast(l10n::tr("setting_try_again_after_some_time"));
         co_return false;
     }
     bool accepted = false;
     const QString userId = *m_selectedUserId;
     // Its log lines carry the failure's kind and the route, never the query.
-    Operation operation = loggedOperation(this, QStringLiteral("ERROR ::: "), kFailed);
+    Operation operation =
+        loggedOperation(this, QStringLiteral("ERROR ::: "), l10n::tr("setting_try_again_after_some_time"));
     operation.busy = &m_isPasswordUpdating;
     operation.notify = [this] { emit changed(); };
     auto running = runOperation(std::move(operation), [this, &accepted, userId, newPassword]() -> QCoro::Task<> {
@@ -161,7 +160,7 @@ QCoro::Task<bool> ChangePasswordProvider::updateUserPassword(QString newPassword
         auto storing = AppPref::setUserPassword(newPassword);
         co_await std::move(storing);
         resetAllFields();
-        CustomToast::showCustomToast(QStringLiteral("Password Changed Successfully!"));
+        CustomToast::showCustomToast(l10n::tr("setting_password_changed_successfully"));
     });
     co_await std::move(running);
     co_return accepted;

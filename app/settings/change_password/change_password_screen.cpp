@@ -11,6 +11,7 @@
 
 #include <QBoxLayout>
 #include <QComboBox>
+#include <QIcon>
 #include <QCoro/QCoroTask>
 #include <QLabel>
 #include <QLineEdit>
@@ -33,6 +34,7 @@ constexpr int kDropDownMaxWidth = 800;
 constexpr int kMenuMaxHeight = 350;
 constexpr int kBannerMaxWidth = 500;
 constexpr int kTickHeight = 25;
+constexpr int kEyeSize = 22;
 
 const QString kTitleKey = QStringLiteral("setting_change_password");
 
@@ -78,10 +80,12 @@ void ChangePasswordCustomTextField::show(bool shown, bool correct, int maxLength
     m_field->setMaxLength(maxLength > 0 ? maxLength : 32767);
     m_tick->setVisible(correct);
     // An open teal eye while shown, a crossed grey one while hidden.
-    m_eye->setText(shown ? QStringLiteral("\U0001F441") : QStringLiteral("\u2298"));
-    m_eye->setStyleSheet(QStringLiteral("color: %1; font-size: 18px;")
-                             .arg(QColor::fromRgba(shown ? theme::kBrandTeal : theme::kGrey500).name()));
-    m_eye->setToolTip(shown ? QStringLiteral("hide") : QStringLiteral("show"));
+    m_eye->setIcon(
+        QIcon(svgPixmap(shown ? QStringLiteral("assets/eye.svg") : QStringLiteral("assets/settings/eye_off.svg"),
+                        QSize(kEyeSize, kEyeSize), QColor::fromRgba(shown ? theme::kBrandTeal : theme::kGrey500),
+                        devicePixelRatioF())));
+    m_eye->setIconSize(QSize(kEyeSize, kEyeSize));
+    m_eye->setToolTip(l10n::tr(shown ? "setting_hide_password" : "setting_show_password"));
     m_note->setText(note);
     m_note->setVisible(!note.isEmpty());
 }
@@ -114,11 +118,11 @@ ChangePasswordScreen::ChangePasswordScreen(ChangePasswordProvider &provider, QWi
                                  QSize(kBannerMaxWidth / 2, kBannerMaxWidth / 2), {}, devicePixelRatioF()));
     picture->setAlignment(Qt::AlignCenter);
     bannerColumn->addWidget(picture);
-    auto *headline = new QLabel(QStringLiteral("Secure Your Account"), m_banner);
+    auto *headline = new QLabel(l10n::tr("setting_secure_your_account"), m_banner);
     headline->setAlignment(Qt::AlignCenter);
     AppTextStyles::semiBold(22).applyTo(headline);
     bannerColumn->addWidget(headline);
-    auto *line = new QLabel(QStringLiteral("Choose a Strong Password and keep your account safe."), m_banner);
+    auto *line = new QLabel(l10n::tr("setting_choose_a_strong_password_and_keep_your_account_safe"), m_banner);
     line->setAlignment(Qt::AlignCenter);
     line->setWordWrap(true);
     bannerColumn->addWidget(line);

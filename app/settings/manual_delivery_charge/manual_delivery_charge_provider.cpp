@@ -146,7 +146,7 @@ QCoro::Task<bool> ManualDeliveryChargeProvider::addManualDeliveryCharge(bool sta
         requireOk(result);
         accepted = true;
         m_hasUnsavedDeliveryCharges = false;
-        CustomToast::showCustomToast(QStringLiteral("Changes saved successfully"));
+        CustomToast::showCustomToast(l10n::tr("setting_changes_saved_successfully"));
         auto reloading = getManualDeliveryCharge(true);
         co_await std::move(reloading);
     });

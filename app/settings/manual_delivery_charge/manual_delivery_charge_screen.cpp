@@ -9,6 +9,7 @@
 #include "shared/dialogs/dialog_parts.h"
 #include "shared/loader/common_loader.h"
 #include "shared/responsive.h"
+#include "shared/svg_picture.h"
 #include "shared/theme/app_text_styles.h"
 #include "shared/theme/app_theme.h"
 #include "shared/toast/custom_toast.h"
@@ -16,6 +17,7 @@
 #include <QBoxLayout>
 #include <QCoro/QCoroTask>
 #include <QDialog>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -33,6 +35,8 @@ enum Page { LoaderPage = 0, ContentPage = 1 };
 
 constexpr int kSaveBarHeight = 50;
 constexpr int kActionSize = 35;
+constexpr int kIconSize = 25;
+constexpr int kPictureSize = 48;
 
 const QString kTitleKey = QStringLiteral("setting_manual_delivery_charge");
 
@@ -47,19 +51,20 @@ void failWith(const QString &key)
     CustomToast::showFailedCustomToast(l10n::tr(key));
 }
 
-// A 35 x 35 round outlined button of a row; it reacts only while the
-// feature is on.
-QPushButton *actionButton(const QString &name, const QString &glyph, bool on, QRgb colour, QWidget *parent)
+// A 35 x 35 round outlined button of a row with a 25-pixel icon; it reacts
+// only while the feature is on.
+QPushButton *actionButton(const QString &name, const QString &icon, bool on, QRgb colour, QWidget *parent)
 {
-    auto *button = new QPushButton(glyph, parent);
+    auto *button = new QPushButton(parent);
     button->setObjectName(name);
     button->setFixedSize(kActionSize, kActionSize);
     button->setEnabled(on);
-    button->setProperty("role", QStringLiteral("roundAction"));
     const QColor tint = QColor::fromRgba(on ? colour : theme::kGrey500);
-    button->setStyleSheet(QStringLiteral("QPushButton { background: white; border: 1px solid %1; border-radius: 17px;"
-                                         " color: %1; font-size: 16px; }")
-                              .arg(tint.name()));
+    button->setIcon(QIcon(svgPixmap(icon, QSize(kIconSize, kIconSize), tint, parent->devicePixelRatioF())));
+    button->setIconSize(QSize(kIconSize - 6, kIconSize - 6));
+    button->setStyleSheet(
+        QStringLiteral("QPushButton { background: white; border: 1px solid %1; border-radius: 17px; }")
+            .arg(tint.name()));
     return button;
 }
 
@@ -157,6 +162,11 @@ QWidget *ManualDeliveryChargeScreen::buildSwitchCard(QWidget *parent)
                             .arg(QColor::fromRgba(theme::kBrandTeal).name()));
     auto *row = new QHBoxLayout(card);
     row->setContentsMargins(16, 12, 16, 12);
+    row->setSpacing(14);
+    m_picture = new QLabel(card);
+    m_picture->setPixmap(
+        svgPixmap(QStringLiteral("assets/delivery.svg"), QSize(kPictureSize, kPictureSize), {}, devicePixelRatioF()));
+    row->addWidget(m_picture);
     auto *texts = new QVBoxLayout;
     auto *title = new QLabel(l10n::tr("setting_enable_manual_delivery_charge"), card);
     AppTextStyles::semiBold(16).applyTo(title);
@@ -225,6 +235,7 @@ void ManualDeliveryChargeScreen::fitWidth()
     const bool phone = Responsive::isMobile(this);
     m_appBars->showFor(phone);
     m_switchNote->setVisible(!phone);
+    m_picture->setVisible(!phone);
     m_save->setFixedWidth(phone ? width() - 32 : width() / 2);
     const int rowWidth = phone ? width() - 48 : width() / 2;
     for (QWidget *row :

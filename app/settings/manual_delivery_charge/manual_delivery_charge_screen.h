@@ -53,6 +53,7 @@ private:
     std::unique_ptr<SettingsAppBars> m_appBars;
     QStackedWidget *m_pages = nullptr;
     ToggleSwitch *m_switch = nullptr;
+    QLabel *m_picture = nullptr;
     QLabel *m_switchNote = nullptr;
     QLineEdit *m_newAmount = nullptr;
     QPushButton *m_add = nullptr;

@@ -9,6 +9,7 @@
 #include "settings/change_password/change_password_screen.h"
 #include "shared/toast/custom_toast.h"
 #include "support/api_at.h"
+#include "support/english_texts.h"
 #include "support/fake_http_server.h"
 #include "support/log_capture.h"
 #include "support/stand_in.h"
@@ -52,6 +53,7 @@ class TestChangePassword : public QObject {
 private slots:
     void initTestCase()
     {
+        QVERIFY(tablorix_test::loadEnglishTexts());
         QVERIFY(m_server.start());
         m_window.resize(1280, 800);
         m_window.show();
@@ -188,7 +190,7 @@ private slots:
         provider.chooseUser(QStringLiteral("2"), newText, confirmText);
         QVERIFY(provider.canUpdate());
         QVERIFY(QCoro::waitFor(provider.updateUserPassword(newText)));
-        QCOMPARE(CustomToast::shown().first().message, QStringLiteral("Password Changed Successfully!"));
+        QCOMPARE(CustomToast::shown().first().message, QStringLiteral("Password changed successfully"));
         QVERIFY(QCoro::waitFor(AppPref::verifyUserPassword(QStringLiteral("2468"))));
         // Back to the first user, nothing checked.
         QCOMPARE(provider.selectedUserId(), std::optional<QString>(QStringLiteral("1")));

@@ -11,6 +11,7 @@
 #include "shared/controls/toggle_switch.h"
 #include "shared/toast/custom_toast.h"
 #include "support/api_at.h"
+#include "support/english_texts.h"
 #include "support/fake_http_server.h"
 #include "support/stand_in.h"
 
@@ -55,6 +56,7 @@ class TestManualDeliveryCharges : public QObject {
 private slots:
     void initTestCase()
     {
+        QVERIFY(tablorix_test::loadEnglishTexts());
         QVERIFY(m_server.start());
         m_window.resize(1280, 800);
         m_window.show();
