@@ -17,14 +17,14 @@
 #include <QBoxLayout>
 #include <QCoro/QCoroTask>
 #include <QDialog>
-#include <QIcon>
+#include <QAbstractButton>
+#include <QPainter>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QScrollArea>
 #include <QStackedWidget>
-#include <QStyle>
 #include <QTimer>
 
 namespace settings {
@@ -51,22 +51,36 @@ void failWith(const QString &key)
     CustomToast::showFailedCustomToast(l10n::tr(key));
 }
 
-// A 35 x 35 round outlined button of a row with a 25-pixel icon; it reacts
-// only while the feature is on.
-QPushButton *actionButton(const QString &name, const QString &icon, bool on, QRgb colour, QWidget *parent)
-{
-    auto *button = new QPushButton(parent);
-    button->setObjectName(name);
-    button->setFixedSize(kActionSize, kActionSize);
-    button->setEnabled(on);
-    const QColor tint = QColor::fromRgba(on ? colour : theme::kGrey500);
-    button->setIcon(QIcon(svgPixmap(icon, QSize(kIconSize, kIconSize), tint, parent->devicePixelRatioF())));
-    button->setIconSize(QSize(kIconSize - 6, kIconSize - 6));
-    button->setStyleSheet(
-        QStringLiteral("QPushButton { background: white; border: 1px solid %1; border-radius: 17px; }")
-            .arg(tint.name()));
-    return button;
-}
+// A 35 x 35 white circle with a 1-pixel outline and a 25-pixel icon, both in
+// the row's colour; it reacts only while the feature is on.
+class ActionButton : public QAbstractButton {
+public:
+    ActionButton(const QString &name, const QString &icon, bool on, QRgb colour, QWidget *parent)
+        : QAbstractButton(parent), m_colour(QColor::fromRgba(on ? colour : theme::kGrey500))
+    {
+        setObjectName(name);
+        setFixedSize(kActionSize, kActionSize);
+        setEnabled(on);
+        setCursor(on ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        m_icon = svgPixmap(icon, QSize(kIconSize, kIconSize), m_colour, devicePixelRatioF());
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(m_colour, 1));
+        painter.setBrush(Qt::white);
+        painter.drawEllipse(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+        const QSizeF size = QSizeF(m_icon.size()) / m_icon.devicePixelRatio();
+        painter.drawPixmap(QPointF((width() - size.width()) / 2, (height() - size.height()) / 2), m_icon);
+    }
+
+private:
+    QColor m_colour;
+    QPixmap m_icon;
+};
 
 // Asks before an amount is removed; accepted on "delete".
 class DeleteDeliveryChargeDialog : public QDialog {
@@ -80,8 +94,9 @@ public:
         column->setContentsMargins(20, 20, 20, 20);
         column->setSpacing(12);
         auto *icon = new QLabel(this);
-        icon->setPixmap(
-            dialogparts::tintedIcon(style(), QStyle::SP_TrashIcon, QColor::fromRgba(theme::kFailureRed), 48));
+        icon->setPixmap(svgPixmap(QStringLiteral("assets/settings/delete_outline.svg"),
+                                  QSize(kPictureSize, kPictureSize), QColor::fromRgba(theme::kFailureRed),
+                                  devicePixelRatioF()));
         icon->setAlignment(Qt::AlignCenter);
         column->addWidget(icon);
         auto *title = new QLabel(l10n::tr("setting_delete_delivery_charge"), this);
@@ -305,18 +320,21 @@ void ManualDeliveryChargeScreen::rebuildRows()
             line->addWidget(amount, 1);
         }
         auto *panel = new QFrame(row);
-        panel->setStyleSheet(QStringLiteral("background: %1; border-radius: 8px;")
+        panel->setObjectName(QStringLiteral("rowActions"));
+        panel->setStyleSheet(QStringLiteral("#rowActions { background: %1; border-radius: 8px; }")
                                  .arg(on ? QStringLiteral("#D9F2F0") : QStringLiteral("#F5F5F5")));
         auto *actions = new QHBoxLayout(panel);
         actions->setContentsMargins(6, 4, 6, 4);
-        QPushButton *edit =
-            actionButton(QStringLiteral("editAmountButton"),
-                         inEdit ? QStringLiteral("\u2713") : QStringLiteral("\u270E"), on, theme::kBrandTeal, panel);
-        connect(edit, &QPushButton::clicked, this, [this, i] { toggleRowEdit(i); });
+        auto *edit = new ActionButton(QStringLiteral("editAmountButton"),
+                                      inEdit ? QStringLiteral("assets/settings/check.svg")
+                                             : QStringLiteral("assets/settings/edit.svg"),
+                                      on, theme::kBrandTeal, panel);
+        connect(edit, &QAbstractButton::clicked, this, [this, i] { toggleRowEdit(i); });
         actions->addWidget(edit);
-        QPushButton *remove = actionButton(QStringLiteral("deleteAmountButton"), QStringLiteral("\U0001F5D1"), on,
-                                           theme::kFailureRed, panel);
-        connect(remove, &QPushButton::clicked, this, [this, i] { askDelete(i); });
+        auto *remove =
+            new ActionButton(QStringLiteral("deleteAmountButton"), QStringLiteral("assets/settings/delete_outline.svg"),
+                             on, theme::kFailureRed, panel);
+        connect(remove, &QAbstractButton::clicked, this, [this, i] { askDelete(i); });
         actions->addWidget(remove);
         line->addWidget(panel);
         m_rows->addWidget(row, 0, Qt::AlignLeft);
