@@ -4,9 +4,13 @@
 #include "core/local_db/local_store.h"
 #include "core/network/api_client.h"
 #include "core/network/connectivity_provider.h"
+#include "settings/change_password/change_password_provider.h"
+#include "settings/change_password/change_password_screen.h"
 #include "settings/group_discount/group_discount_provider.h"
 #include "settings/item_code/item_code_provider.h"
 #include "settings/item_code/item_code_screen.h"
+#include "settings/manual_delivery_charge/manual_delivery_charge_provider.h"
+#include "settings/manual_delivery_charge/manual_delivery_charge_screen.h"
 #include "settings/ordering_widget/ordering_widget_provider.h"
 #include "settings/ordering_widget/ordering_widget_screen.h"
 #include "settings/payment_method/payment_method_local_data_source.h"
@@ -53,6 +57,10 @@ void setup()
         [] { return std::make_unique<OrderingWidgetProvider>(getIt().get<ApiClient>()); });
     services.registerLazySingleton<WidgetSettingProvider>(
         [] { return std::make_unique<WidgetSettingProvider>(getIt().get<ApiClient>()); });
+    services.registerLazySingleton<ManualDeliveryChargeProvider>(
+        [] { return std::make_unique<ManualDeliveryChargeProvider>(getIt().get<ApiClient>()); });
+    services.registerLazySingleton<ChangePasswordProvider>(
+        [] { return std::make_unique<ChangePasswordProvider>(getIt().get<ApiClient>()); });
     // Over boxes the start has opened.
     services.registerLazySingleton<PaymentMethodLocalDataSource>(
         [] { return std::make_unique<PaymentMethodLocalDataSource>(getIt().get<localdb::LocalStore>()); });
@@ -93,6 +101,10 @@ void setup()
         return new UserPermissionStaffScreen(getIt().get<UserPermissionStaffProvider>(),
                                              getIt().get<UserPermissionProvider>());
     });
+    registry.provide<nav::Id::ManualDeliveryChargeSettings>(
+        []() -> QWidget * { return new ManualDeliveryChargeScreen(getIt().get<ManualDeliveryChargeProvider>()); });
+    registry.provide<nav::Id::ChangePasswordSettings>(
+        []() -> QWidget * { return new ChangePasswordScreen(getIt().get<ChangePasswordProvider>()); });
     registry.provide<nav::Id::IsOnlineMode>([] { return getIt().get<SettingProvider>().isOnlineMode(); });
     registry.provide<nav::Id::VoidReasons>(
         []() -> QWidget * { return new VoidReasonScreen(getIt().get<VoidReasonProvider>()); });
@@ -100,6 +112,8 @@ void setup()
         registry, []() -> SettingProvider & { return getIt().get<SettingProvider>(); },
         []() -> VoidReasonProvider & { return getIt().get<VoidReasonProvider>(); });
     addPermissionSteps(registry, []() -> PermissionService & { return getIt().get<PermissionService>(); });
+    addDeliveryChargeSteps(
+        registry, []() -> ManualDeliveryChargeProvider & { return getIt().get<ManualDeliveryChargeProvider>(); });
     addDiscountExclusionSteps(registry,
                               []() -> GroupDiscountProvider & { return getIt().get<GroupDiscountProvider>(); });
 }

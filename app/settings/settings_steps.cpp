@@ -1,6 +1,7 @@
 #include "settings/settings_steps.h"
 
 #include "settings/group_discount/group_discount_provider.h"
+#include "settings/manual_delivery_charge/manual_delivery_charge_provider.h"
 #include "settings/provider/setting_provider.h"
 #include "settings/user_permission/permission_service.h"
 #include "settings/void_reason/void_reason_provider.h"
@@ -14,6 +15,12 @@ namespace {
 QCoro::Task<> downloadServiceCharges(SettingProvider &settings)
 {
     auto downloading = settings.getServiceCharges();
+    co_await std::move(downloading);
+}
+
+QCoro::Task<> downloadDeliveryCharges(ManualDeliveryChargeProvider &charges)
+{
+    auto downloading = charges.getManualDeliveryCharge();
     co_await std::move(downloading);
 }
 
@@ -75,6 +82,13 @@ void addDiscountExclusionSteps(nav::Registry &registry, std::function<GroupDisco
                      nav::reportingStep(nav::steps::restaurant::DiscountExclusions,
                                         QStringLiteral("discount exclusions"),
                                         [exclusions](nav::StepInput) { return exclusions().getNoDiscountGroup(); }));
+}
+
+void addDeliveryChargeSteps(nav::Registry &registry, std::function<ManualDeliveryChargeProvider &()> charges)
+{
+    registry.addStep(nav::Phase::UserLogin,
+                     nav::reportingStep(nav::steps::user::DeliveryCharges, QStringLiteral("delivery charges"),
+                                        [charges](nav::StepInput) { return downloadDeliveryCharges(charges()); }));
 }
 
 }   // namespace settings

@@ -9,6 +9,7 @@ class Registry;
 namespace settings {
 
 class GroupDiscountProvider;
+class ManualDeliveryChargeProvider;
 class PermissionService;
 class SettingProvider;
 class VoidReasonProvider;
@@ -21,5 +22,8 @@ void addSettingSteps(nav::Registry &registry, std::function<SettingProvider &()>
 void addPermissionSteps(nav::Registry &registry, std::function<PermissionService &()> permissions);
 // The group-discount exclusions the restaurant login loads for the checkout.
 void addDiscountExclusionSteps(nav::Registry &registry, std::function<GroupDiscountProvider &()> exclusions);
+// The manual delivery charges every admin and staff login stores for the
+// settle screen.
+void addDeliveryChargeSteps(nav::Registry &registry, std::function<ManualDeliveryChargeProvider &()> charges);
 
 }   // namespace settings

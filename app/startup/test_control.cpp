@@ -20,6 +20,7 @@
 #include "admin_module/reports_module/controller/report_states.h"
 #include "online_order_module/provider/online_order_provider.h"
 #include "online_order_module/view/widgets/dialogs/order_dialog_services.h"
+#include "ordering_module/checkout/controller/check_out_delivery_provider.h"
 #include "ordering_module/checkout/controller/check_out_discount_provider.h"
 #include "ordering_module/checkout/controller/check_out_payment_provider.h"
 #include "ordering_module/checkout/view/settle_view_entries.h"
@@ -588,8 +589,28 @@ private:
         throw std::runtime_error("no payment method " + name.toStdString());
     }
 
+    // The settle screen's delivery-charge button, which a delivery shows
+    // while the owner allows manual charges: one of the amounts it offers.
+    static void applyOfferedDeliveryCharge(CheckOutProvider &checkout, const orders::ActiveOrderModel &order,
+                                           double charge)
+    {
+        if (orders::orderMethodFromId(int(order.orderDetails.deliveryMethodId)) != orders::OrderMethod::HomeDelivery)
+            throw std::runtime_error("a delivery charge on an order that is not a delivery");
+        if (!AppPref::getIsDeliveryChargeEnabled())
+            throw std::runtime_error("manual delivery charges are switched off");
+        const QStringList offered = manualDeliveryChargeChoices(AppPref::getManualDeliveryCharges());
+        const bool listed = std::any_of(offered.cbegin(), offered.cend(), [charge](const QString &amount) {
+            return textform::decimalOfText(amount) == charge;
+        });
+        if (!listed)
+            throw std::runtime_error("the delivery charge " + std::to_string(charge) + " is not offered (offered: "
+                                     + offered.join(QStringLiteral(", ")).toStdString() + ")");
+        checkout.applyManualDeliveryChargeValue(charge);
+    }
+
     // From the settle screen of a placed order: a discount of an amount or
-    // a coupon from the discount step, then "payment" (Cash when none) for
+    // a coupon from the discount step, a "deliveryCharge" of the amounts
+    // offered, then "payment" (Cash when none) for
     // the whole amount, or "split" rows of a method and an amount. The bill
     // prints as the order complete dialog's Print Bill prints it. The reply
     // gives the settled total and the times the settlement and the bill's
@@ -625,6 +646,8 @@ private:
             if (!checkout.applyCoupon())
                 throw std::runtime_error("the coupon was refused");
         }
+        if (const double charge = textform::real(request, "deliveryCharge"); charge > 0)
+            applyOfferedDeliveryCharge(checkout, order, charge);
         // The bill is printed from the order complete dialog, as a cashier does.
         auto complete = std::make_shared<std::optional<orders::ActiveOrderModel>>();
         settle::SettleHooks hooks = settle::programHooks();

@@ -52,6 +52,7 @@
 #include "report_drivers.h"
 #include "local_database_source/models/shop/reference_models.h"
 #include "settings/group_discount/group_discount_provider.h"
+#include "settings/manual_delivery_charge/manual_delivery_charge_provider.h"
 #include "settings/provider/setting_provider.h"
 #include "settings/user_permission/permission_service.h"
 #include "settings/user_permission/user_permission_local_data_source.h"
@@ -1169,6 +1170,13 @@ std::map<QString, Driver> drivers(const Json &seed)
         auto merging = provider.checkIsDiscountApplied();
         co_return byFlag(co_await std::move(merging));
     });
+    add("/api/UserMaster/GetTablorixDeliveryChargeManual", "settings",
+        judged<settings::ManualDeliveryChargeProvider>([](auto &charges) { return charges.getManualDeliveryCharge(); },
+                                                       &byFlag));
+    // The save reads no body: a 200 is taken, and the download after it is not garbled.
+    add("/api/UserMaster/AddTablorixDeliveryChargeManual", "settings",
+        judged<settings::ManualDeliveryChargeProvider>([](auto &charges) { return charges.addManualDeliveryCharge(); },
+                                                       &byStatusOnly));
     for (const char *path : {"/api/UserMaster/AddFoodItemDiscount", "/api/UserMaster/UpdateFoodItemDiscount"}) {
         add(path, "settings", [](World &world) -> QCoro::Task<Outcome> {
             QTemporaryDir scratch;

@@ -257,6 +257,8 @@ QList<Row> rows()
         {Id::PaymentMethodSettings, {}, screen<Id::PaymentMethodSettings>(), {}},
         {Id::OrderingWidgetSettings, {}, screen<Id::OrderingWidgetSettings>(), {}},
         {Id::WidgetSettings, {}, screen<Id::WidgetSettings>(), {}},
+        {Id::ManualDeliveryChargeSettings, {}, screen<Id::ManualDeliveryChargeSettings>(), {}},
+        {Id::ChangePasswordSettings, {}, screen<Id::ChangePasswordSettings>(), {}},
         {Id::UserPermissions, {}, screen<Id::UserPermissions>(), {}},
         {Id::AiGlintfold, {}, screen<Id::AiGlintfold>(), {}},
         {Id::DownloadQrCode, {}, screen<Id::DownloadQrCode>(), {}},

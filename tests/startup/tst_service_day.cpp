@@ -2,7 +2,8 @@
 // terminal as processes, each with a printer stand-in, on the back end's
 // stand-in. An opening balance; thirty orders of every kind on both devices
 // (take away, dine in on tables, delivery; cash, card, split; a discount, a
-// coupon, the service charge, deals, a weighed line); the terminal cut off
+// coupon, the service charge, the owner's manual delivery charge, deals, a
+// weighed line); the terminal cut off
 // for a stretch; web orders accepted and declined; a void and a refund; the
 // end of day with the counted drawer; then the day's reports. Both devices
 // are signed in to the restaurant with a counter printer set up; each bill

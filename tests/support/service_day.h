@@ -10,6 +10,8 @@
 //     VAT (5 %) is contained in the drinks' and the mains' prices;
 //   - a dine-in order carries the 10 % service charge on its lines;
 //   - the WELCOME10 coupon takes 10 % of the lines outside the drinks;
+//   - a delivery may carry one of the owner's manual delivery charges (the
+//     stand-in's seed offers 2.50, 5.00 and 7.50), a flat amount without tax;
 //   - the bill's total is rounded to the cent once, at the end.
 // Amounts are in cents.
 #include "core/utils/json_utils.h"
@@ -59,7 +61,8 @@ struct Order {
     QList<Deal> deals;
     qint64 discountCents = 0;
     QString coupon;
-    QList<Payment> payments;   // one: the whole bill; more: a split
+    qint64 deliveryChargeCents = 0;   // one of the owner's manual delivery charges
+    QList<Payment> payments;          // one: the whole bill; more: a split
 
     // The money, by the rules above.
     double lineSum() const
@@ -105,7 +108,10 @@ struct Order {
             return couponBase() * 0.10;
         return double(discountCents) / 100;
     }
-    qint64 totalCents() const { return cents(lineSum() + salesTax() + serviceCharge() - discount()); }
+    qint64 totalCents() const
+    {
+        return cents(lineSum() + salesTax() + serviceCharge() - discount() + double(deliveryChargeCents) / 100);
+    }
     QString methodName() const
     {
         if (method == QLatin1String("dineIn"))
@@ -179,6 +185,8 @@ struct Order {
             request["discount"] = double(discountCents) / 100;
         if (!coupon.isEmpty())
             request["coupon"] = jsonutil::toStd(coupon);
+        if (deliveryChargeCents > 0)
+            request["deliveryCharge"] = double(deliveryChargeCents) / 100;
         if (payments.size() == 1) {
             request["payment"] = jsonutil::toStd(payments.first().method);
         } else {
@@ -297,9 +305,11 @@ inline QList<Order> kinds()
     o.lines = {item(801, 850), item(602, 525)};
     o.payments = {{QStringLiteral("Card"), 500}, {QStringLiteral("Cash")}};
     out << o;
-    // A delivery of a biryani and scanned nachos, card.
+    // A delivery of a biryani and scanned nachos with the owner's 5.00
+    // delivery charge, card.
     o = taken(Device::terminal, "delivery");
     o.lines = {mainDish(item(405, 1100)), scanned("2000000050704", 550)};
+    o.deliveryChargeCents = 500;
     o.payments = {{QStringLiteral("Card")}};
     out << o;
     return out;

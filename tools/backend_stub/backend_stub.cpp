@@ -256,6 +256,7 @@ void BackendStub::registerRoutes()
     registerEndDayRoutes();
     registerReservationRoutes();
     registerGroupDiscountRoutes();
+    registerManualDeliveryChargeRoutes();
     registerVoidReasonRoutes();
     registerTaxRoutes();
     registerItemAdminRoutes();

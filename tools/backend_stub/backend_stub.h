@@ -169,6 +169,8 @@ private:
     void registerGroupDiscountRoutes();   // group_discount_routes.cpp
     void registerVoidReasonRoutes();      // void_reason_routes.cpp
     void registerTaxRoutes();             // tax_routes.cpp
+    // manual_delivery_charge_routes.cpp
+    void registerManualDeliveryChargeRoutes();
     // item_admin_routes.cpp
     void registerItemAdminRoutes();
     // extra_routes.cpp: the extras master, and the menu's copies of it written anew.

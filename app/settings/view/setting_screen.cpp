@@ -72,6 +72,8 @@ const CardEntry kGeneralCards[] = {
     {"setting_address_customization", nav::Id::AddressCustomizationSettings,
      &openScreen<nav::Id::AddressCustomizationSettings>, Shown::Counter},
     {"setting_pos_order_settings", nav::Id::OrderSettings, &openScreen<nav::Id::OrderSettings>, Shown::Counter},
+    {"setting_change_password", nav::Id::ChangePasswordSettings, &openScreen<nav::Id::ChangePasswordSettings>,
+     Shown::Always},
     {"setting_payment_methods", nav::Id::PaymentMethodSettings, &openScreen<nav::Id::PaymentMethodSettings>,
      Shown::Always},
     {"setting_user_permissions", nav::Id::UserPermissions, &openScreen<nav::Id::UserPermissions>, Shown::Always},
@@ -82,6 +84,8 @@ const CardEntry kGeneralCards[] = {
      Shown::Always},
     {"setting_widget_setting", nav::Id::WidgetSettings, &openScreen<nav::Id::WidgetSettings>, Shown::Always},
     {"setting_add_reason", nav::Id::VoidReasons, &openScreen<nav::Id::VoidReasons>, Shown::Counter},
+    {"setting_manual_delivery_charge", nav::Id::ManualDeliveryChargeSettings,
+     &openScreen<nav::Id::ManualDeliveryChargeSettings>, Shown::Counter},
     {"cfd_customer_display_settings", nav::Id::CfdSettings, &openScreen<nav::Id::CfdSettings>, Shown::WideWindow},
 };
 

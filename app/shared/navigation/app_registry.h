@@ -105,6 +105,8 @@ namespace nav {
     X(PaymentMethodSettings, QWidget *())                                                                              \
     X(OrderingWidgetSettings, QWidget *()) /* the web ordering page's embed code */                                    \
     X(WidgetSettings, QWidget *())         /* the web ordering page's look */                                          \
+    X(ManualDeliveryChargeSettings, QWidget *())                                                                       \
+    X(ChangePasswordSettings, QWidget *())                                                                             \
     X(AiGlintfold, QWidget *())                                                                                        \
     X(DownloadQrCode, QWidget *())                                                                                     \
     X(ManageTables, QWidget *())                                                                                       \

@@ -14,7 +14,7 @@
 #include "settings/user_permission/view/permission_table.h"
 #include "settings/user_permission/view/staff_permission_search_bar.h"
 #include "settings/user_permission/view/staff_permission_table.h"
-#include "settings/user_permission/view/unsaved_permission_dialog.h"
+#include "settings/view/unsaved_changes_dialog.h"
 #include "settings/user_permission/view/user_permission_detail_screen.h"
 #include "settings/user_permission/view/user_permission_staff_screen.h"
 #include "shared/navigation/navigator.h"
@@ -151,7 +151,7 @@ void TestUserPermissionScreens::init()
 
 void TestUserPermissionScreens::cleanup()
 {
-    if (auto *dialog = testsupport::openDialog<UnsavedPermissionDialog>())
+    if (auto *dialog = testsupport::openDialog<UnsavedChangesDialog>())
         dialog->reject();
     navigatorKey().pushAndRemoveAll(new QWidget);
     QTest::qWait(0);   // the popped screens go on a later turn
@@ -376,23 +376,23 @@ void TestUserPermissionScreens::leavingWithUnsavedChanges()
     QPointer<QWidget> first(unchanged);
     unchanged->requestBack();   // nothing changed: it closes at once
     QVERIFY(navigatorKey().current() != first);
-    QVERIFY(!testsupport::openDialog<UnsavedPermissionDialog>());
+    QVERIFY(!testsupport::openDialog<UnsavedChangesDialog>());
 
     UserPermissionDetailScreen *screen = openEditor(2, table({"10"}, {}));
     QVERIFY(screen);
     QTest::mouseClick(screen->waiterOrders()->viewBox(0), Qt::LeftButton);
     QTest::keyClick(screen, Qt::Key_Escape);
-    UnsavedPermissionDialog *dialog = testsupport::openDialog<UnsavedPermissionDialog>();
+    UnsavedChangesDialog *dialog = testsupport::openDialog<UnsavedChangesDialog>();
     QVERIFY(dialog);
     QVERIFY(dialog->isModal());
     QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
-    QTRY_VERIFY(!testsupport::openDialog<UnsavedPermissionDialog>());
+    QTRY_VERIFY(!testsupport::openDialog<UnsavedChangesDialog>());
     QCOMPARE(navigatorKey().current(), screen);
     QVERIFY(m_permissions->hasChanges());
     QVERIFY(!screen->waiterOrders()->viewBox(0)->isChecked());
 
     screen->requestBack();
-    dialog = testsupport::openDialog<UnsavedPermissionDialog>();
+    dialog = testsupport::openDialog<UnsavedChangesDialog>();
     QVERIFY(dialog);
     QTest::mouseClick(dialog->exitButton(), Qt::LeftButton);
     QTRY_VERIFY(navigatorKey().current() != screen);
@@ -476,12 +476,12 @@ void TestUserPermissionScreens::grabs()
         QVERIFY(testshot::shoot(&m_window, QStringLiteral("s59-perm-waiter-%1").arg(suffix)));
         m_permissions->setAllOrderPermissions(true);
         waiter->requestBack();
-        QTRY_VERIFY(testsupport::openDialog<UnsavedPermissionDialog>());
+        QTRY_VERIFY(testsupport::openDialog<UnsavedChangesDialog>());
         QTest::qWait(50);
         // A window of its own: the main window's picture shows only its place.
-        QVERIFY(testshot::shoot(testsupport::openDialog<UnsavedPermissionDialog>(),
+        QVERIFY(testshot::shoot(testsupport::openDialog<UnsavedChangesDialog>(),
                                 QStringLiteral("s59-perm-dialog-%1").arg(suffix)));
-        testsupport::openDialog<UnsavedPermissionDialog>()->reject();
+        testsupport::openDialog<UnsavedChangesDialog>()->reject();
     }
 }
 

@@ -4,7 +4,7 @@
 #include "settings/user_permission/permission_types.h"
 #include "settings/user_permission/user_permission_provider.h"
 #include "settings/user_permission/view/permission_table.h"
-#include "settings/user_permission/view/unsaved_permission_dialog.h"
+#include "settings/view/leave_guard.h"
 #include "settings/user_permission/view/user_permission_staff_screen.h"
 #include "settings/view/settings_app_bars.h"
 #include "shared/loader/common_loader.h"
@@ -18,9 +18,7 @@
 #include <QCoro/QCoroTask>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QStackedLayout>
 #include <QTimer>
@@ -56,6 +54,7 @@ UserPermissionDetailScreen::UserPermissionDetailScreen(UserPermissionProvider &p
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
+    m_leaving = new LeaveGuard(this, [this] { return m_permissions.hasChanges(); });
     SettingsAppBars::Options bars;
     bars.onBack = [this] { requestBack(); };
     m_appBars = std::make_unique<SettingsAppBars>(l10n::tr("setting_user_permissions"), column, this, bars);
@@ -246,46 +245,7 @@ void UserPermissionDetailScreen::save()
 
 void UserPermissionDetailScreen::requestBack()
 {
-    if (m_closing || m_asking)
-        return;
-    if (!m_permissions.hasChanges()) {
-        leave();
-        return;
-    }
-    m_asking = true;
-    UnsavedPermissionDialog *dialog = UnsavedPermissionDialog::present(this);
-    connect(dialog, &QDialog::finished, this, [this](int answer) {
-        m_asking = false;
-        if (answer == QDialog::Accepted)
-            leave();
-    });
-}
-
-void UserPermissionDetailScreen::leave()
-{
-    m_closing = true;
-    if (navigatorKey().isShowing(this))
-        navigatorKey().pop();
-}
-
-void UserPermissionDetailScreen::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Back) {
-        requestBack();
-        event->accept();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
-void UserPermissionDetailScreen::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::BackButton) {
-        requestBack();
-        event->accept();
-        return;
-    }
-    QWidget::mouseReleaseEvent(event);
+    m_leaving->requestBack();
 }
 
 void UserPermissionDetailScreen::resizeEvent(QResizeEvent *event)

@@ -13,6 +13,7 @@ class QWidget;
 
 namespace settings {
 
+class LeaveGuard;
 class PermissionTable;
 class SettingsAppBars;
 class UserPermissionProvider;
@@ -51,8 +52,6 @@ public:
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     QWidget *buildFailedPage();
@@ -62,7 +61,6 @@ private:
     void refresh();
     void relayout();
     void save();
-    void leave();
 
     UserPermissionProvider &m_permissions;
     int m_userId;
@@ -83,8 +81,7 @@ private:
     bool m_narrow = false;
     bool m_opened = false;
     bool m_fetchStarted = false;
-    bool m_asking = false;
-    bool m_closing = false;
+    LeaveGuard *m_leaving = nullptr;
 };
 
 }   // namespace settings

@@ -1,4 +1,4 @@
-#include "settings/user_permission/view/unsaved_permission_dialog.h"
+#include "settings/view/unsaved_changes_dialog.h"
 
 #include "localization/app_localizations.h"
 #include "shared/dialogs/dialog_parts.h"
@@ -11,9 +11,9 @@
 
 namespace settings {
 
-UnsavedPermissionDialog::UnsavedPermissionDialog(QWidget *parent) : QDialog(parent)
+UnsavedChangesDialog::UnsavedChangesDialog(QWidget *parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("unsavedPermissionDialog"));
+    setObjectName(QStringLiteral("unsavedChangesDialog"));
     setWindowTitle(l10n::tr("setting_unsaved_changes"));
     setModal(true);
     constexpr int kWidth = 360;
@@ -45,9 +45,9 @@ UnsavedPermissionDialog::UnsavedPermissionDialog(QWidget *parent) : QDialog(pare
     m_exit = answers.accept;
 }
 
-UnsavedPermissionDialog *UnsavedPermissionDialog::present(QWidget *host)
+UnsavedChangesDialog *UnsavedChangesDialog::present(QWidget *host)
 {
-    auto *dialog = new UnsavedPermissionDialog(host ? host->window() : nullptr);
+    auto *dialog = new UnsavedChangesDialog(host ? host->window() : nullptr);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     // A modal window of its own: a tap beside it does not close it.
     dialog->open();
