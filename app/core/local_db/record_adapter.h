@@ -80,6 +80,23 @@ public:
     // A field of "any value" kind; null when absent.
     Value value(int index) { return get(index, Value()); }
 
+    // Reads the field as opt<T>() (or, when `required`, req<T>()) does,
+    // without building the value where that is cheaper (see checkRead()).
+    template<typename T>
+    void check(int index, bool required)
+    {
+        const Slot *slot = find(index);
+        if (!slot || slot->tag == Tag::Null) {
+            if (required)
+                missing(index);
+            return;
+        }
+        readAt(index, *slot, [&] {
+            checkRead<T>(m_in, slot->tag);
+            return true;
+        });
+    }
+
     int count() const { return m_count; }
     bool locatesInOrder() const { return m_locate == Locate::InOrder; }
 
@@ -111,9 +128,15 @@ private:
     template<typename T>
     T decode(int index, const Slot &slot)
     {
+        return readAt(index, slot, [&] { return Codec<T>::read(m_in, slot.tag); });
+    }
+
+    template<typename Read>
+    auto readAt(int index, const Slot &slot, Read &&read)
+    {
         m_in.seek(slot.pos);
         try {
-            T value = Codec<T>::read(m_in, slot.tag);
+            auto value = read();
             if (m_locate == Locate::InOrder) {
                 // The pair just located is read to its end: the next pair
                 // starts here, with nothing to step over.
@@ -224,6 +247,18 @@ public:
 
     virtual T read(FieldReader &in) const = 0;
     virtual void write(FieldWriter &out, const T &record) const = 0;
+    // Reads the fields as read() does without keeping them, the pairs in
+    // order; by default it reads them.
+    virtual void checkFields(FieldReader &in) const { read(in); }
+
+    // The pairs in order only: a record that the in-order reading refuses
+    // fails the check, and its caller reads it as readValue() does.
+    void check(ValueReader &in) const final
+    {
+        FieldReader fields(in, *this, FieldReader::Locate::InOrder);
+        checkFields(fields);
+        fields.finish();
+    }
 
     T readValue(ValueReader &in) const final
     {
@@ -267,6 +302,7 @@ public:
     }
     void writeValue(ValueWriter &out, const E &value) const final { out.writeByte(quint8(value)); }
     void skip(ValueReader &in) const final { in.skip(1); }
+    void check(ValueReader &in) const final { in.skip(1); }
 
 private:
     int m_memberCount;
