@@ -140,7 +140,8 @@ QByteArray olderPastOrderBytes()
 
 QByteArray replaced(QByteArray bytes, const QByteArray &before, const QByteArray &after)
 {
-    Q_ASSERT(bytes.count(before) == 1);
+    if (bytes.count(before) != 1)
+        qFatal("the bytes to replace are not there once");
     return bytes.replace(before, after);
 }
 

@@ -114,11 +114,32 @@ private:
     {
         if (index < 0 || index > 255)
             return nullptr;
-        if (m_locate == Locate::InOrder)
+        const std::size_t at = std::size_t(index);
+        if (m_locate == Locate::InOrder && !locateAsWritten(at))
             locateUpTo(index);
-        if (!m_present.test(std::size_t(index)))
+        if (!m_present[at])
             return nullptr;
-        return &m_slots[std::size_t(index)];
+        return &m_slots[at];
+    }
+    // The common case in order, located here: the pair before is read to
+    // its end and the next one is the one asked for. Else false, and
+    // locateUpTo() finds it (or fails) as for any other.
+    bool locateAsWritten(std::size_t index) const
+    {
+        if (m_pending || m_located >= m_count || m_present[index] || m_asked[index])
+            return false;
+        const char *header = m_in.peek(m_next, 2);
+        if (!header || quint8(header[0]) != index)
+            return false;
+        ++m_located;
+        m_next += 2;
+        m_slots[index] = Slot{quint32(m_next), quint8(header[1])};
+        m_present[index] = true;
+        m_asked[index] = true;
+        m_pending = true;
+        m_pendingIndex = int(index);
+        m_in.seek(m_next);
+        return true;
     }
     void locateUpTo(int index) const;
     // Locates the next pair, its payload not stepped over yet.

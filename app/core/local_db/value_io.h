@@ -96,6 +96,11 @@ public:
     qsizetype remaining() const { return m_size - m_pos; }
     bool atEnd() const { return m_pos >= m_size; }
 
+    // The `count` bytes at `at`, or nullptr when the input ends before.
+    const char *peek(qsizetype at, qsizetype count) const
+    {
+        return at >= 0 && count <= m_size - at ? m_data + at : nullptr;
+    }
     quint8 readByte()
     {
         need(1);
