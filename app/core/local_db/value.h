@@ -28,7 +28,6 @@ struct DateTime {
     friend bool operator==(const DateTime &, const DateTime &) = default;
 };
 
-class AdapterRegistry;
 class StoredRecord;
 
 // A stored record held by a value: its type id and the decoded object, shared
