@@ -2,7 +2,12 @@
 
 #include "order_test_support.h"
 
+#include "core/local_db/local_store.h"
+
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <optional>
 
 using namespace orders;
 using ordertest::Bytes;
@@ -114,6 +119,32 @@ QByteArray samplePastOrderBytes()
     return b;
 }
 
+// The stored past order with its last fields as an older program wrote it:
+// fields 54 to 58 of the order object, 2 and 5 of the order, absent.
+QByteArray olderPastOrderBytes()
+{
+    QByteArray past = samplePastOrderBytes();
+    const QByteArray tail =
+        Bytes().field(54).text("no ice").field(55).text("").field(56).integer(1).field(57).integer(0).field(58).integer(
+            0);
+    past.replace(tail, QByteArray());
+    past[past.indexOf(char(32 + 81)) + 1] = char(54);
+    past.chop(Bytes().field(5).text("").bytes().size());
+    past.chop(Bytes().field(4).text("P1").bytes().size());
+    past.chop(Bytes().field(3).text("P1").bytes().size());
+    past.chop(Bytes().field(2).flag(false).bytes().size());
+    past.append(Bytes().field(3).text("P1").field(4).text("P1"));
+    past[1] = char(4);
+    return past;
+}
+
+QByteArray replaced(QByteArray bytes, const QByteArray &before, const QByteArray &after)
+{
+    if (bytes.count(before) != 1)
+        qFatal("the bytes to replace are not there once");
+    return bytes.replace(before, after);
+}
+
 }   // namespace
 
 class TstOrderStoreFormat : public QObject {
@@ -215,28 +246,7 @@ private slots:
         QCOMPARE(dealItem.groupNo, 1);
         QCOMPARE(dealItem.orderItemQty, 1);
 
-        // Fields 54 to 58 of the past-order object, 2 and 5 of the past order.
-        QByteArray past = samplePastOrderBytes();
-        const QByteArray tail = Bytes()
-                                    .field(54)
-                                    .text("no ice")
-                                    .field(55)
-                                    .text("")
-                                    .field(56)
-                                    .integer(1)
-                                    .field(57)
-                                    .integer(0)
-                                    .field(58)
-                                    .integer(0);
-        past.replace(tail, QByteArray());
-        past[past.indexOf(char(32 + 81)) + 1] = char(54);
-        past.chop(Bytes().field(5).text("").bytes().size());
-        past.chop(Bytes().field(4).text("P1").bytes().size());
-        past.chop(Bytes().field(3).text("P1").bytes().size());
-        past.chop(Bytes().field(2).flag(false).bytes().size());
-        past.append(Bytes().field(3).text("P1").field(4).text("P1"));
-        past[1] = char(4);
-        const PastOrderModel read = ordertest::decode<PastOrderModel>(m_adapters, past);
+        const PastOrderModel read = ordertest::decode<PastOrderModel>(m_adapters, olderPastOrderBytes());
         QVERIFY(!read.isSync);
         QVERIFY(read.orderStatus.isEmpty());
         QVERIFY(read.orderObject.orderNotes.isEmpty());
@@ -260,6 +270,99 @@ private slots:
                                  ordertest::decode<HoldOrderModel>(m_adapters, Bytes().record(85, 1).field(0).list(0)));
         QVERIFY_THROWS_EXCEPTION(localdb::ReadError,
                                  ordertest::decode<PastOrderObjectModel>(m_adapters, Bytes().record(81, 0)));
+    }
+
+    // A past order read from its box file is checked and kept as its bytes
+    // until it is looked at (`checked`), or read at once where the in-order
+    // reading refuses it. Either way the box holds what the whole reading
+    // gives, or reports the entry unreadable with the same error; its time
+    // and sync flag read alone give the decoded record's.
+    void pastOrdersDecodedOnFirstUse_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("checked");
+        const QByteArray golden = samplePastOrderBytes();
+        const QByteArray orderTail =
+            Bytes().field(2).flag(false).field(3).text("P1").field(4).text("P1").field(5).text("");
+        PastOrderModel full = samplePastOrder();
+        full.isSync = true;
+        full.orderObject.items = {sampleItem(), sampleItem()};
+        full.orderObject.deals = {sampleDeal()};
+        full.orderObject.extraChargeLabel = QStringLiteral("Tip");
+        QTest::newRow("as written") << golden << true;
+        QTest::newRow("items, deals, optional text") << ordertest::encode(m_adapters, full) << true;
+        QTest::newRow("older, without the last fields") << olderPastOrderBytes() << true;
+        QByteArray unknown = replaced(golden, orderTail, orderTail + Bytes().field(90).text("later"));
+        unknown[1] = char(7);
+        QTest::newRow("a field of a later program") << unknown << true;
+        QTest::newRow("order pairs out of order") << replaced(
+            golden, orderTail, Bytes().field(3).text("P1").field(4).text("P1").field(5).text("").field(2).flag(true))
+                                                  << false;
+        QByteArray twice = replaced(golden, Bytes().field(35).text("Guest"),
+                                    Bytes().field(35).text("Guest").field(35).text("Walk-in"));
+        twice[twice.indexOf(char(32 + 81)) + 1] = char(60);
+        QTest::newRow("a nested field twice, the second kept") << twice << false;
+        QByteArray noId =
+            replaced(golden, orderTail, Bytes().field(2).flag(false).field(4).text("P1").field(5).text(""));
+        noId[1] = char(5);
+        QTest::newRow("required id absent") << noId << false;
+        QTest::newRow("text where a payment's amount is")
+            << replaced(golden, Bytes().record(72, 3).field(0).real(20), Bytes().record(72, 3).field(0).text("20"))
+            << false;
+        QTest::newRow("malformed UTF-8 in a nested text")
+            << replaced(golden, Bytes().text("Guest"), Bytes().byte(4).u32(5).raw(QByteArray("\xffuest", 5))) << false;
+        QTest::newRow("cut short") << golden.chopped(3) << false;
+        QTest::newRow("a byte after the record") << golden + QByteArray(1, '\0') << false;
+    }
+
+    void pastOrdersDecodedOnFirstUse()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, checked);
+        std::optional<PastOrderModel> whole;
+        QString error;
+        try {
+            localdb::ValueReader reader(bytes, m_adapters);
+            whole = localdb::Codec<PastOrderModel>::read(reader, reader.readByte());
+            if (!reader.atEnd())
+                whole.reset();
+        } catch (const std::exception &e) {
+            error = QString::fromUtf8(e.what());
+        }
+
+        QTemporaryDir dir;
+        const QString name = QStringLiteral("past");
+        {
+            localdb::LocalStore store;
+            store.init(dir.path());
+            ordertest::registerOrderAdapters(store.adapters());
+            QVERIFY(store.openBox(name).ok());
+            QVERIFY(store.box(name)->putEncoded(QStringLiteral("P1"), localdb::Value(), bytes));
+        }
+        localdb::LocalStore store;
+        store.init(dir.path());
+        ordertest::registerOrderAdapters(store.adapters());
+        QStringList reports;
+        store.setReporter([&](const QString &message) { reports.append(message); });
+        QVERIFY(store.openBox(name).ok());
+        const localdb::Value *value = store.box(name)->find(QStringLiteral("P1"));
+        QCOMPARE(value != nullptr, whole.has_value());
+        if (!whole) {
+            QCOMPARE(reports.size(), 1);
+            QVERIFY2(error.isEmpty() || reports.first().contains(error), qPrintable(reports.first()));
+            return;
+        }
+        QVERIFY2(reports.isEmpty(), qPrintable(reports.join(QLatin1Char('\n'))));
+        const localdb::RecordValue *record = value->record();
+        QVERIFY(record);
+        QCOMPARE(record->undecoded() != nullptr, checked);
+        QCOMPARE(PastOrderModel::storedTransDate(*record), whole->transDate);
+        QCOMPARE(PastOrderModel::storedIsSync(*record), whole->isSync);
+        QCOMPARE(record->undecoded() != nullptr, checked);
+        const localdb::Value copy = *value;
+        QVERIFY(*record->as<PastOrderModel>() == *whole);
+        QVERIFY(!record->undecoded());
+        QCOMPARE(copy.record()->as<PastOrderModel>(), record->as<PastOrderModel>());
     }
 };
 

@@ -14,6 +14,7 @@
 #include <QStringList>
 
 #include <new>
+#include <optional>
 
 namespace localdb {
 
@@ -38,6 +39,33 @@ quint64 nextFileId()
 {
     static quint64 last = 0;
     return ++last;
+}
+
+// The entry at `data` as a record kept undecoded, when its type decodes on
+// first use and it reads in full; else nothing, and it is read as any other.
+std::optional<Value> checkedUndecoded(const QByteArray &file, const char *data, qsizetype size,
+                                      const AdapterRegistry &adapters)
+{
+    if (size < 1 || quint8(data[0]) < Tag::FirstRecord)
+        return std::nullopt;
+    const TypeAdapter *adapter = adapters.find(quint8(data[0]) - Tag::FirstRecord);
+    if (!adapter || !adapter->decodesOnFirstUse())
+        return std::nullopt;
+    try {
+        ValueReader reader(data, size, adapters);
+        reader.readByte();
+        {
+            ValueReader::Nesting nesting(reader);
+            adapter->check(reader);
+        }
+        if (!reader.atEnd())
+            return std::nullopt;
+    } catch (const std::exception &) {
+        return std::nullopt;
+    }
+    return Value(
+        RecordValue(adapter->typeId(), adapter->valueType(),
+                    std::make_shared<const StoredRecord>(file, data - file.constData(), size, *adapter, adapters)));
 }
 
 }   // namespace
@@ -221,9 +249,10 @@ Status Box::load()
             return;
         }
         try {
+            std::optional<Value> undecoded = checkedUndecoded(bytes, data, size, adapters);
             ValueReader reader(data, size, adapters);
-            Value value = reader.readValue();
-            if (!reader.atEnd())
+            Value value = undecoded ? std::move(*undecoded) : reader.readValue();
+            if (!undecoded && !reader.atEnd())
                 throw ReadError::formatError(QStringLiteral("%1 bytes after the value").arg(reader.remaining()));
             if (entry != m_entries.end())
                 entry->second = std::move(value);

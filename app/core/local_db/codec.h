@@ -28,6 +28,12 @@ namespace localdb {
 template<typename T>
 struct Codec;
 
+// Reads a value as Codec<T>::read() does without building it where that is
+// cheaper (texts, lists of texts or records, records): it throws exactly
+// where the read would.
+template<typename T>
+void checkRead(ValueReader &in, quint8 tag);
+
 namespace detail {
 
 [[noreturn]] void wrongKind(const char *expected, quint8 tag);
@@ -104,6 +110,12 @@ struct Codec<QString> {
         if (tag != Tag::Text)
             detail::wrongKind("text", tag);
         return in.readText();
+    }
+    static void check(ValueReader &in, quint8 tag)
+    {
+        if (tag != Tag::Text)
+            detail::wrongKind("text", tag);
+        in.checkText();
     }
 };
 
@@ -268,6 +280,36 @@ struct ListCodec {
         }
         detail::wrongKind("list", tag);
     }
+
+    static void check(ValueReader &in, quint8 tag)
+    {
+        if constexpr (IntegerField<T> || std::floating_point<T> || std::same_as<T, bool>) {
+            read(in, tag);
+        } else {
+            switch (tag) {
+            case Tag::TextList:
+            case Tag::TextSet:
+                if constexpr (std::same_as<T, QString>) {
+                    const quint32 count = in.readCount(4);
+                    for (quint32 i = 0; i < count; ++i)
+                        in.checkText();
+                    return;
+                }
+                break;
+            case Tag::List:
+            case Tag::Set: {
+                ValueReader::Nesting nesting(in);
+                const quint32 count = in.readCount(1);
+                for (quint32 i = 0; i < count; ++i)
+                    checkRead<T>(in, in.readByte());
+                return;
+            }
+            default:
+                break;
+            }
+            detail::wrongKind("list", tag);
+        }
+    }
 };
 
 template<typename T>
@@ -304,6 +346,24 @@ requires(std::is_class_v<T> || std::is_enum_v<T>) struct Codec<T> {
         ValueReader::Nesting nesting(in);
         return recordAdapter.readValue(in);
     }
+
+    static void check(ValueReader &in, quint8 tag)
+    {
+        const TypedAdapter<T> &recordAdapter = adapter(in.adapters());
+        if (tag != Tag::FirstRecord + recordAdapter.typeId())
+            detail::wrongRecord(recordAdapter.name(), tag);
+        ValueReader::Nesting nesting(in);
+        recordAdapter.check(in);
+    }
 };
+
+template<typename T>
+void checkRead(ValueReader &in, quint8 tag)
+{
+    if constexpr (requires { Codec<T>::check(in, tag); })
+        Codec<T>::check(in, tag);
+    else
+        Codec<T>::read(in, tag);
+}
 
 }   // namespace localdb

@@ -113,12 +113,28 @@ public:
         if (!m_box)
             return result;
         result.reserve(m_box->size());
-        for (const auto &[key, value] : m_box->entries()) {
-            std::optional<T> typed = detail::valueAs<T>(value);
-            link(typed, key);
-            if (typed)
-                result.append(std::move(*typed));
-        }
+        for (const auto &[key, value] : m_box->entries())
+            appendTyped(result, key, value);
+        return result;
+    }
+
+    // The values of type T in key order whose record `keep` accepts. It is
+    // given the stored record, not decoded yet where its type decodes on
+    // first use (read the fields it needs with recordfields::storedMember()):
+    // only the records kept are decoded.
+    template<typename Keep>
+    QList<T> valuesWhere(Keep keep) const
+    {
+        QList<T> result;
+        forEachRecordWhere(keep, [&](const BoxKey &key, const Value &value) { appendTyped(result, key, value); });
+        return result;
+    }
+    // The keys of those values, none decoded.
+    template<typename Keep>
+    QList<BoxKey> keysWhere(Keep keep) const
+    {
+        QList<BoxKey> result;
+        forEachRecordWhere(keep, [&](const BoxKey &key, const Value &) { result.append(key); });
         return result;
     }
 
@@ -178,6 +194,26 @@ public:
 
 private:
     Status closed() const { return Status::failure(QStringLiteral("box \"%1\" is not open").arg(m_name)); }
+
+    void appendTyped(QList<T> &list, const BoxKey &key, const Value &value) const
+    {
+        std::optional<T> typed = detail::valueAs<T>(value);
+        link(typed, key);
+        if (typed)
+            list.append(std::move(*typed));
+    }
+    template<typename Keep, typename Use>
+    void forEachRecordWhere(Keep &keep, Use &&use) const
+    {
+        static_assert(detail::isStoredRecord<T>, "only records are chosen by their stored record");
+        if (!m_box)
+            return;
+        for (const auto &[key, value] : m_box->entries()) {
+            const RecordValue *record = value.record();
+            if (record && record->type() == std::type_index(typeid(T)) && keep(*record))
+                use(key, value);
+        }
+    }
 
     Result<Value> toValue(const T &value) const;
     Result<std::vector<std::pair<BoxKey, Value>>> toValues(const QList<std::pair<BoxKey, T>> &entries) const

@@ -80,6 +80,23 @@ public:
     // A field of "any value" kind; null when absent.
     Value value(int index) { return get(index, Value()); }
 
+    // Reads the field as opt<T>() (or, when `required`, req<T>()) does,
+    // without building the value where that is cheaper (see checkRead()).
+    template<typename T>
+    void check(int index, bool required)
+    {
+        const Slot *slot = find(index);
+        if (!slot || slot->tag == Tag::Null) {
+            if (required)
+                missing(index);
+            return;
+        }
+        readAt(index, *slot, [&] {
+            checkRead<T>(m_in, slot->tag);
+            return true;
+        });
+    }
+
     int count() const { return m_count; }
     bool locatesInOrder() const { return m_locate == Locate::InOrder; }
 
@@ -97,11 +114,32 @@ private:
     {
         if (index < 0 || index > 255)
             return nullptr;
-        if (m_locate == Locate::InOrder)
+        const std::size_t at = std::size_t(index);
+        if (m_locate == Locate::InOrder && !locateAsWritten(at))
             locateUpTo(index);
-        if (!m_present.test(std::size_t(index)))
+        if (!m_present[at])
             return nullptr;
-        return &m_slots[std::size_t(index)];
+        return &m_slots[at];
+    }
+    // The common case in order, located here: the pair before is read to
+    // its end and the next one is the one asked for. Else false, and
+    // locateUpTo() finds it (or fails) as for any other.
+    bool locateAsWritten(std::size_t index) const
+    {
+        if (m_pending || m_located >= m_count || m_present[index] || m_asked[index])
+            return false;
+        const char *header = m_in.peek(m_next, 2);
+        if (!header || quint8(header[0]) != index)
+            return false;
+        ++m_located;
+        m_next += 2;
+        m_slots[index] = Slot{quint32(m_next), quint8(header[1])};
+        m_present[index] = true;
+        m_asked[index] = true;
+        m_pending = true;
+        m_pendingIndex = int(index);
+        m_in.seek(m_next);
+        return true;
     }
     void locateUpTo(int index) const;
     // Locates the next pair, its payload not stepped over yet.
@@ -111,9 +149,15 @@ private:
     template<typename T>
     T decode(int index, const Slot &slot)
     {
+        return readAt(index, slot, [&] { return Codec<T>::read(m_in, slot.tag); });
+    }
+
+    template<typename Read>
+    auto readAt(int index, const Slot &slot, Read &&read)
+    {
         m_in.seek(slot.pos);
         try {
-            T value = Codec<T>::read(m_in, slot.tag);
+            auto value = read();
             if (m_locate == Locate::InOrder) {
                 // The pair just located is read to its end: the next pair
                 // starts here, with nothing to step over.
@@ -224,6 +268,18 @@ public:
 
     virtual T read(FieldReader &in) const = 0;
     virtual void write(FieldWriter &out, const T &record) const = 0;
+    // Reads the fields as read() does without keeping them, the pairs in
+    // order; by default it reads them.
+    virtual void checkFields(FieldReader &in) const { read(in); }
+
+    // The pairs in order only: a record that the in-order reading refuses
+    // fails the check, and its caller reads it as readValue() does.
+    void check(ValueReader &in) const final
+    {
+        FieldReader fields(in, *this, FieldReader::Locate::InOrder);
+        checkFields(fields);
+        fields.finish();
+    }
 
     T readValue(ValueReader &in) const final
     {
@@ -267,6 +323,7 @@ public:
     }
     void writeValue(ValueWriter &out, const E &value) const final { out.writeByte(quint8(value)); }
     void skip(ValueReader &in) const final { in.skip(1); }
+    void check(ValueReader &in) const final { in.skip(1); }
 
 private:
     int m_memberCount;

@@ -35,6 +35,14 @@ public:
     virtual void writeAny(ValueWriter &out, const void *record) const = 0;
     // Steps over one stored record without building it.
     virtual void skip(ValueReader &in) const;
+    // Reads one stored record as readShared() does without keeping it: it
+    // throws wherever readShared() would, and may throw where that would
+    // not (its caller then reads the record).
+    virtual void check(ValueReader &in) const { readShared(in); }
+    // Whether a box keeps the records of this type that it reads from its
+    // file as their bytes, checked, and decodes each at its first use: for
+    // records kept by the thousand of which few are looked at after a start.
+    virtual bool decodesOnFirstUse() const { return false; }
 
     // Equal when of the same adapter class with the same type id.
     friend bool operator==(const TypeAdapter &a, const TypeAdapter &b)

@@ -28,23 +28,34 @@ struct DateTime {
     friend bool operator==(const DateTime &, const DateTime &) = default;
 };
 
+class StoredRecord;
+
 // A stored record held by a value: its type id and the decoded object, shared
-// between copies of the value and never changed once built.
+// between copies of the value and never changed once built. A record read
+// from a box file whose type decodes on first use holds its stored bytes
+// instead (checked to decode when the box was opened) and is decoded at the
+// first look at the object, once for all its copies.
 class RecordValue {
 public:
     RecordValue(int typeId, std::type_index type, std::shared_ptr<void> object)
         : m_typeId(typeId), m_type(type), m_object(std::move(object))
     {
     }
+    RecordValue(int typeId, std::type_index type, std::shared_ptr<const StoredRecord> stored)
+        : m_typeId(typeId), m_type(type), m_stored(std::move(stored))
+    {
+    }
 
     int typeId() const { return m_typeId; }
     std::type_index type() const { return m_type; }
-    const void *object() const { return m_object.get(); }
+    const void *object() const { return m_stored ? decodedObject().get() : m_object.get(); }
+    // The stored bytes while the record is not decoded yet, else nullptr.
+    const StoredRecord *undecoded() const;
 
     template<typename T>
     const T *as() const
     {
-        return m_type == std::type_index(typeid(T)) ? static_cast<const T *>(m_object.get()) : nullptr;
+        return m_type == std::type_index(typeid(T)) ? static_cast<const T *>(object()) : nullptr;
     }
 
     template<typename T>
@@ -52,18 +63,21 @@ public:
     {
         if (m_type != std::type_index(typeid(T)))
             return {};
-        return std::static_pointer_cast<const T>(m_object);
+        return std::static_pointer_cast<const T>(m_stored ? decodedObject() : m_object);
     }
 
     friend bool operator==(const RecordValue &a, const RecordValue &b)
     {
-        return a.m_typeId == b.m_typeId && a.m_object == b.m_object;
+        return a.m_typeId == b.m_typeId && a.m_object == b.m_object && a.m_stored == b.m_stored;
     }
 
 private:
+    const std::shared_ptr<void> &decodedObject() const;
+
     int m_typeId;
     std::type_index m_type;
     std::shared_ptr<void> m_object;
+    std::shared_ptr<const StoredRecord> m_stored;
 };
 
 class Value;

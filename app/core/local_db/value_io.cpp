@@ -160,6 +160,15 @@ QString ValueReader::readUtf8(qsizetype byteCount)
     return QString::fromUtf8(start, byteCount);
 }
 
+void ValueReader::checkText()
+{
+    const qsizetype byteCount = readUint32();
+    need(byteCount);
+    if (!QByteArrayView(m_data + m_pos, byteCount).isValidUtf8())
+        throw ReadError::formatError(QStringLiteral("text is not valid UTF-8"));
+    m_pos += byteCount;
+}
+
 qint64 ValueReader::readInteger()
 {
     const double value = readDouble();
@@ -528,6 +537,30 @@ void TypeAdapter::skip(ValueReader &in) const
         in.readByte();
         in.skipValue();
     }
+}
+
+const std::shared_ptr<void> &StoredRecord::object() const
+{
+    std::call_once(m_once, [this] {
+        // As the box read it when it was opened, had it not been kept undecoded.
+        ValueReader in = reader();
+        const quint8 tag = in.readByte();
+        const TypeAdapter &adapter = recordAdapter(m_adapters, tag);
+        ValueReader::Nesting nesting(in);
+        m_object = adapter.readShared(in);
+        m_decoded.store(true, std::memory_order_release);
+    });
+    return m_object;
+}
+
+const StoredRecord *RecordValue::undecoded() const
+{
+    return m_stored && !m_stored->isDecoded() ? m_stored.get() : nullptr;
+}
+
+const std::shared_ptr<void> &RecordValue::decodedObject() const
+{
+    return m_stored->object();
 }
 
 QString describeTag(quint8 tag)

@@ -6,12 +6,15 @@
 #include <QString>
 #include <QStringView>
 
+#include <atomic>
 #include <cstring>
+#include <mutex>
 #include <stdexcept>
 
 namespace localdb {
 
 class AdapterRegistry;
+class TypeAdapter;
 
 // The tags of the typed value encoding; a record's tag is 32 + its type id.
 namespace Tag {
@@ -93,6 +96,11 @@ public:
     qsizetype remaining() const { return m_size - m_pos; }
     bool atEnd() const { return m_pos >= m_size; }
 
+    // The `count` bytes at `at`, or nullptr when the input ends before.
+    const char *peek(qsizetype at, qsizetype count) const
+    {
+        return at >= 0 && count <= m_size - at ? m_data + at : nullptr;
+    }
     quint8 readByte()
     {
         need(1);
@@ -112,6 +120,8 @@ public:
     // Strict UTF-8: malformed bytes are a format error, not replaced.
     QString readUtf8(qsizetype byteCount);
     QString readText() { return readUtf8(readUint32()); }
+    // Steps over a text as readText() reads it, failing where it fails.
+    void checkText();
     // The integer payload (a double) truncated toward zero.
     qint64 readInteger();
     DateTime readDateTimePayload(quint8 tag);
@@ -158,6 +168,39 @@ private:
     qsizetype m_pos = 0;
     int m_depth = 0;
     const AdapterRegistry &m_adapters;
+};
+
+// The stored bytes of a record read from a box file (its tag, then its
+// fields) and the adapter of its type, which checked that they decode. It is
+// decoded at the first call of object(), once, through the adapters of the
+// store that read it: it lives no longer than that store's boxes.
+class StoredRecord {
+public:
+    StoredRecord(QByteArray file, qsizetype offset, qsizetype size, const TypeAdapter &adapter,
+                 const AdapterRegistry &adapters)
+        : m_file(std::move(file)), m_offset(offset), m_size(size), m_adapter(adapter), m_adapters(adapters)
+    {
+    }
+    StoredRecord(const StoredRecord &) = delete;
+    StoredRecord &operator=(const StoredRecord &) = delete;
+
+    // A reader of the record's bytes, at its tag.
+    ValueReader reader() const { return ValueReader(m_file.constData() + m_offset, m_size, m_adapters); }
+    const TypeAdapter &adapter() const { return m_adapter; }
+    bool isDecoded() const { return m_decoded.load(std::memory_order_acquire); }
+    // The record, decoded at the first call.
+    const std::shared_ptr<void> &object() const;
+
+private:
+    // The whole file's bytes, shared by the records read from it.
+    QByteArray m_file;
+    qsizetype m_offset;
+    qsizetype m_size;
+    const TypeAdapter &m_adapter;
+    const AdapterRegistry &m_adapters;
+    mutable std::once_flag m_once;
+    mutable std::atomic<bool> m_decoded = false;
+    mutable std::shared_ptr<void> m_object;
 };
 
 // Appends the typed encoding to a byte array.

@@ -260,7 +260,8 @@ constexpr auto fieldsOf(recordfields::Of<PastOrderObjectModel>)
 }
 
 // The back end's past-order rows have a form of their own
-// (past_order_model.cpp).
+// (past_order_model.cpp). A terminal keeps thousands, of which opening it
+// looks at the day's: they are decoded at their first use.
 constexpr auto fieldsOf(recordfields::Of<PastOrderModel>)
 {
     using namespace recordfields;
@@ -268,7 +269,8 @@ constexpr auto fieldsOf(recordfields::Of<PastOrderModel>)
     return table(localdb::TypeIds::PastOrderModel, storedOnly(0, &R::transDate).required(),
                  storedOnly(1, &R::orderObject).required(), storedOnly(2, &R::isSync),
                  storedOnly(3, &R::posOrderId).required(), storedOnly(4, &R::orderId).required(),
-                 storedOnly(5, &R::orderStatus));
+                 storedOnly(5, &R::orderStatus))
+        .decodedOnFirstUse();
 }
 
 }   // namespace orders

@@ -257,4 +257,14 @@ PastOrderModel PastOrderModel::fromMap(const Json &row)
     return r;
 }
 
+QDateTime PastOrderModel::storedTransDate(const localdb::RecordValue &record)
+{
+    return recordfields::storedMember(record, &PastOrderModel::transDate);
+}
+
+bool PastOrderModel::storedIsSync(const localdb::RecordValue &record)
+{
+    return recordfields::storedMember(record, &PastOrderModel::isSync);
+}
+
 }   // namespace orders

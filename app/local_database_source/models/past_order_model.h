@@ -6,6 +6,10 @@
 
 #include <QDateTime>
 
+namespace localdb {
+class RecordValue;
+}
+
 namespace orders {
 
 // The content of a settled order in the back end's order-object shape.
@@ -132,6 +136,11 @@ struct PastOrderModel {
     static QDateTime parseMicrosoftDate(const Json &value);
 
     friend bool operator==(const PastOrderModel &, const PastOrderModel &) = default;
+
+    // A stored past order's time and sync flag, read without decoding the
+    // rest of a record not decoded yet (localdb::TypedBox::valuesWhere()).
+    static QDateTime storedTransDate(const localdb::RecordValue &record);
+    static bool storedIsSync(const localdb::RecordValue &record);
 };
 
 }   // namespace orders

@@ -131,6 +131,16 @@ template<typename R, typename... M>
 struct Table {
     int typeId;
     std::tuple<Field<R, M>...> fields;
+    // Read from a box file, a record is checked and decoded at its first
+    // use (localdb::TypeAdapter::decodesOnFirstUse()).
+    bool isDecodedOnFirstUse = false;
+
+    constexpr Table decodedOnFirstUse() const
+    {
+        Table t = *this;
+        t.isDecodedOnFirstUse = true;
+        return t;
+    }
 
     // Every field required(), or strict().
     constexpr Table required() const
@@ -158,7 +168,7 @@ struct Table {
 template<typename R, typename... M>
 constexpr Table<R, M...> table(int typeId, Field<R, M>... fields)
 {
-    return {typeId, std::tuple<Field<R, M>...>(fields...)};
+    return {typeId, std::tuple<Field<R, M>...>(fields...), false};
 }
 
 // The table of R.
@@ -222,31 +232,83 @@ void forEachStored(F &&f, std::index_sequence<I...>)
 
 }   // namespace detail
 
-// The stored form: an optional member reads absent or null as no value, a
-// required one fails, any other keeps the record's default. A reader that
-// locates the pairs in order gets the fields in ascending index order, as
-// they are written; the eager one in table order, as it always has, so that
-// of two faulty fields the same one is reported.
+namespace detail {
+
+// One field of the stored form: an optional member reads absent or null as
+// no value, a required one fails, any other keeps the record's default.
+template<typename R, typename F>
+void readStoredField(localdb::FieldReader &in, R &r, const F &f)
+{
+    using M = typename F::Member;
+    if constexpr (isOptional<M>) {
+        using V = typename M::value_type;
+        if (f.stored())
+            r.*f.member = f.isValueWhenAbsent ? M(in.get(f.index, V())) : in.template opt<V>(f.index);
+    } else {
+        if (f.stored())
+            r.*f.member = f.isRequired ? in.template req<M>(f.index) : in.get(f.index, std::move(r.*f.member));
+    }
+}
+
+}   // namespace detail
+
+// The stored form, field by field as above. A reader that locates the pairs
+// in order gets the fields in ascending index order, as they are written;
+// the eager one in table order, as it always has, so that of two faulty
+// fields the same one is reported.
 template<typename R>
 R readStored(localdb::FieldReader &in)
 {
     R r;
-    const auto readField = [&](const auto &f) {
-        using M = typename std::remove_cvref_t<decltype(f)>::Member;
-        if constexpr (isOptional<M>) {
-            using V = typename M::value_type;
-            if (f.stored())
-                r.*f.member = f.isValueWhenAbsent ? M(in.get(f.index, V())) : in.template opt<V>(f.index);
-        } else {
-            if (f.stored())
-                r.*f.member = f.isRequired ? in.template req<M>(f.index) : in.get(f.index, std::move(r.*f.member));
-        }
-    };
+    const auto readField = [&](const auto &f) { detail::readStoredField(in, r, f); };
     if (in.locatesInOrder())
         detail::forEachStored<R>(readField, std::make_index_sequence<std::tuple_size_v<decltype(tableOf<R>.fields)>>());
     else
         forEach<R>(readField);
     return r;
+}
+
+// Reads the stored form as readStored() does in order, keeping nothing.
+template<typename R>
+void checkStored(localdb::FieldReader &in)
+{
+    const auto checkField = [&](const auto &f) {
+        using M = typename std::remove_cvref_t<decltype(f)>::Member;
+        if (!f.stored())
+            return;
+        if constexpr (isOptional<M>)
+            in.template check<typename M::value_type>(f.index, false);
+        else
+            in.template check<M>(f.index, f.isRequired);
+    };
+    detail::forEachStored<R>(checkField, std::make_index_sequence<std::tuple_size_v<decltype(tableOf<R>.fields)>>());
+}
+
+// The member of a stored record of type R as its decoded record holds it. A
+// record not decoded yet stays so: the one field is read from its bytes.
+template<typename R, typename M>
+M storedMember(const localdb::RecordValue &record, M R::*member)
+{
+    if (const localdb::StoredRecord *stored = record.undecoded()) {
+        try {
+            localdb::ValueReader in = stored->reader();
+            in.readByte();
+            localdb::ValueReader::Nesting nesting(in);
+            localdb::FieldReader fields(in, stored->adapter(), localdb::FieldReader::Locate::InOrder);
+            R r;
+            forEach<R>([&](const auto &f) {
+                if constexpr (std::is_same_v<typename std::remove_cvref_t<decltype(f)>::Member, M>) {
+                    if (f.member == member)
+                        detail::readStoredField(fields, r, f);
+                }
+            });
+            return std::move(r.*member);
+        } catch (const std::exception &) {
+            // Checked when the box was opened, it does not fail; should it
+            // all the same, the whole record is read below.
+        }
+    }
+    return record.as<R>()->*member;
 }
 
 // A required field that would be stored as null throws WriteError: the
@@ -274,6 +336,8 @@ public:
     TableAdapter() : localdb::RecordAdapter<R>(tableOf<R>.typeId) {}
     R read(localdb::FieldReader &in) const override { return readStored<R>(in); }
     void write(localdb::FieldWriter &out, const R &r) const override { writeStored(out, r); }
+    void checkFields(localdb::FieldReader &in) const override { checkStored<R>(in); }
+    bool decodesOnFirstUse() const override { return tableOf<R>.isDecodedOnFirstUse; }
 };
 
 // Registers the table adapters of the records Rs.

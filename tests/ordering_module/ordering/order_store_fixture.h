@@ -48,13 +48,15 @@ public:
         shop::registerTableAdapters(m_store.adapters());
         shop::registerReferenceAdapters(m_store.adapters());
         shop::registerPeopleAdapters(m_store.adapters());
-        for (const char *name :
-             {ordering::OrderLocalDataSource::kActiveOrderBox, ordering::OrderLocalDataSource::kPastOrderBox,
-              ordering::HoldOrderLocalDataSource::kHoldOrderBox, shop::kServiceBox, shop::kPaymentMethodBox,
-              shop::kCustomerBox})
-            m_store.openBox(QString::fromLatin1(name));
-        m_orders = std::make_unique<ordering::OrderLocalDataSource>(m_store, [this] { return now; });
-        m_holdOrders = std::make_unique<ordering::HoldOrderLocalDataSource>(m_store);
+        openBoxes();
+    }
+
+    // Closes the boxes and opens them from their files again, as a restart
+    // does; the data sources are made anew over them.
+    void reopen()
+    {
+        m_store.closeAll();
+        openBoxes();
     }
 
     localdb::LocalStore &store() { return m_store; }
@@ -69,6 +71,17 @@ public:
     QDateTime now = QDateTime(QDate(2026, 5, 20), QTime(12, 0));
 
 private:
+    void openBoxes()
+    {
+        for (const char *name :
+             {ordering::OrderLocalDataSource::kActiveOrderBox, ordering::OrderLocalDataSource::kPastOrderBox,
+              ordering::HoldOrderLocalDataSource::kHoldOrderBox, shop::kServiceBox, shop::kPaymentMethodBox,
+              shop::kCustomerBox})
+            m_store.openBox(QString::fromLatin1(name));
+        m_orders = std::make_unique<ordering::OrderLocalDataSource>(m_store, [this] { return now; });
+        m_holdOrders = std::make_unique<ordering::HoldOrderLocalDataSource>(m_store);
+    }
+
     QTemporaryDir m_dir;
     localdb::LocalStore m_store;
     std::unique_ptr<ordering::OrderLocalDataSource> m_orders;

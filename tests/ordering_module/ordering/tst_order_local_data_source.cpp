@@ -106,7 +106,11 @@ private slots:
     void activeOrdersForUser_data();
     void activeOrdersForUser();
     void tables();
+    // As written, and read back from the box file after a restart, where
+    // each past order is decoded only when it is chosen.
+    void pastOrdersByDay_data();
     void pastOrdersByDay();
+    void cleanupKeepsUnsynced_data();
     void cleanupKeepsUnsynced();
 };
 
@@ -291,18 +295,40 @@ void TestOrderLocalDataSource::tables()
     QVERIFY(f.orders().updateTableStatusByNumber(QStringLiteral("9"), TableStatus::cooking, QString()));
 }
 
+namespace {
+
+void addReopened()
+{
+    QTest::addColumn<bool>("reopened");
+    QTest::newRow("as written") << false;
+    QTest::newRow("reopened") << true;
+}
+
+}   // namespace
+
+void TestOrderLocalDataSource::pastOrdersByDay_data()
+{
+    addReopened();
+}
+
 void TestOrderLocalDataSource::pastOrdersByDay()
 {
+    QFETCH(bool, reopened);
     ordertest::OrderStoreFixture f;
     const QDate day(2026, 5, 20);
     f.orders().insertIntoPastOrder(QStringLiteral("a"), past(QStringLiteral("a"), QDateTime(day, QTime(9, 0)), true));
-    f.orders().insertIntoPastOrder(QStringLiteral("b"),
-                                   past(QStringLiteral("b"), QDateTime(day, QTime(23, 59)), false));
+    orders::PastOrderModel late = past(QStringLiteral("b"), QDateTime(day, QTime(23, 59)), false);
+    late.orderObject.items = {item(4, 2.5, 2, {itemTax(5, "0")})};
+    late.orderObject.serviceCharge = 1;
+    f.orders().insertIntoPastOrder(QStringLiteral("b"), late);
     f.orders().insertIntoPastOrder(QStringLiteral("c"),
                                    past(QStringLiteral("c"), QDateTime(day.addDays(1), QTime(0, 1)), true));
+    if (reopened)
+        f.reopen();
     const QList<orders::PastOrderModel> today = f.orders().getPastOrdersByDate(QDateTime(day, QTime(1, 0)));
     QCOMPARE(today.size(), qsizetype(2));
-    QCOMPARE(today.first().posOrderId, QStringLiteral("b"));   // newest first
+    QVERIFY(today.first() == late);   // newest first
+    QCOMPARE(today.last().posOrderId, QStringLiteral("a"));
 
     QVERIFY(f.orders().clearSyncedPastOrdersByDate(QDateTime(day, QTime(1, 0))));
     QVERIFY(!f.orders().getPastOrderById(QStringLiteral("a")));
@@ -313,13 +339,21 @@ void TestOrderLocalDataSource::pastOrdersByDay()
     QVERIFY(f.orders().getUnsyncedPastOrders().isEmpty());
 }
 
+void TestOrderLocalDataSource::cleanupKeepsUnsynced_data()
+{
+    addReopened();
+}
+
 void TestOrderLocalDataSource::cleanupKeepsUnsynced()
 {
+    QFETCH(bool, reopened);
     ordertest::OrderStoreFixture f;
     f.orders().insertAllPastOrders(
         {{QStringLiteral("old-unsynced"), past(QStringLiteral("old-unsynced"), f.now.addDays(-60), false)},
          {QStringLiteral("old-synced"), past(QStringLiteral("old-synced"), f.now.addDays(-31), true)},
          {QStringLiteral("recent"), past(QStringLiteral("recent"), f.now.addDays(-29), true)}});
+    if (reopened)
+        f.reopen();
     QVERIFY(f.orders().cleanupOldSyncedOrders());
     QVERIFY(f.orders().getPastOrderById(QStringLiteral("old-unsynced")));
     QVERIFY(!f.orders().getPastOrderById(QStringLiteral("old-synced")));

@@ -285,11 +285,9 @@ std::optional<orders::PastOrderModel> OrderLocalDataSource::getPastOrderById(con
 
 QList<orders::PastOrderModel> OrderLocalDataSource::getPastOrdersByDate(const QDateTime &date) const
 {
-    QList<orders::PastOrderModel> day;
-    for (const orders::PastOrderModel &order : m_past.values()) {
-        if (sameDay(order.transDate, date))
-            day.append(order);
-    }
+    QList<orders::PastOrderModel> day = m_past.valuesWhere([&](const localdb::RecordValue &order) {
+        return sameDay(orders::PastOrderModel::storedTransDate(order), date);
+    });
     std::stable_sort(day.begin(), day.end(), [](const orders::PastOrderModel &a, const orders::PastOrderModel &b) {
         return a.transDate > b.transDate;
     });
@@ -298,12 +296,8 @@ QList<orders::PastOrderModel> OrderLocalDataSource::getPastOrdersByDate(const QD
 
 QList<orders::PastOrderModel> OrderLocalDataSource::getUnsyncedPastOrders() const
 {
-    QList<orders::PastOrderModel> unsynced;
-    for (const orders::PastOrderModel &order : m_past.values()) {
-        if (!order.isSync)
-            unsynced.append(order);
-    }
-    return unsynced;
+    return m_past.valuesWhere(
+        [](const localdb::RecordValue &order) { return !orders::PastOrderModel::storedIsSync(order); });
 }
 
 localdb::Status OrderLocalDataSource::updatePastOrderSyncStatus(const QString &key)
@@ -321,28 +315,23 @@ localdb::Status OrderLocalDataSource::deletePastOrder(const QString &key)
     return m_past.remove(key);
 }
 
-localdb::Status OrderLocalDataSource::removePastWhere(const std::function<bool(const orders::PastOrderModel &)> &drop)
+localdb::Status OrderLocalDataSource::removeSyncedPastWhere(const std::function<bool(const QDateTime &)> &drop)
 {
-    QList<localdb::BoxKey> keys;
-    for (const localdb::BoxKey &key : m_past.keys()) {
-        const std::optional<orders::PastOrderModel> order = m_past.get(key);
-        if (order && drop(*order))
-            keys.append(key);
-    }
+    const QList<localdb::BoxKey> keys = m_past.keysWhere([&](const localdb::RecordValue &order) {
+        return orders::PastOrderModel::storedIsSync(order) && drop(orders::PastOrderModel::storedTransDate(order));
+    });
     return keys.isEmpty() ? localdb::Status() : m_past.removeAll(keys);
 }
 
 localdb::Status OrderLocalDataSource::clearSyncedPastOrdersByDate(const QDateTime &date)
 {
-    return removePastWhere(
-        [&](const orders::PastOrderModel &order) { return order.isSync && sameDay(order.transDate, date); });
+    return removeSyncedPastWhere([&](const QDateTime &transDate) { return sameDay(transDate, date); });
 }
 
 localdb::Status OrderLocalDataSource::cleanupOldSyncedOrders()
 {
     const QDateTime cutoff = m_now().addSecs(-kSyncedKeepSeconds);
-    return removePastWhere(
-        [&](const orders::PastOrderModel &order) { return order.isSync && order.transDate < cutoff; });
+    return removeSyncedPastWhere([&](const QDateTime &transDate) { return transDate < cutoff; });
 }
 
 }   // namespace ordering

@@ -82,8 +82,9 @@ public:
     localdb::Status cleanupOldSyncedOrders();
 
 private:
-    // In one batch.
-    localdb::Status removePastWhere(const std::function<bool(const orders::PastOrderModel &)> &drop);
+    // The synced past orders whose time `drop` accepts, in one batch; the
+    // others are not decoded for it.
+    localdb::Status removeSyncedPastWhere(const std::function<bool(const QDateTime &transDate)> &drop);
     localdb::Status storeOrRemove(const orders::ActiveOrderModel &order, const QList<orders::OrderKotModel> &kots);
 
     localdb::TypedBox<orders::ActiveOrderModel> m_active;
