@@ -7,6 +7,10 @@
 #include "settings/group_discount/group_discount_provider.h"
 #include "settings/item_code/item_code_provider.h"
 #include "settings/item_code/item_code_screen.h"
+#include "settings/kds_terminal/kds_terminal_provider.h"
+#include "settings/kds_terminal/kds_terminal_screen.h"
+#include "settings/meal_slot/meal_slot_provider.h"
+#include "settings/meal_slot/meal_slot_settings_screen.h"
 #include "settings/payment_method/payment_method_local_data_source.h"
 #include "settings/provider/setting_provider.h"
 #include "settings/view/address_customize_screen.h"
@@ -45,6 +49,10 @@ void setup()
     services.registerLazySingleton<GroupDiscountProvider>([] {
         return std::make_unique<GroupDiscountProvider>(getIt().get<ApiClient>(), getIt().get<localdb::LocalStore>());
     });
+    services.registerLazySingleton<KdsTerminalProvider>(
+        [] { return std::make_unique<KdsTerminalProvider>(getIt().get<ApiClient>()); });
+    services.registerLazySingleton<MealSlotProvider>(
+        [] { return std::make_unique<MealSlotProvider>(getIt().get<ApiClient>()); });
     // Over boxes the start has opened.
     services.registerLazySingleton<PaymentMethodLocalDataSource>(
         [] { return std::make_unique<PaymentMethodLocalDataSource>(getIt().get<localdb::LocalStore>()); });
@@ -76,6 +84,10 @@ void setup()
         []() -> QWidget * { return new OrderSettingScreen(getIt().get<SettingProvider>()); });
     registry.provide<nav::Id::PaymentMethodSettings>(
         []() -> QWidget * { return new PaymentMethodScreen(getIt().get<SettingProvider>()); });
+    registry.provide<nav::Id::KdsTerminalSettings>(
+        []() -> QWidget * { return new KdsTerminalScreen(getIt().get<KdsTerminalProvider>()); });
+    registry.provide<nav::Id::MealSlotSettings>(
+        []() -> QWidget * { return new MealSlotSettingsScreen(getIt().get<MealSlotProvider>()); });
     registry.provide<nav::Id::UserPermissions>([]() -> QWidget * {
         return new UserPermissionStaffScreen(getIt().get<UserPermissionStaffProvider>(),
                                              getIt().get<UserPermissionProvider>());

@@ -256,6 +256,8 @@ void BackendStub::registerRoutes()
     registerReservationRoutes();
     registerGroupDiscountRoutes();
     registerVoidReasonRoutes();
+    registerKdsTerminalRoutes();
+    registerMealSlotRoutes();
     registerTaxRoutes();
     registerItemAdminRoutes();
     registerChoiceVariantRoutes();

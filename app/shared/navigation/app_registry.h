@@ -103,6 +103,8 @@ namespace nav {
     X(UserPermissions, QWidget *())                                                                                    \
     X(OrderSettings, QWidget *()) /* order types and service charges */                                                \
     X(PaymentMethodSettings, QWidget *())                                                                              \
+    X(KdsTerminalSettings, QWidget *())                                                                                \
+    X(MealSlotSettings, QWidget *())                                                                                   \
     X(AiGlintfold, QWidget *())                                                                                        \
     X(DownloadQrCode, QWidget *())                                                                                     \
     X(ManageTables, QWidget *())                                                                                       \

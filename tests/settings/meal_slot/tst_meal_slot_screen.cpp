@@ -1,0 +1,294 @@
+// The meal-slot screen against the local stand-in of the back end: a slot
+// running past midnight (10:00 PM to 2:00 AM) is refused on both forms; a
+// slot added from the dialog is what the stand-in keeps; a save the server
+// refused leaves the dialog open with its input; edit, cancel and delete
+// from the list.
+#include "backend_stub.h"
+#include "core/local_db/local_store.h"
+#include "core/network/api_client.h"
+#include "core/prefs/app_pref.h"
+#include "localization/app_localizations.h"
+#include "localization/asset_loader.h"
+#include "settings/meal_slot/add_meal_slot_dialog.h"
+#include "settings/meal_slot/delete_meal_slot_dialog.h"
+#include "settings/meal_slot/meal_slot_form.h"
+#include "settings/meal_slot/meal_slot_provider.h"
+#include "settings/meal_slot/meal_slot_settings_screen.h"
+#include "settings/meal_slot/meal_time_field.h"
+#include "settings/meal_slot/meal_time_picker.h"
+#include "settings/provider/setting_provider.h"
+#include "settings/view/setting_screen.h"
+#include "shared/controls/busy_button.h"
+#include "shared/navigation/app_registry.h"
+#include "shared/navigation/navigator.h"
+#include "shared/toast/custom_toast.h"
+#include "support/fake_http_server.h"
+#include "support/guarded_test_main.h"
+#include "support/stand_in.h"
+#include "support/ui_lookups.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimeEdit>
+
+using settings::MealSlotForm;
+using settings::MealSlotProvider;
+
+namespace {
+
+QStringList namesOf(const QList<settings::MealSlot> &meals)
+{
+    QStringList names;
+    for (const settings::MealSlot &slot : meals)
+        names.append(slot.name);
+    return names;
+}
+
+const QStringList kSeeded = {QStringLiteral("Breakfast"), QStringLiteral("Lunch"), QStringLiteral("Dinner")};
+
+}   // namespace
+
+class TestMealSlotScreen : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        AppPref::setStoreFile(m_dir.filePath(QStringLiteral("prefs.json")));
+        QCoro::waitFor(AppPref::init());
+        QCoro::waitFor(AppPref::setShopId(QStringLiteral("1001")));
+        assets::setRoot(QStringLiteral(TABLORIX_SOURCE_DIR "/assets"));
+        QVERIFY(QCoro::waitFor(l10n::AppLocalizationsDelegate::load(l10n::Locale{QStringLiteral("en"), QString()})));
+        m_window.resize(1280, 800);
+        m_host = new QStackedWidget(&m_window);
+        m_host->resize(1280, 800);
+        m_window.show();
+        navigatorKey().attach(m_host);
+        CustomToast::setHost(&m_window);
+        CustomToast::setClock([] { return std::chrono::milliseconds(0); });
+    }
+
+    void init()
+    {
+        CustomToast::closeAll();
+        standin::start(m_stub, m_port);
+        if (QTest::currentTestFailed())
+            return;
+        m_client = std::make_unique<ApiClient>(standin::settingsFor(m_port));
+        m_slots = std::make_unique<MealSlotProvider>(*m_client);
+        m_screen = new settings::MealSlotSettingsScreen(*m_slots);
+        navigatorKey().push(m_screen);
+        resize(1280);
+        QTRY_COMPARE(m_screen->shownPage(), 2);
+        QCOMPARE(namesOf(m_slots->mealSlots()), kSeeded);
+    }
+
+    void cleanup()
+    {
+        for (QDialog *dialog : m_window.findChildren<QDialog *>())
+            delete dialog;
+        while (navigatorKey().pop()) {
+        }
+        if (navigatorKey().current())
+            delete navigatorKey().current();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        m_slots.reset();
+        m_stub.reset();
+    }
+
+    // A window past midnight is no slot: refused with the failure toast on
+    // the wide form and in the narrow dialog, nothing sent, input kept.
+    void aSlotPastMidnightIsRefused_data()
+    {
+        QTest::addColumn<bool>("narrow");
+        QTest::newRow("wide form") << false;
+        QTest::newRow("narrow dialog") << true;
+    }
+
+    void aSlotPastMidnightIsRefused()
+    {
+        QFETCH(bool, narrow);
+        MealSlotForm *form = narrow ? openDialog() : m_screen->form();
+        QVERIFY(form);
+        QTest::keyClicks(form->nameField(), QStringLiteral("Late night"));
+        pick(form->startField(), QTime(22, 0));
+        pick(form->endField(), QTime(2, 0));
+        QCOMPARE(form->startField()->text(), QStringLiteral("10:00 PM"));
+        QCOMPARE(form->endField()->text(), QStringLiteral("2:00 AM"));
+        QTest::mouseClick(form->saveButton(), Qt::LeftButton);
+        QTRY_COMPARE(testsupport::toastTexts(CustomToast::Kind::Failure),
+                     QStringList{QStringLiteral("End time must be after start time")});
+        QVERIFY(form->isVisible());
+        QCOMPARE(form->nameField()->text(), QStringLiteral("Late night"));
+        QCOMPARE(form->startField()->text(), QStringLiteral("10:00 PM"));
+        QCOMPARE(namesOf(m_slots->mealSlots()), kSeeded);
+        MealSlotProvider anotherTill(*m_client);
+        QCoro::waitFor(anotherTill.getMealSlots());
+        QCOMPARE(namesOf(anotherTill.mealSlots()), kSeeded);
+    }
+
+    void aSlotAddedFromTheDialogIsKept()
+    {
+        MealSlotForm *form = openDialog();
+        QCOMPARE(form->title()->text(), l10n::tr("setting_add_meal_slot"));
+        QCOMPARE(form->startField()->text(), l10n::tr("setting_select_start_time"));
+        QVERIFY(!form->startField()->isChosen());
+        QTest::keyClicks(form->nameField(), QStringLiteral("Tea"));
+        pick(form->startField(), QTime(16, 0));
+        pick(form->endField(), QTime(17, 30));
+        QPointer<settings::AddMealSlotDialog> dialog(m_window.findChild<settings::AddMealSlotDialog *>());
+        QTest::mouseClick(form->saveButton(), Qt::LeftButton);
+        QTRY_VERIFY(!dialog || !dialog->isVisible());
+        QCOMPARE(testsupport::toastTexts(CustomToast::Kind::Success),
+                 QStringList{QStringLiteral("Meal slot added successfully")});
+        QTRY_COMPARE(namesOf(m_slots->mealSlots()), kSeeded + QStringList{QStringLiteral("Tea")});
+        QCOMPARE(m_slots->mealSlots().last().startTime, QStringLiteral("4:00 PM"));
+        QCOMPARE(m_screen->view()->model()->rowCount(), 4);
+        QVERIFY(m_slots->mealName().isEmpty());
+        MealSlotProvider anotherTill(*m_client);
+        QCoro::waitFor(anotherTill.getMealSlots());
+        QCOMPARE(anotherTill.mealSlots(), m_slots->mealSlots());
+    }
+
+    // The slot being edited is gone when the save arrives: the server's
+    // words in the failure toast, the dialog open, the edit and input kept.
+    void aRefusedSaveKeepsTheDialogOpen()
+    {
+        resize(500);
+        QTRY_VERIFY(m_screen->addButton()->isVisible());
+        QTest::mouseClick(m_screen->view()->viewport(), Qt::LeftButton, {}, m_screen->editRect(1).center());
+        settings::AddMealSlotDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = m_window.findChild<settings::AddMealSlotDialog *>()) != nullptr);
+        MealSlotForm *form = dialog->form();
+        QCOMPARE(form->title()->text(), l10n::tr("setting_edit_meal_slot"));
+        QCOMPARE(form->nameField()->text(), QStringLiteral("Lunch"));
+        QCOMPARE(form->saveButton()->text(), l10n::tr("update"));
+        MealSlotProvider anotherTill(*m_client);
+        QVERIFY(QCoro::waitFor(anotherTill.deleteMealSlot(*m_slots->mealSlots().at(1).id)));
+        CustomToast::closeAll();
+        QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("^Error updating meal slot: ")));
+        QTest::mouseClick(form->saveButton(), Qt::LeftButton);
+        QTRY_COMPARE(testsupport::toastTexts(CustomToast::Kind::Failure),
+                     QStringList{QStringLiteral("no such meal slot")});
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(form->nameField()->text(), QStringLiteral("Lunch"));
+        QVERIFY(m_slots->isEditing());
+        QTRY_VERIFY(form->saveButton()->isEnabled());
+    }
+
+    // Cancel in the dialog keeps the input; the add button starts afresh.
+    void cancelKeepsTheInputAndAddStartsAfresh()
+    {
+        MealSlotForm *form = openDialog();
+        QTest::keyClicks(form->nameField(), QStringLiteral("Brunch"));
+        QTest::mouseClick(form->cancelButton(), Qt::LeftButton);
+        QTRY_VERIFY(!m_window.findChild<settings::AddMealSlotDialog *>()
+                    || !m_window.findChild<settings::AddMealSlotDialog *>()->isVisible());
+        QCOMPARE(m_slots->mealName(), QStringLiteral("Brunch"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        form = openDialog();
+        QCOMPARE(form->nameField()->text(), QString());
+    }
+
+    // Wide: a row's edit fills the form beside the list; cancel ends it.
+    void editingAndCancellingOnTheWideForm()
+    {
+        QTest::mouseClick(m_screen->view()->viewport(), Qt::LeftButton, {}, m_screen->editRect(0).center());
+        MealSlotForm *form = m_screen->form();
+        QCOMPARE(form->nameField()->text(), QStringLiteral("Breakfast"));
+        QCOMPARE(form->startField()->text(), QStringLiteral("7:00 AM"));
+        QCOMPARE(form->endField()->text(), QStringLiteral("11:00 AM"));
+        QCOMPARE(form->saveButton()->text(), l10n::tr("update"));
+        QVERIFY(form->cancelButton()->isVisible());
+        QTest::mouseClick(form->cancelButton(), Qt::LeftButton);
+        QCOMPARE(form->nameField()->text(), QString());
+        QCOMPARE(form->saveButton()->text(), QStringLiteral("+ ") + l10n::tr("add"));
+        QVERIFY(!form->cancelButton()->isVisible());
+        QVERIFY(!m_window.findChild<settings::AddMealSlotDialog *>());
+    }
+
+    void deletingFromTheList()
+    {
+        QTest::mouseClick(m_screen->view()->viewport(), Qt::LeftButton, {}, m_screen->deleteRect(0).center());
+        settings::DeleteMealSlotDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = m_window.findChild<settings::DeleteMealSlotDialog *>()) != nullptr);
+        QPointer<settings::DeleteMealSlotDialog> open(dialog);
+        QTest::mouseClick(dialog->deleteButton(), Qt::LeftButton);
+        QTRY_VERIFY(!open || !open->isVisible());
+        QCOMPARE(testsupport::toastTexts(CustomToast::Kind::Success),
+                 QStringList{QStringLiteral("Meal slot deleted successfully")});
+        QCOMPARE(namesOf(m_slots->mealSlots()), kSeeded.mid(1));
+    }
+
+    // Meal slots serve both shop modes: the card shows in each.
+    void hubCardShowsInEveryMode()
+    {
+        nav::registry().provide<nav::Id::MealSlotSettings>([]() -> QWidget * { return new QWidget; });
+        const auto cleared = qScopeGuard([] { nav::registry().clear(); });
+        QTemporaryDir boxes;
+        localdb::LocalStore store;
+        store.init(boxes.path());
+        ApiSettings closed;
+        closed.setBaseUrl(ApiEndpoint::Main, QUrl(testsupport::FakeHttpServer::closedBaseUrl()));
+        auto offline = std::make_unique<ApiClient>(closed);
+        const auto restore = qScopeGuard([] { QCoro::waitFor(AppPref::setPosMode(2)); });
+        for (int mode : {0, 1, 2}) {
+            QCoro::waitFor(AppPref::setPosMode(mode));
+            settings::SettingProvider settingState(*offline, store);
+            settings::SettingScreen hub(settingState);
+            hub.resize(500, 800);
+            hub.show();
+            QCOMPARE(hub.shownCards(), QStringList{QStringLiteral("setting_meal_slot_settings")});
+        }
+        offline.reset();
+    }
+
+private:
+    void resize(int width)
+    {
+        m_window.resize(width, 800);
+        m_host->resize(width, 800);
+    }
+
+    MealSlotForm *openDialog()
+    {
+        resize(500);
+        if (!m_screen->addButton()->isVisible())
+            QTest::qWait(0);
+        if (!m_screen->addButton()->isVisible())
+            return nullptr;
+        QTest::mouseClick(m_screen->addButton(), Qt::LeftButton);
+        auto *dialog = m_window.findChild<settings::AddMealSlotDialog *>();
+        return dialog ? dialog->form() : nullptr;
+    }
+
+    // Picks a time through the field's picker.
+    void pick(settings::MealTimeField *field, QTime time)
+    {
+        QTest::mouseClick(field->box(), Qt::LeftButton);
+        settings::MealTimePicker *picker = nullptr;
+        QTRY_VERIFY((picker = m_window.findChild<settings::MealTimePicker *>()) != nullptr);
+        picker->editor()->setTime(time);
+        QTest::mouseClick(picker->okButton(), Qt::LeftButton);
+        delete picker;
+    }
+
+    QTemporaryDir m_dir;
+    QWidget m_window;
+    QStackedWidget *m_host = nullptr;
+    std::unique_ptr<BackendStub> m_stub;
+    quint16 m_port = 0;
+    std::unique_ptr<ApiClient> m_client;
+    std::unique_ptr<MealSlotProvider> m_slots;
+    settings::MealSlotSettingsScreen *m_screen = nullptr;
+};
+
+TABLORIX_GUARDED_TEST_MAIN(TestMealSlotScreen)
+#include "tst_meal_slot_screen.moc"
