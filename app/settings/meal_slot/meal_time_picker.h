@@ -5,14 +5,14 @@
 
 #include <functional>
 
-class QTimeEdit;
+class QComboBox;
 class QPushButton;
 
 namespace settings {
 
-// The time picker of the meal-slot form: hour, minute and AM/PM, starting
-// at a given time; "OK" hands the time on, "Cancel" or a tap beside it
-// changes nothing.
+// The time picker of the meal-slot form: the hour (1 to 12), the minute and
+// AM or PM, each a drop-down, starting at a given time; "OK" hands the time
+// on, "Cancel" or a tap beside it changes nothing.
 class MealTimePicker : public QDialog {
     Q_OBJECT
 
@@ -22,11 +22,17 @@ public:
     // Opens a picker over `host`'s window.
     static MealTimePicker *open(QTime start, std::function<void(QTime)> chosen, QWidget *host);
 
-    QTimeEdit *editor() const { return m_editor; }
+    QTime time() const;
+    void setTime(QTime time);
+    QComboBox *hourBox() const { return m_hour; }
+    QComboBox *minuteBox() const { return m_minute; }
+    QComboBox *periodBox() const { return m_period; }
     QPushButton *okButton() const { return m_ok; }
 
 private:
-    QTimeEdit *m_editor;
+    QComboBox *m_hour;
+    QComboBox *m_minute;
+    QComboBox *m_period;
     QPushButton *m_ok;
 };
 

@@ -28,6 +28,7 @@
 #include "support/ui_lookups.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -36,7 +37,6 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimeEdit>
 
 using settings::MealSlotForm;
 using settings::MealSlotProvider;
@@ -227,6 +227,23 @@ private slots:
         QCOMPARE(namesOf(m_slots->mealSlots()), kSeeded.mid(1));
     }
 
+    // The picker's three boxes hold every time of the day on the 12-hour
+    // clock, midnight as 12 AM.
+    void thePickerHoldsEveryTime()
+    {
+        settings::MealTimePicker picker(QTime(0, 0), {});
+        QCOMPARE(picker.hourBox()->currentText() + picker.periodBox()->currentText(), QStringLiteral("12AM"));
+        for (int minute = 0; minute < 24 * 60; ++minute) {
+            const QTime time(minute / 60, minute % 60);
+            picker.setTime(time);
+            QCOMPARE(picker.time(), time);
+        }
+        picker.setTime(QTime(12, 5));
+        QCOMPARE(picker.hourBox()->currentText() + QLatin1Char(':') + picker.minuteBox()->currentText()
+                     + picker.periodBox()->currentText(),
+                 QStringLiteral("12:05PM"));
+    }
+
     // Meal slots serve both shop modes: the card shows in each.
     void hubCardShowsInEveryMode()
     {
@@ -275,7 +292,8 @@ private:
         QTest::mouseClick(field->box(), Qt::LeftButton);
         settings::MealTimePicker *picker = nullptr;
         QTRY_VERIFY((picker = m_window.findChild<settings::MealTimePicker *>()) != nullptr);
-        picker->editor()->setTime(time);
+        picker->setTime(time);
+        QCOMPARE(picker->time(), time);
         QTest::mouseClick(picker->okButton(), Qt::LeftButton);
         delete picker;
     }
