@@ -17,24 +17,12 @@
 namespace {
 
 using json = nlohmann::ordered_json;
+using stubroutes::accepted;
+using stubroutes::isSeededShop;
 using stubroutes::queryValue;
+using stubroutes::refusal;
 using stubroutes::reply;
 using stubroutes::text;
-
-QHttpServerResponse refused(const std::string &message)
-{
-    return reply({{"success", false}, {"message", message}}, QHttpServerResponse::StatusCode::BadRequest);
-}
-
-QHttpServerResponse done()
-{
-    return reply({{"success", true}, {"message", "Success"}});
-}
-
-bool isShop(const json &seed, const std::string &shopId)
-{
-    return !shopId.empty() && shopId == text(seed.value("shop", json::object()).value("shop_id", json()));
-}
 
 std::optional<long long> wholeOf(const json &value)
 {
@@ -86,7 +74,7 @@ json &terminalsOf(json &seed)
 json *findTerminal(json &seed, const QHttpServerRequest &request)
 {
     const std::optional<long long> id = wholeOf(json(queryValue(request, "terminal_id")));
-    if (!id || !isShop(seed, queryValue(request, "shop_id")))
+    if (!id || !isSeededShop(seed, queryValue(request, "shop_id")))
         return nullptr;
     for (json &terminal : terminalsOf(seed)) {
         if (wholeOf(terminal.value("terminal_id", json())) == id)
@@ -123,7 +111,7 @@ void BackendStub::registerKdsTerminalRoutes()
     const QString base = QStringLiteral("/api/KdsTerminalsSetting");
     route(base + QStringLiteral("/GetAllTerminalListKDSForShop"), QHttpServerRequest::Method::Get,
           [this](const QHttpServerRequest &request) {
-              const bool ours = isShop(m_seed, queryValue(request, "shop_id"));
+              const bool ours = isSeededShop(m_seed, queryValue(request, "shop_id"));
               return reply(
                   {{"success", true}, {"message", "Success"}, {"data", ours ? terminalsOf(m_seed) : json::array()}});
           });
@@ -131,7 +119,7 @@ void BackendStub::registerKdsTerminalRoutes()
         base + QStringLiteral("/GetCategoryListForKDS"), QHttpServerRequest::Method::Get,
         [this](const QHttpServerRequest &request) {
             json categories = json::array();
-            if (isShop(m_seed, queryValue(request, "shop_id"))) {
+            if (isSeededShop(m_seed, queryValue(request, "shop_id"))) {
                 stubroutes::eachCategory(stubroutes::menuCategories(m_seed), [&categories](json &category) {
                     if (const std::optional<long long> id = wholeOf(category.value("CategryId", json())))
                         categories.push_back({{"id", *id}, {"cate_name", text(category.value("CategryName", json()))}});
@@ -142,12 +130,12 @@ void BackendStub::registerKdsTerminalRoutes()
     route(base + QStringLiteral("/InsertNewKDSTerminalForShop"), QHttpServerRequest::Method::Post,
           [this](const QHttpServerRequest &request) {
               const std::string shopId = queryValue(request, "shop_id");
-              if (!isShop(m_seed, shopId))
-                  return refused("unknown shop");
+              if (!isSeededShop(m_seed, shopId))
+                  return refusal("unknown shop");
               const std::string name = queryValue(request, "terminal_name");
               const std::optional<std::string> ids = categoryIdsOf(m_seed, queryValue(request, "food_category_id"));
               if (blank(name) || !ids)
-                  return refused("a terminal name and categories of the menu are required");
+                  return refusal("a terminal name and categories of the menu are required");
               json &terminals = terminalsOf(m_seed);
               long long next = 1;
               for (const json &terminal : terminals)
@@ -156,32 +144,32 @@ void BackendStub::registerKdsTerminalRoutes()
                                    {"shop_id", wholeOf(json(shopId)).value_or(0)},
                                    {"terminal_name", name},
                                    {"food_category_id", *ids}});
-              return done();
+              return accepted();
           });
     route(base + QStringLiteral("/UpdateKdsTerminalsSetting"), QHttpServerRequest::Method::Post,
           [this](const QHttpServerRequest &request) {
               json *terminal = findTerminal(m_seed, request);
               if (!terminal)
-                  return refused("no such terminal");
+                  return refusal("no such terminal");
               const std::string name = queryValue(request, "terminal_name");
               const std::optional<std::string> ids = categoryIdsOf(m_seed, queryValue(request, "food_category_id"));
               if (blank(name) || !ids)
-                  return refused("a terminal name and categories of the menu are required");
+                  return refusal("a terminal name and categories of the menu are required");
               (*terminal)["terminal_name"] = name;
               (*terminal)["food_category_id"] = *ids;
-              return done();
+              return accepted();
           });
     route(base + QStringLiteral("/DeleteKDSTerminalForShop"), QHttpServerRequest::Method::Post,
           [this](const QHttpServerRequest &request) {
               json *terminal = findTerminal(m_seed, request);
               if (!terminal)
-                  return refused("no such terminal");
+                  return refusal("no such terminal");
               const json id = terminal->value("terminal_id", json());
               json &terminals = terminalsOf(m_seed);
               terminals.erase(
                   std::remove_if(terminals.begin(), terminals.end(),
                                  [&id](const json &entry) { return entry.value("terminal_id", json()) == id; }),
                   terminals.end());
-              return done();
+              return accepted();
           });
 }

@@ -16,24 +16,12 @@
 namespace {
 
 using json = nlohmann::ordered_json;
+using stubroutes::accepted;
+using stubroutes::isSeededShop;
 using stubroutes::queryValue;
+using stubroutes::refusal;
 using stubroutes::reply;
 using stubroutes::text;
-
-QHttpServerResponse refused(const std::string &message)
-{
-    return reply({{"success", false}, {"message", message}}, QHttpServerResponse::StatusCode::BadRequest);
-}
-
-QHttpServerResponse done()
-{
-    return reply({{"success", true}, {"message", "Success"}});
-}
-
-bool isShop(const json &seed, const std::string &shopId)
-{
-    return !shopId.empty() && shopId == text(seed.value("shop", json::object()).value("shop_id", json()));
-}
 
 // "7:05 AM", "12:30 pm": the minutes since midnight.
 std::optional<int> minutesOf(const std::string &slotTime)
@@ -109,17 +97,17 @@ void BackendStub::registerMealSlotRoutes()
     route(
         base + QStringLiteral("/GetMealSlotSettings"), QHttpServerRequest::Method::Get,
         [this](const QHttpServerRequest &request) {
-            const bool ours = isShop(m_seed, queryValue(request, "shop_id"));
+            const bool ours = isSeededShop(m_seed, queryValue(request, "shop_id"));
             return reply({{"success", true}, {"message", "Success"}, {"data", ours ? slotsOf(m_seed) : json::array()}});
         });
     route(base + QStringLiteral("/AddMealSlotSettings"), QHttpServerRequest::Method::Post,
           [this](const QHttpServerRequest &request) {
               const json body = stubroutes::jsonBody(request);
               const std::string shopId = body.is_object() ? text(body.value("shop_id", json())) : std::string();
-              if (!isShop(m_seed, shopId))
-                  return refused("unknown shop");
+              if (!isSeededShop(m_seed, shopId))
+                  return refusal("unknown shop");
               if (const std::optional<std::string> problem = problemOf(body))
-                  return refused(*problem);
+                  return refusal(*problem);
               json &kept = slotsOf(m_seed);
               long long next = 1;
               for (const json &slot : kept)
@@ -129,34 +117,34 @@ void BackendStub::registerMealSlotRoutes()
                               {"meal_slot_name", text(body.value("meal_slot_name", json()))},
                               {"start_time", text(body.value("start_time", json()))},
                               {"end_time", text(body.value("end_time", json()))}});
-              return done();
+              return accepted();
           });
     route(base + QStringLiteral("/UpdateMealSlotSettings"), QHttpServerRequest::Method::Post,
           [this](const QHttpServerRequest &request) {
               const json body = stubroutes::jsonBody(request);
-              if (!body.is_object() || !isShop(m_seed, text(body.value("shop_id", json()))))
-                  return refused("unknown shop");
+              if (!body.is_object() || !isSeededShop(m_seed, text(body.value("shop_id", json()))))
+                  return refusal("unknown shop");
               json *slot = findSlot(m_seed, text(body.value("id", json())));
               if (!slot)
-                  return refused("no such meal slot");
+                  return refusal("no such meal slot");
               if (const std::optional<std::string> problem = problemOf(body))
-                  return refused(*problem);
+                  return refusal(*problem);
               (*slot)["meal_slot_name"] = text(body.value("meal_slot_name", json()));
               (*slot)["start_time"] = text(body.value("start_time", json()));
               (*slot)["end_time"] = text(body.value("end_time", json()));
-              return done();
+              return accepted();
           });
     route(base + QStringLiteral("/DeleteMealSlotSettings"), QHttpServerRequest::Method::Delete,
           [this](const QHttpServerRequest &request) {
-              if (!isShop(m_seed, queryValue(request, "shop_id")))
-                  return refused("unknown shop");
+              if (!isSeededShop(m_seed, queryValue(request, "shop_id")))
+                  return refusal("unknown shop");
               const std::string id = queryValue(request, "id");
               if (!findSlot(m_seed, id))
-                  return refused("no such meal slot");
+                  return refusal("no such meal slot");
               json &kept = slotsOf(m_seed);
               kept.erase(std::remove_if(kept.begin(), kept.end(),
                                         [&id](const json &slot) { return text(slot.value("id", json())) == id; }),
                          kept.end());
-              return done();
+              return accepted();
           });
 }
