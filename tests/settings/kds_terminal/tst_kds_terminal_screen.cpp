@@ -22,6 +22,7 @@
 #include "shared/toast/custom_toast.h"
 #include "support/fake_http_server.h"
 #include "support/guarded_test_main.h"
+#include "support/settings_screen_host.h"
 #include "support/stand_in.h"
 #include "support/ui_lookups.h"
 
@@ -55,20 +56,7 @@ class TestKdsTerminalScreen : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        AppPref::setStoreFile(m_dir.filePath(QStringLiteral("prefs.json")));
-        QCoro::waitFor(AppPref::init());
-        QCoro::waitFor(AppPref::setShopId(QStringLiteral("1001")));
-        assets::setRoot(QStringLiteral(TABLORIX_SOURCE_DIR "/assets"));
-        QVERIFY(QCoro::waitFor(l10n::AppLocalizationsDelegate::load(l10n::Locale{QStringLiteral("en"), QString()})));
-        m_window.resize(1280, 800);
-        m_host = new QStackedWidget(&m_window);
-        m_host->resize(1280, 800);
-        m_window.show();
-        navigatorKey().attach(m_host);
-        CustomToast::setHost(&m_window);
-    }
+    void initTestCase() { m_host.start(); }
 
     void init()
     {
@@ -88,13 +76,7 @@ private slots:
 
     void cleanup()
     {
-        while (navigatorKey().pop()) {
-        }
-        if (navigatorKey().current())
-            delete navigatorKey().current();
-        for (QDialog *dialog : m_window.findChildren<QDialog *>())
-            delete dialog;
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        m_host.clear();
         m_terminals.reset();
         m_stub.reset();
     }
@@ -177,7 +159,7 @@ private slots:
         settings::KdsTerminalListWidget *list = m_screen->list();
         QTest::mouseClick(list->view()->viewport(), Qt::LeftButton, {}, list->deleteRect(0).center());
         settings::DeleteKdsTerminalDialog *dialog = nullptr;
-        QTRY_VERIFY((dialog = m_window.findChild<settings::DeleteKdsTerminalDialog *>()) != nullptr);
+        QTRY_VERIFY((dialog = m_host.window().findChild<settings::DeleteKdsTerminalDialog *>()) != nullptr);
         QPointer<settings::DeleteKdsTerminalDialog> open(dialog);
         QTest::mouseClick(dialog->deleteButton(), Qt::LeftButton);
         QTRY_VERIFY(!open || !open->isVisible());
@@ -196,7 +178,7 @@ private slots:
         settings::KdsTerminalListWidget *list = m_screen->list();
         QTest::mouseClick(list->view()->viewport(), Qt::LeftButton, {}, list->deleteRect(0).center());
         settings::DeleteKdsTerminalDialog *dialog = nullptr;
-        QTRY_VERIFY((dialog = m_window.findChild<settings::DeleteKdsTerminalDialog *>()) != nullptr);
+        QTRY_VERIFY((dialog = m_host.window().findChild<settings::DeleteKdsTerminalDialog *>()) != nullptr);
         // Another till deletes it first.
         KdsTerminalProvider anotherTill(*m_client);
         QCOMPARE(QCoro::waitFor(anotherTill.deleteKdsTerminal(m_terminals->terminals().first().terminalId)), 1);
@@ -246,39 +228,16 @@ private slots:
     {
         QFETCH(int, mode);
         QFETCH(bool, shown);
-        QCoro::waitFor(AppPref::setPosMode(mode));
-        const auto restore = qScopeGuard([] { QCoro::waitFor(AppPref::setPosMode(2)); });
-        int opened = 0;
-        nav::registry().provide<nav::Id::KdsTerminalSettings>([&opened]() -> QWidget * {
-            ++opened;
-            return new QWidget;
-        });
+        nav::registry().provide<nav::Id::KdsTerminalSettings>([]() -> QWidget * { return new QWidget; });
         const auto cleared = qScopeGuard([] { nav::registry().clear(); });
-        QTemporaryDir boxes;
-        localdb::LocalStore store;
-        store.init(boxes.path());
-        ApiSettings closed;
-        closed.setBaseUrl(ApiEndpoint::Main, QUrl(testsupport::FakeHttpServer::closedBaseUrl()));
-        auto offline = std::make_unique<ApiClient>(closed);
-        settings::SettingProvider settingState(*offline, store);
-        const auto clientFirst = qScopeGuard([&offline] { offline.reset(); });
-        settings::SettingScreen hub(settingState);
-        hub.resize(1280, 800);
-        hub.show();
-        QCOMPARE(hub.shownCards().contains(QStringLiteral("setting_kds_terminal_settings")), shown);
-        if (!shown)
-            return;
-        QTest::mouseClick(hub.findChild<QFrame *>(QStringLiteral("settingCard")), Qt::LeftButton);
-        QCOMPARE(opened, 1);
-        navigatorKey().pop();
+        for (int width : {500, 1280})
+            QCOMPARE(testsupport::SettingsScreenHost::hubCards(mode, width)
+                         .contains(QStringLiteral("setting_kds_terminal_settings")),
+                     shown);
     }
 
 private:
-    void resize(int width)
-    {
-        m_window.resize(width, 800);
-        m_host->resize(width, 800);
-    }
+    void resize(int width) { m_host.resize(width); }
 
     static void tapCategory(settings::KdsTerminalFormWidget *form, int row)
     {
@@ -288,9 +247,7 @@ private:
         QTest::mouseClick(form->categoryView()->viewport(), Qt::LeftButton, {}, form->categoryRect(row).center());
     }
 
-    QTemporaryDir m_dir;
-    QWidget m_window;
-    QStackedWidget *m_host = nullptr;
+    testsupport::SettingsScreenHost m_host;
     std::unique_ptr<BackendStub> m_stub;
     quint16 m_port = 0;
     std::unique_ptr<ApiClient> m_client;

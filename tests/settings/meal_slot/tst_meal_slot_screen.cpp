@@ -24,6 +24,7 @@
 #include "shared/toast/custom_toast.h"
 #include "support/fake_http_server.h"
 #include "support/guarded_test_main.h"
+#include "support/settings_screen_host.h"
 #include "support/stand_in.h"
 #include "support/ui_lookups.h"
 
@@ -59,21 +60,7 @@ class TestMealSlotScreen : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        AppPref::setStoreFile(m_dir.filePath(QStringLiteral("prefs.json")));
-        QCoro::waitFor(AppPref::init());
-        QCoro::waitFor(AppPref::setShopId(QStringLiteral("1001")));
-        assets::setRoot(QStringLiteral(TABLORIX_SOURCE_DIR "/assets"));
-        QVERIFY(QCoro::waitFor(l10n::AppLocalizationsDelegate::load(l10n::Locale{QStringLiteral("en"), QString()})));
-        m_window.resize(1280, 800);
-        m_host = new QStackedWidget(&m_window);
-        m_host->resize(1280, 800);
-        m_window.show();
-        navigatorKey().attach(m_host);
-        CustomToast::setHost(&m_window);
-        CustomToast::setClock([] { return std::chrono::milliseconds(0); });
-    }
+    void initTestCase() { m_host.start(); }
 
     void init()
     {
@@ -92,13 +79,7 @@ private slots:
 
     void cleanup()
     {
-        for (QDialog *dialog : m_window.findChildren<QDialog *>())
-            delete dialog;
-        while (navigatorKey().pop()) {
-        }
-        if (navigatorKey().current())
-            delete navigatorKey().current();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        m_host.clear();
         m_slots.reset();
         m_stub.reset();
     }
@@ -143,7 +124,7 @@ private slots:
         QTest::keyClicks(form->nameField(), QStringLiteral("Tea"));
         pick(form->startField(), QTime(16, 0));
         pick(form->endField(), QTime(17, 30));
-        QPointer<settings::AddMealSlotDialog> dialog(m_window.findChild<settings::AddMealSlotDialog *>());
+        QPointer<settings::AddMealSlotDialog> dialog(m_host.window().findChild<settings::AddMealSlotDialog *>());
         QTest::mouseClick(form->saveButton(), Qt::LeftButton);
         QTRY_VERIFY(!dialog || !dialog->isVisible());
         QCOMPARE(testsupport::toastTexts(CustomToast::Kind::Success),
@@ -165,7 +146,7 @@ private slots:
         QTRY_VERIFY(m_screen->addButton()->isVisible());
         QTest::mouseClick(m_screen->view()->viewport(), Qt::LeftButton, {}, m_screen->editRect(1).center());
         settings::AddMealSlotDialog *dialog = nullptr;
-        QTRY_VERIFY((dialog = m_window.findChild<settings::AddMealSlotDialog *>()) != nullptr);
+        QTRY_VERIFY((dialog = m_host.window().findChild<settings::AddMealSlotDialog *>()) != nullptr);
         MealSlotForm *form = dialog->form();
         QCOMPARE(form->title()->text(), l10n::tr("setting_edit_meal_slot"));
         QCOMPARE(form->nameField()->text(), QStringLiteral("Lunch"));
@@ -189,8 +170,8 @@ private slots:
         MealSlotForm *form = openDialog();
         QTest::keyClicks(form->nameField(), QStringLiteral("Brunch"));
         QTest::mouseClick(form->cancelButton(), Qt::LeftButton);
-        QTRY_VERIFY(!m_window.findChild<settings::AddMealSlotDialog *>()
-                    || !m_window.findChild<settings::AddMealSlotDialog *>()->isVisible());
+        QTRY_VERIFY(!m_host.window().findChild<settings::AddMealSlotDialog *>()
+                    || !m_host.window().findChild<settings::AddMealSlotDialog *>()->isVisible());
         QCOMPARE(m_slots->mealName(), QStringLiteral("Brunch"));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         form = openDialog();
@@ -211,14 +192,14 @@ private slots:
         QCOMPARE(form->nameField()->text(), QString());
         QCOMPARE(form->saveButton()->text(), QStringLiteral("+ ") + l10n::tr("add"));
         QVERIFY(!form->cancelButton()->isVisible());
-        QVERIFY(!m_window.findChild<settings::AddMealSlotDialog *>());
+        QVERIFY(!m_host.window().findChild<settings::AddMealSlotDialog *>());
     }
 
     void deletingFromTheList()
     {
         QTest::mouseClick(m_screen->view()->viewport(), Qt::LeftButton, {}, m_screen->deleteRect(0).center());
         settings::DeleteMealSlotDialog *dialog = nullptr;
-        QTRY_VERIFY((dialog = m_window.findChild<settings::DeleteMealSlotDialog *>()) != nullptr);
+        QTRY_VERIFY((dialog = m_host.window().findChild<settings::DeleteMealSlotDialog *>()) != nullptr);
         QPointer<settings::DeleteMealSlotDialog> open(dialog);
         QTest::mouseClick(dialog->deleteButton(), Qt::LeftButton);
         QTRY_VERIFY(!open || !open->isVisible());
@@ -249,30 +230,13 @@ private slots:
     {
         nav::registry().provide<nav::Id::MealSlotSettings>([]() -> QWidget * { return new QWidget; });
         const auto cleared = qScopeGuard([] { nav::registry().clear(); });
-        QTemporaryDir boxes;
-        localdb::LocalStore store;
-        store.init(boxes.path());
-        ApiSettings closed;
-        closed.setBaseUrl(ApiEndpoint::Main, QUrl(testsupport::FakeHttpServer::closedBaseUrl()));
-        auto offline = std::make_unique<ApiClient>(closed);
-        const auto restore = qScopeGuard([] { QCoro::waitFor(AppPref::setPosMode(2)); });
-        for (int mode : {0, 1, 2}) {
-            QCoro::waitFor(AppPref::setPosMode(mode));
-            settings::SettingProvider settingState(*offline, store);
-            settings::SettingScreen hub(settingState);
-            hub.resize(500, 800);
-            hub.show();
-            QCOMPARE(hub.shownCards(), QStringList{QStringLiteral("setting_meal_slot_settings")});
-        }
-        offline.reset();
+        for (int mode : {0, 1, 2})
+            QCOMPARE(testsupport::SettingsScreenHost::hubCards(mode, 500),
+                     QStringList{QStringLiteral("setting_meal_slot_settings")});
     }
 
 private:
-    void resize(int width)
-    {
-        m_window.resize(width, 800);
-        m_host->resize(width, 800);
-    }
+    void resize(int width) { m_host.resize(width); }
 
     MealSlotForm *openDialog()
     {
@@ -282,7 +246,7 @@ private:
         if (!m_screen->addButton()->isVisible())
             return nullptr;
         QTest::mouseClick(m_screen->addButton(), Qt::LeftButton);
-        auto *dialog = m_window.findChild<settings::AddMealSlotDialog *>();
+        auto *dialog = m_host.window().findChild<settings::AddMealSlotDialog *>();
         return dialog ? dialog->form() : nullptr;
     }
 
@@ -291,16 +255,14 @@ private:
     {
         QTest::mouseClick(field->box(), Qt::LeftButton);
         settings::MealTimePicker *picker = nullptr;
-        QTRY_VERIFY((picker = m_window.findChild<settings::MealTimePicker *>()) != nullptr);
+        QTRY_VERIFY((picker = m_host.window().findChild<settings::MealTimePicker *>()) != nullptr);
         picker->setTime(time);
         QCOMPARE(picker->time(), time);
         QTest::mouseClick(picker->okButton(), Qt::LeftButton);
         delete picker;
     }
 
-    QTemporaryDir m_dir;
-    QWidget m_window;
-    QStackedWidget *m_host = nullptr;
+    testsupport::SettingsScreenHost m_host;
     std::unique_ptr<BackendStub> m_stub;
     quint16 m_port = 0;
     std::unique_ptr<ApiClient> m_client;
