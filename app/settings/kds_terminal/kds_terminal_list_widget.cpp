@@ -155,7 +155,7 @@ KdsTerminalListWidget::KdsTerminalListWidget(KdsTerminalProvider &terminals, QWi
     AppTextStyles::semiBold(16).applyTo(title);
     header->addWidget(title, 1);
     m_add = addTerminalButton(QStringLiteral("addTerminalButton"), m_narrowHeader);
-    connect(m_add, &QPushButton::clicked, this, &KdsTerminalListWidget::formWanted);
+    connect(m_add, &QPushButton::clicked, this, &KdsTerminalListWidget::addWanted);
     header->addWidget(m_add);
     column->addWidget(m_narrowHeader);
 
@@ -200,7 +200,7 @@ KdsTerminalListWidget::KdsTerminalListWidget(KdsTerminalProvider &terminals, QWi
     AppTextStyles::semiBold(15, theme::color(theme::kGrey500)).applyTo(none);
     emptyColumn->addWidget(none);
     m_emptyAdd = addTerminalButton(QStringLiteral("emptyAddTerminalButton"), empty);
-    connect(m_emptyAdd, &QPushButton::clicked, this, &KdsTerminalListWidget::formWanted);
+    connect(m_emptyAdd, &QPushButton::clicked, this, &KdsTerminalListWidget::addWanted);
     emptyColumn->addWidget(m_emptyAdd, 0, Qt::AlignHCenter);
     emptyColumn->addStretch(1);
 
@@ -234,6 +234,15 @@ void KdsTerminalListWidget::refresh()
 int KdsTerminalListWidget::shownPage() const
 {
     return m_pages->currentIndex();
+}
+
+void KdsTerminalListWidget::addWanted()
+{
+    // An edit left by the back arrow is not what "Add" opens; a half-typed
+    // new terminal is.
+    if (m_terminals.isEditing())
+        m_terminals.clearKdsForm();
+    emit formWanted();
 }
 
 void KdsTerminalListWidget::pressed(int row, int control)

@@ -44,6 +44,7 @@ signals:
 
 private:
     void refresh();
+    void addWanted();
     void pressed(int row, int control);
 
     KdsTerminalProvider &m_terminals;

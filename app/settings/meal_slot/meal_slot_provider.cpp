@@ -116,7 +116,7 @@ std::optional<QString> MealSlotProvider::formProblem() const
     if (m_mealName.trimmed().isEmpty() || !m_startTime || !m_endTime)
         return l10n::tr("please_fill_all_required_fields");
     if (minutesOf(*m_startTime) >= minutesOf(*m_endTime))
-        return QStringLiteral("End time must be after start time");
+        return l10n::tr("setting_end_time_must_be_after_start_time");
     return std::nullopt;
 }
 
@@ -194,8 +194,8 @@ QCoro::Task<bool> MealSlotProvider::send(bool update, QString id)
         co_return false;
     const bool accepted = result.ok();
     if (accepted) {
-        CustomToast::showCustomToast(update ? QStringLiteral("Meal slot updated successfully")
-                                            : QStringLiteral("Meal slot added successfully"));
+        CustomToast::showCustomToast(
+            l10n::tr(update ? "setting_meal_slot_updated_successfully" : "setting_meal_slot_added_successfully"));
         if (update) {
             m_isEditing = false;
             m_editingId.reset();
@@ -240,7 +240,7 @@ QCoro::Task<bool> MealSlotProvider::deleteMealSlot(QString id)
     const bool accepted = result.ok();
     if (accepted) {
         m_mealSlots.removeIf([&id](const MealSlot &slot) { return slot.id && *slot.id == id; });
-        CustomToast::showCustomToast(QStringLiteral("Meal slot deleted successfully"));
+        CustomToast::showCustomToast(l10n::tr("setting_meal_slot_deleted_successfully"));
         emit changed();
         auto reloading = getMealSlots();
         co_await std::move(reloading);

@@ -112,6 +112,22 @@ private slots:
         QCOMPARE(anotherTill.terminals(), m_terminals->terminals());
     }
 
+    // The categories offered are the menu's: one the owner adds to the menu
+    // is offered the next time the screen loads.
+    void aCategoryAddedToTheMenuIsOffered()
+    {
+        ApiRequest adding =
+            ApiRequest::post(ApiEndpoint::Main, QStringLiteral("/api/MenuMaster/AddStoreCategoryWithSubCategory"),
+                             {{"shop_id", "1001"}, {"cate_name", "Breakfast Bar"}});
+        QVERIFY(QCoro::waitFor(m_client->send(std::move(adding))).ok());
+        QCoro::waitFor(m_terminals->fetchKdsCategories());
+        QStringList names;
+        for (const settings::KdsCategory &category : m_terminals->categories())
+            names.append(category.name);
+        QVERIFY2(names.contains(QStringLiteral("Breakfast Bar")), qPrintable(names.join(QLatin1Char(','))));
+        QCOMPARE(names.first(), QStringLiteral("Pizzas"));
+    }
+
     // On a wide screen a row's edit fills the form beside the list; ticks
     // there leave the listed terminal as it is until saved, and the close
     // returns the form to adding.
@@ -200,10 +216,14 @@ private slots:
         QTRY_VERIFY(list->isNarrow());
         QVERIFY(!m_screen->form()->isVisible());
         QVERIFY(list->addButton()->isVisible());
+        // An edit left unsaved is not what the add button opens.
+        m_terminals->setKdsEditData(m_terminals->terminals().first());
         QTest::mouseClick(list->addButton(), Qt::LeftButton);
         auto *page = qobject_cast<settings::KdsTerminalFormWidget *>(navigatorKey().current());
         QVERIFY(page);
         QVERIFY(!page->heading());
+        QVERIFY(!m_terminals->isEditing());
+        QCOMPARE(page->nameField()->text(), QString());
         QTRY_VERIFY(page->shownCategoryPage() == 2);
         QTest::keyClicks(page->nameField(), QStringLiteral("Bar"));
         tapCategory(page, 1);
