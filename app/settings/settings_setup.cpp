@@ -13,6 +13,10 @@
 #include "settings/manual_delivery_charge/manual_delivery_charge_screen.h"
 #include "settings/ordering_widget/ordering_widget_provider.h"
 #include "settings/ordering_widget/ordering_widget_screen.h"
+#include "settings/kds_terminal/kds_terminal_provider.h"
+#include "settings/kds_terminal/kds_terminal_screen.h"
+#include "settings/meal_slot/meal_slot_provider.h"
+#include "settings/meal_slot/meal_slot_settings_screen.h"
 #include "settings/payment_method/payment_method_local_data_source.h"
 #include "settings/provider/setting_provider.h"
 #include "settings/view/address_customize_screen.h"
@@ -61,6 +65,10 @@ void setup()
         [] { return std::make_unique<ManualDeliveryChargeProvider>(getIt().get<ApiClient>()); });
     services.registerLazySingleton<ChangePasswordProvider>(
         [] { return std::make_unique<ChangePasswordProvider>(getIt().get<ApiClient>()); });
+    services.registerLazySingleton<KdsTerminalProvider>(
+        [] { return std::make_unique<KdsTerminalProvider>(getIt().get<ApiClient>()); });
+    services.registerLazySingleton<MealSlotProvider>(
+        [] { return std::make_unique<MealSlotProvider>(getIt().get<ApiClient>()); });
     // Over boxes the start has opened.
     services.registerLazySingleton<PaymentMethodLocalDataSource>(
         [] { return std::make_unique<PaymentMethodLocalDataSource>(getIt().get<localdb::LocalStore>()); });
@@ -97,6 +105,10 @@ void setup()
     });
     registry.provide<nav::Id::WidgetSettings>(
         []() -> QWidget * { return new WidgetSettingScreen(getIt().get<WidgetSettingProvider>()); });
+    registry.provide<nav::Id::KdsTerminalSettings>(
+        []() -> QWidget * { return new KdsTerminalScreen(getIt().get<KdsTerminalProvider>()); });
+    registry.provide<nav::Id::MealSlotSettings>(
+        []() -> QWidget * { return new MealSlotSettingsScreen(getIt().get<MealSlotProvider>()); });
     registry.provide<nav::Id::UserPermissions>([]() -> QWidget * {
         return new UserPermissionStaffScreen(getIt().get<UserPermissionStaffProvider>(),
                                              getIt().get<UserPermissionProvider>());

@@ -60,6 +60,8 @@
 #include "settings/item_code/item_code_provider.h"
 #include "settings/ordering_widget/ordering_widget_provider.h"
 #include "settings/widget_setting/widget_setting_provider.h"
+#include "settings/kds_terminal/kds_terminal_provider.h"
+#include "settings/meal_slot/meal_slot_provider.h"
 #include "settings/void_reason/void_reason_provider.h"
 #include "shared/toast/custom_toast.h"
 #include "startup/hive_registrar.h"
@@ -1245,6 +1247,51 @@ std::map<QString, Driver> drivers(const Json &seed)
     add("/api/UserMaster/DeleteShopVoidReason", "settings",
         judged<settings::VoidReasonProvider>([](auto &provider) { return provider.sendShopVoidReasonDeletion(2); },
                                              byStatusOnly));
+    // The terminal and meal-slot writes read the status alone.
+    add("/api/KdsTerminalsSetting/GetAllTerminalListKDSForShop", "settings/kds_terminal",
+        awaited<settings::KdsTerminalProvider>([](auto &provider) { return provider.fetchKdsTerminals(); }));
+    add("/api/KdsTerminalsSetting/GetCategoryListForKDS", "settings/kds_terminal",
+        awaited<settings::KdsTerminalProvider>([](auto &provider) { return provider.fetchKdsCategories(); }));
+    add("/api/KdsTerminalsSetting/InsertNewKDSTerminalForShop", "settings/kds_terminal",
+        judged<settings::KdsTerminalProvider>(
+            [](auto &provider) {
+                provider.setKdsTerminalName(QStringLiteral("Garbled check"));
+                provider.toggleKdsCategory(1);
+                return provider.insertKdsTerminal();
+            },
+            byStatusOnly));
+    add("/api/KdsTerminalsSetting/UpdateKdsTerminalsSetting", "settings/kds_terminal",
+        judged<settings::KdsTerminalProvider>(
+            [](auto &provider) {
+                provider.setKdsEditData({1, 1001, QStringLiteral("Main Kitchen"), {1, 2}});
+                return provider.updateKdsTerminal();
+            },
+            byStatusOnly));
+    add("/api/KdsTerminalsSetting/DeleteKDSTerminalForShop", "settings/kds_terminal",
+        judged<settings::KdsTerminalProvider>([](auto &provider) { return provider.deleteKdsTerminal(1); },
+                                              byStatusOnly));
+    add("/api/UserMaster/GetMealSlotSettings", "settings/meal_slot",
+        awaited<settings::MealSlotProvider>([](auto &provider) { return provider.getMealSlots(); }));
+    add("/api/UserMaster/AddMealSlotSettings", "settings/meal_slot",
+        judged<settings::MealSlotProvider>(
+            [](auto &provider) {
+                provider.setMealName(QStringLiteral("Garbled check"));
+                provider.setStartTime(QTime(16, 0));
+                provider.setEndTime(QTime(17, 0));
+                return provider.addMealSlot();
+            },
+            byStatusOnly));
+    add("/api/UserMaster/UpdateMealSlotSettings", "settings/meal_slot",
+        judged<settings::MealSlotProvider>(
+            [](auto &provider) {
+                provider.startEditing({QStringLiteral("1"), QStringLiteral("Breakfast"), QStringLiteral("7:00 AM"),
+                                       QStringLiteral("10:30 AM")});
+                return provider.updateMealSlot(QStringLiteral("1"));
+            },
+            byStatusOnly));
+    add("/api/UserMaster/DeleteMealSlotSettings", "settings/meal_slot",
+        judged<settings::MealSlotProvider>([](auto &provider) { return provider.deleteMealSlot(QStringLiteral("3")); },
+                                           byStatusOnly));
     add("/api/TablorixRMS/GetItemGroupAddDealWD", "core/select_item", [](World &world) -> QCoro::Task<Outcome> {
         SelectItemRepository repository(*world.client, QStringLiteral("/api/TablorixRMS"));
         auto loading = repository.fetchMenu();

@@ -259,6 +259,8 @@ QList<Row> rows()
         {Id::WidgetSettings, {}, screen<Id::WidgetSettings>(), {}},
         {Id::ManualDeliveryChargeSettings, {}, screen<Id::ManualDeliveryChargeSettings>(), {}},
         {Id::ChangePasswordSettings, {}, screen<Id::ChangePasswordSettings>(), {}},
+        {Id::KdsTerminalSettings, {}, screen<Id::KdsTerminalSettings>(), {}},
+        {Id::MealSlotSettings, {}, screen<Id::MealSlotSettings>(), {}},
         {Id::UserPermissions, {}, screen<Id::UserPermissions>(), {}},
         {Id::AiGlintfold, {}, screen<Id::AiGlintfold>(), {}},
         {Id::DownloadQrCode, {}, screen<Id::DownloadQrCode>(), {}},

@@ -258,6 +258,8 @@ void BackendStub::registerRoutes()
     registerGroupDiscountRoutes();
     registerManualDeliveryChargeRoutes();
     registerVoidReasonRoutes();
+    registerKdsTerminalRoutes();
+    registerMealSlotRoutes();
     registerTaxRoutes();
     registerItemAdminRoutes();
     registerChoiceVariantRoutes();

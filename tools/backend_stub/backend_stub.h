@@ -168,6 +168,8 @@ private:
     void registerReservationRoutes();     // reservation_routes.cpp
     void registerGroupDiscountRoutes();   // group_discount_routes.cpp
     void registerVoidReasonRoutes();      // void_reason_routes.cpp
+    void registerKdsTerminalRoutes();     // kds_terminal_routes.cpp
+    void registerMealSlotRoutes();        // meal_slot_routes.cpp
     void registerTaxRoutes();             // tax_routes.cpp
     // manual_delivery_charge_routes.cpp
     void registerManualDeliveryChargeRoutes();

@@ -78,4 +78,22 @@ void eachCategory(nlohmann::ordered_json &categories, const std::function<void(n
     }
 }
 
+QHttpServerResponse accepted()
+{
+    return reply({{"success", true}, {"message", "Success"}});
+}
+
+QHttpServerResponse refusal(const std::string &message)
+{
+    return reply({{"success", false}, {"message", message}}, QHttpServerResponse::StatusCode::BadRequest);
+}
+
+bool isSeededShop(const nlohmann::ordered_json &seed, const std::string &shopId)
+{
+    return !shopId.empty()
+           && shopId
+                  == text(
+                      seed.value("shop", nlohmann::ordered_json::object()).value("shop_id", nlohmann::ordered_json()));
+}
+
 }   // namespace stubroutes

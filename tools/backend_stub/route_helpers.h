@@ -37,4 +37,11 @@ nlohmann::ordered_json &menuCategories(nlohmann::ordered_json &seed);
 // Every category of `categories` at any depth, parents first.
 void eachCategory(nlohmann::ordered_json &categories, const std::function<void(nlohmann::ordered_json &)> &visit);
 
+// {"success": true, "message": "Success"}, status 200.
+QHttpServerResponse accepted();
+// {"success": false, "message": ...}, status 400.
+QHttpServerResponse refusal(const std::string &message);
+// Whether `shopId` is the seeded shop's id.
+bool isSeededShop(const nlohmann::ordered_json &seed, const std::string &shopId);
+
 }   // namespace stubroutes

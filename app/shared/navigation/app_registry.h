@@ -107,6 +107,8 @@ namespace nav {
     X(WidgetSettings, QWidget *())         /* the web ordering page's look */                                          \
     X(ManualDeliveryChargeSettings, QWidget *())                                                                       \
     X(ChangePasswordSettings, QWidget *())                                                                             \
+    X(KdsTerminalSettings, QWidget *())                                                                                \
+    X(MealSlotSettings, QWidget *())                                                                                   \
     X(AiGlintfold, QWidget *())                                                                                        \
     X(DownloadQrCode, QWidget *())                                                                                     \
     X(ManageTables, QWidget *())                                                                                       \
