@@ -4,9 +4,13 @@
 #include "core/local_db/local_store.h"
 #include "core/network/api_client.h"
 #include "core/network/connectivity_provider.h"
+#include "settings/courier/courier_provider.h"
+#include "settings/courier/delivery_integration_screen.h"
 #include "settings/group_discount/group_discount_provider.h"
 #include "settings/item_code/item_code_provider.h"
 #include "settings/item_code/item_code_screen.h"
+#include "settings/marketing/marketing_material_page.h"
+#include "settings/marketing/marketing_provider.h"
 #include "settings/payment_method/payment_method_local_data_source.h"
 #include "settings/provider/setting_provider.h"
 #include "settings/view/address_customize_screen.h"
@@ -45,6 +49,10 @@ void setup()
     services.registerLazySingleton<GroupDiscountProvider>([] {
         return std::make_unique<GroupDiscountProvider>(getIt().get<ApiClient>(), getIt().get<localdb::LocalStore>());
     });
+    services.registerLazySingleton<CourierProvider>(
+        [] { return std::make_unique<CourierProvider>(getIt().get<ApiClient>(), CourierSettings::fromEnvironment()); });
+    services.registerLazySingleton<MarketingProvider>(
+        [] { return std::make_unique<MarketingProvider>(getIt().get<ApiClient>()); });
     // Over boxes the start has opened.
     services.registerLazySingleton<PaymentMethodLocalDataSource>(
         [] { return std::make_unique<PaymentMethodLocalDataSource>(getIt().get<localdb::LocalStore>()); });
@@ -76,6 +84,10 @@ void setup()
         []() -> QWidget * { return new OrderSettingScreen(getIt().get<SettingProvider>()); });
     registry.provide<nav::Id::PaymentMethodSettings>(
         []() -> QWidget * { return new PaymentMethodScreen(getIt().get<SettingProvider>()); });
+    registry.provide<nav::Id::DeliveryIntegrationSettings>(
+        []() -> QWidget * { return new DeliveryIntegrationScreen(getIt().get<CourierProvider>()); });
+    registry.provide<nav::Id::MarketingMaterials>(
+        []() -> QWidget * { return new MarketingMaterialPage(getIt().get<MarketingProvider>()); });
     registry.provide<nav::Id::UserPermissions>([]() -> QWidget * {
         return new UserPermissionStaffScreen(getIt().get<UserPermissionStaffProvider>(),
                                              getIt().get<UserPermissionProvider>());

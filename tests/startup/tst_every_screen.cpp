@@ -255,6 +255,8 @@ QList<Row> rows()
         {Id::VoidReasons, {}, screen<Id::VoidReasons>(), {}},
         {Id::OrderSettings, {}, screen<Id::OrderSettings>(), {}},
         {Id::PaymentMethodSettings, {}, screen<Id::PaymentMethodSettings>(), {}},
+        {Id::DeliveryIntegrationSettings, {}, screen<Id::DeliveryIntegrationSettings>(), {}},
+        {Id::MarketingMaterials, {}, screen<Id::MarketingMaterials>(), {}},
         {Id::UserPermissions, {}, screen<Id::UserPermissions>(), {}},
         {Id::AiGlintfold, {}, screen<Id::AiGlintfold>(), {}},
         {Id::DownloadQrCode, {}, screen<Id::DownloadQrCode>(), {}},

@@ -256,6 +256,8 @@ void BackendStub::registerRoutes()
     registerReservationRoutes();
     registerGroupDiscountRoutes();
     registerVoidReasonRoutes();
+    registerCourierRoutes();
+    registerMarketingRoutes();
     registerTaxRoutes();
     registerItemAdminRoutes();
     registerChoiceVariantRoutes();

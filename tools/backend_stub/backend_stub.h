@@ -167,6 +167,8 @@ private:
     void registerReservationRoutes();     // reservation_routes.cpp
     void registerGroupDiscountRoutes();   // group_discount_routes.cpp
     void registerVoidReasonRoutes();      // void_reason_routes.cpp
+    void registerCourierRoutes();         // courier_routes.cpp
+    void registerMarketingRoutes();       // marketing_routes.cpp
     void registerTaxRoutes();             // tax_routes.cpp
     // item_admin_routes.cpp
     void registerItemAdminRoutes();

@@ -78,6 +78,10 @@ const CardEntry kGeneralCards[] = {
     {"setting_item_code", nav::Id::ItemCodeSettings, &openScreen<nav::Id::ItemCodeSettings>, Shown::Counter},
     {"setting_non_discountable_items_categories", nav::Id::GroupDiscount, &openScreen<nav::Id::GroupDiscount>,
      Shown::Counter},
+    {"setting_delivery_integration", nav::Id::DeliveryIntegrationSettings,
+     &openScreen<nav::Id::DeliveryIntegrationSettings>, Shown::Always},
+    {"setting_marketing_material", nav::Id::MarketingMaterials, &openScreen<nav::Id::MarketingMaterials>,
+     Shown::Always},
     {"setting_add_reason", nav::Id::VoidReasons, &openScreen<nav::Id::VoidReasons>, Shown::Counter},
     {"cfd_customer_display_settings", nav::Id::CfdSettings, &openScreen<nav::Id::CfdSettings>, Shown::WideWindow},
 };

@@ -103,6 +103,8 @@ namespace nav {
     X(UserPermissions, QWidget *())                                                                                    \
     X(OrderSettings, QWidget *()) /* order types and service charges */                                                \
     X(PaymentMethodSettings, QWidget *())                                                                              \
+    X(DeliveryIntegrationSettings, QWidget *()) /* the courier integrations */                                         \
+    X(MarketingMaterials, QWidget *())                                                                                 \
     X(AiGlintfold, QWidget *())                                                                                        \
     X(DownloadQrCode, QWidget *())                                                                                     \
     X(ManageTables, QWidget *())                                                                                       \
