@@ -29,8 +29,8 @@ void seedCouriers(json &seed)
                                            {{"country", "Singapore"}},
                                            {{"country", "Thailand"}}});
     if (!couriers.contains("lalamove"))
-        couriers["lalamove"] = {{"api_key", "pk_demo_lalamove_1001"},
-                                {"api_secret", "sk_demo_lalamove_1001"},
+        couriers["lalamove"] = {{"api_key", "pk-demo-lalamove-1001"},
+                                {"api_secret", "sk-demo-lalamove-1001"},
                                 {"delivery_process", "1"},
                                 {"country", "Malaysia"}};
     if (!couriers.contains("porter"))

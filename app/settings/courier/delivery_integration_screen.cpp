@@ -176,7 +176,7 @@ DeliveryIntegrationScreen::DeliveryIntegrationScreen(CourierProvider &provider, 
 
     connect(&provider, &CourierProvider::changed, this, &DeliveryIntegrationScreen::refresh);
     refresh();
-    relayout();
+    Responsive::followWindow(this, [this] { relayout(); });
 }
 
 void DeliveryIntegrationScreen::validate()
@@ -233,16 +233,9 @@ void DeliveryIntegrationScreen::refresh()
     relayout();
 }
 
-void DeliveryIntegrationScreen::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    relayout();
-}
-
 void DeliveryIntegrationScreen::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    relayout();
     if (m_started)
         return;
     m_started = true;

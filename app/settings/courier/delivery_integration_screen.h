@@ -30,7 +30,6 @@ public:
     ~DeliveryIntegrationScreen() override;
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:

@@ -378,6 +378,7 @@ void MarketingMaterialPage::rebuildCards()
     relayout();
 }
 
+// The cards follow the page's own width.
 void MarketingMaterialPage::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
@@ -387,7 +388,6 @@ void MarketingMaterialPage::resizeEvent(QResizeEvent *event)
 void MarketingMaterialPage::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    relayout();
     if (m_started)
         return;
     m_started = true;

@@ -96,7 +96,7 @@ private slots:
         const QtMessageHandler previous = qInstallMessageHandler(keepLog);
         QCoro::waitFor(provider.openScreen());
         QCOMPARE(provider.selectedDeliveryMethod(), QStringLiteral("Lalamove"));
-        QCOMPARE(provider.apiKey(), QStringLiteral("pk_demo_lalamove_1001"));
+        QCOMPARE(provider.apiKey(), QStringLiteral("pk-demo-lalamove-1001"));
         QVERIFY(provider.apiSecret().isEmpty());   // never held on the device
         QVERIFY(provider.hasSavedSecret());
         QCOMPARE(provider.deliveryProcess(), QStringLiteral("1"));
@@ -117,10 +117,10 @@ private slots:
         const nlohmann::ordered_json porter = standIn.stub->seed()["couriers"]["porter"];
         QCOMPARE(porter.value("api_key", ""), "porter-key-77");
         QCOMPARE(porter.value("delivery_process", ""), "0");
-        QCOMPARE(standIn.stub->seed()["couriers"]["lalamove"].value("api_key", ""), "pk_demo_lalamove_1001");
+        QCOMPARE(standIn.stub->seed()["couriers"]["lalamove"].value("api_key", ""), "pk-demo-lalamove-1001");
         qInstallMessageHandler(previous);
         for (const QString &line : std::as_const(g_log)) {
-            QVERIFY2(!line.contains(QLatin1String("sk_demo_lalamove")), qPrintable(line));
+            QVERIFY2(!line.contains(QLatin1String("sk-demo-lalamove")), qPrintable(line));
             QVERIFY2(!line.contains(QLatin1String("porter-key")), qPrintable(line));
         }
     }
@@ -230,7 +230,7 @@ private slots:
         auto *secretField = screen->findChild<QLineEdit *>(QStringLiteral("courierApiSecret"));
         auto *country = screen->findChild<QComboBox *>(QStringLiteral("courierCountry"));
         QTRY_VERIFY(country->findData(QStringLiteral("Singapore")) >= 0);
-        QCOMPARE(keyField->text(), QStringLiteral("pk_demo_lalamove_1001"));
+        QCOMPARE(keyField->text(), QStringLiteral("pk-demo-lalamove-1001"));
         QVERIFY(secretField->text().isEmpty());
         QVERIFY(!secretField->placeholderText().isEmpty());
 
@@ -245,8 +245,8 @@ private slots:
         QTest::mouseClick(screen->findChild<QPushButton *>(QStringLiteral("courierValidate")), Qt::LeftButton);
         QTRY_VERIFY(toastShown(CustomToast::Kind::Failure, QStringLiteral("Please select a country")));
         QCOMPARE(secretField->text(), QStringLiteral("sk-new-secret"));
-        QCOMPARE(keyField->text(), QStringLiteral("pk_demo_lalamove_1001"));
-        QCOMPARE(standIn.stub->seed()["couriers"]["lalamove"].value("api_secret", ""), "sk_demo_lalamove_1001");
+        QCOMPARE(keyField->text(), QStringLiteral("pk-demo-lalamove-1001"));
+        QCOMPARE(standIn.stub->seed()["couriers"]["lalamove"].value("api_secret", ""), "sk-demo-lalamove-1001");
 
         CustomToast::closeAll();
         country->setCurrentIndex(country->findData(QStringLiteral("Singapore")));
