@@ -130,7 +130,8 @@ private slots:
         QTest::newRow("blank body") << QByteArray("  ") << true << QStringList{} << QList<qint64>{};
         QTest::newRow("data not a text") << QByteArray("{\"data\":[{\"id\":1}]}") << false << QStringList{}
                                          << QList<qint64>{};
-        QTest::newRow("a poster not a map") << posterListReply("[{\"id\":1},2]") << false << QStringList{} << QList<qint64>{};
+        QTest::newRow("a poster not a map")
+            << posterListReply("[{\"id\":1},2]") << false << QStringList{} << QList<qint64>{};
     }
 
     void listReply()
