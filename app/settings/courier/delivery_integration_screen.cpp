@@ -168,10 +168,7 @@ DeliveryIntegrationScreen::DeliveryIntegrationScreen(CourierProvider &provider, 
     m_validate = new QPushButton(m_card);
     m_validate->setObjectName(QStringLiteral("courierValidate"));
     AppStyle::setLook(m_validate, "variant", QStringLiteral("filledAction"));
-    m_validateRow = new QHBoxLayout;
-    m_validateRow->addWidget(m_validate);
-    m_validateRow->addStretch(1);
-    form->addLayout(m_validateRow);
+    form->addWidget(m_validate);
     connect(m_validate, &QPushButton::clicked, this, &DeliveryIntegrationScreen::validate);
 
     connect(&provider, &CourierProvider::changed, this, &DeliveryIntegrationScreen::refresh);
@@ -261,9 +258,8 @@ void DeliveryIntegrationScreen::relayout()
         m_courier->setFixedWidth(std::max(160, int(width * 0.26)));
     }
     m_firstRow->setDirection(phone ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
-    // The button spans the width on narrow windows.
-    m_validate->setSizePolicy(phone ? QSizePolicy::Expanding : QSizePolicy::Preferred, QSizePolicy::Fixed);
-    m_validateRow->setStretch(1, phone ? 0 : 1);
+    // The button spans the width on narrow windows, and its text otherwise.
+    m_validate->setMaximumWidth(phone ? QWIDGETSIZE_MAX : m_validate->sizeHint().width());
     AppStyle::setLook(m_card, "role", phone ? QString() : QStringLiteral("settingInlineCard"));
     m_card->layout()->setContentsMargins(phone ? 4 : 24, phone ? 4 : 20, phone ? 4 : 24, phone ? 4 : 20);
 }

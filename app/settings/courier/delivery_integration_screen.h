@@ -55,7 +55,6 @@ private:
     QRadioButton *m_auto = nullptr;
     QRadioButton *m_manual = nullptr;
     QPushButton *m_validate = nullptr;
-    QBoxLayout *m_validateRow = nullptr;
     bool m_started = false;
 };
 

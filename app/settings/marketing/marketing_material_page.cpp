@@ -17,6 +17,7 @@
 #include <QDialog>
 #include <QGridLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -40,10 +41,36 @@ QPixmap icon(const QWidget *widget, QStyle::StandardPixmap which, QRgb colour, i
     return dialogparts::tintedIcon(widget->style(), which, theme::color(colour), size);
 }
 
-// The two questions before a download: a round icon, a title, a text and
-// two answers.
+// A download mark: an arrow down onto a tray, in `colour`, on a round
+// `disc` when one is given.
+QPixmap downloadIcon(const QWidget *widget, QRgb colour, int size, std::optional<QRgb> disc = std::nullopt)
+{
+    const qreal ratio = widget->devicePixelRatioF();
+    QPixmap picture(QSize(size, size) * ratio);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    double s = size;
+    if (disc) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(theme::color(*disc));
+        painter.drawEllipse(QRectF(0, 0, s, s));
+        painter.translate(s * 0.2, s * 0.2);
+        s *= 0.6;
+    }
+    painter.setPen(QPen(theme::color(colour), std::max(1.5, s / 9), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawLine(QPointF(s / 2, s * 0.12), QPointF(s / 2, s * 0.64));
+    painter.drawPolyline(QPolygonF{QPointF(s * 0.28, s * 0.42), QPointF(s / 2, s * 0.64), QPointF(s * 0.72, s * 0.42)});
+    painter.drawPolyline(QPolygonF{QPointF(s * 0.14, s * 0.68), QPointF(s * 0.14, s * 0.88),
+                                   QPointF(s * 0.86, s * 0.88), QPointF(s * 0.86, s * 0.68)});
+    return picture;
+}
+
+// The two questions before a download: a round download mark, a title, a
+// text and two answers.
 struct Question {
-    QStyle::StandardPixmap icon;
     const char *title;
     QString text;
     const char *cancel;
@@ -63,7 +90,7 @@ QCoro::Task<bool> ask(QWidget *context, Question question)
     column->setContentsMargins(20, 20, 20, 20);
     column->setSpacing(12);
     auto *picture = new QLabel(dialog);
-    picture->setPixmap(icon(dialog, question.icon, theme::kBrandTeal, 40));
+    picture->setPixmap(downloadIcon(dialog, theme::kWhite, 48, theme::kBrandTeal));
     column->addWidget(picture, 0, Qt::AlignHCenter);
     auto *title = new QLabel(l10n::tr(question.title), dialog);
     title->setProperty("role", QStringLiteral("dialogTitleBold"));
@@ -76,7 +103,7 @@ QCoro::Task<bool> ask(QWidget *context, Question question)
     const dialogparts::AnswerButtons answers =
         dialogparts::addAnswerButtons(dialog, column, l10n::tr(question.cancel), l10n::tr(question.confirm),
                                       QStringLiteral("posterDownloadConfirm"), "filledAction");
-    answers.accept->setIcon(icon(dialog, QStyle::SP_ArrowDown, theme::kWhite, 16));
+    answers.accept->setIcon(downloadIcon(dialog, theme::kWhite, 16));
     auto running = runDialog(dialog);
     const int result = co_await std::move(running);
     co_return result == QDialog::Accepted;
@@ -172,15 +199,15 @@ QString elidedLines(const QLabel *label, const QString &text, int width, int lin
 QCoro::Task<bool> showDownloadConfirmationDialog(QWidget *context)
 {
     return ask(context,
-               {QStyle::SP_ArrowDown, "setting_download_document",
+               {"setting_download_document",
                 l10n::tr("setting_are_you_sure_you_want_to_download_this_marketing_materials") + QLatin1Char('?'),
                 "setting_cancel", "setting_download"});
 }
 
 QCoro::Task<bool> showDownloadAllConfirmationDialog(QWidget *context)
 {
-    return ask(context, {QStyle::SP_DriveNetIcon, "setting_download_all_materials",
-                         l10n::tr("setting_download_all_materials_description"), "cancel", "setting_download_all"});
+    return ask(context, {"setting_download_all_materials", l10n::tr("setting_download_all_materials_description"),
+                         "cancel", "setting_download_all"});
 }
 
 MarketingCardWidget::MarketingCardWidget(const MarketingMaterial &material, const QUrl &imageUrl,
@@ -195,7 +222,7 @@ MarketingCardWidget::MarketingCardWidget(const MarketingMaterial &material, cons
     column->setSpacing(6);
     m_download = new QToolButton(this);
     m_download->setObjectName(QStringLiteral("posterDownload"));
-    m_download->setIcon(icon(this, QStyle::SP_ArrowDown, theme::kWhite, 18));
+    m_download->setIcon(downloadIcon(this, theme::kWhite, 18));
     m_download->setToolTip(l10n::tr("setting_download"));
     AppStyle::setLook(m_download, "variant", QStringLiteral("roundAction"));
     column->addWidget(m_download, 0, Qt::AlignLeft);
@@ -301,7 +328,7 @@ MarketingMaterialPage::MarketingMaterialPage(MarketingProvider &provider, QWidge
     top->addStretch(1);
     m_downloadAll = new QPushButton(m_content);
     m_downloadAll->setObjectName(QStringLiteral("posterDownloadAll"));
-    m_downloadAll->setIcon(icon(this, QStyle::SP_ArrowDown, theme::kWhite, 18));
+    m_downloadAll->setIcon(downloadIcon(this, theme::kWhite, 18));
     AppStyle::setLook(m_downloadAll, "variant", QStringLiteral("filledAction"));
     top->addWidget(m_downloadAll);
     contentColumn->addLayout(top);
@@ -313,6 +340,7 @@ MarketingMaterialPage::MarketingMaterialPage(MarketingProvider &provider, QWidge
     m_gridLayout = new QGridLayout(m_grid);
     m_gridLayout->setSpacing(kGap);
     m_gridLayout->setContentsMargins(0, 0, 0, 0);
+    m_gridLayout->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     scroll->setWidget(m_grid);
     contentColumn->addWidget(scroll, 1);
     m_stack->addWidget(m_content);
