@@ -228,8 +228,8 @@ QCoro::Task<CourierProvider::Validation> CourierProvider::validateSelected()
         CustomToast::showFailedCustomToast(reason.isEmpty() ? l10n::tr("setting_integration_not_validated") : reason);
         co_return Validation::Refused;
     }
-    CustomToast::showCustomToast(lalamove ? QStringLiteral("Lalamove Integration Validated Successfully")
-                                          : QStringLiteral("Porter Integration Validated Successfully"));
+    CustomToast::showCustomToast(
+        l10n::tr(lalamove ? "setting_lalamove_integration_validated" : "setting_porter_integration_validated"));
     if (lalamove && m_selectedDeliveryMethod == courier) {
         m_apiSecret.clear();
         m_hasSavedSecret = true;

@@ -1,14 +1,18 @@
 #include "settings/marketing/marketing_material_helper.h"
 
-#include <quazip.h>
-#include <quazipfile.h>
-#include <quazipnewinfo.h>
+#include "settings/marketing/zip_plugin.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
+
+plugins::Slot<ZipPlugin> &zipPlugin()
+{
+    static plugins::Slot<ZipPlugin> slot("archive.so", "tablorix_zip_plugin", kZipPluginAbiVersion, "ZIP",
+                                         "Posters cannot be downloaded as one archive:", true);
+    return slot;
+}
 
 namespace settings::MarketingMaterialHelper {
 
@@ -61,32 +65,14 @@ std::optional<QString> saveFile(const QString &path, const QByteArray &bytes)
 
 std::optional<QByteArray> encodeZip(const QList<ZipEntry> &entries, QString *error)
 {
+    const ZipPlugin *plugin = zipPlugin().get();
+    if (!plugin) {
+        *error = zipPlugin().error();
+        return std::nullopt;
+    }
     QByteArray archive;
-    QBuffer buffer(&archive);
-    QuaZip zip(&buffer);
-    zip.setUtf8Enabled(true);
-    if (!zip.open(QuaZip::mdCreate)) {
-        *error = QStringLiteral("cannot start the archive (%1)").arg(zip.getZipError());
+    if (!plugin->encode(entries, &archive, error))
         return std::nullopt;
-    }
-    for (const ZipEntry &entry : entries) {
-        QuaZipFile file(&zip);
-        if (!file.open(QIODevice::WriteOnly, QuaZipNewInfo(entry.name))) {
-            *error = QStringLiteral("cannot add %1 (%2)").arg(entry.name).arg(file.getZipError());
-            return std::nullopt;
-        }
-        const qint64 written = file.write(entry.bytes);
-        file.close();
-        if (written != entry.bytes.size() || file.getZipError() != 0) {
-            *error = QStringLiteral("cannot write %1 (%2)").arg(entry.name).arg(file.getZipError());
-            return std::nullopt;
-        }
-    }
-    zip.close();
-    if (zip.getZipError() != 0) {
-        *error = QStringLiteral("cannot finish the archive (%1)").arg(zip.getZipError());
-        return std::nullopt;
-    }
     return archive;
 }
 

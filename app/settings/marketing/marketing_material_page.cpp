@@ -15,6 +15,7 @@
 
 #include <QBoxLayout>
 #include <QDialog>
+#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPainter>
@@ -119,7 +120,7 @@ public:
         auto *column = new QVBoxLayout(this);
         column->setContentsMargins(24, 24, 24, 24);
         column->addWidget(commonLoader(this));
-        auto *text = new QLabel(QStringLiteral("Downloading Marketing Material..."), this);
+        auto *text = new QLabel(l10n::tr("setting_downloading_marketing_material"), this);
         text->setAlignment(Qt::AlignCenter);
         column->addWidget(text);
         setMinimumSize(300, 200);
@@ -237,6 +238,8 @@ MarketingCardWidget::MarketingCardWidget(const MarketingMaterial &material, cons
     m_picture->setMinimumSize(40, 40);
     m_picture->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     m_picture->setAutoFillBackground(true);
+    // The picture is fitted again whenever its space changes size.
+    m_picture->installEventFilter(this);
     column->addWidget(m_picture, 1);
     m_title = new QLabel(this);
     m_title->setObjectName(QStringLiteral("posterTitle"));
@@ -255,6 +258,13 @@ MarketingCardWidget::MarketingCardWidget(const MarketingMaterial &material, cons
         m_failed = true;
     }
     showPicture();
+}
+
+bool MarketingCardWidget::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_picture && event->type() == QEvent::Resize && !m_image.isNull())
+        showPicture();
+    return QFrame::eventFilter(watched, event);
 }
 
 void MarketingCardWidget::setDownloading(bool downloading)
@@ -279,9 +289,11 @@ void MarketingCardWidget::showPicture()
     QWidget *spinner = m_picture->findChild<ProgressSpinner *>();
     if (!m_image.isNull()) {
         delete spinner;
-        const QSize box = m_picture->size().boundedTo(m_picture->size());
-        m_picture->setPixmap(QPixmap::fromImage(
-            m_image.scaled(box * devicePixelRatioF(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+        const QSize box = m_picture->size();
+        QPixmap fitted = QPixmap::fromImage(
+            m_image.scaled(box * devicePixelRatioF(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        fitted.setDevicePixelRatio(devicePixelRatioF());
+        m_picture->setPixmap(fitted);
         return;
     }
     if (m_failed) {

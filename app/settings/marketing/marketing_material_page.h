@@ -33,6 +33,9 @@ public:
     void setDownloading(bool downloading);
     void setCardSize(const QSize &size);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void showPicture();
 

@@ -2,6 +2,8 @@
 
 #include "core/network/api_client.h"
 #include "settings/marketing/marketing_material_helper.h"
+#include "localization/app_keys.h"
+#include "localization/app_localizations.h"
 #include "shared/toast/custom_toast.h"
 
 #include <QCoro/QCoroFuture>
@@ -99,20 +101,21 @@ QCoro::Task<std::optional<QString>> MarketingProvider::saveImage(QString imageNa
     const ApiResult result = co_await std::move(fetching);
     QString failure;
     if (!result) {
-        failure = result.error().kind == ApiErrorKind::ServerError
-                      ? QStringLiteral("Failed to download image: %1").arg(result.error().status)
-                      : QStringLiteral("Failed to download image: %1").arg(result.error().message);
+        failure = QStringLiteral("Failed to download image: %1")
+                      .arg(result.error().kind == ApiErrorKind::ServerError ? QString::number(result.error().status)
+                                                                            : result.error().message);
     } else if (const std::optional<QString> folder = m_folder(&failure)) {
         const QString path = helper::freePath(*folder, helper::cleanFileName(title), QStringLiteral("jpg"));
         if (const std::optional<QString> refused = helper::saveFile(path, result.value().raw)) {
             failure = QStringLiteral("Failed to save image: %1").arg(*refused);
         } else {
-            CustomToast::showCustomToast(QStringLiteral("Image downloaded successfully\nPath: ") + path);
+            CustomToast::showCustomToast(l10n::fillTokens(l10n::tr("setting_image_downloaded_to"), {{"{path}", path}}));
             co_return path;
         }
     }
     qDebug().noquote() << failure;
-    CustomToast::showFailedCustomToast(failure);
+    CustomToast::showFailedCustomToast(
+        l10n::fillTokens(l10n::tr("setting_image_not_downloaded"), {{"{reason}", failure}}));
     co_return std::nullopt;
 }
 
@@ -123,7 +126,7 @@ QCoro::Task<std::optional<QString>> MarketingProvider::downloadAllImagesAsZip(QS
     emit changed();
     QTimer::singleShot(m_slowNoticeDelay, this, [this, run] {
         if (m_isDownloadingAll && m_archiveRun == run)
-            CustomToast::show(CustomToast::Kind::Information, QStringLiteral("Please wait, the internet is slow"));
+            CustomToast::show(CustomToast::Kind::Information, l10n::tr("setting_please_wait_the_internet_is_slow"));
     });
     auto saving = saveArchive(std::move(imageNames));
     std::optional<QString> path = co_await std::move(saving);
@@ -143,7 +146,7 @@ QCoro::Task<std::optional<QString>> MarketingProvider::saveArchive(QStringList i
         co_await std::move(download);
     if (entries->isEmpty()) {
         qDebug().noquote() << "No valid images to include in ZIP";
-        CustomToast::showFailedCustomToast(QStringLiteral("No valid images to include in ZIP"));
+        CustomToast::showFailedCustomToast(l10n::tr("setting_no_valid_images_to_include_in_zip"));
         co_return std::nullopt;
     }
     QFuture<Archive> building = QtConcurrent::run([entries] {
@@ -161,13 +164,15 @@ QCoro::Task<std::optional<QString>> MarketingProvider::saveArchive(QStringList i
                 failure = *refused;
             } else {
                 qDebug().noquote() << "ZIP file saved to: " + path;
-                CustomToast::showCustomToast(QStringLiteral("All materials downloaded successfully\nPath: ") + path);
+                CustomToast::showCustomToast(
+                    l10n::fillTokens(l10n::tr("setting_all_materials_downloaded_to"), {{"{path}", path}}));
                 co_return path;
             }
         }
     }
     qDebug().noquote() << "ZIP creation error: " + failure;
-    CustomToast::showFailedCustomToast(QStringLiteral("Error creating ZIP: ") + failure);
+    CustomToast::showFailedCustomToast(
+        l10n::fillTokens(l10n::tr("setting_error_creating_zip"), {{"{error}", failure}}));
     co_return std::nullopt;
 }
 

@@ -113,7 +113,7 @@ private slots:
         // Porter typed and sent, with no dispatch mode chosen: manual.
         provider.setApiKey(QStringLiteral("  porter-key-77 "));
         QCOMPARE(QCoro::waitFor(provider.validateSelected()), Validation::Accepted);
-        QVERIFY(toastShown(CustomToast::Kind::Success, QStringLiteral("Porter Integration Validated Successfully")));
+        QVERIFY(toastShown(CustomToast::Kind::Success, l10n::tr("setting_porter_integration_validated")));
         const nlohmann::ordered_json porter = standIn.stub->seed()["couriers"]["porter"];
         QCOMPARE(porter.value("api_key", ""), "porter-key-77");
         QCOMPARE(porter.value("delivery_process", ""), "0");
@@ -253,8 +253,7 @@ private slots:
         emit country->activated(country->currentIndex());
         QTest::mouseClick(screen->findChild<QRadioButton *>(QStringLiteral("courierManual")), Qt::LeftButton);
         QTest::mouseClick(screen->findChild<QPushButton *>(QStringLiteral("courierValidate")), Qt::LeftButton);
-        QTRY_VERIFY(
-            toastShown(CustomToast::Kind::Success, QStringLiteral("Lalamove Integration Validated Successfully")));
+        QTRY_VERIFY(toastShown(CustomToast::Kind::Success, l10n::tr("setting_lalamove_integration_validated")));
         const nlohmann::ordered_json saved = standIn.stub->seed()["couriers"]["lalamove"];
         QCOMPARE(saved.value("api_secret", ""), "sk-new-secret");
         QCOMPARE(saved.value("country", ""), "Singapore");

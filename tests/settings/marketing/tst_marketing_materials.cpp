@@ -5,18 +5,17 @@
 // failure toast.
 #include "core/network/api_client.h"
 #include "core/prefs/app_pref.h"
+#include "localization/app_localizations.h"
 #include "settings/marketing/marketing_material.h"
 #include "settings/marketing/marketing_material_helper.h"
 #include "settings/marketing/marketing_material_page.h"
 #include "settings/marketing/marketing_provider.h"
+#include "settings/marketing/zip_plugin.h"
 #include "shared/navigation/app_registry.h"
 #include "shared/toast/custom_toast.h"
 #include "support/api_at.h"
 #include "support/fake_http_server.h"
 #include "support/stand_in.h"
-
-#include <quazip.h>
-#include <quazipfile.h>
 
 #include <QCoro/QCoroTask>
 #include <QDialog>
@@ -47,41 +46,54 @@ bool toastShown(CustomToast::Kind kind, const QString &prefix)
     return false;
 }
 
+// What a toast's text holds before its first token.
+QString textBefore(const char *key, const char *token)
+{
+    const QString text = l10n::tr(key);
+    const qsizetype at = text.indexOf(QLatin1String(token));
+    return at < 0 ? text : text.left(at);
+}
+
 QByteArray posterFile(const char *name)
 {
     QFile file(QStringLiteral(TABLORIX_TEST_POSTER_FOLDER "/") + QString::fromLatin1(name));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// The entries of an archive, read back with QuaZip: name and bytes.
+QString unzipProgram()
+{
+    return QStandardPaths::findExecutable(QStringLiteral("unzip"));
+}
+
+QByteArray runUnzip(const QStringList &arguments)
+{
+    QProcess process;
+    process.start(unzipProgram(), arguments);
+    process.waitForFinished(30000);
+    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0 ? process.readAllStandardOutput()
+                                                                                   : QByteArray("unzip failed");
+}
+
+// The entries of an archive as an independent unzip reads them: name and
+// bytes, in the archive's order.
 QList<std::pair<QString, QByteArray>> entriesOf(const QString &path)
 {
     QList<std::pair<QString, QByteArray>> entries;
-    QuaZip zip(path);
-    if (!zip.open(QuaZip::mdUnzip))
-        return entries;
-    for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
-        QuaZipFile file(&zip);
-        if (file.open(QIODevice::ReadOnly))
-            entries.append({zip.getCurrentFileName(), file.readAll()});
-    }
+    const QStringList names =
+        QString::fromUtf8(runUnzip({QStringLiteral("-Z1"), path})).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (const QString &name : names)
+        entries.append({name, runUnzip({QStringLiteral("-p"), path, name})});
     return entries;
 }
 
-// What `unzip -l` lists, one name a line; empty when unzip is not installed.
-QStringList unzipListing(const QString &path, bool *ran)
-{
-    const QString unzip = QStandardPaths::findExecutable(QStringLiteral("unzip"));
-    *ran = !unzip.isEmpty();
-    if (!*ran)
-        return {};
-    QProcess process;
-    process.start(unzip, {QStringLiteral("-Z1"), path});
-    process.waitForFinished(30000);
-    if (process.exitCode() != 0)
-        return {QStringLiteral("unzip failed: ") + QString::fromLocal8Bit(process.readAllStandardError())};
-    return QString::fromLocal8Bit(process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-}
+// The archive tests need the ZIP plug-in and, to read the archive, unzip.
+#define REQUIRE_ARCHIVES()                                                                                             \
+    do {                                                                                                               \
+        if (!zipPlugin().get())                                                                                        \
+            QSKIP(qPrintable(zipPlugin().error()));                                                                    \
+        if (unzipProgram().isEmpty())                                                                                  \
+            QSKIP("unzip is not installed");                                                                           \
+    } while (false)
 
 QByteArray posterListReply(const QByteArray &list)
 {
@@ -220,6 +232,7 @@ private slots:
     // the stand-in's images as they are; the next one gets "_1".
     void everyPosterInOneArchive()
     {
+        REQUIRE_ARCHIVES();
         const standin::Local standIn;
         QVERIFY2(standIn.started(), qPrintable(standIn.error));
         ApiClient client(standIn.settings());
@@ -233,18 +246,17 @@ private slots:
         const std::optional<QString> path = QCoro::waitFor(provider.downloadAllImagesAsZip(images));
         QVERIFY(path);
         QCOMPARE(QFileInfo(*path).fileName(), QStringLiteral("Marketing_Materials.zip"));
-        QVERIFY(
-            toastShown(CustomToast::Kind::Success, QStringLiteral("All materials downloaded successfully\nPath: ")));
+        QVERIFY(toastShown(CustomToast::Kind::Success, textBefore("setting_all_materials_downloaded_to", "{path}")));
         QVERIFY(!provider.isDownloadingAll());
 
-        bool ran = false;
-        QStringList listed = unzipListing(*path, &ran);
-        listed.sort();
-        if (ran)
-            QCOMPARE(listed, (QStringList{"image_1.jpg", "image_2.jpg", "image_3.jpg"}));
         QHash<QString, QByteArray> entries;
-        for (const auto &[name, bytes] : entriesOf(*path))
+        QStringList listed;
+        for (const auto &[name, bytes] : entriesOf(*path)) {
+            listed.append(name);
             entries.insert(name, bytes);
+        }
+        listed.sort();
+        QCOMPARE(listed, (QStringList{"image_1.jpg", "image_2.jpg", "image_3.jpg"}));
         QCOMPARE(entries.value(QStringLiteral("image_1.jpg")), posterFile("weekend_offer.jpg"));
         QCOMPARE(entries.value(QStringLiteral("image_3.jpg")), posterFile("new_menu.jpg"));
         QVERIFY(!entries.value(QStringLiteral("image_2.jpg")).isEmpty());
@@ -260,6 +272,7 @@ private slots:
     // toast and no file; a slow archive says so once, then ends well.
     void archiveFailures()
     {
+        REQUIRE_ARCHIVES();
         FakeHttpServer server;
         QVERIFY(server.start());
         server.reply("GET", QStringLiteral("/MarketingMaterialPosterImages/a.jpg"),
@@ -274,7 +287,7 @@ private slots:
                                    [&downloads](QString *) -> std::optional<QString> { return downloads.path(); });
         provider.setSlowNoticeDelay(1ms);
         auto downloading = provider.downloadAllImagesAsZip({"a.jpg", "b.jpg", "c.jpg"});
-        QTRY_VERIFY(toastShown(CustomToast::Kind::Information, QStringLiteral("Please wait, the internet is slow")));
+        QTRY_VERIFY(toastShown(CustomToast::Kind::Information, l10n::tr("setting_please_wait_the_internet_is_slow")));
         QVERIFY(provider.isDownloadingAll());
         QTRY_COMPARE(server.heldCount(), 1);
         server.releaseHeld();
@@ -290,7 +303,7 @@ private slots:
         CustomToast::closeAll();
         const std::optional<QString> none = QCoro::waitFor(provider.downloadAllImagesAsZip({"b.jpg"}));
         QVERIFY(!none);
-        QVERIFY(toastShown(CustomToast::Kind::Failure, QStringLiteral("No valid images to include in ZIP")));
+        QVERIFY(toastShown(CustomToast::Kind::Failure, l10n::tr("setting_no_valid_images_to_include_in_zip")));
         QVERIFY(!toastShown(CustomToast::Kind::Success, QString()));
         QCOMPARE(QDir(downloads.path()).entryList(QDir::Files).size(), 1);
     }
@@ -315,11 +328,11 @@ private slots:
         QFile saved(*first);
         QVERIFY(saved.open(QIODevice::ReadOnly));
         QCOMPARE(saved.readAll(), QByteArray("JPEGBYTES"));
-        QVERIFY(toastShown(CustomToast::Kind::Success, QStringLiteral("Image downloaded successfully\nPath: ")));
+        QVERIFY(toastShown(CustomToast::Kind::Success, textBefore("setting_image_downloaded_to", "{path}")));
 
         CustomToast::closeAll();
         QVERIFY(!QCoro::waitFor(provider.downloadImage("missing.jpg", "Missing")));
-        QVERIFY(toastShown(CustomToast::Kind::Failure, QStringLiteral("Failed to download image: 404")));
+        QVERIFY(toastShown(CustomToast::Kind::Failure, textBefore("setting_image_not_downloaded", "{reason}")));
         QVERIFY(!provider.isDownloadingImage());
         QCOMPARE(QDir(downloads.path()).entryList(QDir::Files).size(), 2);
     }
@@ -329,6 +342,7 @@ private slots:
     // image has nothing to download.
     void pageDownloadsTheArchive()
     {
+        REQUIRE_ARCHIVES();
         const standin::Local standIn;
         QVERIFY2(standIn.started(), qPrintable(standIn.error));
         ApiClient client(standIn.settings());
