@@ -394,8 +394,10 @@ void MarketingMaterialPage::refresh()
     else
         m_stack->setCurrentWidget(m_content);
     // A new list comes only with the end of a load.
-    if (!m_provider.isMarketingLoading() && m_cards.size() != m_provider.marketingMaterials().size())
+    const bool loading = m_provider.isMarketingLoading();
+    if (m_wasLoading && !loading)
         rebuildCards();
+    m_wasLoading = loading;
     m_downloadAll->setText(l10n::tr(m_provider.isDownloadingAll() ? "setting_downloading" : "setting_download_all"));
     m_downloadAll->setEnabled(!m_provider.isDownloading());
     for (MarketingCardWidget *card : std::as_const(m_cards))

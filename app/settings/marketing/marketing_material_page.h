@@ -85,6 +85,7 @@ private:
     QList<MarketingCardWidget *> m_cards;
     int m_columns = 0;
     bool m_started = false;
+    bool m_wasLoading = false;
 };
 
 // Asks before one poster is downloaded; false when the dialog closes
