@@ -6,17 +6,21 @@
 #include "core/network/connectivity_provider.h"
 #include "settings/change_password/change_password_provider.h"
 #include "settings/change_password/change_password_screen.h"
+#include "settings/courier/courier_provider.h"
+#include "settings/courier/delivery_integration_screen.h"
 #include "settings/group_discount/group_discount_provider.h"
 #include "settings/item_code/item_code_provider.h"
 #include "settings/item_code/item_code_screen.h"
-#include "settings/manual_delivery_charge/manual_delivery_charge_provider.h"
-#include "settings/manual_delivery_charge/manual_delivery_charge_screen.h"
-#include "settings/ordering_widget/ordering_widget_provider.h"
-#include "settings/ordering_widget/ordering_widget_screen.h"
 #include "settings/kds_terminal/kds_terminal_provider.h"
 #include "settings/kds_terminal/kds_terminal_screen.h"
+#include "settings/manual_delivery_charge/manual_delivery_charge_provider.h"
+#include "settings/manual_delivery_charge/manual_delivery_charge_screen.h"
+#include "settings/marketing/marketing_material_page.h"
+#include "settings/marketing/marketing_provider.h"
 #include "settings/meal_slot/meal_slot_provider.h"
 #include "settings/meal_slot/meal_slot_settings_screen.h"
+#include "settings/ordering_widget/ordering_widget_provider.h"
+#include "settings/ordering_widget/ordering_widget_screen.h"
 #include "settings/payment_method/payment_method_local_data_source.h"
 #include "settings/provider/setting_provider.h"
 #include "settings/view/address_customize_screen.h"
@@ -69,6 +73,10 @@ void setup()
         [] { return std::make_unique<KdsTerminalProvider>(getIt().get<ApiClient>()); });
     services.registerLazySingleton<MealSlotProvider>(
         [] { return std::make_unique<MealSlotProvider>(getIt().get<ApiClient>()); });
+    services.registerLazySingleton<CourierProvider>(
+        [] { return std::make_unique<CourierProvider>(getIt().get<ApiClient>(), CourierSettings::fromEnvironment()); });
+    services.registerLazySingleton<MarketingProvider>(
+        [] { return std::make_unique<MarketingProvider>(getIt().get<ApiClient>()); });
     // Over boxes the start has opened.
     services.registerLazySingleton<PaymentMethodLocalDataSource>(
         [] { return std::make_unique<PaymentMethodLocalDataSource>(getIt().get<localdb::LocalStore>()); });
@@ -109,6 +117,10 @@ void setup()
         []() -> QWidget * { return new KdsTerminalScreen(getIt().get<KdsTerminalProvider>()); });
     registry.provide<nav::Id::MealSlotSettings>(
         []() -> QWidget * { return new MealSlotSettingsScreen(getIt().get<MealSlotProvider>()); });
+    registry.provide<nav::Id::DeliveryIntegrationSettings>(
+        []() -> QWidget * { return new DeliveryIntegrationScreen(getIt().get<CourierProvider>()); });
+    registry.provide<nav::Id::MarketingMaterials>(
+        []() -> QWidget * { return new MarketingMaterialPage(getIt().get<MarketingProvider>()); });
     registry.provide<nav::Id::UserPermissions>([]() -> QWidget * {
         return new UserPermissionStaffScreen(getIt().get<UserPermissionStaffProvider>(),
                                              getIt().get<UserPermissionProvider>());

@@ -57,11 +57,13 @@
 #include "settings/user_permission/permission_service.h"
 #include "settings/user_permission/user_permission_local_data_source.h"
 #include "settings/user_permission/user_permission_repository.h"
+#include "settings/courier/courier_provider.h"
 #include "settings/item_code/item_code_provider.h"
 #include "settings/ordering_widget/ordering_widget_provider.h"
 #include "settings/widget_setting/widget_setting_provider.h"
 #include "settings/kds_terminal/kds_terminal_provider.h"
 #include "settings/meal_slot/meal_slot_provider.h"
+#include "settings/marketing/marketing_provider.h"
 #include "settings/void_reason/void_reason_provider.h"
 #include "shared/toast/custom_toast.h"
 #include "startup/hive_registrar.h"
@@ -1230,6 +1232,36 @@ std::map<QString, Driver> drivers(const Json &seed)
         judged<settings::OrderingWidgetProvider>(
             [](auto &provider) { return provider.sendEmailInstruction(QStringLiteral("dev@studio.com")); },
             byStatusOnly));
+    // The courier loads show nothing of their reply; a validation is accepted or not.
+    add("/api/Delivery/GetPorterdetaildsWD", "settings/courier", awaited<settings::CourierProvider>([](auto &provider) {
+            provider.setSelectedDeliveryMethod(QStringLiteral("Porter"));
+            return provider.getPorterDetails();
+        }));
+    add("/api/Delivery/GetlalamoveWD", "settings/courier",
+        awaited<settings::CourierProvider>([](auto &provider) { return provider.getLalamoveDetails(); }));
+    add("/api/Delivery/GetLalaMoveMarket", "settings/courier",
+        awaited<settings::CourierProvider>([](auto &provider) { return provider.getCountryList(); }));
+    add("/api/Delivery/SavePorterData", "settings/courier",
+        judged<settings::CourierProvider>(
+            [](auto &provider) -> QCoro::Task<bool> {
+                provider.setSelectedDeliveryMethod(QStringLiteral("Porter"));
+                provider.setApiKey(QStringLiteral("garbled-check-key"));
+                auto validating = provider.validateSelected();
+                co_return co_await std::move(validating) == settings::CourierProvider::Validation::Accepted;
+            },
+            byFlag));
+    add("/api/Delivery/SaveLalaMoveData", "settings/courier",
+        judged<settings::CourierProvider>(
+            [](auto &provider) -> QCoro::Task<bool> {
+                provider.setApiKey(QStringLiteral("garbled-check-key"));
+                provider.setApiSecret(QStringLiteral("garbled-check-secret"));
+                provider.setSelectedCountry(QStringLiteral("Malaysia"));
+                auto validating = provider.validateSelected();
+                co_return co_await std::move(validating) == settings::CourierProvider::Validation::Accepted;
+            },
+            byFlag));
+    add("/api/TablorixRMS/GetMarketingMaterialRMS", "settings/marketing",
+        awaited<settings::MarketingProvider>([](auto &provider) { return provider.fetchMarketingMaterials(); }));
     // The changes of the shop's reasons read the status alone.
     add("/api/MasterReason/InsertShopVoidReason", "settings", [](World &world) -> QCoro::Task<Outcome> {
         settings::VoidReasonProvider provider(*world.client, *world.store);
@@ -1543,6 +1575,7 @@ const std::map<QString, QString> &notDriven()
         {QStringLiteral("/FoodItemImages/<arg>"), QStringLiteral("a menu picture, not a JSON reply")},
         {QStringLiteral("/DealImage/<arg>"), QStringLiteral("a menu picture, not a JSON reply")},
         {QStringLiteral("/CategoryImages/<arg>"), QStringLiteral("a menu picture, not a JSON reply")},
+        {QStringLiteral("/MarketingMaterialPosterImages/<arg>"), QStringLiteral("a poster picture, not a JSON reply")},
         {QStringLiteral("/api/v1/download/<arg>"), QStringLiteral("the photo enhancer's picture, not a JSON reply")},
         // The booking id is part of the path, and the desk reads only the
         // status of these replies.

@@ -261,6 +261,8 @@ QList<Row> rows()
         {Id::ChangePasswordSettings, {}, screen<Id::ChangePasswordSettings>(), {}},
         {Id::KdsTerminalSettings, {}, screen<Id::KdsTerminalSettings>(), {}},
         {Id::MealSlotSettings, {}, screen<Id::MealSlotSettings>(), {}},
+        {Id::DeliveryIntegrationSettings, {}, screen<Id::DeliveryIntegrationSettings>(), {}},
+        {Id::MarketingMaterials, {}, screen<Id::MarketingMaterials>(), {}},
         {Id::UserPermissions, {}, screen<Id::UserPermissions>(), {}},
         {Id::AiGlintfold, {}, screen<Id::AiGlintfold>(), {}},
         {Id::DownloadQrCode, {}, screen<Id::DownloadQrCode>(), {}},

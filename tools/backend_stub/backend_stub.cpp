@@ -260,6 +260,8 @@ void BackendStub::registerRoutes()
     registerVoidReasonRoutes();
     registerKdsTerminalRoutes();
     registerMealSlotRoutes();
+    registerCourierRoutes();
+    registerMarketingRoutes();
     registerTaxRoutes();
     registerItemAdminRoutes();
     registerChoiceVariantRoutes();

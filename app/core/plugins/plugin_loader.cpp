@@ -46,6 +46,18 @@ QString ownFolder()
 
 }   // namespace
 
+// The sanitizers' runtime refuses libraries that bind to their own symbols.
+#if defined(__SANITIZE_ADDRESS__)
+#define TABLORIX_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TABLORIX_SANITIZED 1
+#endif
+#endif
+#ifndef TABLORIX_SANITIZED
+#define TABLORIX_SANITIZED 0
+#endif
+
 namespace plugins {
 
 QString folder()
@@ -62,11 +74,21 @@ void setFolder(const QString &path)
     explicitFolder() = path;
 }
 
-EntryFunction resolveEntry(const QString &file, const char *entry, const QString &kind, QString *error)
+EntryFunction resolveEntry(const QString &file, const char *entry, const QString &kind, QString *error, bool ownSymbols)
 {
     QLibrary library(file);
     // The plug-in's code must outlive every object it made.
-    library.setLoadHints(QLibrary::PreventUnloadHint);
+    QLibrary::LoadHints hints = QLibrary::PreventUnloadHint;
+    if (ownSymbols) {
+#if TABLORIX_SANITIZED
+        // The sanitizers' runtime cannot load a library bound to itself.
+        *error = QStringLiteral("the %1 plug-in cannot be loaded under the sanitizers").arg(kind);
+        return nullptr;
+#else
+        hints |= QLibrary::DeepBindHint;
+#endif
+    }
+    library.setLoadHints(hints);
     if (!library.load()) {
         *error = QStringLiteral("the %1 plug-in did not load: %2").arg(kind, library.errorString());
         return nullptr;

@@ -19,9 +19,12 @@ QString folder();
 void setFolder(const QString &path);
 
 // Loads `file` for good and resolves `entry`; nullptr with `error` set when
-// either fails.
+// either fails. With `ownSymbols` the plug-in and the libraries it brings
+// bind to their own symbols before the program's: for a library that
+// carries its own copy of one the program links too (QuaZip's minizip).
 using EntryFunction = void (*)();
-EntryFunction resolveEntry(const QString &file, const char *entry, const QString &kind, QString *error);
+EntryFunction resolveEntry(const QString &file, const char *entry, const QString &kind, QString *error,
+                           bool ownSymbols = false);
 void reportUnavailable(const char *consequence, const QString &error);
 
 template<typename Table>
@@ -38,9 +41,10 @@ class Slot {
     static_assert(std::is_standard_layout_v<Table> && offsetof(Table, abiVersion) == 0);
 
 public:
-    Slot(const char *fileName, const char *entry, int abiVersion, const char *kind, const char *consequence)
+    Slot(const char *fileName, const char *entry, int abiVersion, const char *kind, const char *consequence,
+         bool ownSymbols = false)
         : m_fileName(fileName), m_entry(entry), m_abiVersion(abiVersion), m_kind(QString::fromLatin1(kind)),
-          m_consequence(consequence)
+          m_consequence(consequence), m_ownSymbols(ownSymbols)
     {
     }
 
@@ -48,7 +52,8 @@ public:
     Loaded<Table> load(const QString &file) const
     {
         QString error;
-        const auto entry = reinterpret_cast<const Table *(*)()>(resolveEntry(file, m_entry, m_kind, &error));
+        const auto entry =
+            reinterpret_cast<const Table *(*)()>(resolveEntry(file, m_entry, m_kind, &error, m_ownSymbols));
         if (!entry)
             return {nullptr, error};
         const Table *table = entry();
@@ -91,6 +96,7 @@ private:
     int m_abiVersion;
     QString m_kind;
     const char *m_consequence;
+    bool m_ownSymbols;
     QMutex m_mutex;
     QString m_file;
     bool m_tried = false;

@@ -71,6 +71,8 @@ QPushButton[variant="filledAction"] {
     background: @teal; color: white; border: none; border-radius: 3px; padding: 8px 18px; font-size: 16px; font-weight: 600;
 }
 QPushButton[variant="filledAction"]:disabled { background: #9c9c9c; color: white; }
+QPushButton[variant="redLink"] { color: #cf0000; border: none; background: transparent; font-weight: 600; text-decoration: underline; }
+QToolButton[variant="roundAction"]:disabled { background: #9e9e9e; }
 QWidget[role="layoutCell"][chosen="true"] { border: 2px solid #2196f3; }
 QWidget[role="serviceBand"] { background: #e0f4f2; }
 QLabel[role="sectionHeading"] { font-size: 16px; font-weight: bold; }
