@@ -753,12 +753,16 @@ Status Box::writeCompaction(Compaction &compaction)
             buffer.resize(0);
             return ok;
         };
+        buffer.reserve(qsizetype(qMin<qint64>(m_fileEnd, 1024 * 1024)) + 64 * 1024);
+        // Both in key order: an entry's frame is met walking along.
+        auto frame = m_frames.cbegin();
         for (const auto &[key, value] : m_entries) {
             const qsizetype start = buffer.size();
-            const auto frame = old ? m_frames.find(key) : m_frames.end();
+            while (frame != m_frames.cend() && frame->first < key)
+                ++frame;
             // A frame that is not where it was noted (a fault here) is not
             // copied: the value is encoded again.
-            if (frame != m_frames.end()
+            if (old && frame != m_frames.cend() && !(key < frame->first)
                 && holdsFrame(reinterpret_cast<const char *>(old), m_fileEnd, frame->second.offset,
                               frame->second.length, key))
                 buffer.append(reinterpret_cast<const char *>(old + frame->second.offset), frame->second.length);
@@ -813,17 +817,30 @@ Status Box::replaceWithCompaction(Compaction &compaction, bool *renamed)
     m_fileId = nextFileId();
     // The frames written meanwhile follow the snapshot in the new file; the
     // others are where the snapshot put them.
-    std::map<BoxKey, FrameSpan> moved;
-    for (const auto &[key, frame] : m_frames) {
-        if (frame.offset >= compaction.tailBase)
-            moved.emplace_hint(moved.end(), key,
-                               FrameSpan{frame.offset - compaction.tailBase + compaction.snapshotEnd, frame.length});
+    auto snapshot = compaction.frames.cbegin();
+    for (auto frame = m_frames.begin(); frame != m_frames.end();) {
+        if (frame->second.offset >= compaction.tailBase) {
+            frame->second.offset += compaction.snapshotEnd - compaction.tailBase;
+            ++frame;
+            continue;
+        }
+        // Both in key order, walked along together.
+        while (snapshot != compaction.frames.cend() && snapshot->first < frame->first)
+            ++snapshot;
+        if (snapshot != compaction.frames.cend() && !(frame->first < snapshot->first)) {
+            frame->second = snapshot->second;
+            ++frame;
+        } else {
+            frame = m_frames.erase(frame);
+        }
     }
-    for (const auto &[key, frame] : compaction.frames) {
-        if (m_entries.count(key) != 0 && moved.count(key) == 0)
-            moved.emplace(key, frame);
+    // The entries that had no frame noted were encoded into the snapshot.
+    if (m_frames.size() != m_entries.size()) {
+        for (const auto &[key, frame] : compaction.frames) {
+            if (m_entries.count(key) != 0)
+                m_frames.emplace(key, frame);
+        }
     }
-    m_frames = std::move(moved);
     m_deleted -= compaction.deletedBefore;
     m_unreadable.clear();
     m_unsyncedFrames = compaction.tailFrames;
