@@ -285,15 +285,20 @@ void ActiveOrderProvider::refilterOrder(const QString &orderId, const ActiveOrde
     const auto byId = [](const ActiveOrderModel &held, const QString &id) { return held.orderId < id; };
     auto place = std::lower_bound(m_filteredActiveOrders.begin(), m_filteredActiveOrders.end(), orderId, byId);
     const bool held = place != m_filteredActiveOrders.end() && place->orderId == orderId;
+    const bool shown = order && passesActiveFilter(*order);
     // Most changes keep an order's tickets and their times: nothing moves.
-    if (held && order && passesActiveFilter(*order) && updateInPlace(*place, *order))
+    if (held && shown && updateInPlace(*place, *order))
         return;
-    if (held)
-        place = m_filteredActiveOrders.erase(place);
+    // By its id, an order shown before keeps its place.
+    if (held && shown)
+        *place = *order;
+    else if (held)
+        m_filteredActiveOrders.erase(place);
     m_flattenedKots.removeIf([&](const KotEntry &entry) { return entry.second.orderId == orderId; });
-    if (!order || !passesActiveFilter(*order))
+    if (!shown)
         return;
-    m_filteredActiveOrders.insert(place, *order);
+    if (!held)
+        m_filteredActiveOrders.insert(place, *order);
     // Where a stable sort of the whole board by the tickets' times puts each
     // ticket: after the tickets of an earlier time, and at an equal time
     // after those of the orders before it and its own earlier tickets.
