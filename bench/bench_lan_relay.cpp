@@ -47,6 +47,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <memory>
 #include <vector>
@@ -68,14 +69,23 @@ double cpuMs()
 // figures leave out.
 double lookingMs = 0;
 
-void waitUntil(const std::function<bool()> &done)
+// A change that never arrives ends the bench with the step that stalled,
+// not with a bench that runs on for ever.
+void waitUntil(const std::function<bool()> &done, const char *what)
 {
+    QElapsedTimer waited;
+    waited.start();
     for (;;) {
         const double before = cpuMs();
         const bool reached = done();
         lookingMs += cpuMs() - before;
         if (reached)
             return;
+        if (waited.elapsed() > 20000) {
+            std::printf("stalled: %s not reached in 20 s\n", what);
+            std::fflush(stdout);
+            std::exit(1);
+        }
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     }
 }
@@ -112,7 +122,7 @@ struct Device {
             &client, local.get(), customers.get(),
             store.box<shop::OfflinePaymentMethodDataModel>(QString::fromLatin1(shop::kPaymentMethodBox)));
         engine = std::make_unique<PosNetworkProvider>(&service, &store);
-        orderStore = std::make_unique<testsupport::OrderStoreParts>(repository.get(), engine.get());
+        orderStore = std::make_unique<testsupport::OrderStoreParts>(repository.get(), engine.get(), nullptr, &store);
         engine->setSyncedOrders(&orderStore->synced);
         // The engine opens its queue with a sync per write; load() sets it back.
         unsynced = !synced;
@@ -179,8 +189,9 @@ void run(const QString &folder, quint16 port, int events, int open, bool peerAwa
         terminal->load();
         QCoro::waitFor(terminal->engine->connectToMainDevice(QStringLiteral("127.0.0.1")));
     }
-    waitUntil([&] { return sender.engine->isConnectedToMain() && receiver.engine->isConnectedToMain(); });
-    waitUntil([&] { return receiver.engine->isIdle() && main.engine->isIdle(); });
+    waitUntil([&] { return sender.engine->isConnectedToMain() && receiver.engine->isConnectedToMain(); },
+              "both terminals connected");
+    waitUntil([&] { return receiver.engine->isIdle() && main.engine->isIdle(); }, "the snapshots applied");
 
     // The receiver's order store is read only after it said it changed.
     int receiverChanges = 0;
@@ -199,19 +210,21 @@ void run(const QString &folder, quint16 port, int events, int open, bool peerAwa
         sender.engine->broadcast(PosNetworkEvent::upsert(QStringLiteral("127.0.0.2"), order.toMap()));
         int seen = receiverChanges;
         bool held = false;
-        waitUntil([&] {
-            if (!held && receiverChanges != seen) {
-                seen = receiverChanges;
-                const std::optional<orders::ActiveOrderModel> stored =
-                    receiver.repository->getActiveOrderById(order.orderId);
-                held = stored && stored->orderTotalAmount == order.orderTotalAmount;
-            }
-            return held && receiver.engine->isIdle();
-        });
+        waitUntil(
+            [&] {
+                if (!held && receiverChanges != seen) {
+                    seen = receiverChanges;
+                    const std::optional<orders::ActiveOrderModel> stored =
+                        receiver.repository->getActiveOrderById(order.orderId);
+                    held = stored && stored->orderTotalAmount == order.orderTotalAmount;
+                }
+                return held && receiver.engine->isIdle();
+            },
+            "the change held by the receiver");
         times.push_back(double(timer.nsecsElapsed()) / 1e6);
         looking.push_back(lookingMs - lookingAtStart);
         cpu.push_back(cpuMs() - cpuAtStart - looking.back());
-        waitUntil([&] { return sender.engine->pendingEventCount() == 0; });
+        waitUntil([&] { return sender.engine->pendingEventCount() == 0; }, "the main device's acknowledgement");
         acked.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
     const auto percentile = [](std::vector<double> &values, int p) {

@@ -27,12 +27,14 @@ class OrderStoreParts {
 public:
     // Without a repository only the parts that keep no stored data work
     // (the next dine-in table, the chosen payment method, the country codes).
+    // `store`: the device's own store, for a test with several devices; null:
+    // the registry's.
     explicit OrderStoreParts(ordering::OrderRepository *repository, netsync::PosNetworkProvider *network = nullptr,
-                             const ordering::TableGroups *groups = nullptr)
+                             const ordering::TableGroups *groups = nullptr, localdb::LocalStore *store = nullptr)
         : tables(repository), kitchen(repository), active(repository, network, tables, kitchen, permissions),
           past(repository), uploads(repository, past), held(repository, network, tables), payments(repository),
           customers(repository), board(active, past, held),
-          synced(ordering::SyncedOrderStore::Parts{repository, active, past, held, tables}, groups)
+          synced(ordering::SyncedOrderStore::Parts{repository, active, past, held, tables, store}, groups)
     {
         active.setCompletion([this, network](orders::ActiveOrderModel order) {
             return ordering::OrderService::evaluateOrderCompletion(network, std::move(order), parts());

@@ -11,8 +11,11 @@
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QStringList>
+#include <QtEndian>
 
+#include <cstring>
 #include <new>
 #include <optional>
 
@@ -32,6 +35,32 @@ constexpr qint64 kSyncEveryBytes = 4 * 1024 * 1024;
 
 // At most this many unreadable entries of one box are reported one by one.
 constexpr int kMaxReportedEntries = 10;
+
+// The key as a frame writes it after its length.
+QByteArray keyBytes(const BoxKey &key)
+{
+    QByteArray out;
+    if (key.isInteger()) {
+        out.resize(5);
+        out[0] = 0;
+        qToLittleEndian(key.integer(), out.data() + 1);
+    } else {
+        const QByteArray utf8 = key.text().toUtf8();
+        out.append(char(1));
+        out.append(char(quint8(utf8.size())));
+        out.append(utf8);
+    }
+    return out;
+}
+
+// Whether `data` holds, at `frame`, a frame of `length` bytes for `key`.
+bool holdsFrame(const char *data, qint64 size, qint64 frame, qint64 length, const BoxKey &key)
+{
+    const QByteArray head = keyBytes(key);
+    return frame >= 0 && frame + length <= size && length >= frames::kLengthBytes + head.size() + frames::kChecksumBytes
+           && qFromLittleEndian<quint32>(data + frame) == quint32(length)
+           && memcmp(data + frame + frames::kLengthBytes, head.constData(), size_t(head.size())) == 0;
+}
 
 // Names a box file for as long as it stays the same file: a compaction
 // puts another file in its place.
@@ -80,6 +109,10 @@ struct Box::Compaction {
     qsizetype deletedBefore = 0;
     QByteArray tail;
     int tailFrames = 0;
+    // Where the tail begins in the old file, and the frames of the live
+    // entries in the new one.
+    qint64 tailBase = 0;
+    std::map<BoxKey, FrameSpan> frames;
     // A sync of the old file answered for frames of the tail: the new file
     // must then be on the disk before it replaces the old one.
     bool tailAnswered = false;
@@ -210,6 +243,7 @@ void Box::recoverCompaction()
 Status Box::load()
 {
     m_entries.clear();
+    m_frames.clear();
     m_unreadable.clear();
     m_deleted = 0;
     m_nextAutoKey = 0;
@@ -243,6 +277,7 @@ Status Box::load()
             ++m_deleted;
         if (bad != unreadable.end())
             unreadable.erase(bad);
+        m_frames.erase(key);
         if (deletes) {
             if (entry != m_entries.end())
                 m_entries.erase(entry);
@@ -258,6 +293,11 @@ Status Box::load()
                 entry->second = std::move(value);
             else
                 m_entries.emplace_hint(m_entries.end(), key, std::move(value));
+            const qint64 valueAt = qint64(data - bytes.constData());
+            const qint64 start = valueAt - frames::kLengthBytes - keyBytes(key).size();
+            const qint64 length = valueAt + size + frames::kChecksumBytes - start;
+            if (holdsFrame(bytes.constData(), bytes.size(), start, length, key))
+                m_frames.insert_or_assign(key, FrameSpan{start, length});
         } catch (const std::exception &error) {
             if (entry != m_entries.end())
                 m_entries.erase(entry);
@@ -350,6 +390,7 @@ Status Box::startEmpty(const QString &why)
 {
     m_file.close();
     m_entries.clear();
+    m_frames.clear();
     m_unreadable.clear();
     m_deleted = 0;
     m_nextAutoKey = 0;
@@ -492,8 +533,9 @@ bool Box::syncNow()
     return true;
 }
 
-void Box::applyPut(const BoxKey &key, Value value)
+void Box::applyPut(const BoxKey &key, Value value, FrameSpan frame)
 {
+    m_frames.insert_or_assign(key, frame);
     if (key.isInteger())
         m_nextAutoKey = qMax(m_nextAutoKey, qint64(key.integer()) + 1);
     if (m_unreadable.erase(key) == 0) {
@@ -507,6 +549,7 @@ void Box::applyPut(const BoxKey &key, Value value)
 
 void Box::applyRemove(const BoxKey &key)
 {
+    m_frames.erase(key);
     if (m_entries.erase(key) != 0)
         ++m_deleted;
     m_unreadable.erase(key);
@@ -547,9 +590,10 @@ Status Box::putFrame(const BoxKey &key, Value &&value, const std::function<void(
         return Status::failure(QStringLiteral("cannot store under key %1 in box \"%2\": %3")
                                    .arg(key.toString(), m_name, QString::fromUtf8(error.what())));
     }
+    const qint64 at = m_fileEnd;
     if (Status written = writeFrames(m_frameBuffer, 1); !written)
         return written;
-    applyPut(key, std::move(value));
+    applyPut(key, std::move(value), FrameSpan{at, m_frameBuffer.size()});
     afterWrite();
     return {};
 }
@@ -564,18 +608,22 @@ Status Box::putAll(std::vector<std::pair<BoxKey, Value>> entries)
     if (entries.empty())
         return {};
     m_frameBuffer.resize(0);
+    std::vector<FrameSpan> spans;
+    spans.reserve(entries.size());
     for (const auto &[key, value] : entries) {
+        const qsizetype start = m_frameBuffer.size();
         try {
             frames::appendValue(m_frameBuffer, key, value, m_store.adapters());
         } catch (const std::exception &error) {
             return Status::failure(QStringLiteral("cannot store under key %1 in box \"%2\": %3")
                                        .arg(key.toString(), m_name, QString::fromUtf8(error.what())));
         }
+        spans.push_back(FrameSpan{m_fileEnd + start, m_frameBuffer.size() - start});
     }
     if (Status written = writeFrames(m_frameBuffer, int(entries.size())); !written)
         return written;
-    for (auto &[key, value] : entries)
-        applyPut(key, std::move(value));
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        applyPut(entries[i].first, std::move(entries[i].second), spans[i]);
     afterWrite();
     return {};
 }
@@ -636,7 +684,10 @@ Status Box::replaceEntries(std::vector<std::pair<BoxKey, Value>> entries)
 {
     m_frameBuffer.resize(0);
     std::set<BoxKey> written;
+    std::vector<FrameSpan> spans;
+    spans.reserve(entries.size());
     for (const auto &[key, value] : entries) {
+        const qsizetype start = m_frameBuffer.size();
         try {
             frames::appendValue(m_frameBuffer, key, value, m_store.adapters());
         } catch (const std::exception &error) {
@@ -644,6 +695,7 @@ Status Box::replaceEntries(std::vector<std::pair<BoxKey, Value>> entries)
                                        .arg(key.toString(), m_name, QString::fromUtf8(error.what())));
         }
         written.insert(key);
+        spans.push_back(FrameSpan{m_fileEnd + start, m_frameBuffer.size() - start});
     }
     // The new entries come first in the write, the removals after them.
     QList<BoxKey> stale;
@@ -664,8 +716,9 @@ Status Box::replaceEntries(std::vector<std::pair<BoxKey, Value>> entries)
         return status;
     for (const BoxKey &key : std::as_const(stale))
         applyRemove(key);
-    for (auto &[key, value] : entries)
-        applyPut(key, std::move(value));
+    // A key written twice keeps its last value, and with it its last frame.
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        applyPut(entries[i].first, std::move(entries[i].second), spans[i]);
     afterWrite();
     return {};
 }
@@ -682,6 +735,7 @@ Status Box::clear()
     m_unsyncedFrames = 0;
     m_unsyncedBytes = 0;
     m_entries.clear();
+    m_frames.clear();
     m_unreadable.clear();
     m_deleted = 0;
     m_broken.clear();
@@ -712,6 +766,15 @@ Status Box::writeCompaction(Compaction &compaction)
     };
     QByteArray buffer;
     qint64 total = 0;
+    compaction.tailBase = m_fileEnd;
+    compaction.frames.clear();
+    // The live frames are copied from the file as they are; mapped, the
+    // file is not read into memory first.
+    uchar *const old = m_fileEnd > 0 && !m_frames.empty() ? m_file.map(0, m_fileEnd) : nullptr;
+    const auto unmap = qScopeGuard([&] {
+        if (old)
+            m_file.unmap(old);
+    });
     try {
         const auto writeOut = [&] {
             const bool ok = compaction.file.write(buffer) == buffer.size();
@@ -719,8 +782,23 @@ Status Box::writeCompaction(Compaction &compaction)
             buffer.resize(0);
             return ok;
         };
+        buffer.reserve(qsizetype(qMin<qint64>(m_fileEnd, 1024 * 1024)) + 64 * 1024);
+        // Both in key order: an entry's frame is met walking along.
+        auto frame = m_frames.cbegin();
         for (const auto &[key, value] : m_entries) {
-            frames::appendValue(buffer, key, value, m_store.adapters());
+            const qsizetype start = buffer.size();
+            while (frame != m_frames.cend() && frame->first < key)
+                ++frame;
+            // A frame that is not where it was noted (a fault here) is not
+            // copied: the value is encoded again.
+            if (old && frame != m_frames.cend() && !(key < frame->first)
+                && holdsFrame(reinterpret_cast<const char *>(old), m_fileEnd, frame->second.offset,
+                              frame->second.length, key))
+                buffer.append(reinterpret_cast<const char *>(old + frame->second.offset), frame->second.length);
+            else
+                frames::appendValue(buffer, key, value, m_store.adapters());
+            compaction.frames.emplace_hint(compaction.frames.end(), key,
+                                           FrameSpan{total + start, buffer.size() - start});
             if (buffer.size() >= 1024 * 1024 && !writeOut())
                 return abandon(QStringLiteral("cannot write the compaction file: ") + compaction.file.errorString());
         }
@@ -766,6 +844,32 @@ Status Box::replaceWithCompaction(Compaction &compaction, bool *renamed)
     }
     m_fileEnd = end;
     m_fileId = nextFileId();
+    // The frames written meanwhile follow the snapshot in the new file; the
+    // others are where the snapshot put them.
+    auto snapshot = compaction.frames.cbegin();
+    for (auto frame = m_frames.begin(); frame != m_frames.end();) {
+        if (frame->second.offset >= compaction.tailBase) {
+            frame->second.offset += compaction.snapshotEnd - compaction.tailBase;
+            ++frame;
+            continue;
+        }
+        // Both in key order, walked along together.
+        while (snapshot != compaction.frames.cend() && snapshot->first < frame->first)
+            ++snapshot;
+        if (snapshot != compaction.frames.cend() && !(frame->first < snapshot->first)) {
+            frame->second = snapshot->second;
+            ++frame;
+        } else {
+            frame = m_frames.erase(frame);
+        }
+    }
+    // The entries that had no frame noted were encoded into the snapshot.
+    if (m_frames.size() != m_entries.size()) {
+        for (const auto &[key, frame] : compaction.frames) {
+            if (m_entries.count(key) != 0)
+                m_frames.emplace(key, frame);
+        }
+    }
     m_deleted -= compaction.deletedBefore;
     m_unreadable.clear();
     m_unsyncedFrames = compaction.tailFrames;

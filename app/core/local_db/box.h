@@ -123,7 +123,13 @@ private:
     Status writeFrames(const QByteArray &bytes, int frameCount);
     // `value` is moved from only once the frame is written.
     Status putFrame(const BoxKey &key, Value &&value, const std::function<void(QByteArray &)> &appendFrame);
-    void applyPut(const BoxKey &key, Value value);
+    // Where a frame lies in the box file.
+    struct FrameSpan {
+        qint64 offset = 0;
+        qint64 length = 0;
+    };
+    // `frame` is where the frame that put it was written.
+    void applyPut(const BoxKey &key, Value value, FrameSpan frame);
     void applyRemove(const BoxKey &key);
     void afterWrite();
     // Syncs the box file at a write or flush, and what a compaction under
@@ -153,6 +159,11 @@ private:
     QFile m_file;
     QFile m_lockFile;
     std::map<BoxKey, Value> m_entries;
+    // The frame of each live entry's value in the file: a compaction copies
+    // it as it is instead of encoding the value again, which for a box of
+    // large records held the thread for milliseconds. An entry without one
+    // is encoded.
+    std::map<BoxKey, FrameSpan> m_frames;
     // Keys whose last frame could not be decoded at open.
     std::set<BoxKey> m_unreadable;
     qsizetype m_deleted = 0;

@@ -167,6 +167,7 @@ private slots:
     void compactionRule_data();
     void compactionRule();
     void compactionKeepsContent();
+    void compactionsInARowKeepContent();
     void writesAndKeyOrder();
     void invalidIntegerKeysAreRefused_data();
     void invalidIntegerKeysAreRefused();
@@ -498,6 +499,49 @@ void TstBoxFile::compactionRule()
     QFETCH(int, deleted);
     QFETCH(bool, due);
     QCOMPARE(compactionDue(live, deleted), due);
+}
+
+// A compaction copies each live entry's last frame from the file; the
+// frames written while one runs move with the file, so the next one copies
+// them from their new place.
+void TstBoxFile::compactionsInARowKeepContent()
+{
+    Fixture f;
+    Box *box = f.open("Rows");
+    const auto snapshot = [&](Box *b) {
+        std::map<QString, QByteArray> result;
+        for (const auto &[key, value] : b->entries())
+            result[key.toString()] = encoded(value, f.store->adapters());
+        return result;
+    };
+    for (int i = 0; i < 200; ++i)
+        QVERIFY(box->put(i, text("first")).ok());
+    for (int round = 0; round < 4; ++round) {
+        const QString tag = QStringLiteral("round %1").arg(round);
+        // Overwritten, text keys too, until one is due.
+        for (int i = 0; !box->isCompacting(); ++i) {
+            QVERIFY(i < 400);
+            const QString value = tag + QStringLiteral(" put %1").arg(i);
+            if (i % 3 == 0)
+                QVERIFY(box->put(QStringLiteral("name %1").arg(i % 40), Value(value)).ok());
+            else
+                QVERIFY(box->put((i * 7 + round) % 200, Value(value)).ok());
+        }
+        // Written while it runs: into the old file, then after the snapshot
+        // in the new one.
+        QVERIFY(box->putAll({{BoxKey(quint32(5 + round)), Value(tag + QStringLiteral(" during"))},
+                             {BoxKey(QStringLiteral("name 1")), Value(tag + QStringLiteral(" during"))}})
+                    .ok());
+        QVERIFY(box->remove(BoxKey(quint32(150 + round))).ok());
+        QVERIFY(box->put(300 + round, text("new during")).ok());
+        QTRY_VERIFY_WITH_TIMEOUT(!box->isCompacting(), 30000);
+    }
+    const std::map<QString, QByteArray> content = snapshot(box);
+    QCOMPARE(content.at(QStringLiteral("8")), encoded(Value(QStringLiteral("round 3 during")), f.store->adapters()));
+    QVERIFY(content.count(QStringLiteral("153")) == 0);
+    f.reopenStore();
+    QCOMPARE(snapshot(f.open("Rows")), content);
+    QVERIFY(f.reports.isEmpty());
 }
 
 void TstBoxFile::compactionKeepsContent()

@@ -310,6 +310,7 @@ void TestNetworkSyncEvents::inPlaceEqualsReload_data()
         "upsert T0:1::K1/Cooking@0800,K2/Cooking@0930",          // new, first
         "upsert T1:2:3:K1/Cooking@0900,K2/Cooking@0930",         // a ticket added
         "upsert T3:1::K1/Served@0930,K2/Served@0800",            // tickets changed and moved
+        "upsert T3:1::K1/Served@0930,K2/Cooking@1000",           // statuses changed, tickets kept in place
         "upsert T5:2:6:K1/Served@0930:settled",                  // settled
         "upsert T1:2:3,5:K1/Cooking@0900",                       // merged with another table
         "delete T3",                                             // gone

@@ -284,12 +284,21 @@ void ActiveOrderProvider::refilterOrder(const QString &orderId, const ActiveOrde
     }
     const auto byId = [](const ActiveOrderModel &held, const QString &id) { return held.orderId < id; };
     auto place = std::lower_bound(m_filteredActiveOrders.begin(), m_filteredActiveOrders.end(), orderId, byId);
-    if (place != m_filteredActiveOrders.end() && place->orderId == orderId)
-        place = m_filteredActiveOrders.erase(place);
-    m_flattenedKots.removeIf([&](const KotEntry &entry) { return entry.second.orderId == orderId; });
-    if (!order || !passesActiveFilter(*order))
+    const bool held = place != m_filteredActiveOrders.end() && place->orderId == orderId;
+    const bool shown = order && passesActiveFilter(*order);
+    // Most changes keep an order's tickets and their times: nothing moves.
+    if (held && shown && updateInPlace(*place, *order))
         return;
-    m_filteredActiveOrders.insert(place, *order);
+    // By its id, an order shown before keeps its place.
+    if (held && shown)
+        *place = *order;
+    else if (held)
+        m_filteredActiveOrders.erase(place);
+    m_flattenedKots.removeIf([&](const KotEntry &entry) { return entry.second.orderId == orderId; });
+    if (!shown)
+        return;
+    if (!held)
+        m_filteredActiveOrders.insert(place, *order);
     // Where a stable sort of the whole board by the tickets' times puts each
     // ticket: after the tickets of an earlier time, and at an equal time
     // after those of the orders before it and its own earlier tickets.
@@ -305,6 +314,32 @@ void ActiveOrderProvider::refilterOrder(const QString &orderId, const ActiveOrde
         const auto at = std::partition_point(m_flattenedKots.begin(), m_flattenedKots.end(), before);
         m_flattenedKots.insert(at, KotEntry{kot, *order});
     }
+}
+
+bool ActiveOrderProvider::updateInPlace(ActiveOrderModel &held, const ActiveOrderModel &order)
+{
+    const QList<OrderKotModel> &before = held.kotList;
+    const QList<OrderKotModel> &after = order.kotList;
+    if (before.size() != after.size())
+        return false;
+    QHash<QString, qsizetype> places;
+    for (qsizetype i = 0; i < after.size(); ++i) {
+        if (before[i].kotId != after[i].kotId || before[i].kotDateTime != after[i].kotDateTime
+            || places.contains(after[i].kotId))
+            return false;
+        places.insert(after[i].kotId, i);
+    }
+    qsizetype entries = 0;
+    for (const KotEntry &entry : std::as_const(m_flattenedKots))
+        entries += entry.second.orderId == order.orderId ? 1 : 0;
+    if (entries != after.size())
+        return false;
+    held = order;
+    for (KotEntry &entry : m_flattenedKots) {
+        if (entry.second.orderId == order.orderId)
+            entry = KotEntry{after[places.value(entry.first.kotId)], order};
+    }
+    return true;
 }
 
 void ActiveOrderProvider::sortActiveOrders()

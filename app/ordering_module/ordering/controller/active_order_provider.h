@@ -117,6 +117,11 @@ private:
     void applyActiveFilter();
     // The board's lists changed for one order only; `order` null: it is gone.
     void refilterOrder(const QString &orderId, const orders::ActiveOrderModel *order);
+    // `held`, the board's copy of an order, becomes `order` where it stands,
+    // and so do its tickets' entries, when its tickets are the same at the
+    // same times (every entry then stays where it is); false, with nothing
+    // changed, otherwise.
+    bool updateInPlace(orders::ActiveOrderModel &held, const orders::ActiveOrderModel &order);
     void replaceActiveOrder(const orders::ActiveOrderModel &order);
     void broadcastOrder(const QString &orderId);
     // A deletion under the permission, with the busy flag, its failure toast

@@ -69,7 +69,8 @@ QString SyncedOrderStore::shopId() const
 RemoteKotPrints &SyncedOrderStore::remoteKotPrints()
 {
     if (!m_remoteKotPrints)
-        m_remoteKotPrints = std::make_unique<RemoteKotPrints>(getIt().get<localdb::LocalStore>());
+        m_remoteKotPrints =
+            std::make_unique<RemoteKotPrints>(m_parts.store ? *m_parts.store : getIt().get<localdb::LocalStore>());
     return *m_remoteKotPrints;
 }
 

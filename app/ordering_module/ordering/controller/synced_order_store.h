@@ -9,6 +9,10 @@
 #include <memory>
 #include <optional>
 
+namespace localdb {
+class LocalStore;
+}   // namespace localdb
+
 namespace ordering {
 
 class ActiveOrderProvider;
@@ -36,6 +40,10 @@ public:
         PastOrderProvider &past;
         HoldOrderProvider &held;
         TableStateProvider &tables;
+        // Where the printed tickets of other devices are kept; null: the
+        // registry's store (one device per process, a test's device has
+        // its own).
+        localdb::LocalStore *store = nullptr;
     };
     // Without a table plan (`tables` null) no table is merged. Not owned.
     SyncedOrderStore(Parts parts, const TableGroups *tables, QObject *parent = nullptr);
