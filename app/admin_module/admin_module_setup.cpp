@@ -1,5 +1,7 @@
 #include "admin_module/admin_module_setup.h"
 
+#include "admin_module/additional_menu/repository/additional_menu_repository.h"
+#include "admin_module/additional_menu/state/additional_menu_provider.h"
 #include "admin_module/admin_dashboard/view/screens/admin_dashboard_screen.h"
 #include "admin_module/coupon_module/coupon_provider.h"
 #include "admin_module/coupon_module/coupon_steps.h"
@@ -123,6 +125,12 @@ void setup()
     services.registerFactory<manageoutlet::OutletInformationProvider>([] {
         getIt().get<manageoutlet::ManageOutletRepository>();
         return std::make_unique<manageoutlet::OutletInformationProvider>();
+    });
+    services.registerLazySingleton<additionalmenu::AdditionalMenuRepository>(
+        [] { return std::make_unique<additionalmenu::AdditionalMenuRepository>(getIt().get<ApiClient>()); });
+    services.registerLazySingleton<additionalmenu::AdditionalMenuProvider>([] {
+        return std::make_unique<additionalmenu::AdditionalMenuProvider>(
+            getIt().get<additionalmenu::AdditionalMenuRepository>());
     });
     services.registerLazySingleton<feedback::FeedbackProvider>(
         [] { return std::make_unique<feedback::FeedbackProvider>(); });

@@ -63,6 +63,7 @@
 #include "settings/widget_setting/widget_setting_provider.h"
 #include "settings/kds_terminal/kds_terminal_provider.h"
 #include "settings/meal_slot/meal_slot_provider.h"
+#include "admin_module/additional_menu/repository/additional_menu_repository.h"
 #include "settings/marketing/marketing_provider.h"
 #include "settings/void_reason/void_reason_provider.h"
 #include "shared/toast/custom_toast.h"
@@ -1324,6 +1325,51 @@ std::map<QString, Driver> drivers(const Json &seed)
     add("/api/UserMaster/DeleteMealSlotSettings", "settings/meal_slot",
         judged<settings::MealSlotProvider>([](auto &provider) { return provider.deleteMealSlot(QStringLiteral("3")); },
                                            byStatusOnly));
+    {
+        // The additional menus' repository throws every failure on to its state holder.
+        using additionalmenu::AdditionalMenuRepository;
+        const auto menuCall = serviceCalls<AdditionalMenuRepository>(add, "admin_module/additional_menu");
+        const auto outcomeOf = [](auto call) {
+            return [call](AdditionalMenuRepository &repository) -> QCoro::Task<Outcome> {
+                try {
+                    co_await call(repository);
+                } catch (const std::exception &) {
+                    co_return Outcome::Failed;
+                }
+                co_return Outcome::Succeeded;
+            };
+        };
+        menuCall("/api/TablorixWD/GetItemsForMenuTypeWD",
+                 outcomeOf([](AdditionalMenuRepository &r) { return r.fetchMenuItemsById(QStringLiteral("7")); }));
+        menuCall("/api/TablorixWD/GetShopMenuHeaderDetailsWD",
+                 outcomeOf([](AdditionalMenuRepository &r) { return r.fetchMenuHeader(QStringLiteral("7")); }));
+        menuCall("/api/TablorixWD/GetShopCustomMenuTimings",
+                 outcomeOf([](AdditionalMenuRepository &r) { return r.fetchMenuTimings(QStringLiteral("7")); }));
+        const additionalmenu::Json body = {{"id", "7"},
+                                           {"menu_name", "Garbled check"},
+                                           {"shop_id", "1001"},
+                                           {"menuItemList", additionalmenu::Json::array()},
+                                           {"timingList", additionalmenu::Json::array()}};
+        menuCall("/api/TablorixWD/AddShopMenuTypeWD",
+                 outcomeOf([body](AdditionalMenuRepository &r) { return r.saveMenu(body); }));
+        menuCall("/api/TablorixWD/UpdateShopMenuTypeWD",
+                 outcomeOf([body](AdditionalMenuRepository &r) { return r.updateMenu(body); }));
+        // The switch and the deletion read the status alone.
+        add("/api/TablorixWD/EnableMenuForPosOrOnline", "admin_module/additional_menu",
+            awaited<AdditionalMenuRepository>([](AdditionalMenuRepository &r) -> QCoro::Task<> {
+                try {
+                    co_await r.updateMenuStatus(7, QStringLiteral("pos"), 1);
+                } catch (const std::exception &) {
+                }
+            }));
+        add("/api/TablorixWD/DeleteShopMenuTypeWD", "admin_module/additional_menu",
+            awaited<AdditionalMenuRepository>([](AdditionalMenuRepository &r) -> QCoro::Task<> {
+                try {
+                    co_await r.deleteAdditionalMenu(QStringLiteral("8"));
+                } catch (const std::exception &) {
+                }
+            }));
+    }
     add("/api/TablorixRMS/GetItemGroupAddDealWD", "core/select_item", [](World &world) -> QCoro::Task<Outcome> {
         SelectItemRepository repository(*world.client, QStringLiteral("/api/TablorixRMS"));
         auto loading = repository.fetchMenu();

@@ -232,6 +232,7 @@ void BackendStub::registerRoutes()
     registerDiningAreaRoutes();
     registerMenuRoutes();
     registerAdditionalMenuRoutes();
+    registerAdditionalMenuAdminRoutes();
     registerShopDetailRoutes();
     registerPaymentMethodRoutes();
     registerStoreSettingRoutes();

@@ -131,7 +131,14 @@ private:
     void registerDiningAreaRoutes();   // download_routes.cpp
     void registerMenuRoutes();
     void registerAdditionalMenuRoutes();   // menu_routes.cpp
-    void registerShopDetailRoutes();       // download_routes.cpp
+    // additional_menu_routes.cpp: the back office's side of the additional menus.
+    void registerAdditionalMenuAdminRoutes();
+    // The catalogue a menu is made from: the counter's menu, and a seeded
+    // menu's own dishes.
+    nlohmann::ordered_json additionalMenuCatalogue(const nlohmann::ordered_json &menu) const;
+    // An additional menu as the counter downloads it: its chosen items at its prices.
+    nlohmann::ordered_json additionalCounterMenu(const nlohmann::ordered_json &menu) const;
+    void registerShopDetailRoutes();   // download_routes.cpp
     void registerPaymentMethodRoutes();
     void registerStoreSettingRoutes();
     // store_setting_routes.cpp

@@ -14,7 +14,8 @@ using json = nlohmann::ordered_json;
 
 json menuReply(json data)
 {
-    return {{"success", true}, {"message", "Success"}, {"data", data.dump()}};
+    // The back office reads the response code, the counter the success flag.
+    return {{"success", true}, {"response_code", "1"}, {"message", "Success"}, {"data", data.dump()}};
 }
 
 bool isSeededShopId(const json &seed, const std::string &shopId)
@@ -33,7 +34,8 @@ void BackendStub::registerAdditionalMenuRoutes()
               json entries = json::array();
               for (const json &menu : m_seed.value("additional_menus", json::array())) {
                   json entry = menu;
-                  entry.erase("menu");
+                  for (const char *kept : {"menu", "own_catalogue", "items", "timings"})
+                      entry.erase(kept);
                   entries.push_back(std::move(entry));
               }
               return stubroutes::reply(menuReply(std::move(entries)));
@@ -43,7 +45,7 @@ void BackendStub::registerAdditionalMenuRoutes()
               const std::string id = stubroutes::queryValue(request, "MenuId");
               for (const json &menu : m_seed.value("additional_menus", json::array())) {
                   if (stubroutes::text(menu.value("id", json())) == id)
-                      return stubroutes::reply(menuReply(menu.value("menu", json::object())));
+                      return stubroutes::reply(menuReply(additionalCounterMenu(menu)));
               }
               return stubroutes::reply({{"success", false}, {"message", "No menu"}, {"data", ""}});
           });
