@@ -246,8 +246,8 @@ void BackendStub::registerAdditionalMenuAdminRoutes()
               const json *menu = menuWithId(m_seed, queryValue(request, "menuId"));
               if (!menu)
                   return dataReply(json::array());
-              return dataReply(json::array({{{"id", menu->value("id", json())},
-                                             {"menu_name", menu->value("menu_name", json())}}}));
+              return dataReply(
+                  json::array({{{"id", menu->value("id", json())}, {"menu_name", menu->value("menu_name", json())}}}));
           });
     route(QStringLiteral("/api/TablorixWD/GetShopCustomMenuTimings"), QHttpServerRequest::Method::Get,
           [this](const QHttpServerRequest &request) {

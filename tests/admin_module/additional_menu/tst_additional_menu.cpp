@@ -81,8 +81,11 @@ private slots:
         QTest::addColumn<QByteArray>("row");
         QTest::addColumn<int>("forPos");
         QTest::addColumn<int>("forOnline");
-        QTest::newRow("numbers") << QByteArray("{\"id\":3,\"menu_name\":\"A\",\"for_pos\":1,\"for_online\":0}") << 1 << 0;
-        QTest::newRow("texts") << QByteArray("{\"id\":\"3\",\"menu_name\":\"A\",\"for_pos\":\"1\",\"for_online\":\"1\"}") << 1 << 1;
+        QTest::newRow("numbers") << QByteArray("{\"id\":3,\"menu_name\":\"A\",\"for_pos\":1,\"for_online\":0}") << 1
+                                 << 0;
+        QTest::newRow("texts") << QByteArray(
+            "{\"id\":\"3\",\"menu_name\":\"A\",\"for_pos\":\"1\",\"for_online\":\"1\"}")
+                               << 1 << 1;
         QTest::newRow("online missing") << QByteArray("{\"id\":3,\"menu_name\":\"A\",\"for_pos\":0}") << 0 << 0;
         QTest::newRow("unreadable") << QByteArray("{\"id\":3,\"menu_name\":\"A\",\"for_pos\":\"on\"}") << 0 << 0;
     }
@@ -102,12 +105,18 @@ private slots:
     {
         QTest::addColumn<QString>("time");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("midnight") << "00:15" << "12:15 AM";
-        QTest::newRow("noon") << "12:00" << "12:00 PM";
-        QTest::newRow("seconds") << "13:05:00" << "1:05 PM";
-        QTest::newRow("short minutes") << "7:5" << "7:05 AM";
-        QTest::newRow("already 12-hour") << "05:30 PM" << "05:30 PM";
-        QTest::newRow("no colon") << "noon" << "noon";
+        QTest::newRow("midnight") << "00:15"
+                                  << "12:15 AM";
+        QTest::newRow("noon") << "12:00"
+                              << "12:00 PM";
+        QTest::newRow("seconds") << "13:05:00"
+                                 << "1:05 PM";
+        QTest::newRow("short minutes") << "7:5"
+                                       << "7:05 AM";
+        QTest::newRow("already 12-hour") << "05:30 PM"
+                                         << "05:30 PM";
+        QTest::newRow("no colon") << "noon"
+                                  << "noon";
     }
 
     void formatsBackEndTimes()
@@ -127,16 +136,19 @@ private slots:
         AdditionalMenuRepository repository(client);
         const QString path = QStringLiteral("/api/TablorixWD/GetAllShopMenuTypeWD");
         fake.reply("GET", path,
-                   testsupport::CannedReply::json("{\"response_code\":1,\"data\":\"[{\\\"id\\\":1,\\\"menu_name\\\":\\\"A\\\"}]\"}"));
+                   testsupport::CannedReply::json(
+                       "{\"response_code\":1,\"data\":\"[{\\\"id\\\":1,\\\"menu_name\\\":\\\"A\\\"}]\"}"));
         QVERIFY(QCoro::waitFor(repository.fetchMenuList()).isEmpty());
         QCOMPARE(fake.requests().last().query.queryItemValue(QStringLiteral("ShopId")), QStringLiteral("1001"));
 
         AdditionalMenuProvider menus(repository);
         fake.reply("GET", path,
-                   testsupport::CannedReply::json("{\"response_code\":\"1\",\"data\":\"[{\\\"id\\\":1,\\\"menu_name\\\":\\\"A\\\"}]\"}"));
+                   testsupport::CannedReply::json(
+                       "{\"response_code\":\"1\",\"data\":\"[{\\\"id\\\":1,\\\"menu_name\\\":\\\"A\\\"}]\"}"));
         QCoro::waitFor(menus.fetchMenu());
         QCOMPARE(menus.menuList().size(), 1);
-        fake.reply("GET", path, testsupport::CannedReply::json("{\"response_code\":\"1\",\"data\":\"{\\\"id\\\":1}\"}"));
+        fake.reply("GET", path,
+                   testsupport::CannedReply::json("{\"response_code\":\"1\",\"data\":\"{\\\"id\\\":1}\"}"));
         QCoro::waitFor(menus.fetchMenu());
         fake.reply("GET", path, testsupport::CannedReply::json("oops", 500));
         QCoro::waitFor(menus.fetchMenu());
@@ -165,7 +177,7 @@ private slots:
         QVERIFY(pizzas);
         m_menus->toggleItem(101, pizzas->categoryId, pizzas->items);   // Margherita, one price
         m_menus->setPrice(101, QStringLiteral("7.25"));
-        m_menus->toggleItem(103, pizzas->categoryId, pizzas->items);   // Pepperoni, in sizes
+        m_menus->toggleItem(103, pizzas->categoryId, pizzas->items);         // Pepperoni, in sizes
         m_menus->toggleSize(103, 1031, pizzas->categoryId, pizzas->items);   // leaves Small out
         m_menus->setPrice(103, 1032, QStringLiteral("10"));
         QVERIFY(m_menus->isCategoryChosen(pizzas->categoryId));
@@ -285,16 +297,28 @@ private slots:
         QTest::addColumn<QString>("start");
         QTest::addColumn<QString>("end");
         QTest::addColumn<QString>("problem");
-        QTest::newRow("blank name") << "   " << "" << "" << l10n::tr("please_fill_all_required_fields");
-        QTest::newRow("start only") << "Tea" << "09:00 AM" << ""
+        QTest::newRow("blank name") << "   "
+                                    << ""
+                                    << "" << l10n::tr("please_fill_all_required_fields");
+        QTest::newRow("start only") << "Tea"
+                                    << "09:00 AM"
+                                    << ""
                                     << "Please select both Start time and End time for Wednesday";
-        QTest::newRow("ends before it starts") << "Tea" << "05:00 PM" << "09:00 AM"
+        QTest::newRow("ends before it starts") << "Tea"
+                                               << "05:00 PM"
+                                               << "09:00 AM"
                                                << "End time must be after start time for Wednesday";
-        QTest::newRow("ends as it starts") << "Tea" << "05:00 PM" << "05:00 PM"
+        QTest::newRow("ends as it starts") << "Tea"
+                                           << "05:00 PM"
+                                           << "05:00 PM"
                                            << "End time must be after start time for Wednesday";
-        QTest::newRow("seeded name in other case") << " lunch menu " << "" << ""
-                                                   << l10n::tr("this_menu_name_is_already_added");
-        QTest::newRow("fine") << "Tea" << "03:00 PM" << "05:30 PM" << "";
+        QTest::newRow("seeded name in other case") << " lunch menu "
+                                                   << ""
+                                                   << "" << l10n::tr("this_menu_name_is_already_added");
+        QTest::newRow("fine") << "Tea"
+                              << "03:00 PM"
+                              << "05:30 PM"
+                              << "";
     }
 
     void checksTheTimePage()

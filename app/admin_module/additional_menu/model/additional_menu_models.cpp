@@ -41,12 +41,12 @@ QList<T> listAt(const Json &json, const char *key)
 }
 
 constexpr std::array<std::pair<const char *, const char *>, 7> kDays = {{{"Monday", "Mon"},
-                                                                       {"Tuesday", "Tue"},
-                                                                       {"Wednesday", "Wed"},
-                                                                       {"Thursday", "Thu"},
-                                                                       {"Friday", "Fri"},
-                                                                       {"Saturday", "Sat"},
-                                                                       {"Sunday", "Sun"}}};
+                                                                         {"Tuesday", "Tue"},
+                                                                         {"Wednesday", "Wed"},
+                                                                         {"Thursday", "Thu"},
+                                                                         {"Friday", "Fri"},
+                                                                         {"Saturday", "Sat"},
+                                                                         {"Sunday", "Sun"}}};
 
 }   // namespace
 

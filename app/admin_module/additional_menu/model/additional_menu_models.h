@@ -60,7 +60,7 @@ struct AdditionalMenuItemModel {
     QString itemName;
     int isSizeAvailable = 0;   // 1: each size has its own price
     QString price;
-    QString sizeId;            // the size id of the item's single price, as received
+    QString sizeId;   // the size id of the item's single price, as received
     QList<AdditionalMenuSizeModel> sizes;
 
     static AdditionalMenuItemModel fromJson(const Json &json);
