@@ -2,6 +2,7 @@
 
 #include "admin_module/additional_menu/repository/additional_menu_repository.h"
 #include "admin_module/additional_menu/state/additional_menu_provider.h"
+#include "admin_module/additional_menu/view/additional_menu_screens.h"
 #include "admin_module/admin_dashboard/view/screens/admin_dashboard_screen.h"
 #include "admin_module/coupon_module/coupon_provider.h"
 #include "admin_module/coupon_module/coupon_steps.h"
@@ -266,6 +267,10 @@ void setup()
     });
     managemenu::setupManageMenuScreen();
     registry.provide<nav::Id::AdminDashboard>([] { return new AdminDashboardScreen; });
+    registry.provide<nav::Id::AdditionalMenu>([] {
+        return new additionalmenu::AdditionalMenuScreen(
+            {&getIt().get<additionalmenu::AdditionalMenuProvider>(), &getIt().get<menusync::MenuSyncProvider>()});
+    });
     registry.provide<nav::Id::ManageStaff>(
         [] { return new managestaff::ManageStaffScreen(getIt().get<managestaff::ManageStaffProvider>()); });
     registry.provide<nav::Id::LoadDriverStaff>(

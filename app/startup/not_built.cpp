@@ -35,7 +35,6 @@ const Missing kMissingEntries[] = {
     {Id::ThemeAndFontSettings, "theme settings"},
     {Id::SalesDashboard, "reports"},
     {Id::Expenses, "expenses"},
-    {Id::AdditionalMenu, "menu management"},
     {Id::DownloadQrCode, "QR codes"},
     {Id::ManageDeliveryZone, "delivery zones"},
     {Id::RestaurantProfile, "restaurant profile"},
