@@ -1,0 +1,126 @@
+// The additional-menu screens against the local stand-in: a lunch menu made
+// from the list through both editor pages comes back on the list switched on
+// for the counter; a price field takes no letters; Save with nothing ticked
+// is refused; the default menu's counter switch goes back when the server
+// refuses it.
+#include "admin_module/additional_menu/state/additional_menu_provider.h"
+#include "admin_module/additional_menu/repository/additional_menu_repository.h"
+#include "admin_module/additional_menu/view/additional_menu_screens.h"
+#include "backend_stub.h"
+#include "core/network/api_client.h"
+#include "ordering_module/menu/repository/menu_repository.h"
+#include "shared/controls/busy_button.h"
+#include "shared/controls/toggle_switch.h"
+#include "shared/navigation/navigator.h"
+#include "support/guarded_test_main.h"
+#include "support/settings_screen_host.h"
+#include "support/stand_in.h"
+#include "support/ui_lookups.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QTest>
+#include <QToolButton>
+
+using namespace additionalmenu;
+
+class TestAdditionalMenuScreens : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { m_host.start(); }
+
+    void init()
+    {
+        CustomToast::closeAll();
+        standin::start(m_stub, m_port);
+        if (QTest::currentTestFailed())
+            return;
+        m_client = std::make_unique<ApiClient>(standin::settingsFor(m_port));
+        m_repository = std::make_unique<AdditionalMenuRepository>(*m_client);
+        m_menus = std::make_unique<AdditionalMenuProvider>(*m_repository);
+        navigatorKey().push(new AdditionalMenuScreen({m_menus.get(), nullptr}));
+        QTRY_VERIFY(list() && list()->rowOf(7));
+    }
+
+    void cleanup()
+    {
+        m_host.clear();
+        m_menus.reset();
+        m_repository.reset();
+        m_client.reset();
+        m_stub.reset();
+    }
+
+    void aLunchMenuMadeOnTheScreensReachesTheCounter()
+    {
+        QTest::mouseClick(list()->findChild<QPushButton *>(QStringLiteral("additionalMenuAdd")), Qt::LeftButton);
+        auto *time = qobject_cast<AdditionalMenuTimePage *>(navigatorKey().current());
+        QVERIFY(time);
+        QTest::keyClicks(time->nameField(), QStringLiteral("Set Lunch"));
+        QCOMPARE(m_menus->menuName(), QStringLiteral("Set Lunch"));
+        m_menus->updateDaySelection(0, QStringLiteral("12:00 PM"), QStringLiteral("02:30 PM"), std::nullopt);
+        QCOMPARE(time->timeBox(0, 1)->text(), QStringLiteral("02:30 PM"));
+        QTest::mouseClick(time->findChild<QPushButton *>(QStringLiteral("applyToAll")), Qt::LeftButton);
+        QCOMPARE(time->timeBox(4, 0)->text(), QStringLiteral("12:00 PM"));
+
+        QTest::mouseClick(time->nextButton(), Qt::LeftButton);
+        QTRY_VERIFY(qobject_cast<AdditionalMenuSavePage *>(navigatorKey().current()));
+        auto *prices = qobject_cast<AdditionalMenuSavePage *>(navigatorKey().current());
+        QTest::mouseClick(prices->saveButton(), Qt::LeftButton);
+        QCOMPARE(testsupport::toastTexts(CustomToast::Kind::Failure),
+                 QStringList{QStringLiteral("Please select at least one category")});
+
+        auto *margherita = prices->findChild<QCheckBox *>(QStringLiteral("item_101"));
+        QVERIFY(margherita);
+        QTest::mouseClick(prices->findChild<QToolButton *>(QStringLiteral("expand_1")), Qt::LeftButton);
+        QTRY_VERIFY(margherita->isVisible());
+        margherita->click();
+        QVERIFY(prices->findChild<QCheckBox *>(QStringLiteral("category_1"))->isChecked());
+        QLineEdit *price = prices->priceField(101);
+        QVERIFY(price);
+        price->selectAll();
+        QTest::keyClicks(price, QStringLiteral("6x.5"));   // the letter is not taken
+        QCOMPARE(price->text(), QStringLiteral("6.5"));
+
+        QTest::mouseClick(prices->saveButton(), Qt::LeftButton);
+        QTRY_VERIFY(qobject_cast<AdditionalMenuScreen *>(navigatorKey().current()));
+        QTRY_VERIFY(list()->rowOf(9));
+        QVERIFY(list()->rowOf(9)->findChild<ToggleSwitch *>(QStringLiteral("counterSwitch"))->isChecked());
+
+        menu::MenuRepository counter(*m_client, nullptr);
+        bool offered = false;
+        for (const menu::MenuModel &m : QCoro::waitFor(counter.getAdditionalMenus())) {
+            if (m.menuName != QStringLiteral("Set Lunch"))
+                continue;
+            offered = true;
+            QCOMPARE(m.categoryList->front().itemListWidget->front().price, 6.5);
+        }
+        QVERIFY(offered);
+    }
+
+    void theDefaultCounterSwitchShowsWhatTheServerTook()
+    {
+        auto *counterSwitch = list()->rowOf(0)->findChild<ToggleSwitch *>(QStringLiteral("counterSwitch"));
+        QVERIFY(counterSwitch->isChecked());
+        m_stub.reset();   // the server is gone
+        counterSwitch->click();
+        QTRY_VERIFY(!testsupport::toastTexts(CustomToast::Kind::Failure).isEmpty());
+        QTRY_VERIFY(list()->rowOf(0));
+        QVERIFY(list()->rowOf(0)->findChild<ToggleSwitch *>(QStringLiteral("counterSwitch"))->isChecked());
+        QVERIFY(m_menus->shouldDisableDefault());
+    }
+
+private:
+    AdditionalMenuScreen *list() const { return qobject_cast<AdditionalMenuScreen *>(navigatorKey().current()); }
+
+    testsupport::SettingsScreenHost m_host;
+    std::unique_ptr<BackendStub> m_stub;
+    quint16 m_port = 0;
+    std::unique_ptr<ApiClient> m_client;
+    std::unique_ptr<AdditionalMenuRepository> m_repository;
+    std::unique_ptr<AdditionalMenuProvider> m_menus;
+};
+
+TABLORIX_GUARDED_TEST_MAIN(TestAdditionalMenuScreens)
+#include "tst_additional_menu_screens.moc"
