@@ -11,6 +11,7 @@
 #include "core/network/api_client.h"
 #include "core/prefs/app_pref.h"
 #include "localization/app_localizations.h"
+#include "localization/asset_loader.h"
 #include "ordering_module/menu/repository/menu_repository.h"
 #include "shared/toast/custom_toast.h"
 #include "support/fake_http_server.h"
@@ -55,6 +56,8 @@ private slots:
         QCoro::waitFor(AppPref::init());
         QCoro::waitFor(AppPref::setShopId(QStringLiteral("1001")));
         CustomToast::setHost(&m_window);
+        assets::setRoot(QStringLiteral(TABLORIX_SOURCE_DIR "/assets"));
+        QVERIFY(QCoro::waitFor(l10n::AppLocalizationsDelegate::load(l10n::Locale{QStringLiteral("en"), QString()})));
     }
 
     void init()

@@ -354,7 +354,7 @@ std::optional<QString> AdditionalMenuProvider::timePageProblem() const
     const QString unset = QString::fromLatin1(kSelectTime);
     for (const AdditionalMenuDayTimeSelectionModel &day : m_days) {
         if ((day.startTime == unset) != (day.endTime == unset))
-            return QStringLiteral("Please select both Start time and End time for ") + day.dayName;
+            return l10n::tr("select_both_times_for").arg(day.dayName);
     }
     // A window that ends before it starts would never be offered.
     for (const AdditionalMenuDayTimeSelectionModel &day : m_days) {
@@ -363,7 +363,7 @@ std::optional<QString> AdditionalMenuProvider::timePageProblem() const
         const std::optional<int> start = minutesOf12HourTime(day.startTime);
         const std::optional<int> end = minutesOf12HourTime(day.endTime);
         if (start && end && *end <= *start)
-            return QStringLiteral("End time must be after start time for ") + day.dayName;
+            return l10n::tr("end_time_after_start_for").arg(day.dayName);
     }
     if (!m_isEdit) {
         for (const AdditionalMenuListItemModel &menu : m_menuList)
@@ -378,7 +378,7 @@ std::optional<QString> AdditionalMenuProvider::priceProblem() const
     const Json entries = buildMenuItemList();
     for (const Json &entry : entries) {
         if (!isPrice(textform::text(entry, "Price")))
-            return QStringLiteral("Please enter a valid price (a number of 0 or more)");
+            return l10n::tr("enter_valid_price");
     }
     return std::nullopt;
 }
@@ -459,7 +459,7 @@ QCoro::Task<MenuSaveResult> AdditionalMenuProvider::saveMenu()
         co_await std::move(forCounter);
         auto forOnline = m_repository.updateMenuStatus(*newId, QStringLiteral("oo"), 1);
         co_await std::move(forOnline);
-        CustomToast::showCustomToast(QStringLiteral("Menu Added Successfully"));
+        CustomToast::showCustomToast(l10n::tr("menu_added_successfully"));
         result = MenuSaveResult::Saved;
     } catch (const std::exception &e) {
         logFailure("saveMenu", e);
@@ -468,11 +468,10 @@ QCoro::Task<MenuSaveResult> AdditionalMenuProvider::saveMenu()
             m_menuId = QString::number(*newId);
             m_isEdit = true;
             m_editCategories = m_allCategories;
-            CustomToast::showFailedCustomToast(
-                QStringLiteral("Menu added, but it could not be switched on. Switch it on in the menu list."));
+            CustomToast::showFailedCustomToast(l10n::tr("menu_added_not_switched_on"));
             result = MenuSaveResult::SavedNotSwitchedOn;
         } else {
-            CustomToast::showFailedCustomToast(QStringLiteral("Failed To Add Menu"));
+            CustomToast::showFailedCustomToast(l10n::tr("failed_to_add_menu"));
         }
     }
     setBusy(m_catalogueBusy, false);
@@ -490,11 +489,11 @@ QCoro::Task<MenuSaveResult> AdditionalMenuProvider::updateMenu()
     try {
         auto updating = m_repository.updateMenu(buildMenuBody());
         co_await std::move(updating);
-        CustomToast::showCustomToast(QStringLiteral("Menu Updated Successfully"));
+        CustomToast::showCustomToast(l10n::tr("menu_updated_successfully"));
         result = MenuSaveResult::Saved;
     } catch (const std::exception &e) {
         logFailure("updateMenu", e);
-        CustomToast::showFailedCustomToast(QStringLiteral("Failed To Update Menu"));
+        CustomToast::showFailedCustomToast(l10n::tr("failed_to_update_menu"));
     }
     setBusy(m_editBusy, false);
     co_return result;
@@ -533,7 +532,7 @@ QCoro::Task<bool> AdditionalMenuProvider::deleteAdditionalMenu(QString menuId)
         CustomToast::showFailedCustomToast(genericFailure());
     }
     if (deleted) {
-        CustomToast::showCustomToast(QStringLiteral("Menu Deleted Successfully"));
+        CustomToast::showCustomToast(l10n::tr("menu_deleted_successfully"));
         co_await fetchMenu();
     }
     setBusy(m_deleting, false);

@@ -534,14 +534,15 @@ void AdditionalMenuSavePage::rebuild()
         tile->setFrameShape(QFrame::StyledPanel);
         auto *tileColumn = new QVBoxLayout(tile);
         auto *head = new QHBoxLayout;
-        auto *check = new QCheckBox(category.categoryName, tile);
+        auto *check =
+            new QCheckBox(QString(category.categoryName).replace(QLatin1Char('&'), QStringLiteral("&&")), tile);
         check->setObjectName(QStringLiteral("category_%1").arg(category.categoryId));
         const int categoryId = category.categoryId;
         const QList<AdditionalMenuItemModel> items = category.items;
         connect(check, &QCheckBox::clicked, this,
                 [menus, categoryId, items] { menus->toggleCategory(categoryId, items); });
         head->addWidget(check);
-        head->addWidget(new QLabel(QStringLiteral("%1 Items").arg(items.size()), tile));
+        head->addWidget(new QLabel(l10n::tr("additional_menu_items_count").arg(items.size()), tile));
         head->addStretch(1);
         auto *expand = new QToolButton(tile);
         expand->setObjectName(QStringLiteral("expand_%1").arg(categoryId));
@@ -554,14 +555,15 @@ void AdditionalMenuSavePage::rebuild()
         connect(expand, &QToolButton::clicked, itemsBox, [itemsBox] { itemsBox->setVisible(!itemsBox->isVisible()); });
         for (const AdditionalMenuItemModel &item : items) {
             auto *line = new QHBoxLayout;
-            auto *itemCheck = new QCheckBox(item.itemName, itemsBox);
+            auto *itemCheck =
+                new QCheckBox(QString(item.itemName).replace(QLatin1Char('&'), QStringLiteral("&&")), itemsBox);
             itemCheck->setObjectName(QStringLiteral("item_%1").arg(item.itemId));
             const int itemId = item.itemId;
             connect(itemCheck, &QCheckBox::clicked, this,
                     [menus, itemId, categoryId, items] { menus->toggleItem(itemId, categoryId, items); });
             line->addWidget(itemCheck, 1);
             if (item.isSizeAvailable == 0) {
-                line->addWidget(new QLabel(QStringLiteral("Price:"), itemsBox));
+                line->addWidget(new QLabel(l10n::tr("additional_menu_price"), itemsBox));
                 line->addWidget(priceBox(itemsBox, QStringLiteral("price_%1_-1").arg(itemId),
                                          menus->itemPrice(itemId).value_or(QString()),
                                          [menus, itemId](const QString &text) { menus->setPrice(itemId, text); }));
@@ -579,7 +581,7 @@ void AdditionalMenuSavePage::rebuild()
                     menus->toggleSize(itemId, sizeId, categoryId, items);
                 });
                 sizeLine->addWidget(sizeCheck, 1);
-                sizeLine->addWidget(new QLabel(QStringLiteral("Price:"), itemsBox));
+                sizeLine->addWidget(new QLabel(l10n::tr("additional_menu_price"), itemsBox));
                 sizeLine->addWidget(
                     priceBox(itemsBox, QStringLiteral("price_%1_%2").arg(itemId).arg(sizeId),
                              menus->sizePrice(itemId, sizeId).value_or(QString()),
@@ -618,7 +620,7 @@ void AdditionalMenuSavePage::onSave()
     if (m_saving)
         return;
     if (!m_context.menus->anyCategoryChosen()) {
-        CustomToast::showFailedCustomToast(QStringLiteral("Please select at least one category"));
+        CustomToast::showFailedCustomToast(l10n::tr("please_select_at_least_one_category"));
         return;
     }
     auto run = [](QPointer<AdditionalMenuSavePage> page, MenuScreensContext context) -> QCoro::Task<> {
@@ -651,17 +653,17 @@ AdditionalMenuCancelDialog::AdditionalMenuCancelDialog(MenuScreensContext contex
     icon->setStyleSheet(QStringLiteral("color:#E53935;background:#FDECEA;border-radius:28px;font-size:28px;"));
     icon->setFixedSize(56, 56);
     column->addWidget(icon, 0, Qt::AlignHCenter);
-    auto *title = bold(QStringLiteral("Cancel changes?"), this, 18);
+    auto *title = bold(l10n::tr("cancel_changes_title"), this, 18);
     title->setAlignment(Qt::AlignCenter);
     column->addWidget(title);
-    auto *text = new QLabel(QStringLiteral("Are you sure you want to cancel?\nAll changes will be discarded."), this);
+    auto *text = new QLabel(l10n::tr("cancel_changes_message"), this);
     text->setAlignment(Qt::AlignCenter);
     column->addWidget(text);
     auto *buttons = new QHBoxLayout;
-    auto *no = new BusyButton(QStringLiteral("No"), QStringLiteral("outlined"), this);
+    auto *no = new BusyButton(l10n::tr("additional_menu_no"), QStringLiteral("outlined"), this);
     no->setObjectName(QStringLiteral("cancelNo"));
     connect(no, &QPushButton::clicked, this, &QDialog::reject);
-    auto *yes = new BusyButton(QStringLiteral("Yes"), QStringLiteral("danger"), this);
+    auto *yes = new BusyButton(l10n::tr("additional_menu_yes"), QStringLiteral("danger"), this);
     yes->setObjectName(QStringLiteral("cancelYes"));
     connect(yes, &QPushButton::clicked, this, [this, context] {
         context.menus->clearAllData();
