@@ -260,6 +260,7 @@ void BackendStub::registerRoutes()
     registerVoidReasonRoutes();
     registerKdsTerminalRoutes();
     registerMealSlotRoutes();
+    registerCouponRoutes();
     registerCourierRoutes();
     registerMarketingRoutes();
     registerTaxRoutes();
