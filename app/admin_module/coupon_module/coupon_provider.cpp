@@ -166,7 +166,7 @@ QCoro::Task<> CouponProvider::updateCouponStatus(int id, int status)
     const OperationOutcome outcome = co_await std::move(running);
     if (outcome != OperationOutcome::Succeeded || !self)
         co_return;
-    CustomToast::showCustomToast(QStringLiteral("Coupon Status Updated Successfully!"));
+    CustomToast::showCustomToast(l10n::tr("coupon_status_updated_successfully"));
     auto fetching = getCouponsByShopId();
     co_await std::move(fetching);
 }

@@ -199,8 +199,9 @@ CouponFormBody::CouponFormBody(CouponProvider &coupons, std::function<void()> cl
     auto *choices = new QGridLayout;
     choices->setSpacing(15);
     if (wide) {
+        // 300 wide, or what the method names need.
         for (QGroupBox *box : {statusBox, methodBox, applicableBox})
-            box->setFixedWidth(300);
+            box->setMinimumWidth(300);
         choices->addWidget(statusBox, 0, 0);
         choices->addWidget(methodBox, 1, 0);
         choices->addWidget(applicableBox, 0, 1, 2, 1, Qt::AlignTop);
@@ -332,7 +333,7 @@ void CouponFormBody::clearForm()
 void CouponFormBody::submit()
 {
     if (m_coupons.selectedMethods().isEmpty()) {
-        CustomToast::showFailedCustomToast(QStringLiteral("Please select at least one method"));
+        CustomToast::showFailedCustomToast(l10n::tr("please_select_at_least_one_method"));
         return;
     }
     const CouponModel coupon = m_coupons.couponFromForm(

@@ -282,8 +282,9 @@ void CouponScreen::relayout()
                                      devicePixelRatioF()));
         picture->setFixedHeight(side);
     }
-    if (narrow == m_narrow && m_view->verticalHeader()->defaultSectionSize() > 0)
+    if (narrow == m_narrow && m_laidOut)
         return;
+    m_laidOut = true;
     m_narrow = narrow;
     paintedrows::showNarrow(m_view, kParts, narrow, kCardHeight, kRowHeight);
     m_view->viewport()->update();

@@ -55,6 +55,7 @@ private:
     QStackedLayout *m_pages;
     QTableView *m_view;
     bool m_narrow = false;
+    bool m_laidOut = false;
     bool m_loaded = false;
 };
 
