@@ -2,12 +2,11 @@
 
 #include "admin_module/coupon_module/coupon_provider.h"
 #include "admin_module/coupon_module/view/coupon_form_body.h"
+#include "admin_module/coupon_module/view/coupon_screen.h"
 #include "core/di/service_registry.h"
 #include "localization/app_localizations.h"
 #include "shared/app_bars/chrome_context.h"
 #include "shared/app_bars/custom_admin_appbar.h"
-#include "shared/app_bars/custom_mobile_app_bar.h"
-#include "shared/navigation/app_registry.h"
 #include "shared/navigation/navigator.h"
 #include "shared/responsive.h"
 #include "shared/theme/app_style.h"
@@ -28,13 +27,7 @@ AddCouponScreen::AddCouponScreen(CouponProvider &coupons, QWidget *parent) : QWi
     const bool editing = coupons.isEditMode();
     const bool narrow = Responsive::isMobileWidth(Responsive::windowWidth(this));
     if (narrow) {
-        MobileAppBarOptions phone;
-        phone.title = l10n::tr(editing ? "update_coupon" : "add_coupon");
-        phone.showHelpVideo = true;
-        std::function<void(const QString &)> videoHelp;
-        if (nav::registry().offers(nav::Id::VideoHelp))
-            videoHelp = [](const QString &key) { nav::registry().callIfOffered<nav::Id::VideoHelp>(key); };
-        column->addWidget(new CustomMobileAppBar(phone, videoHelp, this));
+        column->addWidget(CouponScreen::mobileBar(l10n::tr(editing ? "update_coupon" : "add_coupon"), this));
     } else {
         ChromeContext chrome;
         if (getIt().isRegistered<ChromeContext>())

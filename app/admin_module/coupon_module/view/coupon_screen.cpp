@@ -156,18 +156,18 @@ private:
     const bool &m_narrow;
 };
 
-CustomMobileAppBar *phoneBar(QWidget *parent)
+}   // namespace
+
+CustomMobileAppBar *CouponScreen::mobileBar(const QString &title, QWidget *parent)
 {
     MobileAppBarOptions phone;
-    phone.title = l10n::tr("discount_coupon");
+    phone.title = title;
     phone.showHelpVideo = true;
     std::function<void(const QString &)> videoHelp;
     if (nav::registry().offers(nav::Id::VideoHelp))
         videoHelp = [](const QString &key) { nav::registry().callIfOffered<nav::Id::VideoHelp>(key); };
     return new CustomMobileAppBar(phone, videoHelp, parent);
 }
-
-}   // namespace
 
 CouponScreen::CouponScreen(CouponProvider &coupons, QWidget *parent) : QWidget(parent), m_coupons(coupons)
 {
@@ -181,7 +181,7 @@ CouponScreen::CouponScreen(CouponProvider &coupons, QWidget *parent) : QWidget(p
         chrome = getIt().get<ChromeContext>();
     m_adminBar = new CustomAdminAppbar(CustomAdminAppbar::CloseScreen, l10n::tr("discount_coupon"), chrome, this);
     column->addWidget(m_adminBar);
-    m_mobileBar = phoneBar(this);
+    m_mobileBar = mobileBar(l10n::tr("discount_coupon"), this);
     column->addWidget(m_mobileBar);
 
     auto *content = new QVBoxLayout;

@@ -27,6 +27,9 @@ public:
     explicit CouponScreen(CouponProvider &coupons, QWidget *parent = nullptr);
     ~CouponScreen() override;
 
+    // The phone header of the coupon pages, with its help video.
+    static CustomMobileAppBar *mobileBar(const QString &title, QWidget *parent);
+
     QPushButton *addButton() const { return m_add; }
     QTableView *view() const { return m_view; }
     // The controls of a coupon's entry, in the view's coordinates.
