@@ -8,12 +8,15 @@
 #include "admin_module/coupon_module/coupon_steps.h"
 #include "admin_module/coupon_module/data_source/coupon_local_data_source.h"
 #include "admin_module/coupon_module/repository/coupon_repository.h"
+#include "admin_module/coupon_module/view/coupon_screen.h"
 #include "admin_module/credit_module/credit_module_setup.h"
 #include "admin_module/credit_module/credit_form_setup.h"
 #include "admin_module/credit_module/area/credit_area_setup.h"
 #include "admin_module/credit_module/ledger/credit_ledger_setup.h"
 #include "admin_module/customer_details/data_source/customer_local_data_source.h"
 #include "admin_module/feedback_system/feedback_provider.h"
+#include "admin_module/free_item/controller/free_item_campaign_provider.h"
+#include "admin_module/free_item/repository/free_item_campaign_repository.h"
 #include "admin_module/manage_menu/categories/repository/manage_category_repository.h"
 #include "admin_module/manage_menu/categories/state/manage_category_provider.h"
 #include "admin_module/manage_menu/categories/view/select_category_dialog.h"
@@ -135,6 +138,13 @@ void setup()
     });
     services.registerLazySingleton<feedback::FeedbackProvider>(
         [] { return std::make_unique<feedback::FeedbackProvider>(); });
+    services.registerLazySingleton<freeitem::FreeItemCampaignRepository>(
+        [] { return std::make_unique<freeitem::FreeItemCampaignRepository>(); });
+    // The holder keeps no repository; it is resolved first all the same.
+    services.registerLazySingleton<freeitem::FreeItemCampaignProvider>([] {
+        getIt().get<freeitem::FreeItemCampaignRepository>();
+        return std::make_unique<freeitem::FreeItemCampaignProvider>();
+    });
     services.registerLazySingleton<settings::PermissionStaffSource>(
         [] { return std::make_unique<StoreStaffForPermissions>(getIt().get<managestaff::ManageStaffProvider>()); });
     // Over a box the start has opened.
@@ -275,6 +285,7 @@ void setup()
         [] { return new managestaff::ManageStaffScreen(getIt().get<managestaff::ManageStaffProvider>()); });
     registry.provide<nav::Id::LoadDriverStaff>(
         [] { getIt().get<managestaff::ManageStaffProvider>().loadDriverStaffFromHive(); });
+    registry.provide<nav::Id::Coupons>([] { return new coupon::CouponScreen(getIt().get<coupon::CouponProvider>()); });
     coupon::addCouponSteps(registry,
                            []() -> coupon::CouponProvider & { return getIt().get<coupon::CouponProvider>(); });
     managestaff::addStaffSteps(registry, []() -> managestaff::ManageStaffProvider & {

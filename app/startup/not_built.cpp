@@ -29,7 +29,6 @@ const Missing kMissingEntries[] = {
     {Id::ItemDeals, "deals"},
     {Id::CustomerManagement, "customer details"},
     {Id::SyncCustomers, "customer register"},
-    {Id::Coupons, "coupons"},
     {Id::RealTimeOfferHome, "real-time offers"},
     {Id::Customization, "customization"},
     {Id::ThemeAndFontSettings, "theme settings"},

@@ -1,7 +1,9 @@
 #include "startup/provider_manager.h"
 
 #include "ManageTable/service_management/controllers/main_page_provider.h"
+#include "admin_module/coupon_module/coupon_provider.h"
 #include "admin_module/feedback_system/feedback_provider.h"
+#include "admin_module/free_item/controller/free_item_campaign_provider.h"
 #include "admin_module/manage_outlet/manage_outlet_provider.h"
 #include "authentication/provider/login_provider.h"
 #include "authentication/provider/partner_auth_provider.h"
@@ -107,6 +109,8 @@ std::vector<ProviderEntry> ProviderManager::getProviders()
         entries.push_back(ProviderEntry::fromRegistry<UpdateProvider>());
         entries.push_back(ProviderEntry::fromRegistry<SelectItemProvider>());
         entries.push_back(ProviderEntry::fromRegistry<feedback::FeedbackProvider>());
+        entries.push_back(ProviderEntry::fromRegistry<coupon::CouponProvider>());
+        entries.push_back(ProviderEntry::fromRegistry<freeitem::FreeItemCampaignProvider>());
         entries.push_back(ProviderEntry::fromRegistry<manageoutlet::ManageOutletProvider>());
         return entries;
     } catch (const std::exception &error) {

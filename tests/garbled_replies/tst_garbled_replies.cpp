@@ -1606,6 +1606,51 @@ std::map<QString, Driver> drivers(const Json &seed)
         // A failed download answers with the stored copy of an earlier one.
         co_return Outcome::Unknown;
     });
+    // The coupon writes are read by their status alone.
+    const auto couponWrite = [&add](const char *path, std::function<QCoro::Task<>(coupon::CouponRepository &)> call) {
+        add(path, "admin_module", [call](World &world) -> QCoro::Task<Outcome> {
+            world.store->openBox(QString::fromLatin1(shop::kCouponBox));
+            coupon::CouponLocalDataSource local(
+                world.store->box<shop::CouponModel>(QString::fromLatin1(shop::kCouponBox)));
+            coupon::CouponRepository repository(*world.client, local);
+            try {
+                auto calling = call(repository);
+                co_await std::move(calling);
+            } catch (const std::exception &) {
+            }
+            co_return byStatusOnly(true);
+        });
+    };
+    const auto garbledCheck = [] {
+        coupon::CouponModel c;
+        c.shopId = QStringLiteral("1001");
+        c.type = QStringLiteral("Garbled check");
+        c.description = QStringLiteral("d");
+        c.applyOn = 4;
+        c.couponCode = QStringLiteral("GARBLED");
+        c.discountIn = 1;
+        c.discount = QStringLiteral("5");
+        c.availability = 1000;
+        c.minOrderAmount = QStringLiteral("0");
+        c.specificTo = 1;
+        c.orderMethod = QStringLiteral("1");
+        return c;
+    };
+    couponWrite("/api/tablorixwd/AddCouponWDForPos", [garbledCheck](coupon::CouponRepository &r) -> QCoro::Task<> {
+        auto adding = r.addCoupon(garbledCheck());
+        co_await std::move(adding);
+    });
+    couponWrite("/api/tablorixwd/updateCouponWDForPos", [garbledCheck](coupon::CouponRepository &r) -> QCoro::Task<> {
+        coupon::CouponModel c = garbledCheck();
+        c.id = 31;
+        c.couponCode = QStringLiteral("WELCOME10");
+        auto updating = r.updateCoupon(c);
+        co_await std::move(updating);
+    });
+    couponWrite("/api/tablorixwd/UpdateCouponStatusWD",
+                [](coupon::CouponRepository &r) -> QCoro::Task<> { co_await r.updateCouponStatus(31, 0); });
+    couponWrite("/api/tablorixwd/DeleteCouponWD",
+                [](coupon::CouponRepository &r) -> QCoro::Task<> { co_await r.deleteCoupon(32); });
     return all;
 }
 

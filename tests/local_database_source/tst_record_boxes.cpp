@@ -325,8 +325,10 @@ const std::vector<Case> &cases()
         note.field2 = true;
         note.id = 4;
         c.push_back(caseOf(T::NotificationModel, note));
-        c.push_back(caseOf<CouponModel>(T::CouponModel, coupon(1, QStringLiteral("TEN")),
-                                        [](CouponModel &r) { r.expires = QDateTime(); }));
+        // A coupon may lack an expiry: it is stored and read back without one.
+        CouponModel noExpiry = coupon(1, QStringLiteral("TEN"));
+        noExpiry.expires = QDateTime();
+        c.push_back(caseOf(T::CouponModel, noExpiry));
         c.push_back(caseOf(T::CategoryList, categoryList()));
         c.push_back(caseOf(T::ItemList, categoryList().itemList.first()));
         c.push_back(caseOf(T::ChargeModel, ChargeModel{QStringLiteral("Service"), 10, QStringLiteral("Dine In")}));
@@ -457,11 +459,10 @@ std::map<QString, Replacement> replacements()
     }
     {
         const auto download = [](QList<CouponModel> coupons) { return CouponDownload{true, std::move(coupons)}; };
-        CouponDownload bad = download({coupon(3, QStringLiteral("C")), coupon(4, QStringLiteral("D"))});
-        (*bad.coupons)[1].expires = QDateTime();
+        // Every coupon can be stored, so only a failing write is tried.
         r["coupon download"] = replacementOf<CouponModel, CouponDownload>(
             kCouponBox, storeCouponDownload, download({coupon(1, QStringLiteral("A"))}),
-            download({coupon(2, QStringLiteral("B")), coupon(3, QStringLiteral("C"))}), bad);
+            download({coupon(2, QStringLiteral("B")), coupon(3, QStringLiteral("C"))}));
     }
     {
         using L = QList<std::pair<int, ChargeModel>>;

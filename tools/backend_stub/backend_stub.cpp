@@ -261,6 +261,7 @@ void BackendStub::registerRoutes()
     registerVoidReasonRoutes();
     registerKdsTerminalRoutes();
     registerMealSlotRoutes();
+    registerCouponRoutes();
     registerCourierRoutes();
     registerMarketingRoutes();
     registerTaxRoutes();

@@ -177,6 +177,7 @@ private:
     void registerVoidReasonRoutes();      // void_reason_routes.cpp
     void registerKdsTerminalRoutes();     // kds_terminal_routes.cpp
     void registerMealSlotRoutes();        // meal_slot_routes.cpp
+    void registerCouponRoutes();          // coupon_routes.cpp
     void registerCourierRoutes();         // courier_routes.cpp
     void registerMarketingRoutes();       // marketing_routes.cpp
     void registerTaxRoutes();             // tax_routes.cpp

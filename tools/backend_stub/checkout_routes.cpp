@@ -1,6 +1,6 @@
-// What the stand-in answers at checkout: the shop's coupons and the customers'
-// claimed offers found by name or mobile (the credit accounts are in
-// credit_routes.cpp).
+// What the stand-in answers at checkout: the customers' claimed offers found
+// by name or mobile (the coupons are in coupon_routes.cpp, the credit
+// accounts in credit_routes.cpp).
 #include "backend_stub.h"
 #include "stub_route.h"
 #include "route_helpers.h"
@@ -21,17 +21,6 @@ using stubroutes::text;
 
 void BackendStub::registerCheckoutRoutes()
 {
-    // The list travels as JSON text inside the reply, as the back end sends it.
-    route(QStringLiteral("/api/tablorixwd/GetCouponByShopIDWDForPos"), QHttpServerRequest::Method::Get,
-          [this](const QHttpServerRequest &request) {
-              const std::string shopId = queryValue(request, "Shop_Id");
-              json coupons = json::array();
-              for (const json &coupon : m_seed.value("coupons", json::array()))
-                  if (text(coupon.value("shop_id", json())) == shopId)
-                      coupons.push_back(coupon);
-              return reply({{"success", true}, {"data", coupons.dump()}});
-          });
-
     route(QStringLiteral("/api/OfferMaster/SearchCustomerOffers"), QHttpServerRequest::Method::Get,
           [this](const QHttpServerRequest &request) {
               const std::string keyword = lowered(queryValue(request, "search_keyword"));

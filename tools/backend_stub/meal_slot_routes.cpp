@@ -141,10 +141,7 @@ void BackendStub::registerMealSlotRoutes()
               const std::string id = queryValue(request, "id");
               if (!findSlot(m_seed, id))
                   return refusal("no such meal slot");
-              json &kept = slotsOf(m_seed);
-              kept.erase(std::remove_if(kept.begin(), kept.end(),
-                                        [&id](const json &slot) { return text(slot.value("id", json())) == id; }),
-                         kept.end());
+              stubroutes::eraseById(slotsOf(m_seed), id);
               return accepted();
           });
 }

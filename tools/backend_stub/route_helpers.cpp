@@ -1,5 +1,7 @@
 #include "route_helpers.h"
 
+#include <algorithm>
+
 #include <QHttpServerRequest>
 #include <QUrlQuery>
 
@@ -86,6 +88,15 @@ QHttpServerResponse accepted()
 QHttpServerResponse refusal(const std::string &message)
 {
     return reply({{"success", false}, {"message", message}}, QHttpServerResponse::StatusCode::BadRequest);
+}
+
+void eraseById(nlohmann::ordered_json &list, const std::string &id)
+{
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [&id](const nlohmann::ordered_json &entry) {
+                                  return text(entry.value("id", nlohmann::ordered_json())) == id;
+                              }),
+               list.end());
 }
 
 bool isSeededShop(const nlohmann::ordered_json &seed, const std::string &shopId)

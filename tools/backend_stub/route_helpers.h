@@ -41,6 +41,8 @@ void eachCategory(nlohmann::ordered_json &categories, const std::function<void(n
 QHttpServerResponse accepted();
 // {"success": false, "message": ...}, status 400.
 QHttpServerResponse refusal(const std::string &message);
+// Takes the entries whose "id", as text, is `id` out of the array `list`.
+void eraseById(nlohmann::ordered_json &list, const std::string &id);
 // Whether `shopId` is the seeded shop's id.
 bool isSeededShop(const nlohmann::ordered_json &seed, const std::string &shopId);
 

@@ -3,7 +3,7 @@
 // fallback to that copy when a download fails.
 
 #include "admin_module/coupon_module/coupon_provider.h"
-#include "admin_module/coupon_module/data_source/coupon_local_data_source.h"
+#include "coupon_test_boxes.h"
 #include "admin_module/coupon_module/repository/coupon_repository.h"
 #include "core/network/api_client.h"
 #include "core/prefs/app_pref.h"
@@ -77,8 +77,7 @@ private:
     QTemporaryDir m_dir;
     FakeHttpServer m_server;
     std::unique_ptr<ApiClient> m_client;
-    std::unique_ptr<localdb::LocalStore> m_store;
-    std::unique_ptr<coupon::CouponLocalDataSource> m_local;
+    coupontest::Boxes m_boxes;
     std::unique_ptr<coupon::CouponRepository> m_repository;
     QDateTime m_now = QDateTime(QDate(2026, 5, 20), QTime(12, 0));
     QWidget m_window;
@@ -102,16 +101,11 @@ void TestCouponDownload::initTestCase()
 void TestCouponDownload::init()
 {
     const QString folder = m_dir.filePath(QStringLiteral("boxes%1").arg(++m_run));
-    QVERIFY(QDir().mkpath(folder));
     m_repository.reset();
-    m_local.reset();
-    m_store = std::make_unique<localdb::LocalStore>();
-    m_store->init(folder);
-    shop::registerCouponAdapters(m_store->adapters());
-    QVERIFY(m_store->openBox(QString::fromLatin1(shop::kCouponBox)).ok());
-    m_local = std::make_unique<coupon::CouponLocalDataSource>(
-        m_store->box<shop::CouponModel>(QString::fromLatin1(shop::kCouponBox)));
-    m_repository = std::make_unique<coupon::CouponRepository>(*m_client, *m_local, [this] { return m_now; });
+    m_boxes.openIn(folder);
+    if (QTest::currentTestFailed())
+        return;
+    m_repository = std::make_unique<coupon::CouponRepository>(*m_client, *m_boxes.local);
     m_server.clearRequests();
     CustomToast::closeAll();
 }
@@ -134,16 +128,19 @@ void TestCouponDownload::downloadFillsTheLocalCopy()
     QCOMPARE(coupons.at(0).specificTo, 3);   // absent: counter and online
     QCOMPARE(coupons.at(0).availability, std::optional<int>(1000));
     QCOMPARE(coupons.at(0).categoryList->first().itemList.first().itemName, QStringLiteral("Margherita"));
-    QCOMPARE(coupons.at(1).expires, m_now.addDays(730));
-    QCOMPARE(coupons.at(2).expires, m_now.addDays(730));   // unreadable
+    // No expiry, or one that does not read as a date: none is made up, so
+    // that an edit sends none back.
+    QCOMPARE(coupons.at(0).expires, QDateTime(QDate(2030, 12, 31), QTime(23, 59)));
+    QVERIFY(!coupons.at(1).expires.isValid());
+    QVERIFY(!coupons.at(2).expires.isValid());   // unreadable
     // The checkout's list: active and meant for the counter.
     QStringList codes;
-    for (const shop::CouponModel &stored : m_local->getAllCoupons())
+    for (const shop::CouponModel &stored : m_boxes.local->getAllCoupons())
         codes << stored.couponCode;
     QCOMPARE(codes, QStringList{"WELCOME10"});
-    QCOMPARE(m_store->box<shop::CouponModel>(QString::fromLatin1(shop::kCouponBox)).size(), 3);
+    QCOMPARE(m_boxes.box().size(), 3);
     // The offline copy is the record as it was read.
-    QCOMPARE(m_store->box<shop::CouponModel>(QString::fromLatin1(shop::kCouponBox)).values(), coupons);
+    QCOMPARE(m_boxes.box().values(), coupons);
 }
 
 // A reply without a count of uses keeps none, and checkout still offers the
@@ -164,8 +161,7 @@ void TestCouponDownload::countOfUses()
     QFETCH(QByteArray, count);
     QFETCH(QVariant, read);
     const QByteArray json = R"({"id":7,"couponcode":"C7","discount_in":0,"discount":"5","status":0)" + count + "}";
-    const coupon::CouponModel c =
-        coupon::CouponModel::fromJson(nlohmann::ordered_json::parse(json.toStdString()), m_now);
+    const coupon::CouponModel c = coupon::CouponModel::fromJson(nlohmann::ordered_json::parse(json.toStdString()));
     QCOMPARE(c.availability, read.isValid() ? std::optional<int>(read.toInt()) : std::nullopt);
     QTEST(c.isOfferable(m_now), "offered");
 }
@@ -193,7 +189,7 @@ void TestCouponDownload::valueKinds()
     const QByteArray json = R"({"status":0,)" + member + "}";
     bool threw = false;
     try {
-        coupon::CouponModel::fromJson(nlohmann::ordered_json::parse(json.toStdString()), m_now);
+        coupon::CouponModel::fromJson(nlohmann::ordered_json::parse(json.toStdString()));
     } catch (const std::exception &) {
         threw = true;
     }
@@ -215,7 +211,7 @@ void TestCouponDownload::emptyData()
     QCOMPARE(fetch().size(), 3);
     m_server.reply("GET", kPath, CannedReply::json(body));
     QVERIFY(fetch().isEmpty());
-    QCOMPARE(m_store->box<shop::CouponModel>(QString::fromLatin1(shop::kCouponBox)).size(), 0);
+    QCOMPARE(m_boxes.box().size(), 0);
 }
 
 void TestCouponDownload::failedDownloadFallsBack_data()
@@ -248,7 +244,7 @@ void TestCouponDownload::failedDownloadFallsBack()
     const QList<coupon::CouponModel> offline = fetch();
     QCOMPARE(offline.size(), 1);
     QCOMPARE(offline.first().couponCode, QStringLiteral("WELCOME10"));
-    QCOMPARE(m_store->box<shop::CouponModel>(QString::fromLatin1(shop::kCouponBox)).size(), 3);
+    QCOMPARE(m_boxes.box().size(), 3);
 }
 
 QTEST_MAIN(TestCouponDownload)

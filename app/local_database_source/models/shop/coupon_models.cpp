@@ -25,8 +25,6 @@ double decimalOrZero(const QString &text)
     return textform::decimalOfText(text).value_or(0.0);
 }
 
-constexpr qint64 kDefaultLifeSeconds = 63072000;
-
 }   // namespace
 
 bool CouponModel::isOfferable(const QDateTime &now) const
@@ -124,16 +122,21 @@ constexpr auto fieldsOf(Of<CategoryList>)
 constexpr auto fieldsOf(Of<CouponModel>)
 {
     using R = CouponModel;
+    // Every field is required but the expiry, which a coupon may lack.
     return table(TypeIds::CouponModel, field(0, "id", &R::id).strict(), field(1, "shop_id", &R::shopId),
                  field(2, "type", &R::type).strict(), field(3, "description", &R::description).strict(),
                  field(4, "applyon", &R::applyOn).strict(), field(5, "couponcode", &R::couponCode).strict(),
-                 field(6, "expires", &R::expires), field(7, "discount_in", &R::discountIn).strict(),
-                 field(8, "discount", &R::discount), field(9, "availability", &R::availability).strict(),
-                 field(10, "status", &R::status).strict(), field(11, "min_order_amount", &R::minOrderAmount),
-                 field(12, "auto_apply", &R::autoApply).strict(), field(13, "specific_to", &R::specificTo).strict(),
-                 field(14, "is_online", &R::isOnline).strict(), field(15, "category_list", &R::categoryList),
-                 field(16, "order_method", &R::orderMethod))
-        .required();
+                 field(6, "expires", &R::expires), field(7, "discount_in", &R::discountIn).strict().required(),
+                 field(8, "discount", &R::discount).required(),
+                 field(9, "availability", &R::availability).strict().required(),
+                 field(10, "status", &R::status).strict().required(),
+                 field(11, "min_order_amount", &R::minOrderAmount).required(),
+                 field(12, "auto_apply", &R::autoApply).strict().required(),
+                 field(13, "specific_to", &R::specificTo).strict().required(),
+                 field(14, "is_online", &R::isOnline).strict().required(),
+                 field(15, "category_list", &R::categoryList).required(),
+                 field(16, "order_method", &R::orderMethod).required())
+        .requiredBelow(6);
 }
 
 constexpr auto fieldsOf(Of<ChargeModel>)
@@ -154,20 +157,46 @@ CategoryList CategoryList::fromJson(const nlohmann::ordered_json &json)
     return recordfields::fromForm<CategoryList>(json);
 }
 
-CouponModel CouponModel::fromJson(const nlohmann::ordered_json &json, const QDateTime &now)
+CouponModel CouponModel::fromJson(const nlohmann::ordered_json &json)
 {
     if (!json.is_object())
         throw textform::MapFormError("a coupon is not a JSON object");
-    // A missing amount is none off, at any order total; a missing or
-    // unreadable expiry is two years away.
+    // A missing amount is none off, at any order total.
     CouponModel c;
     c.discount = QStringLiteral("0");
     c.minOrderAmount = QStringLiteral("0");
     if (const auto &categories = textform::at(json, "category_list"); !categories.is_null() && !categories.is_array())
         throw textform::MapFormError("\"category_list\" is not a list");
-    c.expires = now.addSecs(kDefaultLifeSeconds);
     recordfields::readForm(json, c);
     return c;
+}
+
+nlohmann::ordered_json CouponModel::toJson() const
+{
+    using Json = nlohmann::ordered_json;
+    // The local date-time without a zone; QDateTime holds milliseconds, so
+    // the fraction always has three digits.
+    const Json expiry =
+        expires.isValid()
+            ? Json(expires.toLocalTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")).toStdString())
+            : Json(nullptr);
+    return Json{{"id", id},
+                {"shop_id", shopId.toStdString()},
+                {"type", type.toStdString()},
+                {"description", description.toStdString()},
+                {"applyon", applyOn},
+                {"couponcode", couponCode.toStdString()},
+                {"expires", expiry},
+                {"discount_in", discountIn},
+                {"discount", discount.toStdString()},
+                {"availability", availability ? Json(*availability) : Json(nullptr)},
+                {"status", status},
+                {"min_order_amount", minOrderAmount.toStdString()},
+                {"auto_apply", autoApply},
+                {"specific", specificTo},
+                {"is_online", isOnline},
+                {"order_method", orderMethod.value_or(QString()).toStdString()},
+                {"items", nullptr}};
 }
 
 void registerCouponAdapters(localdb::AdapterRegistry &adapters)

@@ -48,7 +48,7 @@ struct CouponModel : localdb::ManagedObject<CouponModel> {
     QString description;
     int applyOn = 0;
     QString couponCode;
-    QDateTime expires;
+    QDateTime expires;    // invalid: the back end gave none that reads as a date
     int discountIn = 0;   // 1: percent of the item total; any other: an amount
     QString discount;
     std::optional<int> availability;   // uses left; none when the back office keeps no count
@@ -63,8 +63,12 @@ struct CouponModel : localdb::ManagedObject<CouponModel> {
     // The back end's form. Whole numbers must be JSON integers and the name,
     // description and code JSON texts, else it throws; any JSON value of the
     // other texts is taken as its text form; an absent or unreadable expiry
-    // is `now` + 730 days.
-    static CouponModel fromJson(const nlohmann::ordered_json &json, const QDateTime &now);
+    // stays invalid, so that an edit does not send back one made up here.
+    static CouponModel fromJson(const nlohmann::ordered_json &json);
+    // The body of an add or an update: the applicable-for value under
+    // "specific", the expiry as local ISO text (null when there is none),
+    // "items" always null and no categories.
+    nlohmann::ordered_json toJson() const;
 
     // The coupon rule, for checkout's list, its tiles and the discount alike.
     // A percentage of the item total only with discount_in 1.
