@@ -70,6 +70,8 @@ int main(int argc, char **argv)
     if (port == 0 || pushPort == 0 || !mainPrinter.start(QHostAddress::LocalHost, 0)
         || !terminalPrinter.start(QHostAddress::LocalHost, 0))
         return fail("the stand-ins did not start");
+    if (!serviceday::addBackOfficeCoupon(port))
+        return fail("the owner's coupon was refused");
     const QString backEnd = QStringLiteral("http://127.0.0.1:%1").arg(port);
     const QString push = QStringLiteral("ws://127.0.0.1:%1").arg(pushPort);
     const quint16 syncPort = testsupport::freeLoopbackPort();

@@ -242,6 +242,9 @@ bool TestServiceDay::startBoth()
     if (m_port == 0 || pushPort == 0 || !m_mainPrinter->start(QHostAddress::LocalHost, 0)
         || !m_terminalPrinter->start(QHostAddress::LocalHost, 0))
         return false;
+    // The owner makes a coupon in the back office before the devices sign in.
+    if (!serviceday::addBackOfficeCoupon(m_port))
+        return false;
     const QString backEnd = QStringLiteral("http://127.0.0.1:%1").arg(m_port);
     const QString push = QStringLiteral("ws://127.0.0.1:%1").arg(pushPort);
     const quint16 syncPort = testsupport::freeLoopbackPort();

@@ -9,7 +9,9 @@
 //   - Sales Tax (8 %) is added on top of the pizzas and the pizza deal;
 //     VAT (5 %) is contained in the drinks' and the mains' prices;
 //   - a dine-in order carries the 10 % service charge on its lines;
-//   - the WELCOME10 coupon takes 10 % of the lines outside the drinks;
+//   - the coupon the owner makes in the back office before the day (as the
+//     seed's WELCOME10: ten percent, from 10.00 of dishes, every method)
+//     takes 10 % of the lines outside the drinks;
 //   - a delivery may carry one of the owner's manual delivery charges (the
 //     stand-in's seed offers 2.50, 5.00 and 7.50), a flat amount without tax;
 //   - the bill's total is rounded to the cent once, at the end.
@@ -27,6 +29,9 @@ namespace serviceday {
 using jsonutil::Json;
 
 enum class Device { main, terminal };
+
+// The code of the coupon the owner makes before the day (`addBackOfficeCoupon`).
+inline const QString kBackOfficeCoupon = QStringLiteral("OWNER10");
 
 struct Line {
     int itemId = 0;
@@ -275,10 +280,10 @@ inline QList<Order> kinds()
     o.deals = {Deal{901, {101, 502, 201}, 1600, true}};
     o.payments = {{QStringLiteral("Cash"), 1000}, {QStringLiteral("Card")}};
     out << o;
-    // A delivery of a pizza and onion rings with the welcome coupon, cash.
+    // A delivery of a pizza and onion rings with the owner's coupon, cash.
     o = taken(Device::main, "delivery");
     o.lines = {pizza(102, 1100), item(502, 400)};
-    o.coupon = QStringLiteral("WELCOME10");
+    o.coupon = kBackOfficeCoupon;
     o.payments = {{QStringLiteral("Cash")}};
     out << o;
     // Olives weighed at 250 g and a scanned loaf, one off, cash.

@@ -8,6 +8,9 @@
 #include "support/service_day.h"
 
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 
 #include <functional>
 
@@ -39,6 +42,42 @@ inline Json counterPrinter(quint16 port)
                 {"bill", true},
                 {"kitchen", false},
                 {"endOfDay", false}};
+}
+
+// The owner's coupon of the day (`kBackOfficeCoupon`), made before the
+// devices sign in through the back end's route that the back-office coupon
+// form calls, with that form's keys: the till knows it only as it knows any
+// coupon made there.
+inline bool addBackOfficeCoupon(quint16 backEndPort)
+{
+    const Json coupon = {{"id", 0},
+                         {"shop_id", "1001"},
+                         {"type", "Owner"},
+                         {"description", "Ten percent off the dishes"},
+                         {"applyon", 4},
+                         {"couponcode", jsonutil::toStd(kBackOfficeCoupon)},
+                         {"expires", "2030-12-31T23:59:00.000"},
+                         {"discount_in", 1},
+                         {"discount", "10"},
+                         {"availability", 1000},
+                         {"status", 0},
+                         {"min_order_amount", "10"},
+                         {"auto_apply", 0},
+                         {"specific", 3},
+                         {"is_online", 0},
+                         {"order_method", "1, 2, 5"}};
+    QNetworkRequest request(
+        QUrl(QStringLiteral("http://127.0.0.1:%1/api/tablorixwd/AddCouponWDForPos").arg(backEndPort)));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+    QNetworkAccessManager network;
+    QNetworkReply *reply = network.post(request, QByteArray::fromStdString(coupon.dump()));
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    loop.exec();
+    reply->deleteLater();
+    const std::optional<Json> body = jsonutil::parse(reply->readAll());
+    return reply->error() == QNetworkReply::NoError && body && body->is_object()
+           && body->value("success", false) == true;
 }
 
 // Both copies started, signed in to the restaurant, each with its counter
