@@ -25,6 +25,13 @@ BusyButton::BusyButton(const QString &label, const QString &variant, QWidget *pa
     setCursor(Qt::PointingHandCursor);
 }
 
+void BusyButton::setLabel(const QString &label)
+{
+    m_label = QString(label).replace(QLatin1Char('&'), QStringLiteral("&&"));
+    if (!m_busy)
+        setText(m_label);
+}
+
 void BusyButton::setBusy(bool busy)
 {
     if (busy == m_busy)

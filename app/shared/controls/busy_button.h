@@ -16,6 +16,8 @@ public:
 
     void setBusy(bool busy);
     bool isBusy() const { return m_busy; }
+    // A label that changes with the screen's mode; shown once not busy.
+    void setLabel(const QString &label);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

@@ -1,21 +1,25 @@
 // The coupon screens against the back end's stand-in: a coupon of 10 % typed
 // into the form is what the stand-in keeps and the list shows, with amounts
 // in the shop's currency; a save the back end does not take keeps the
-// input; an edit opens filled, its code fixed.
+// input; an edit opens filled, its code fixed; a busy save or delete button
+// spins and sends nothing more.
 #include "admin_module/coupon_module/coupon_provider.h"
 #include "admin_module/coupon_module/view/add_coupon_screen.h"
 #include "admin_module/coupon_module/view/coupon_form_body.h"
 #include "admin_module/coupon_module/view/coupon_screen.h"
+#include "admin_module/coupon_module/view/delete_coupon_dialog.h"
 #include "backend_stub.h"
 #include "coupon_test_boxes.h"
 #include "admin_module/coupon_module/repository/coupon_repository.h"
 #include "support/guarded_test_main.h"
 #include "support/settings_screen_host.h"
 #include "support/stand_in.h"
+#include "shared/controls/busy_button.h"
 #include "support/ui_lookups.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -31,6 +35,14 @@ Json storedCoupon(const BackendStub &stub, const QString &code)
         if (c.value("couponcode", std::string()) == code.toStdString())
             return c;
     return nullptr;
+}
+
+int storedCount(const BackendStub &stub, const QString &code)
+{
+    int count = 0;
+    for (const Json &c : stub.seed().value("coupons", Json::array()))
+        count += c.value("couponcode", std::string()) == code.toStdString() ? 1 : 0;
+    return count;
 }
 
 }   // namespace
@@ -74,8 +86,15 @@ private slots:
         fill(form, "Ten off", "TEN10", "Ten percent off", "20", "10");
         QVERIFY(form->submitButton()->isEnabled());
         QTest::mouseClick(form->submitButton(), Qt::LeftButton);
+        // While the save runs the button spins and a second press sends nothing.
+        QVERIFY(form->submitButton()->isBusy());
+        QVERIFY(!form->submitButton()->isEnabled());
+        QTest::mouseClick(form->submitButton(), Qt::LeftButton);
         QTRY_COMPARE(testsupport::toastTexts(CustomToast::Kind::Success),
                      QStringList{QStringLiteral("Coupon added successfully")});
+        QCOMPARE(storedCount(*m_stub, QStringLiteral("TEN10")), 1);
+        QVERIFY(!form->submitButton()->isBusy());
+        QCOMPARE(form->submitButton()->text(), QStringLiteral("Add Coupon"));
         const Json kept = storedCoupon(*m_stub, QStringLiteral("TEN10"));
         QCOMPARE(kept.value("discount_in", 0), 1);
         QCOMPARE(kept.value("order_method", std::string()), std::string("1, 2"));
@@ -127,6 +146,23 @@ private slots:
         QVERIFY(form->methodBox(1)->isChecked() && form->methodBox(2)->isChecked() && form->methodBox(5)->isChecked());
         QTRY_VERIFY(form->submitButton()->isEnabled());
         QCOMPARE(form->submitButton()->text(), QStringLiteral("Update Coupon"));
+    }
+
+    void theDeleteButtonSpinsUntilTheCouponIsGone()
+    {
+        QVERIFY(!m_coupons->coupons().isEmpty());
+        const int id = m_coupons->coupons().front().id;
+        const QString code = m_coupons->coupons().front().couponCode;
+        auto *dialog = new coupon::DeleteCouponDialog(*m_coupons, id, &m_host.window());
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        QPointer<coupon::DeleteCouponDialog> shown(dialog);
+        dialog->open();
+        QTest::mouseClick(dialog->deleteButton(), Qt::LeftButton);
+        QVERIFY(dialog->deleteButton()->isBusy());
+        QVERIFY(!dialog->deleteButton()->isEnabled());
+        QTest::mouseClick(dialog->deleteButton(), Qt::LeftButton);
+        QTRY_VERIFY(!shown || !shown->isVisible());
+        QCOMPARE(storedCount(*m_stub, code), 0);
     }
 
 private:

@@ -5,6 +5,7 @@
 #include "core/utils/text_form.h"
 #include "localization/app_localizations.h"
 #include "local_database_source/models/order_method.h"
+#include "shared/controls/busy_button.h"
 #include "shared/responsive.h"
 #include "shared/theme/app_text_styles.h"
 #include "shared/theme/app_theme.h"
@@ -213,9 +214,8 @@ CouponFormBody::CouponFormBody(CouponProvider &coupons, std::function<void()> cl
     }
     form->addLayout(choices);
 
-    m_submit = new QPushButton(this);
+    m_submit = new BusyButton(QString(), QStringLiteral("primary"), this);
     m_submit->setObjectName(QStringLiteral("couponSubmitButton"));
-    m_submit->setProperty("variant", "primary");
     m_submit->setFixedHeight(50);
     form->addWidget(m_submit);
     column->addWidget(frame);
@@ -315,7 +315,8 @@ void CouponFormBody::refreshErrors()
 void CouponFormBody::refreshSubmit()
 {
     const bool busy = m_coupons.isSubmitLoading();
-    m_submit->setText(busy ? QStringLiteral("…") : l10n::tr(m_coupons.isEditMode() ? "update_coupon" : "add_coupon"));
+    m_submit->setLabel(l10n::tr(m_coupons.isEditMode() ? "update_coupon" : "add_coupon"));
+    m_submit->setBusy(busy);
     m_submit->setEnabled(m_coupons.isFormValid() && !busy);
 }
 
@@ -332,6 +333,9 @@ void CouponFormBody::clearForm()
 
 void CouponFormBody::submit()
 {
+    // One save at a time: a second press while the first runs would send the coupon twice.
+    if (m_coupons.isSubmitLoading())
+        return;
     if (m_coupons.selectedMethods().isEmpty()) {
         CustomToast::showFailedCustomToast(l10n::tr("please_select_at_least_one_method"));
         return;

@@ -4,11 +4,11 @@
 
 #include <functional>
 
+class BusyButton;
 class QButtonGroup;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
-class QPushButton;
 class QRadioButton;
 
 namespace coupon {
@@ -30,7 +30,7 @@ public:
     QLineEdit *descriptionEdit() const { return m_description; }
     QLineEdit *minimumEdit() const { return m_minimum; }
     QLineEdit *discountEdit() const { return m_discount; }
-    QPushButton *submitButton() const { return m_submit; }
+    BusyButton *submitButton() const { return m_submit; }
     QRadioButton *percentageChoice() const { return m_percentage; }
     QCheckBox *methodBox(int id) const;
 
@@ -61,7 +61,7 @@ private:
     QRadioButton *m_inactive;
     QList<std::pair<int, QRadioButton *>> m_applicable;
     QList<std::pair<int, QCheckBox *>> m_methods;
-    QPushButton *m_submit;
+    BusyButton *m_submit;
 };
 
 }   // namespace coupon

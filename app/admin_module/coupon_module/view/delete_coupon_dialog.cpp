@@ -2,11 +2,13 @@
 
 #include "admin_module/coupon_module/coupon_provider.h"
 #include "localization/app_localizations.h"
+#include "shared/controls/busy_button.h"
 #include "shared/dialogs/dialog_parts.h"
 #include "shared/theme/app_text_styles.h"
 #include "shared/theme/app_theme.h"
 
 #include <QCoro/QCoroTask>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -37,12 +39,22 @@ DeleteCouponDialog::DeleteCouponDialog(CouponProvider &coupons, int id, QWidget 
     AppTextStyles::body(16).applyTo(message);
     column->addWidget(message);
 
-    const dialogparts::AnswerButtons answers = dialogparts::addAnswerButtons(
-        this, column, l10n::tr("cancel"), l10n::tr("delete"), QStringLiteral("deleteCouponButton"), "danger");
-    m_delete = answers.accept;
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(10);
+    auto *cancel = new QPushButton(l10n::tr("cancel"), this);
+    cancel->setObjectName(QStringLiteral("cancelButton"));
+    cancel->setProperty("variant", "outlined");
+    cancel->setAutoDefault(false);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    buttons->addWidget(cancel, 1);
+    m_delete = new BusyButton(l10n::tr("delete"), QStringLiteral("danger"), this);
+    m_delete->setObjectName(QStringLiteral("deleteCouponButton"));
+    buttons->addWidget(m_delete, 1);
+    column->addLayout(buttons);
     // The delete button deletes and closes when done, not at once.
-    disconnect(m_delete, nullptr, this, nullptr);
     connect(m_delete, &QPushButton::clicked, this, [this] {
+        if (m_coupons.isDeleting())
+            return;
         QPointer<DeleteCouponDialog> self(this);
         auto deleting = m_coupons.deleteCouponCode(m_id);
         QCoro::connect(std::move(deleting), &m_coupons, [self] {
@@ -56,9 +68,7 @@ DeleteCouponDialog::DeleteCouponDialog(CouponProvider &coupons, int id, QWidget 
 
 void DeleteCouponDialog::refresh()
 {
-    const bool deleting = m_coupons.isDeleting();
-    m_delete->setEnabled(!deleting);
-    m_delete->setText(deleting ? QStringLiteral("…") : l10n::tr("delete"));
+    m_delete->setBusy(m_coupons.isDeleting());
 }
 
 }   // namespace coupon

@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-class QPushButton;
+class BusyButton;
 
 namespace coupon {
 
@@ -16,14 +16,14 @@ class DeleteCouponDialog : public QDialog {
 public:
     DeleteCouponDialog(CouponProvider &coupons, int id, QWidget *parent = nullptr);
 
-    QPushButton *deleteButton() const { return m_delete; }
+    BusyButton *deleteButton() const { return m_delete; }
 
 private:
     void refresh();
 
     CouponProvider &m_coupons;
     int m_id;
-    QPushButton *m_delete;
+    BusyButton *m_delete;
 };
 
 }   // namespace coupon
