@@ -2,7 +2,7 @@
 // from the list through both editor pages comes back on the list switched on
 // for the counter; a price field takes no letters; Save with nothing ticked
 // is refused; the default menu's counter switch goes back when the server
-// refuses it.
+// refuses it; on a narrow window every row control stays inside it.
 #include "admin_module/additional_menu/state/additional_menu_provider.h"
 #include "admin_module/additional_menu/repository/additional_menu_repository.h"
 #include "admin_module/additional_menu/view/additional_menu_screens.h"
@@ -45,6 +45,7 @@ private slots:
 
     void cleanup()
     {
+        m_host.resize(1280);
         m_host.clear();
         m_menus.reset();
         m_repository.reset();
@@ -109,6 +110,41 @@ private slots:
         QTRY_VERIFY(list()->rowOf(0));
         QVERIFY(list()->rowOf(0)->findChild<ToggleSwitch *>(QStringLiteral("counterSwitch"))->isChecked());
         QVERIFY(m_menus->shouldDisableDefault());
+    }
+
+    void aNarrowWindowCutsNoRowControlOff()
+    {
+        m_host.resize(400);
+        QTRY_VERIFY(list()->rowOf(7));
+        const auto inside = [this](const QWidget *control) {
+            const QRect onWindow(control->mapTo(&m_host.window(), QPoint(0, 0)), control->size());
+            return control->isVisible() && m_host.window().rect().contains(onWindow);
+        };
+        for (const int id : {0, 7}) {
+            QWidget *row = list()->rowOf(id);
+            QTRY_VERIFY(row);
+            QTRY_VERIFY(row->isVisible());
+            for (const QWidget *control : row->findChildren<QWidget *>())
+                QVERIFY2(inside(control),
+                         qPrintable(QStringLiteral("%1 of row %2").arg(control->objectName()).arg(id)));
+        }
+
+        QTest::mouseClick(list()->findChild<QPushButton *>(QStringLiteral("additionalMenuAdd")), Qt::LeftButton);
+        auto *time = qobject_cast<AdditionalMenuTimePage *>(navigatorKey().current());
+        QVERIFY(time);
+        QTRY_VERIFY(time->timeBox(6, 1)->isVisible());
+        QVERIFY(!time->findChild<QPushButton *>(QStringLiteral("additionalMenuCancel"))->isVisible());
+        QCOMPARE(time->nextButton()->text(), QStringLiteral("+ Add Item"));
+        for (int day = 0; day < 7; ++day) {
+            QWidget *row = time->findChild<QWidget *>(QStringLiteral("dayRow_%1").arg(day));
+            QVERIFY(row);
+            for (const QWidget *control : row->findChildren<QWidget *>()) {
+                // The page scrolls down, not across: only the width counts.
+                const QPoint at = control->mapTo(&m_host.window(), QPoint(0, 0));
+                QVERIFY2(control->isVisible() && at.x() >= 0 && at.x() + control->width() <= 400,
+                         qPrintable(control->objectName()));
+            }
+        }
     }
 
 private:

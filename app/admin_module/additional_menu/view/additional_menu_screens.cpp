@@ -34,6 +34,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace additionalmenu {
 
 namespace {
@@ -144,7 +146,7 @@ AdditionalMenuScreen::AdditionalMenuScreen(MenuScreensContext context, QWidget *
 
     auto *body = new QWidget(this);
     auto *content = new QVBoxLayout(body);
-    content->setContentsMargins(24, 16, 24, 16);
+    m_content = content;
     auto *header = new QHBoxLayout;
     header->addWidget(bold(l10n::tr("shop_menu"), body, 20));
     header->addStretch(1);
@@ -160,10 +162,13 @@ AdditionalMenuScreen::AdditionalMenuScreen(MenuScreensContext context, QWidget *
     header->addWidget(add);
     content->addLayout(header);
 
-    auto *captions = new QHBoxLayout;
+    // The column titles belong to the wide rows only.
+    m_captions = new QWidget(body);
+    auto *captions = new QHBoxLayout(m_captions);
+    captions->setContentsMargins(0, 0, 0, 0);
     for (const char *key : {"menu_name", "edit_menu", "available_for", "delete_menu"})
-        captions->addWidget(bold(l10n::tr(key), body, 14), 1);
-    content->addLayout(captions);
+        captions->addWidget(bold(l10n::tr(key), m_captions, 14), 1);
+    content->addWidget(m_captions);
 
     m_pages = new QStackedWidget(body);
     m_pages->addWidget(commonLoader(m_pages));
@@ -176,6 +181,7 @@ AdditionalMenuScreen::AdditionalMenuScreen(MenuScreensContext context, QWidget *
     column->addWidget(body, 1);
 
     connect(m_context.menus, &AdditionalMenuProvider::changed, this, &AdditionalMenuScreen::rebuild);
+    applyWidth();
     rebuild();
     QTimer::singleShot(0, this, [this] {
         auto loading = std::make_shared<bool>(true);
@@ -190,6 +196,24 @@ AdditionalMenuScreen::AdditionalMenuScreen(MenuScreensContext context, QWidget *
 QWidget *AdditionalMenuScreen::rowOf(int menuId) const
 {
     return findChild<QWidget *>(QStringLiteral("additionalMenuRow_%1").arg(menuId));
+}
+
+void AdditionalMenuScreen::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (Responsive::isMobile(this) != m_narrow) {
+        applyWidth();
+        m_built = false;   // the rows take the other layout
+        rebuild();
+    }
+}
+
+void AdditionalMenuScreen::applyWidth()
+{
+    m_narrow = Responsive::isMobile(this);
+    m_captions->setVisible(!m_narrow);
+    const int side = m_narrow ? 12 : 24;
+    m_content->setContentsMargins(side, 16, side, 16);
 }
 
 void AdditionalMenuScreen::rebuild()
@@ -218,11 +242,14 @@ QWidget *AdditionalMenuScreen::makeRow(int id, const QString &name, bool online,
     auto *row = new QFrame;
     row->setObjectName(QStringLiteral("additionalMenuRow_%1").arg(id));
     row->setFrameShape(QFrame::StyledPanel);
-    auto *line = new QHBoxLayout(row);
     auto *label = new QLabel(name, row);
     label->setObjectName(QStringLiteral("menuName"));
     label->setWordWrap(true);
-    line->addWidget(label, 1);
+    if (m_narrow) {
+        // A long name wraps within the row instead of widening it.
+        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        label->setMaximumHeight(2 * label->fontMetrics().lineSpacing() + 2);
+    }
 
     auto *edit = new QToolButton(row);
     edit->setObjectName(QStringLiteral("editMenu"));
@@ -239,7 +266,6 @@ QWidget *AdditionalMenuScreen::makeRow(int id, const QString &name, bool online,
         m_context.menus->setIsEdit(true);
         navigatorKey().push(new AdditionalMenuTimePage(m_context));
     });
-    line->addWidget(edit, 1, Qt::AlignLeft);
 
     auto *switches = new QHBoxLayout;
     const auto addSwitch = [&](const char *key, const char *objectName, bool on, const QString &type, bool enabled) {
@@ -254,20 +280,41 @@ QWidget *AdditionalMenuScreen::makeRow(int id, const QString &name, bool online,
             switchMenu(id, type, value);
         });
         switches->addWidget(toggle);
+        if (m_narrow)
+            switches->addSpacing(16);
     };
     addSwitch("additional_menu_online", "onlineSwitch", online, QStringLiteral("oo"), !isDefault);
     addSwitch("additional_menu_counter", "counterSwitch", counter, QStringLiteral("pos"), true);
-    line->addLayout(switches, 1);
 
-    if (isDefault) {
-        line->addStretch(1);
-    } else {
-        auto *remove = new QToolButton(row);
+    QToolButton *remove = nullptr;
+    if (!isDefault) {
+        remove = new QToolButton(row);
         remove->setObjectName(QStringLiteral("deleteMenu"));
         remove->setText(QStringLiteral("🗑"));
         connect(remove, &QToolButton::clicked, this, [this, id] { confirmDelete(id); });
-        line->addWidget(remove, 1, Qt::AlignLeft);
     }
+
+    if (m_narrow) {
+        // Narrow: the name with edit and delete at its right, the switches below.
+        auto *lines = new QVBoxLayout(row);
+        auto *top = new QHBoxLayout;
+        top->addWidget(label, 1);
+        top->addWidget(edit);
+        if (remove)
+            top->addWidget(remove);
+        lines->addLayout(top);
+        switches->addStretch(1);
+        lines->addLayout(switches);
+        return row;
+    }
+    auto *line = new QHBoxLayout(row);
+    line->addWidget(label, 1);
+    line->addWidget(edit, 1, Qt::AlignLeft);
+    line->addLayout(switches, 1);
+    if (remove)
+        line->addWidget(remove, 1, Qt::AlignLeft);
+    else
+        line->addStretch(1);
     return row;
 }
 
@@ -312,16 +359,16 @@ AdditionalMenuTimePage::AdditionalMenuTimePage(MenuScreensContext context, QWidg
     stack->addWidget(m_loader);
     m_form = new QWidget(stack);
     auto *form = new QVBoxLayout(m_form);
-    form->setContentsMargins(24, 16, 24, 16);
+    m_formLayout = form;
     form->setSpacing(12);
 
     auto *title = new QHBoxLayout;
     title->addWidget(bold(l10n::tr("menu_information"), m_form, 20));
     title->addStretch(1);
-    auto *cancel = new BusyButton(l10n::tr("cancel"), QStringLiteral("outlined"), m_form);
-    cancel->setObjectName(QStringLiteral("additionalMenuCancel"));
-    connect(cancel, &QPushButton::clicked, this, [this] { AdditionalMenuCancelDialog::show(m_context, this); });
-    title->addWidget(cancel);
+    m_cancel = new BusyButton(l10n::tr("cancel"), QStringLiteral("outlined"), m_form);
+    m_cancel->setObjectName(QStringLiteral("additionalMenuCancel"));
+    connect(m_cancel, &QPushButton::clicked, this, [this] { AdditionalMenuCancelDialog::show(m_context, this); });
+    title->addWidget(m_cancel);
     m_next = new BusyButton(l10n::tr("next"), QStringLiteral("primary"), m_form);
     m_next->setObjectName(QStringLiteral("additionalMenuNext"));
     connect(m_next, &QPushButton::clicked, this, &AdditionalMenuTimePage::onNext);
@@ -332,39 +379,34 @@ AdditionalMenuTimePage::AdditionalMenuTimePage(MenuScreensContext context, QWidg
     m_name = new QLineEdit(menus.menuName(), m_form);
     m_name->setObjectName(QStringLiteral("menuNameField"));
     m_name->setPlaceholderText(l10n::tr("breakfast_lunch_dinner"));
-    m_name->setMaximumWidth(420);
     connect(m_name, &QLineEdit::textChanged, this, [this](const QString &text) { m_context.menus->setMenuName(text); });
     form->addWidget(m_name);
 
-    auto *timeTitle = new QHBoxLayout;
-    timeTitle->addWidget(bold(l10n::tr("menu_display_time"), m_form, 14));
-    auto *apply = new QPushButton(l10n::tr("apply_to_all"), m_form);
-    apply->setObjectName(QStringLiteral("applyToAll"));
-    connect(apply, &QPushButton::clicked, this, [this] { m_context.menus->applyToAll(); });
-    timeTitle->addSpacing(24);
-    timeTitle->addWidget(apply);
-    timeTitle->addStretch(1);
-    form->addLayout(timeTitle);
+    m_timeTitle = new QWidget(m_form);
+    m_timeLabel = bold(l10n::tr("menu_display_time"), m_timeTitle, 14);
+    m_applyToAll = new QPushButton(l10n::tr("apply_to_all"), m_timeTitle);
+    m_applyToAll->setObjectName(QStringLiteral("applyToAll"));
+    connect(m_applyToAll, &QPushButton::clicked, this, [this] { m_context.menus->applyToAll(); });
+    form->addWidget(m_timeTitle);
 
     for (int day = 0; day < 7; ++day) {
-        auto *row = new QHBoxLayout;
-        auto *name = new QLabel(menus.dayRows()[day].dayName, m_form);
+        auto *row = new QWidget(m_form);
+        row->setObjectName(QStringLiteral("dayRow_%1").arg(day));
+        m_dayRows.append(row);
+        auto *name = new QLabel(menus.dayRows()[day].dayName, row);
         name->setMinimumWidth(110);
-        row->addWidget(name, 2);
+        m_dayNames.append(name);
+        m_dayTo.append(new QLabel(l10n::tr("to"), row));
         for (int which = 0; which < 2; ++which) {
-            auto *box = new QPushButton(m_form);
+            auto *box = new QPushButton(row);
             box->setObjectName(QStringLiteral("timeBox_%1_%2").arg(day).arg(which));
             box->setMinimumHeight(50);
+            box->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
             connect(box, &QPushButton::clicked, this, [this, day, which] { pickTime(day, which == 0); });
             m_times.append(box);
-            row->addWidget(box, 4);
-            if (which == 0)
-                row->addWidget(new QLabel(l10n::tr("to"), m_form), 1, Qt::AlignCenter);
         }
         for (const char *option : {kClosed, kAllDay}) {
-            auto *radio = new QPushButton(QString::fromUtf8(option == kClosed ? "○ " : "○ ")
-                                              + l10n::tr(option == kClosed ? "close" : "24_hrs"),
-                                          m_form);
+            auto *radio = new QPushButton(QStringLiteral("○ ") + l10n::tr(option == kClosed ? "close" : "24_hrs"), row);
             radio->setObjectName(QStringLiteral("dayOption_%1_%2").arg(day).arg(QString::fromLatin1(option)));
             radio->setCheckable(true);
             radio->setFlat(true);
@@ -372,9 +414,8 @@ AdditionalMenuTimePage::AdditionalMenuTimePage(MenuScreensContext context, QWidg
                 m_context.menus->updateDaySelection(day, std::nullopt, std::nullopt, QString::fromLatin1(option));
             });
             m_options.append(radio);
-            row->addWidget(radio, 2);
         }
-        form->addLayout(row);
+        form->addWidget(row);
     }
     form->addStretch(1);
     stack->addWidget(scrolling(m_form, stack));
@@ -388,6 +429,7 @@ AdditionalMenuTimePage::AdditionalMenuTimePage(MenuScreensContext context, QWidg
             m_context.menus->isEdit() && (m_context.menus->isNameLoading() || m_context.menus->isTimingLoading());
         stack->setCurrentIndex(loading ? 0 : 1);
     });
+    arrange(Responsive::isMobile(this));
     refreshDays();
     refreshBusy();
     QTimer::singleShot(0, this, [this] {
@@ -403,6 +445,81 @@ AdditionalMenuTimePage::AdditionalMenuTimePage(MenuScreensContext context, QWidg
         };
         QCoro::connect(load(this, m_context.menus, *m_context.menus->menuId()), this, [] {});
     });
+}
+
+void AdditionalMenuTimePage::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    arrange(Responsive::isMobile(this));
+}
+
+void AdditionalMenuTimePage::arrange(bool narrow)
+{
+    const int windowWidth = window()->width();
+    m_name->setMaximumWidth(narrow ? QWIDGETSIZE_MAX : std::max(200, windowWidth * 35 / 100));
+    for (QPushButton *box : std::as_const(m_times))
+        box->setMaximumWidth(narrow ? std::max(120, windowWidth * 40 / 100) : QWIDGETSIZE_MAX);
+    if (m_arranged && *m_arranged == narrow)
+        return;
+    m_arranged = narrow;
+    const int side = narrow ? 12 : 24;
+    m_formLayout->setContentsMargins(side, 16, side, 16);
+    m_cancel->setVisible(!narrow);
+    m_next->setLabel(narrow ? QStringLiteral("+ ") + l10n::tr("add_item") : l10n::tr("next"));
+
+    delete m_timeTitle->layout();
+    auto *timeTitle = new QHBoxLayout(m_timeTitle);
+    timeTitle->setContentsMargins(0, 0, 0, 0);
+    timeTitle->addWidget(m_timeLabel);
+    if (narrow) {
+        timeTitle->addStretch(1);
+        timeTitle->addWidget(m_applyToAll);
+    } else {
+        timeTitle->addSpacing(24);
+        timeTitle->addWidget(m_applyToAll);
+        timeTitle->addStretch(1);
+    }
+
+    for (int day = 0; day < m_dayRows.size(); ++day) {
+        QWidget *row = m_dayRows[day];
+        QPushButton *start = m_times[day * 2];
+        QPushButton *end = m_times[day * 2 + 1];
+        QPushButton *close = m_options[day * 2];
+        QPushButton *allDay = m_options[day * 2 + 1];
+        delete row->layout();
+        if (narrow) {
+            // Two lines: the day with its options, then the two times centred.
+            auto *lines = new QVBoxLayout(row);
+            lines->setContentsMargins(0, 0, 0, 0);
+            auto *top = new QHBoxLayout;
+            top->addWidget(m_dayNames[day], 1);
+            top->addWidget(close);
+            top->addWidget(allDay);
+            lines->addLayout(top);
+            auto *times = new QHBoxLayout;
+            times->addStretch(1);
+            times->addWidget(start, 4);
+            times->addWidget(m_dayTo[day], 0, Qt::AlignCenter);
+            times->addWidget(end, 4);
+            times->addStretch(1);
+            lines->addLayout(times);
+        } else {
+            auto *line = new QHBoxLayout(row);
+            line->setContentsMargins(0, 0, 0, 0);
+            line->addWidget(m_dayNames[day], 2);
+            line->addWidget(start, 4);
+            line->addWidget(m_dayTo[day], 1, Qt::AlignCenter);
+            line->addWidget(end, 4);
+            line->addWidget(close, 2);
+            line->addWidget(allDay, 2);
+        }
+    }
+    // Lay the new rows out now, not on the next turn of the event loop: a
+    // press that comes first must find each control where it is drawn.
+    m_timeTitle->layout()->activate();
+    for (QWidget *row : std::as_const(m_dayRows))
+        row->layout()->activate();
+    m_formLayout->activate();
 }
 
 void AdditionalMenuTimePage::refreshDays()

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <chrono>
+#include <optional>
 
 class BusyButton;
 class QLabel;
@@ -40,7 +41,11 @@ public:
     // The row of a menu (id 0: the default menu), for tests.
     QWidget *rowOf(int menuId) const;
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
+    void applyWidth();
     void rebuild();
     QWidget *makeRow(int id, const QString &name, bool online, bool counter, bool isDefault);
     void switchMenu(int id, const QString &type, bool on);
@@ -48,7 +53,10 @@ private:
 
     MenuScreensContext m_context;
     QStackedWidget *m_pages = nullptr;
+    QVBoxLayout *m_content = nullptr;
+    QWidget *m_captions = nullptr;
     QVBoxLayout *m_rows = nullptr;
+    bool m_narrow = false;
     QList<AdditionalMenuListItemModel> m_shown;
     bool m_shownDefault = true;
     bool m_built = false;
@@ -66,7 +74,12 @@ public:
     // The start (0) or end (1) time box of a day (0 Monday .. 6 Sunday).
     QPushButton *timeBox(int day, int which) const { return m_times.value(day * 2 + which); }
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
+    // Lays out the title row, the name field and the day rows for the width.
+    void arrange(bool narrow);
     void refreshDays();
     void refreshBusy();
     void pickTime(int day, bool start);
@@ -75,8 +88,17 @@ private:
     MenuScreensContext m_context;
     QLineEdit *m_name = nullptr;
     BusyButton *m_next = nullptr;
+    BusyButton *m_cancel = nullptr;
     QWidget *m_loader = nullptr;
     QWidget *m_form = nullptr;
+    QVBoxLayout *m_formLayout = nullptr;
+    QWidget *m_timeTitle = nullptr;
+    QLabel *m_timeLabel = nullptr;
+    QPushButton *m_applyToAll = nullptr;
+    std::optional<bool> m_arranged;
+    QList<QWidget *> m_dayRows;
+    QList<QLabel *> m_dayNames;
+    QList<QLabel *> m_dayTo;
     QList<QPushButton *> m_times;
     QList<QPushButton *> m_options;   // per day: close, 24 hrs
 };
