@@ -18,6 +18,7 @@
 #include "support/ui_lookups.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <QToolButton>
@@ -115,15 +116,23 @@ private slots:
     void aNarrowWindowCutsNoRowControlOff()
     {
         m_host.resize(400);
-        QTRY_VERIFY(list()->rowOf(7));
+        // Narrow rows take two lines: the switches sit below the name.
+        const auto twoLines = [this] {
+            const QWidget *menu = list()->rowOf(7);
+            if (!menu)
+                return false;
+            const auto *name = menu->findChild<QLabel *>(QStringLiteral("menuName"));
+            const auto *counter = menu->findChild<ToggleSwitch *>(QStringLiteral("counterSwitch"));
+            return name->height() > 0 && counter->y() > name->geometry().bottom();
+        };
+        QTRY_VERIFY(twoLines());
         const auto inside = [this](const QWidget *control) {
             const QRect onWindow(control->mapTo(&m_host.window(), QPoint(0, 0)), control->size());
             return control->isVisible() && m_host.window().rect().contains(onWindow);
         };
         for (const int id : {0, 7}) {
             QWidget *row = list()->rowOf(id);
-            QTRY_VERIFY(row);
-            QTRY_VERIFY(row->isVisible());
+            QVERIFY(row && row->isVisible());
             for (const QWidget *control : row->findChildren<QWidget *>())
                 QVERIFY2(inside(control),
                          qPrintable(QStringLiteral("%1 of row %2").arg(control->objectName()).arg(id)));
