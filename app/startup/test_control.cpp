@@ -1,7 +1,8 @@
 // Each command makes the calls that the screens make for the same action:
 // the landing page's demo login, the local server screen's role, start,
 // stop and "Sync now", an order of a method with items scanned, tapped,
-// weighed and deals built, placed from the cart; the settle screen's
+// weighed and deals built, placed from the cart; the menu chooser's switch
+// to another of the cached menus; the settle screen's
 // payments, discount and coupon; the order board's ticket deletion; the
 // past order's void and refund; the opening balance and the end of day;
 // the online desk's accept and decline; the reports' figures of the day.
@@ -275,6 +276,7 @@ private:
             {"goAway", [](Channel &c, Json) { return c.syncStep(engine().stopServer()); }},
             {"comeBack", [](Channel &c, Json) { return c.syncStep(engine().startServer()); }},
             {"syncNow", [](Channel &c, Json) { return c.syncStep(engine().processPendingEvents()); }},
+            {"chooseMenu", [](Channel &c, Json r) { return answered(c.chooseMenu(r)); }},
             {"placeOrder", [](Channel &c, Json r) { return c.placeOrder(std::move(r)); }},
             {"settleOrder", [](Channel &c, Json r) { return c.settleOrder(std::move(r)); }},
             {"deleteOrder", [](Channel &c, Json r) { return c.deleteOrder(std::move(r)); }},
@@ -531,6 +533,29 @@ private:
                                        {});
         if (cart.dealCartItems().size() != before + 1)
             throw std::runtime_error("the deal did not go into the cart");
+    }
+
+    // The ordering screen's menu chooser: the cached menu named "menu"
+    // shown, as picking it there shows it. The reply names the menu shown.
+    Json chooseMenu(const Json &request) const
+    {
+        requireOrderingStarted();
+        menu::MenuProvider &menus = getIt().get<menu::MenuProvider>();
+        const QString name = textform::text(request, "menu");
+        QStringList offered;
+        std::optional<menu::MenuModel> chosen;
+        for (const menu::MenuModel &each : menus.storedMenus()) {
+            offered << each.menuName.value_or(QString());
+            if (!chosen && offered.last() == name)
+                chosen = each;
+        }
+        if (!chosen)
+            throw std::runtime_error("the menu chooser offers no menu \"" + name.toStdString()
+                                     + "\" (offered: " + offered.join(QStringLiteral(", ")).toStdString() + ")");
+        menus.switchMenu(*chosen);
+        if (menus.hasError() || menus.selectedMenuName() != name)
+            throw std::runtime_error("the menu \"" + name.toStdString() + "\" was not shown");
+        return Json{{"menu", jsonutil::toStd(menus.selectedMenuName())}};
     }
 
     // An order of a method ("takeAway", "dineIn" on a "table", "delivery"

@@ -3,7 +3,8 @@
 // stand-in. An opening balance; thirty orders of every kind on both devices
 // (take away, dine in on tables, delivery; cash, card, split; a discount, a
 // coupon, the service charge, the owner's manual delivery charge, deals, a
-// weighed line); the terminal cut off
+// weighed line, a sale from the owner's additional Lunch menu at its own
+// prices); the terminal cut off
 // for a stretch; web orders accepted and declined; a void and a refund; the
 // end of day with the counted drawer; then the day's reports. Both devices
 // are signed in to the restaurant with a counter printer set up; each bill
@@ -242,8 +243,9 @@ bool TestServiceDay::startBoth()
     if (m_port == 0 || pushPort == 0 || !m_mainPrinter->start(QHostAddress::LocalHost, 0)
         || !m_terminalPrinter->start(QHostAddress::LocalHost, 0))
         return false;
-    // The owner makes a coupon in the back office before the devices sign in.
-    if (!serviceday::addBackOfficeCoupon(m_port))
+    // The owner makes a coupon and a Lunch menu in the back office before
+    // the devices sign in.
+    if (!serviceday::addBackOfficeCoupon(m_port) || !serviceday::addBackOfficeLunchMenu(m_port))
         return false;
     const QString backEnd = QStringLiteral("http://127.0.0.1:%1").arg(m_port);
     const QString push = QStringLiteral("ws://127.0.0.1:%1").arg(pushPort);
@@ -331,6 +333,14 @@ void TestServiceDay::aDayOfService()
             wrong << QStringLiteral("%1 settled %2, expected %3")
                          .arg(one.orderId, money(one.settledCents), money(expected));
     }
+    // The Lunch menu's sales were placed at its prices, not at the list prices.
+    const qsizetype lunches = std::count_if(taken.cbegin(), taken.cend(),
+                                            [](const Taken &one) { return one.order->menu == serviceday::kLunchMenu; });
+    QVERIFY(lunches > 0);
+    for (const Taken &one : std::as_const(taken))
+        if (one.order->menu == serviceday::kLunchMenu && one.placedCents != one.order->totalCents())
+            wrong << QStringLiteral("%1 from the Lunch menu placed at %2, expected %3")
+                         .arg(one.orderId, money(one.placedCents), money(one.order->totalCents()));
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u'\n')));
 
     // A void and a refund on the main device.

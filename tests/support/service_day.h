@@ -12,6 +12,8 @@
 //   - the coupon the owner makes in the back office before the day (as the
 //     seed's WELCOME10: ten percent, from 10.00 of dishes, every method)
 //     takes 10 % of the lines outside the drinks;
+//   - an order taken from the owner's additional Lunch menu (made in the
+//     back office before the day) is priced at that menu's own prices;
 //   - a delivery may carry one of the owner's manual delivery charges (the
 //     stand-in's seed offers 2.50, 5.00 and 7.50), a flat amount without tax;
 //   - the bill's total is rounded to the cent once, at the end.
@@ -32,6 +34,20 @@ enum class Device { main, terminal };
 
 // The code of the coupon the owner makes before the day (`addBackOfficeCoupon`).
 inline const QString kBackOfficeCoupon = QStringLiteral("OWNER10");
+
+// The counter's name of its main menu.
+inline const QString kMainMenu = QStringLiteral("Main Menu");
+
+// The additional menu the owner makes before the day
+// (`addBackOfficeLunchMenu`): two dishes at prices of its own, below their
+// list prices (9.50 and 8.50).
+inline const QString kLunchMenu = QStringLiteral("Lunch");
+struct LunchDish {
+    int categoryId = 0;
+    int itemId = 0;
+    qint64 cents = 0;
+};
+inline const QList<LunchDish> kLunchDishes = {{1, 101, 800}, {8, 801, 700}};
 
 struct Line {
     int itemId = 0;
@@ -68,6 +84,7 @@ struct Order {
     QString coupon;
     qint64 deliveryChargeCents = 0;   // one of the owner's manual delivery charges
     QList<Payment> payments;          // one: the whole bill; more: a split
+    QString menu;                     // the menu the counter switches to for it; empty: the main menu
 
     // The money, by the rules above.
     double lineSum() const
@@ -251,7 +268,7 @@ inline Order taken(Device device, const char *method, const char *table = "")
     return order;
 }
 
-// Ten kinds of order, each taken again and again through the day.
+// Eleven kinds of order, each taken again and again through the day.
 inline QList<Order> kinds()
 {
     QList<Order> out;
@@ -315,6 +332,13 @@ inline QList<Order> kinds()
     o = taken(Device::terminal, "delivery");
     o.lines = {mainDish(item(405, 1100)), scanned("2000000050704", 550)};
     o.deliveryChargeCents = 500;
+    o.payments = {{QStringLiteral("Card")}};
+    out << o;
+    // A Margherita and a Caesar salad from the Lunch menu at its prices, card.
+    o = taken(Device::main, "takeAway");
+    o.menu = kLunchMenu;
+    o.lines = {pizza(kLunchDishes.at(0).itemId, kLunchDishes.at(0).cents),
+               item(kLunchDishes.at(1).itemId, kLunchDishes.at(1).cents)};
     o.payments = {{QStringLiteral("Card")}};
     out << o;
     return out;

@@ -44,6 +44,31 @@ inline Json counterPrinter(quint16 port)
                 {"endOfDay", false}};
 }
 
+// A back-office call to the back end's stand-in, as the back-office screens
+// make it: a POST of `body` as JSON, or a GET without one. The reply's
+// JSON, or none when the call failed or the reply is no JSON object.
+inline std::optional<Json> backOfficeCall(quint16 backEndPort, const QString &pathAndQuery,
+                                          const std::optional<Json> &body = std::nullopt)
+{
+    QNetworkRequest request(QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(backEndPort).arg(pathAndQuery)));
+    QNetworkAccessManager network;
+    QNetworkReply *reply = nullptr;
+    if (body) {
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+        reply = network.post(request, QByteArray::fromStdString(body->dump()));
+    } else {
+        reply = network.get(request);
+    }
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    loop.exec();
+    reply->deleteLater();
+    std::optional<Json> answer = jsonutil::parse(reply->readAll());
+    if (reply->error() != QNetworkReply::NoError || !answer || !answer->is_object())
+        return std::nullopt;
+    return answer;
+}
+
 // The owner's coupon of the day (`kBackOfficeCoupon`), made before the
 // devices sign in through the back end's route that the back-office coupon
 // form calls, with that form's keys: the till knows it only as it knows any
@@ -66,18 +91,63 @@ inline bool addBackOfficeCoupon(quint16 backEndPort)
                          {"specific", 3},
                          {"is_online", 0},
                          {"order_method", "1, 2, 5"}};
-    QNetworkRequest request(
-        QUrl(QStringLiteral("http://127.0.0.1:%1/api/tablorixwd/AddCouponWDForPos").arg(backEndPort)));
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
-    QNetworkAccessManager network;
-    QNetworkReply *reply = network.post(request, QByteArray::fromStdString(coupon.dump()));
-    QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    loop.exec();
-    reply->deleteLater();
-    const std::optional<Json> body = jsonutil::parse(reply->readAll());
-    return reply->error() == QNetworkReply::NoError && body && body->is_object()
-           && body->value("success", false) == true;
+    const std::optional<Json> body =
+        backOfficeCall(backEndPort, QStringLiteral("/api/tablorixwd/AddCouponWDForPos"), coupon);
+    return body && body->value("success", false) == true;
+}
+
+// The owner's additional menu of the day (`kLunchMenu`), made before the
+// devices sign in as the additional-menu editor makes it: its two dishes at
+// its own prices, its hours (weekday lunchtimes, closed at the weekend),
+// saved, then switched on for the counter and for online ordering. The
+// counter offers a menu switched on for it at any hour, so the day does not
+// hang on the clock.
+inline bool addBackOfficeLunchMenu(quint16 backEndPort)
+{
+    const QString shop = QStringLiteral("1001");
+    Json items = Json::array();
+    for (const LunchDish &dish : kLunchDishes) {
+        const std::string price = jsonutil::toStd(QString::number(double(dish.cents) / 100, 'f', 2));
+        items.push_back({{"shop_id", jsonutil::toStd(shop)},
+                         {"menu_id", "0"},
+                         {"category_id", std::to_string(dish.categoryId)},
+                         {"item_id", std::to_string(dish.itemId)},
+                         {"size_id", ""},
+                         {"Price", price},
+                         {"TotalPrice", price},
+                         {"itemTaxList", ""}});
+    }
+    Json timings = Json::array();
+    for (const char *day : {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"}) {
+        const bool weekend = QByteArray(day) == "Sat" || QByteArray(day) == "Sun";
+        timings.push_back({{"shop_id", jsonutil::toStd(shop)},
+                           {"menu_id", 0},
+                           {"days_name", day},
+                           {"open_time", weekend ? "" : "11:30 AM"},
+                           {"close_time", weekend ? "" : "03:00 PM"},
+                           {"close_day", weekend ? 1 : 0},
+                           {"is_24hours", 0}});
+    }
+    const Json menu = {{"id", ""},
+                       {"menu_name", jsonutil::toStd(kLunchMenu)},
+                       {"description", ""},
+                       {"shop_id", jsonutil::toStd(shop)},
+                       {"status", "1"},
+                       {"IsItemUpdated", 1},
+                       {"menuItemList", std::move(items)},
+                       {"timingList", std::move(timings)}};
+    const std::optional<Json> saved =
+        backOfficeCall(backEndPort, QStringLiteral("/api/TablorixWD/AddShopMenuTypeWD"), menu);
+    if (!saved || textform::text(*saved, "response_code") != QLatin1String("1"))
+        return false;
+    const QString id = textform::text(*saved, "data");
+    for (const char *type : {"pos", "oo"})
+        if (!backOfficeCall(backEndPort,
+                            QStringLiteral("/api/TablorixWD/EnableMenuForPosOrOnline?menu_id=%1&menu_type=%2"
+                                           "&status=1&shop_id=%3")
+                                .arg(id, QLatin1String(type), shop)))
+            return false;
+    return true;
 }
 
 // Both copies started, signed in to the restaurant, each with its counter
@@ -116,6 +186,11 @@ public:
     bool take(const Order &order, Taken &taken)
     {
         testsupport::Program &device = on(order.device);
+        // The cashier picks the order's menu in the counter's menu chooser
+        // first, and goes back to the main menu once it is settled.
+        const QString chooseMenu = QStringLiteral("chooseMenu");
+        if (!order.menu.isEmpty() && !device.ok(chooseMenu, Json{{"menu", jsonutil::toStd(order.menu)}}))
+            return fail(device);
         const std::optional<Json> placed = device.call(QStringLiteral("placeOrder"), order.placeRequest());
         if (!placed)
             return fail(device);
@@ -133,6 +208,8 @@ public:
         taken.settleMs = textform::integer(*settled, "settleMs");
         taken.printMs = textform::integer(*settled, "printMs");
         taken.printed = textform::flag(*settled, "printed");
+        if (!order.menu.isEmpty() && !device.ok(chooseMenu, Json{{"menu", jsonutil::toStd(kMainMenu)}}))
+            return fail(device);
         return true;
     }
 
