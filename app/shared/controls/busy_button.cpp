@@ -32,6 +32,11 @@ void BusyButton::setLabel(const QString &label)
         setText(m_label);
 }
 
+int BusyButton::spinnerSize() const
+{
+    return m_spinnerSize > 0 ? m_spinnerSize : theme::kButtonSpinnerSize;
+}
+
 void BusyButton::setBusy(bool busy)
 {
     if (busy == m_busy)
@@ -44,7 +49,7 @@ void BusyButton::setBusy(bool busy)
     if (busy && !m_spinner) {
         const QString variant = property("variant").toString();
         const bool light = variant.isEmpty() || variant == QLatin1String("outlined");
-        m_spinner = new ProgressSpinner(theme::kButtonSpinnerSize,
+        m_spinner = new ProgressSpinner(spinnerSize(),
                                         light ? theme::color(theme::kBrandTeal) : theme::color(theme::kWhite), this);
         centreSpinner(m_spinner, this);
     }

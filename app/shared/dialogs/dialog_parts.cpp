@@ -12,9 +12,78 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QToolButton>
+#include <QVariantAnimation>
 #include <QVBoxLayout>
 
 namespace dialogparts {
+
+namespace {
+
+// Covers a dialog while it grows in: the dialog's picture, scaled about its
+// middle, on the dialog's own background.
+class GrowCover : public QWidget {
+public:
+    GrowCover(QWidget *dialog, int milliseconds) : QWidget(dialog), m_grow(new QVariantAnimation(this))
+    {
+        setObjectName(QStringLiteral("growCover"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        hide();
+        m_grow->setDuration(milliseconds);
+        m_grow->setStartValue(0.0);
+        m_grow->setEndValue(1.0);
+        m_grow->setEasingCurve(QEasingCurve::OutQuad);
+        connect(m_grow, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
+        connect(m_grow, &QVariantAnimation::finished, this, [this] {
+            hide();
+            m_picture = QPixmap();
+        });
+        dialog->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == parentWidget() && event->type() == QEvent::Show)
+            start();
+        return false;
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), palette().window());
+        const double scale = m_grow->currentValue().toDouble();
+        if (m_picture.isNull() || scale <= 0)
+            return;
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        const QSizeF size = QSizeF(m_picture.size()) / m_picture.devicePixelRatio() * scale;
+        painter.drawPixmap(QRectF(QPointF((width() - size.width()) / 2, (height() - size.height()) / 2), size),
+                           m_picture, QRectF(m_picture.rect()));
+    }
+
+private:
+    void start()
+    {
+        QWidget *dialog = parentWidget();
+        hide();
+        m_picture = dialog->grab();
+        setGeometry(dialog->rect());
+        show();
+        raise();
+        m_grow->stop();
+        m_grow->start();
+    }
+
+    QVariantAnimation *m_grow;
+    QPixmap m_picture;
+};
+
+}   // namespace
+
+void growIn(QWidget *dialog, int milliseconds)
+{
+    new GrowCover(dialog, milliseconds);
+}
 
 QToolButton *circleCloseButton(QWidget *parent)
 {

@@ -35,6 +35,10 @@ struct AnswerButtons {
 };
 AnswerButtons addAnswerButtons(QDialog *dialog, QVBoxLayout *layout, const QString &rejectText,
                                const QString &acceptText, const QString &acceptName, const char *variant);
+// The dialog's picture grows from its middle to full size over
+// `milliseconds`, decelerating, each time it is shown; its controls work
+// beneath from the start.
+void growIn(QWidget *dialog, int milliseconds);
 // A standard icon of the style, drawn in one colour.
 QPixmap tintedIcon(const QStyle *style, QStyle::StandardPixmap which, const QColor &color, int size);
 

@@ -7,6 +7,7 @@
 #include "shared/theme/custom_colors.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -86,6 +87,21 @@ void paintSwitch(QPainter *painter, const QRect &rect, bool on, bool dimmed)
     const double x = on ? rect.right() - 2 - knob : rect.left() + 3;
     painter->setBrush(Qt::white);
     painter->drawEllipse(QRectF(x, rect.top() + 3, knob, knob));
+    painter->restore();
+}
+
+void paintButton(QPainter *painter, const QRect &rect, const QString &label, const QColor &colour, bool filled,
+                 const QFont &font)
+{
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(filled ? QPen(Qt::NoPen) : QPen(colour, 1));
+    painter->setBrush(filled ? QBrush(colour) : QBrush(Qt::NoBrush));
+    painter->drawRoundedRect(QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5), theme::kCornerRadius, theme::kCornerRadius);
+    painter->setFont(font);
+    painter->setPen(filled ? QColor(Qt::white) : colour);
+    const QRect text = rect.adjusted(6, 0, -6, 0);
+    painter->drawText(text, Qt::AlignCenter, QFontMetrics(font).elidedText(label, Qt::ElideRight, text.width()));
     painter->restore();
 }
 

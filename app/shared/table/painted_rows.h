@@ -8,6 +8,8 @@
 #include <span>
 
 class QAbstractItemModel;
+class QColor;
+class QFont;
 class QPainter;
 class QStackedLayout;
 class QTableView;
@@ -27,6 +29,10 @@ QRect cardRect(const QRect &cell);
 void paintCard(QPainter *painter, const QRect &card);
 // An on/off switch; a dimmed one is waiting and takes no taps.
 void paintSwitch(QPainter *painter, const QRect &rect, bool on, bool dimmed = false);
+// A button of `label` in `colour`: filled with white text, or outlined in
+// it; the label in `font`, centred.
+void paintButton(QPainter *painter, const QRect &rect, const QString &label, const QColor &colour, bool filled,
+                 const QFont &font);
 // The pencil that opens an entry's form.
 void paintPencil(QPainter *painter, const QRect &rect);
 // A rectangle of the given size on the middle of `area`.

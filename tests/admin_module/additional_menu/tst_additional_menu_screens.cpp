@@ -2,7 +2,8 @@
 // from the list through both editor pages comes back on the list switched on
 // for the counter; a price field takes no letters; Save with nothing ticked
 // is refused; the default menu's counter switch goes back when the server
-// refuses it; on a narrow window every row control stays inside it.
+// refuses it; on a narrow window every row control stays inside it; the
+// time page's rows and boxes keep their measures.
 #include "admin_module/additional_menu/state/additional_menu_provider.h"
 #include "admin_module/additional_menu/repository/additional_menu_repository.h"
 #include "admin_module/additional_menu/view/additional_menu_screens.h"
@@ -10,6 +11,7 @@
 #include "core/network/api_client.h"
 #include "ordering_module/menu/repository/menu_repository.h"
 #include "shared/controls/busy_button.h"
+#include "shared/loader/common_loader.h"
 #include "shared/controls/toggle_switch.h"
 #include "shared/navigation/navigator.h"
 #include "support/guarded_test_main.h"
@@ -86,6 +88,9 @@ private slots:
         QCOMPARE(price->text(), QStringLiteral("6.5"));
 
         QTest::mouseClick(prices->saveButton(), Qt::LeftButton);
+        // While it saves the button shows a 20-pixel spinner.
+        if (const auto *spinner = prices->saveButton()->findChild<ProgressSpinner *>())
+            QCOMPARE(spinner->sizeHint(), QSize(20, 20));
         QTRY_VERIFY(qobject_cast<AdditionalMenuScreen *>(navigatorKey().current()));
         QTRY_VERIFY(list()->rowOf(9));
         QVERIFY(list()->rowOf(9)->findChild<ToggleSwitch *>(QStringLiteral("counterSwitch"))->isChecked());
@@ -153,6 +158,35 @@ private slots:
                 QVERIFY2(control->isVisible() && at.x() >= 0 && at.x() + control->width() <= 400,
                          qPrintable(control->objectName()));
             }
+        }
+    }
+
+    // The time page's day rows stand 20 pixels apart; a time box is 15 % of
+    // a wide window wide and at most 40 % of a narrow one.
+    void theDayRowsAndTimeBoxesKeepTheirMeasures_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("wide");
+        QTest::newRow("wide") << 1280 << true;
+        QTest::newRow("narrow") << 400 << false;
+    }
+    void theDayRowsAndTimeBoxesKeepTheirMeasures()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, wide);
+        m_host.resize(width);
+        QTest::mouseClick(list()->findChild<QPushButton *>(QStringLiteral("additionalMenuAdd")), Qt::LeftButton);
+        auto *time = qobject_cast<AdditionalMenuTimePage *>(navigatorKey().current());
+        QVERIFY(time);
+        QTRY_VERIFY(time->timeBox(6, 1)->isVisible());
+        const int box = width * 15 / 100;
+        QTRY_VERIFY(wide ? time->timeBox(0, 0)->width() == box : time->timeBox(0, 0)->width() <= width * 40 / 100);
+        for (int day = 0; day < 7; ++day)
+            QCOMPARE(time->timeBox(day, 1)->width(), time->timeBox(0, 0)->width());
+        for (int day = 0; day < 6; ++day) {
+            const QWidget *row = time->findChild<QWidget *>(QStringLiteral("dayRow_%1").arg(day));
+            const QWidget *next = time->findChild<QWidget *>(QStringLiteral("dayRow_%1").arg(day + 1));
+            QCOMPARE(next->y() - (row->geometry().bottom() + 1), 20);
         }
     }
 

@@ -2,7 +2,8 @@
 // into the form is what the stand-in keeps and the list shows, with amounts
 // in the shop's currency; a save the back end does not take keeps the
 // input; an edit opens filled, its code fixed; a busy save or delete button
-// spins and sends nothing more.
+// spins and sends nothing more; a narrow card ends in its delete and edit
+// buttons.
 #include "admin_module/coupon_module/coupon_provider.h"
 #include "admin_module/coupon_module/view/add_coupon_screen.h"
 #include "admin_module/coupon_module/view/coupon_form_body.h"
@@ -15,6 +16,7 @@
 #include "support/settings_screen_host.h"
 #include "support/stand_in.h"
 #include "shared/controls/busy_button.h"
+#include "shared/loader/common_loader.h"
 #include "support/ui_lookups.h"
 
 #include <QCheckBox>
@@ -24,6 +26,7 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QTest>
+#include <QVariantAnimation>
 
 namespace {
 
@@ -74,6 +77,7 @@ private slots:
 
     void cleanup()
     {
+        m_host.resize(1280);
         m_host.clear();
         m_coupons.reset();
         m_stub.reset();
@@ -88,6 +92,7 @@ private slots:
         QTest::mouseClick(form->submitButton(), Qt::LeftButton);
         // While the save runs the button spins and a second press sends nothing.
         QVERIFY(form->submitButton()->isBusy());
+        QCOMPARE(form->submitButton()->findChild<ProgressSpinner *>()->sizeHint(), QSize(20, 20));
         QVERIFY(!form->submitButton()->isEnabled());
         QTest::mouseClick(form->submitButton(), Qt::LeftButton);
         QTRY_COMPARE(testsupport::toastTexts(CustomToast::Kind::Success),
@@ -163,6 +168,41 @@ private slots:
         QTest::mouseClick(dialog->deleteButton(), Qt::LeftButton);
         QTRY_VERIFY(!shown || !shown->isVisible());
         QCOMPARE(storedCount(*m_stub, code), 0);
+    }
+
+    // On a narrow window a coupon is a card: its switch on the first line,
+    // its delete and edit buttons side by side at the foot. Delete opens the
+    // dialog, which grows in over 100 ms; edit opens the filled form.
+    void aNarrowCardEndsInItsDeleteAndEditButtons()
+    {
+        m_host.resize(400);
+        QTRY_VERIFY(m_screen->deleteRect(0).width() > 100);
+        const QRect remove = m_screen->deleteRect(0);
+        const QRect edit = m_screen->editRect(0);
+        QCOMPARE(edit.top(), remove.top());
+        QCOMPARE(edit.size(), remove.size());
+        QVERIFY(remove.right() < edit.left());
+        QVERIFY(m_screen->switchRect(0).bottom() < remove.top());
+        QVERIFY(m_screen->view()->viewport()->rect().contains(edit.united(remove)));
+
+        QTest::mouseClick(m_screen->view()->viewport(), Qt::LeftButton, {}, remove.center());
+        auto *dialog = m_host.window().findChild<coupon::DeleteCouponDialog *>();
+        QVERIFY(dialog);
+        const auto *cover = dialog->findChild<QWidget *>(QStringLiteral("growCover"));
+        QVERIFY(cover);
+        const auto *grow = cover->findChild<QVariantAnimation *>();
+        QCOMPARE(grow->duration(), 100);
+        QCOMPARE(grow->easingCurve().type(), QEasingCurve::OutQuad);
+        QTRY_COMPARE(grow->currentTime(), 100);
+        QTRY_VERIFY(!cover->isVisible());
+        dialog->reject();
+        QTRY_VERIFY(!m_host.window().findChild<coupon::DeleteCouponDialog *>());
+        QVERIFY(!m_coupons->coupons().isEmpty());
+
+        QTest::mouseClick(m_screen->view()->viewport(), Qt::LeftButton, {}, edit.center());
+        auto *page = qobject_cast<coupon::AddCouponScreen *>(navigatorKey().current());
+        QVERIFY(page);
+        QCOMPARE(page->form()->codeEdit()->text(), m_coupons->coupons().front().couponCode);
     }
 
 private:

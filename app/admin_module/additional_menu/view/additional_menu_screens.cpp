@@ -10,17 +10,20 @@
 #include "shared/app_bars/custom_mobile_app_bar.h"
 #include "shared/controls/busy_button.h"
 #include "shared/controls/toggle_switch.h"
+#include "shared/dialogs/dialog_parts.h"
 #include "shared/dialogs/busy_delete_dialog.h"
 #include "shared/loader/common_loader.h"
 #include "shared/navigation/app_registry.h"
 #include "shared/navigation/navigator.h"
 #include "shared/responsive.h"
+#include "shared/svg_picture.h"
 #include "shared/toast/custom_toast.h"
 
 #include <QCheckBox>
 #include <QCoro/QCoroTask>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -117,6 +120,15 @@ QLabel *bold(const QString &text, QWidget *parent, int size = 16)
     return label;
 }
 
+// The buttons of the three screens: busy, a 20-pixel spinner in place of the label.
+BusyButton *menuButton(const QString &label, const QString &variant, QWidget *parent)
+{
+    constexpr int kSpinnerSize = 20;
+    auto *button = new BusyButton(label, variant, parent);
+    button->setSpinnerSize(kSpinnerSize);
+    return button;
+}
+
 // "07:05 PM" and "9:05 AM" read; "Select Time" and anything else does not.
 std::optional<QTime> timeOfBox(const QString &text)
 {
@@ -150,8 +162,7 @@ AdditionalMenuScreen::AdditionalMenuScreen(MenuScreensContext context, QWidget *
     auto *header = new QHBoxLayout;
     header->addWidget(bold(l10n::tr("shop_menu"), body, 20));
     header->addStretch(1);
-    auto *add =
-        new BusyButton(QStringLiteral("+  ") + l10n::tr("add_additional_menu"), QStringLiteral("primary"), body);
+    auto *add = menuButton(QStringLiteral("+  ") + l10n::tr("add_additional_menu"), QStringLiteral("primary"), body);
     add->setObjectName(QStringLiteral("additionalMenuAdd"));
     connect(add, &QPushButton::clicked, this, [this] {
         m_context.menus->setSubmit(false);
@@ -164,10 +175,13 @@ AdditionalMenuScreen::AdditionalMenuScreen(MenuScreensContext context, QWidget *
 
     // The column titles belong to the wide rows only.
     m_captions = new QWidget(body);
-    auto *captions = new QHBoxLayout(m_captions);
-    captions->setContentsMargins(0, 0, 0, 0);
+    auto *captionBlock = new QVBoxLayout(m_captions);
+    captionBlock->setContentsMargins(0, 0, 0, 0);
+    captionBlock->addWidget(dialogparts::divider(m_captions));
+    auto *captions = new QHBoxLayout;
     for (const char *key : {"menu_name", "edit_menu", "available_for", "delete_menu"})
         captions->addWidget(bold(l10n::tr(key), m_captions, 14), 1);
+    captionBlock->addLayout(captions);
     content->addWidget(m_captions);
 
     m_pages = new QStackedWidget(body);
@@ -365,15 +379,16 @@ AdditionalMenuTimePage::AdditionalMenuTimePage(MenuScreensContext context, QWidg
     auto *title = new QHBoxLayout;
     title->addWidget(bold(l10n::tr("menu_information"), m_form, 20));
     title->addStretch(1);
-    m_cancel = new BusyButton(l10n::tr("cancel"), QStringLiteral("outlined"), m_form);
+    m_cancel = menuButton(l10n::tr("cancel"), QStringLiteral("outlined"), m_form);
     m_cancel->setObjectName(QStringLiteral("additionalMenuCancel"));
     connect(m_cancel, &QPushButton::clicked, this, [this] { AdditionalMenuCancelDialog::show(m_context, this); });
     title->addWidget(m_cancel);
-    m_next = new BusyButton(l10n::tr("next"), QStringLiteral("primary"), m_form);
+    m_next = menuButton(l10n::tr("next"), QStringLiteral("primary"), m_form);
     m_next->setObjectName(QStringLiteral("additionalMenuNext"));
     connect(m_next, &QPushButton::clicked, this, &AdditionalMenuTimePage::onNext);
     title->addWidget(m_next);
     form->addLayout(title);
+    form->addWidget(dialogparts::divider(m_form));
 
     form->addWidget(bold(l10n::tr("menu_name"), m_form, 14));
     m_name = new QLineEdit(menus.menuName(), m_form);
@@ -389,6 +404,11 @@ AdditionalMenuTimePage::AdditionalMenuTimePage(MenuScreensContext context, QWidg
     connect(m_applyToAll, &QPushButton::clicked, this, [this] { m_context.menus->applyToAll(); });
     form->addWidget(m_timeTitle);
 
+    // The day rows stand further apart than the rest of the form.
+    auto *days = new QVBoxLayout;
+    days->setSpacing(20);
+    const QIcon clock(
+        svgPixmap(QStringLiteral("assets/clockIcon.svg"), QSize(18, 18), std::nullopt, devicePixelRatioF()));
     for (int day = 0; day < 7; ++day) {
         auto *row = new QWidget(m_form);
         row->setObjectName(QStringLiteral("dayRow_%1").arg(day));
@@ -402,6 +422,8 @@ AdditionalMenuTimePage::AdditionalMenuTimePage(MenuScreensContext context, QWidg
             box->setObjectName(QStringLiteral("timeBox_%1_%2").arg(day).arg(which));
             box->setMinimumHeight(50);
             box->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+            box->setIcon(clock);
+            box->setLayoutDirection(Qt::RightToLeft);   // the clock after the time
             connect(box, &QPushButton::clicked, this, [this, day, which] { pickTime(day, which == 0); });
             m_times.append(box);
         }
@@ -415,8 +437,9 @@ AdditionalMenuTimePage::AdditionalMenuTimePage(MenuScreensContext context, QWidg
             });
             m_options.append(radio);
         }
-        form->addWidget(row);
+        days->addWidget(row);
     }
+    form->addLayout(days);
     form->addStretch(1);
     stack->addWidget(scrolling(m_form, stack));
     stack->setCurrentIndex(1);
@@ -457,8 +480,16 @@ void AdditionalMenuTimePage::arrange(bool narrow)
 {
     const int windowWidth = window()->width();
     m_name->setMaximumWidth(narrow ? QWIDGETSIZE_MAX : std::max(200, windowWidth * 35 / 100));
-    for (QPushButton *box : std::as_const(m_times))
-        box->setMaximumWidth(narrow ? std::max(120, windowWidth * 40 / 100) : QWIDGETSIZE_MAX);
+    // A time box is 40 % of the window wide on narrow screens, at most, and
+    // 15 % on wide ones, inside its share of the row.
+    for (QPushButton *box : std::as_const(m_times)) {
+        if (narrow) {
+            box->setMinimumWidth(0);
+            box->setMaximumWidth(std::max(120, windowWidth * 40 / 100));
+        } else {
+            box->setFixedWidth(windowWidth * 15 / 100);
+        }
+    }
     if (m_arranged && *m_arranged == narrow)
         return;
     m_arranged = narrow;
@@ -507,9 +538,9 @@ void AdditionalMenuTimePage::arrange(bool narrow)
             auto *line = new QHBoxLayout(row);
             line->setContentsMargins(0, 0, 0, 0);
             line->addWidget(m_dayNames[day], 2);
-            line->addWidget(start, 4);
+            line->addWidget(start, 4, Qt::AlignLeft);
             line->addWidget(m_dayTo[day], 1, Qt::AlignCenter);
-            line->addWidget(end, 4);
+            line->addWidget(end, 4, Qt::AlignLeft);
             line->addWidget(close, 2);
             line->addWidget(allDay, 2);
         }
@@ -600,15 +631,16 @@ AdditionalMenuSavePage::AdditionalMenuSavePage(MenuScreensContext context, QWidg
     m_heading = bold(QString(), body, 20);
     m_heading->setWordWrap(true);
     header->addWidget(m_heading, 1);
-    auto *cancel = new BusyButton(l10n::tr("cancel"), QStringLiteral("outlined"), body);
+    auto *cancel = menuButton(l10n::tr("cancel"), QStringLiteral("outlined"), body);
     cancel->setObjectName(QStringLiteral("additionalMenuCancel"));
     connect(cancel, &QPushButton::clicked, this, [this] { AdditionalMenuCancelDialog::show(m_context, this); });
     header->addWidget(cancel);
-    m_save = new BusyButton(QString(), QStringLiteral("primary"), body);
+    m_save = menuButton(QString(), QStringLiteral("primary"), body);
     m_save->setObjectName(QStringLiteral("additionalMenuSave"));
     connect(m_save, &QPushButton::clicked, this, &AdditionalMenuSavePage::onSave);
     header->addWidget(m_save);
     content->addLayout(header);
+    content->addWidget(dialogparts::divider(body));
     auto *list = new QWidget(body);
     m_categories = new QVBoxLayout(list);
     m_categories->addStretch(1);
@@ -777,10 +809,10 @@ AdditionalMenuCancelDialog::AdditionalMenuCancelDialog(MenuScreensContext contex
     text->setAlignment(Qt::AlignCenter);
     column->addWidget(text);
     auto *buttons = new QHBoxLayout;
-    auto *no = new BusyButton(l10n::tr("additional_menu_no"), QStringLiteral("outlined"), this);
+    auto *no = menuButton(l10n::tr("additional_menu_no"), QStringLiteral("outlined"), this);
     no->setObjectName(QStringLiteral("cancelNo"));
     connect(no, &QPushButton::clicked, this, &QDialog::reject);
-    auto *yes = new BusyButton(l10n::tr("additional_menu_yes"), QStringLiteral("danger"), this);
+    auto *yes = menuButton(l10n::tr("additional_menu_yes"), QStringLiteral("danger"), this);
     yes->setObjectName(QStringLiteral("cancelYes"));
     connect(yes, &QPushButton::clicked, this, [this, context] {
         context.menus->clearAllData();

@@ -217,6 +217,7 @@ CouponFormBody::CouponFormBody(CouponProvider &coupons, std::function<void()> cl
     m_submit = new BusyButton(QString(), QStringLiteral("primary"), this);
     m_submit->setObjectName(QStringLiteral("couponSubmitButton"));
     m_submit->setFixedHeight(50);
+    m_submit->setSpinnerSize(20);
     form->addWidget(m_submit);
     column->addWidget(frame);
     column->addStretch(1);

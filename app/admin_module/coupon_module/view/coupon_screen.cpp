@@ -50,7 +50,11 @@ constexpr int kSwitchHeight = 24;
 constexpr int kControlGap = 8;
 constexpr int kControlsWidth = 2 * kIconSize + kSwitchWidth + 2 * kControlGap;
 constexpr int kRowHeight = 60;
-constexpr int kCardHeight = 170;
+constexpr int kCardHeight = 200;
+// The narrow card's lines and its two buttons at the foot.
+constexpr int kCardPadding = 12;
+constexpr int kCardButtonHeight = 36;
+constexpr int kCardButtonGap = 10;
 
 struct Controls {
     QRect edit;
@@ -67,12 +71,26 @@ Controls controlsFrom(int left, int middle)
     return c;
 }
 
-// Wide: centred in the action cell; narrow: at the foot of the card.
+int cardLineHeight()
+{
+    return QFontMetrics(AppTextStyles::body(14).font).height() + 4;
+}
+
+// Wide: centred in the action cell. Narrow: the switch at the end of the
+// card's first line, the delete and edit buttons side by side at its foot.
 Controls controlsOf(const QRect &cell, bool narrow)
 {
     if (narrow) {
         const QRect card = paintedrows::cardRect(cell);
-        return controlsFrom(card.right() - 12 - kControlsWidth, card.bottom() - 12 - kIconSize / 2);
+        Controls c;
+        const int lineMiddle = card.top() + 8 + cardLineHeight() / 2;
+        c.toggle = QRect(card.right() - kCardPadding - kSwitchWidth + 1, lineMiddle - kSwitchHeight / 2, kSwitchWidth,
+                         kSwitchHeight);
+        const int half = (card.width() - 2 * kCardPadding - kCardButtonGap) / 2;
+        const int top = card.bottom() - kCardPadding - kCardButtonHeight + 1;
+        c.remove = QRect(card.left() + kCardPadding, top, half, kCardButtonHeight);
+        c.edit = QRect(c.remove.right() + 1 + kCardButtonGap, top, half, kCardButtonHeight);
+        return c;
     }
     return controlsFrom(cell.center().x() - kControlsWidth / 2, cell.center().y());
 }
@@ -97,22 +115,36 @@ public:
         if (m_narrow) {
             const QRect card = paintedrows::cardRect(option.rect);
             paintedrows::paintCard(painter, card);
-            const QStringList lines = {
-                l10n::tr("coupon_name") + QStringLiteral(": ") + coupon.type,
-                l10n::tr("description") + QStringLiteral(": ") + coupon.description,
-                l10n::tr("discount") + QStringLiteral(": ") + discountText(coupon),
-                l10n::tr("bill_amount") + QStringLiteral(": ") + billAmountText(coupon),
-                l10n::tr("coupon_code") + QStringLiteral(": ") + coupon.couponCode,
-            };
-            const int lineHeight = metrics.height() + 4;
-            for (int i = 0; i < lines.size(); ++i) {
-                const QRect line(card.left() + 12, card.top() + 8 + i * lineHeight, card.width() - 24, lineHeight);
+            const Controls controls = controlsOf(option.rect, true);
+            // Each label with its value; the code's value in the brand colour.
+            const std::array<std::pair<QString, QString>, 5> lines = {{
+                {l10n::tr("coupon_name"), coupon.type},
+                {l10n::tr("description"), coupon.description},
+                {l10n::tr("discount"), discountText(coupon)},
+                {l10n::tr("bill_amount"), billAmountText(coupon)},
+                {l10n::tr("coupon_code"), coupon.couponCode},
+            }};
+            const int lineHeight = cardLineHeight();
+            for (std::size_t i = 0; i < lines.size(); ++i) {
+                const int right = i == 0 ? controls.toggle.left() - 8 : card.right() - kCardPadding;
+                QRect line(card.left() + kCardPadding, card.top() + 8 + int(i) * lineHeight, 0, lineHeight);
+                line.setRight(right);
+                const QString label = lines[i].first + QStringLiteral(": ");
+                painter->setPen(theme::color(theme::kTextPrimary));
+                painter->drawText(line, Qt::AlignLeft | Qt::AlignVCenter,
+                                  metrics.elidedText(label, Qt::ElideRight, line.width()));
+                line.setLeft(line.left() + std::min(line.width(), metrics.horizontalAdvance(label)));
                 if (i == lines.size() - 1)
                     painter->setPen(theme::color(theme::kBrandTeal));
                 painter->drawText(line, Qt::AlignLeft | Qt::AlignVCenter,
-                                  metrics.elidedText(lines.at(i), Qt::ElideRight, line.width()));
+                                  metrics.elidedText(lines[i].second, Qt::ElideRight, line.width()));
             }
-            paintControls(painter, controlsOf(option.rect, true), coupon, ratio);
+            paintedrows::paintSwitch(painter, controls.toggle, coupon.status == 0);
+            const QFont buttons = AppTextStyles::semiBold(14).font;
+            paintedrows::paintButton(painter, controls.remove, l10n::tr("delete"), theme::color(theme::kFailureRed),
+                                     false, buttons);
+            paintedrows::paintButton(painter, controls.edit, l10n::tr("edit"), theme::color(theme::kBrandTeal), true,
+                                     buttons);
         } else if (index.column() == ActionColumn) {
             paintControls(painter, controlsOf(option.rect, false), coupon, ratio);
         } else {

@@ -64,6 +64,8 @@ DeleteCouponDialog::DeleteCouponDialog(CouponProvider &coupons, int id, QWidget 
     });
     connect(&m_coupons, &CouponProvider::changed, this, &DeleteCouponDialog::refresh);
     refresh();
+    constexpr int kGrowInMs = 100;
+    dialogparts::growIn(this, kGrowInMs);
 }
 
 void DeleteCouponDialog::refresh()
