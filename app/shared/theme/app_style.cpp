@@ -206,6 +206,7 @@ QPushButton[variant="breadcrumb"] { color: @grey500; border: none; }
 QPushButton[variant="breadcrumb"][current="true"] { color: @teal; font-weight: bold; }
 menu--AdditionalMenuDropdown { background: @teal; border-radius: 6px; }
 menu--AdditionalMenuDropdown QComboBox { color: white; background: transparent; border: none; padding: 6px; }
+menu--AdditionalMenuDropdown QComboBox QAbstractItemView { color: black; background: white; selection-background-color: @tealLite; selection-color: black; }
 QLabel[role="sectionMark"] { background: @teal; border-radius: 2px; }
 QPushButton#menuItemCard { background: white; border: 1px solid #b39e9e9e; border-radius: 6px; }
 QPushButton#menuItemCard[soldOut="true"] { border: 1px solid @red; }

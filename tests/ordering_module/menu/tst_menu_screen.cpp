@@ -26,6 +26,7 @@
 #include "support/program_looks.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QCoro/QCoroTask>
 #include <QLabel>
@@ -119,6 +120,7 @@ private slots:
     void priceStripShowsTheOwnersColour();
     void categoryGridLayoutOpensAndReturns();
     void dropdownSwitchesMenus();
+    void dropdownListShowsItsMenus();
     void customerButton();
     void smallSignsFitTheirButtons_data();
     void searchHintsFitAtPhoneWidth();
@@ -897,6 +899,35 @@ void TestMenuScreen::dropdownSwitchesMenus()
     emit combo->activated(lunch);
     QCOMPARE(m_menu->selectedMenuName(), QStringLiteral("Lunch"));
     QCOMPARE(combo->currentText(), QStringLiteral("Lunch"));
+}
+
+// The chooser's white text sits on the brand colour; its open list is white
+// and shows each menu's name in dark text.
+void TestMenuScreen::dropdownListShowsItsMenus()
+{
+    storeFixture();
+    m_menu->loadLocalMenu();
+    QWidget page;
+    page.setStyleSheet(AppStyle::styleSheet());
+    auto *column = new QVBoxLayout(&page);
+    auto *dropdown = new AdditionalMenuDropdown(*m_menu, false, &page);
+    column->addWidget(dropdown);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QComboBox *combo = dropdown->comboBox();
+    combo->showPopup();
+    QAbstractItemView *list = combo->view();
+    QTRY_VERIFY(list->isVisible());
+    for (int row = 0; row < combo->count(); ++row) {
+        const QRect cell = list->visualRect(combo->model()->index(row, 0));
+        const QImage picture = list->viewport()->grab(cell).toImage();
+        int dark = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                dark += qGray(picture.pixel(x, y)) < 100;
+        QVERIFY2(dark > 10, qPrintable(combo->itemText(row)));
+    }
+    combo->hidePopup();
 }
 
 void TestMenuScreen::customerButton()

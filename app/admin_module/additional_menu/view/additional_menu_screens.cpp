@@ -538,9 +538,11 @@ void AdditionalMenuTimePage::arrange(bool narrow)
             auto *line = new QHBoxLayout(row);
             line->setContentsMargins(0, 0, 0, 0);
             line->addWidget(m_dayNames[day], 2);
-            line->addWidget(start, 4, Qt::AlignLeft);
+            // Absolute: the box's own right-to-left order (its clock after
+            // the time) would turn a plain left into a right.
+            line->addWidget(start, 4, Qt::AlignLeft | Qt::AlignAbsolute);
             line->addWidget(m_dayTo[day], 1, Qt::AlignCenter);
-            line->addWidget(end, 4, Qt::AlignLeft);
+            line->addWidget(end, 4, Qt::AlignLeft | Qt::AlignAbsolute);
             line->addWidget(close, 2);
             line->addWidget(allDay, 2);
         }

@@ -15,6 +15,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedLayout>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 namespace menu {
@@ -231,6 +232,9 @@ AdditionalMenuDropdown::AdditionalMenuDropdown(MenuProvider &menu, bool horizont
     m_stack = new QStackedLayout(this);
     m_stack->addWidget(new ProgressSpinner(20, Qt::white, this));
     m_combo = new QComboBox(this);
+    // The list takes its own colours from the look, not the chooser's white
+    // text (which the menu-style drawing would use on a white list).
+    m_combo->setItemDelegate(new QStyledItemDelegate(m_combo));
     m_stack->addWidget(m_combo);
     connect(m_combo, &QComboBox::activated, this, [this](int index) {
         if (m_updating || index < 0 || index >= m_menu.storedMenus().size())
