@@ -162,7 +162,8 @@ private slots:
     }
 
     // The time page's day rows stand 20 pixels apart; a time box is 15 % of
-    // a wide window wide and at most 40 % of a narrow one.
+    // a wide window wide and at most 40 % of a narrow one. The price page
+    // fits its fields and buttons to the width.
     void theDayRowsAndTimeBoxesKeepTheirMeasures_data()
     {
         QTest::addColumn<int>("width");
@@ -188,6 +189,15 @@ private slots:
             const QWidget *next = time->findChild<QWidget *>(QStringLiteral("dayRow_%1").arg(day + 1));
             QCOMPARE(next->y() - (row->geometry().bottom() + 1), 20);
         }
+
+        // The price page: Cancel on wide windows only, smaller price fields on narrow ones.
+        QTest::keyClicks(time->nameField(), QStringLiteral("Brunch"));
+        QTest::mouseClick(time->nextButton(), Qt::LeftButton);
+        QTRY_VERIFY(qobject_cast<AdditionalMenuSavePage *>(navigatorKey().current()));
+        auto *prices = qobject_cast<AdditionalMenuSavePage *>(navigatorKey().current());
+        QTRY_VERIFY(prices->priceField(101));
+        QCOMPARE(prices->priceField(101)->size(), wide ? QSize(70, 30) : QSize(50, 25));
+        QCOMPARE(prices->findChild<QPushButton *>(QStringLiteral("additionalMenuCancel"))->isVisibleTo(prices), wide);
     }
 
 private:

@@ -628,15 +628,15 @@ AdditionalMenuSavePage::AdditionalMenuSavePage(MenuScreensContext context, QWidg
     QVBoxLayout *column = screenColumn(this, title, title, CustomAdminAppbar::CloseScreen);
     auto *body = new QWidget(this);
     auto *content = new QVBoxLayout(body);
-    content->setContentsMargins(24, 16, 24, 16);
+    m_content = content;
     auto *header = new QHBoxLayout;
     m_heading = bold(QString(), body, 20);
     m_heading->setWordWrap(true);
     header->addWidget(m_heading, 1);
-    auto *cancel = menuButton(l10n::tr("cancel"), QStringLiteral("outlined"), body);
-    cancel->setObjectName(QStringLiteral("additionalMenuCancel"));
-    connect(cancel, &QPushButton::clicked, this, [this] { AdditionalMenuCancelDialog::show(m_context, this); });
-    header->addWidget(cancel);
+    m_cancel = menuButton(l10n::tr("cancel"), QStringLiteral("outlined"), body);
+    m_cancel->setObjectName(QStringLiteral("additionalMenuCancel"));
+    connect(m_cancel, &QPushButton::clicked, this, [this] { AdditionalMenuCancelDialog::show(m_context, this); });
+    header->addWidget(m_cancel);
     m_save = menuButton(QString(), QStringLiteral("primary"), body);
     m_save->setObjectName(QStringLiteral("additionalMenuSave"));
     connect(m_save, &QPushButton::clicked, this, &AdditionalMenuSavePage::onSave);
@@ -651,7 +651,34 @@ AdditionalMenuSavePage::AdditionalMenuSavePage(MenuScreensContext context, QWidg
 
     connect(m_context.menus, &AdditionalMenuProvider::categoriesChanged, this, &AdditionalMenuSavePage::rebuild);
     connect(m_context.menus, &AdditionalMenuProvider::changed, this, &AdditionalMenuSavePage::refreshChecks);
+    m_narrow = Responsive::isMobile(this);
+    arrange();
     rebuild();
+}
+
+void AdditionalMenuSavePage::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (Responsive::isMobile(this) == m_narrow)
+        return;
+    m_narrow = !m_narrow;
+    arrange();
+}
+
+QSize AdditionalMenuSavePage::priceFieldSize() const
+{
+    return m_narrow ? QSize(50, 25) : QSize(70, 30);
+}
+
+// Narrow: no Cancel (the bar's back arrow leaves), smaller price fields.
+void AdditionalMenuSavePage::arrange()
+{
+    const int side = m_narrow ? 12 : 24;
+    m_content->setContentsMargins(side, 16, side, 16);
+    m_cancel->setVisible(!m_narrow);
+    for (QLineEdit *field : findChildren<QLineEdit *>())
+        if (field->objectName().startsWith(QLatin1String("price_")))
+            field->setFixedSize(priceFieldSize());
 }
 
 QLineEdit *AdditionalMenuSavePage::priceField(int itemId, int sizeId) const
@@ -675,7 +702,7 @@ void AdditionalMenuSavePage::rebuild()
         auto *field = new QLineEdit(start, parent);
         field->setObjectName(name);
         field->setValidator(new QRegularExpressionValidator(priceForm, field));
-        field->setFixedSize(70, 30);
+        field->setFixedSize(priceFieldSize());
         connect(field, &QLineEdit::textChanged, this, std::move(changed));
         return field;
     };

@@ -114,14 +114,22 @@ public:
     // The price field of an item (sizeId -1) or of one of its sizes.
     QLineEdit *priceField(int itemId, int sizeId = -1) const;
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     void rebuild();
     void refreshChecks();
     void onSave();
+    void arrange();
+    QSize priceFieldSize() const;
 
     MenuScreensContext m_context;
     QLabel *m_heading = nullptr;
+    QVBoxLayout *m_content = nullptr;
+    BusyButton *m_cancel = nullptr;
     BusyButton *m_save = nullptr;
+    bool m_narrow = false;
     QVBoxLayout *m_categories = nullptr;
     bool m_saving = false;
 };
