@@ -58,9 +58,14 @@ void fill(ExpenseProvider &form, const QString &picked, const QString &amount, c
         form.setSelectedPaymentType(payment);
 }
 
+// What the stand-in keeps beyond its two seeded expenses.
 Json storedExpenses(const BackendStub &stub)
 {
-    return stub.seed().value("expenses", Json::array());
+    Json recorded = Json::array();
+    for (const Json &e : stub.seed().value("expenses", Json::array()))
+        if (e.value("id", 0) > 2)
+            recorded.push_back(e);
+    return recorded;
 }
 
 int kicksOf(const PrinterStub &printer)

@@ -33,6 +33,16 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
+// What the stand-in keeps beyond its two seeded expenses.
+Json recordedExpenses(const BackendStub &stub)
+{
+    Json recorded = Json::array();
+    for (const Json &e : stub.seed().value("expenses", Json::array()))
+        if (e.value("id", 0) > 2)
+            recorded.push_back(e);
+    return recorded;
+}
+
 // Chooses `text` in a drop-down as a user does.
 void choose(expense::ExpenseCustomDropDown *field, const QString &text)
 {
@@ -134,7 +144,7 @@ private slots:
         QVERIFY(form->categoryField()->comboBox()->findText(QStringLiteral("Repairs")) < 0);   // inactive
         QTest::mouseClick(form->saveButton(), Qt::LeftButton);
         QTRY_COMPARE(testsupport::toastTexts(), QStringList{QStringLiteral("Expense added successfully")});
-        const Json stored = m_stub->seed().value("expenses", Json::array());
+        const Json stored = recordedExpenses(*m_stub);
         QCOMPARE(stored.size(), std::size_t(1));
         QCOMPARE(stored[0].value("amount", std::string()), std::string("12.50"));
         QCOMPARE(stored[0].value("trans_date", std::string()), at.toString("yyyy-MM-dd HH:mm:ss").toStdString());
@@ -176,7 +186,7 @@ private slots:
         QTest::mouseClick(question->deleteButton(), Qt::LeftButton);
         QTRY_COMPARE(table->shownPage(), 1);
         QCOMPARE(m_expenses->selectedExpenseType(), QStringLiteral("View"));
-        QVERIFY(m_stub->seed().value("expenses", Json::array()).empty());
+        QVERIFY(recordedExpenses(*m_stub).empty());
     }
 
     void categoriesRenameBesideTheListAndAddInASheet()

@@ -12,6 +12,7 @@
 #include "shared/toast/custom_toast.h"
 
 #include <QDebug>
+#include <QPointer>
 
 #include <algorithm>
 #include <numeric>
@@ -208,7 +209,11 @@ QCoro::Task<> ExpenseProvider::viewAllExpense()
                                            {QStringLiteral("from_date"), rangeStart().toString(pattern)},
                                            {QStringLiteral("to_date"), rangeEnd().toString(pattern)}},
                                           SuccessRule::AnyJson));
+    // A load started by a date choice runs on its own; the holder may go first.
+    const QPointer<ExpenseProvider> self(this);
     const ApiResult result = co_await std::move(sending);
+    if (!self)
+        co_return;
     if (!result.ok()) {
         logListFailure(result.error());
     } else {
