@@ -189,11 +189,11 @@ ExpenseScreen::ExpenseScreen(ExpenseProvider &expenses, QWidget *parent) : QWidg
     m_formArea->setWidgetResizable(true);
     auto *formHolder = new QWidget(m_formArea);
     AppStyle::paintWhite(formHolder);
-    auto *formRow = new QHBoxLayout(formHolder);
-    formRow->setContentsMargins(0, 0, 0, 0);
+    m_formRow = new QHBoxLayout(formHolder);
+    m_formRow->setContentsMargins(0, 0, 0, 0);
     m_form = new ExpenseForm(m_expenses, formHolder);
-    formRow->addWidget(m_form);
-    formRow->addStretch(1);
+    m_formRow->addWidget(m_form);
+    m_formRow->addStretch(1);
     m_formArea->setWidget(formHolder);
     m_content->addWidget(m_formArea, 1);
     m_table = new ExpenseTable(m_expenses, this);
@@ -234,12 +234,14 @@ void ExpenseScreen::relayout()
     m_mobileBar->setVisible(narrow);
     const int width = Responsive::windowWidth(this);
     // The form takes the width on phones and a 2.5th of the window otherwise.
-    if (narrow)
-        m_form->setMaximumWidth(QWIDGETSIZE_MAX);
-    else
-        m_form->setFixedWidth(std::max(360, int(width / 2.5)));
-    if (narrow)
+    if (narrow) {
         m_form->setMinimumWidth(0);
+        m_form->setMaximumWidth(QWIDGETSIZE_MAX);
+    } else {
+        m_form->setFixedWidth(std::max(360, int(width / 2.5)));
+    }
+    m_formRow->setStretch(0, narrow ? 1 : 0);
+    m_formRow->setStretch(1, narrow ? 0 : 1);
     if (narrow == m_narrow && m_laidOut)
         return;
     m_laidOut = true;

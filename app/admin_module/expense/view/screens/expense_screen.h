@@ -4,7 +4,10 @@
 
 class CustomAdminAppbar;
 class CustomMobileAppBar;
+class QBoxLayout;
+class QHBoxLayout;
 class QLabel;
+class QVBoxLayout;
 class QPushButton;
 class QScrollArea;
 class ToggleSwitch;
@@ -63,8 +66,9 @@ private:
     QScrollArea *m_formArea;
     ExpenseForm *m_form;
     ExpenseTable *m_table;
-    class QBoxLayout *m_topRow;
-    class QVBoxLayout *m_content;
+    QBoxLayout *m_topRow;
+    QVBoxLayout *m_content;
+    QHBoxLayout *m_formRow;
     bool m_loaded = false;
     bool m_narrow = false;
     bool m_laidOut = false;

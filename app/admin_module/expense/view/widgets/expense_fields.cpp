@@ -65,8 +65,12 @@ ExpenseCustomTextField::ExpenseCustomTextField(const QString &label, const QStri
 
 void ExpenseCustomTextField::show(const QString &text)
 {
-    if (m_edit->text() != text)
-        m_edit->setText(text);
+    if (m_edit->text() == text)
+        return;
+    m_edit->setText(text);
+    // A shown value reads from its start, not from where a typist would go on.
+    if (m_edit->isReadOnly())
+        m_edit->setCursorPosition(0);
 }
 
 bool ExpenseCustomTextField::eventFilter(QObject *watched, QEvent *event)

@@ -153,6 +153,8 @@ void ExpenseForm::pickDateTime()
                     return;
                 const QDateTime at(day, QTime(time.hour(), time.minute(), 0));
                 self->m_expenses.setSelectedDateTime(at.toString(QString::fromLatin1(kPickedPattern)));
+                // Typing goes on in the form, not in the closed picker.
+                self->activateWindow();
             },
             self);
     });
