@@ -289,7 +289,7 @@ QCoro::Task<bool> ExpenseProvider::sendExpense(QString path, Json body, QString 
     } else if (unanswered(result)) {
         if (logReply)
             qDebug().noquote() << QStringLiteral("Error: ") + result.error().message;
-        CustomToast::showFailedCustomToast(QStringLiteral("Something went wrong"));
+        CustomToast::showFailedCustomToast(l10n::tr("expense_something_went_wrong"));
     } else {
         CustomToast::showFailedCustomToast(failure);
     }
@@ -301,7 +301,7 @@ QCoro::Task<bool> ExpenseProvider::sendExpense(QString path, Json body, QString 
 QCoro::Task<bool> ExpenseProvider::insertExpense(Json body)
 {
     auto sending = sendExpense(QStringLiteral("SaveExpenseTransactionWithTime"), std::move(body),
-                               QStringLiteral("Expense added successfully"), l10n::tr("expense_added_failed"), true);
+                               l10n::tr("expense_added_successfully"), l10n::tr("expense_added_failed"), true);
     co_return co_await std::move(sending);
 }
 
@@ -349,7 +349,7 @@ QCoro::Task<> ExpenseProvider::addExpenseCategory(QString name)
     }
     const QString message = ApiClient::messageText(result.answerBody()).value_or(QString()).toUpper();
     if (message == QLatin1String("EXISTS")) {
-        CustomToast::showFailedCustomToast(QStringLiteral("Category already exists"));
+        CustomToast::showFailedCustomToast(l10n::tr("expense_category_already_exists"));
     } else if (message == QLatin1String("ERROR") || !result.ok()) {
         CustomToast::showFailedCustomToast(l10n::tr("something_went_wrong_please_try_again"));
     } else {

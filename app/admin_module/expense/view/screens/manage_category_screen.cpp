@@ -151,7 +151,7 @@ ManageCategoryScreen::ManageCategoryScreen(ExpenseProvider &expenses, QWidget *p
     picture->setPixmap(
         svgPixmap(QStringLiteral("assets/no_data.svg"), QSize(160, 160), std::nullopt, devicePixelRatioF()));
     emptyColumn->addWidget(picture);
-    auto *none = new QLabel(QStringLiteral("No Category Found"), empty);
+    auto *none = new QLabel(l10n::tr("no_expense_category_found"), empty);
     none->setObjectName(QStringLiteral("noCategoryText"));
     none->setAlignment(Qt::AlignCenter);
     AppTextStyles::semiBold(15).applyTo(none);
