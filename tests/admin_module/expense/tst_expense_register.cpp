@@ -4,6 +4,7 @@
 // did not take prints nothing and keeps the form; the list of a range.
 
 #include "admin_module/expense/provider/expense_provider.h"
+#include "admin_module/reports_module/repository/report_repository.h"
 #include "backend_stub.h"
 #include "core/network/api_client.h"
 #include "core/prefs/app_pref.h"
@@ -96,6 +97,7 @@ private slots:
     void editSendsTheIdAndKeepsTheUser();
     void listOfARangeNewestFirst();
     void unreadableListKeepsWhatWasShown();
+    void recordedExpensesReachTheExpenseReport();
 
 private:
     std::unique_ptr<ExpenseProvider> makeProvider(PrinterProvider *printers = nullptr);
@@ -448,6 +450,28 @@ void TestExpenseRegister::unreadableListKeepsWhatWasShown()
         QVERIFY(!expenses.isLoading());
     }
     QVERIFY(testsupport::toastTexts().isEmpty());
+}
+
+// The back office's expense report reads the one store the register writes.
+void TestExpenseRegister::recordedExpensesReachTheExpenseReport()
+{
+    reports::ReportRepository reportsOf(*m_client);
+    const QDate day(2026, 3, 10);
+    const auto gasOnThatDay = [&]() {
+        auto fetching = reportsOf.fetchExpenseTransReport(QStringLiteral("Custom"), day, day, 3, 2026, 1);
+        const auto report = QCoro::waitFor(std::move(fetching));
+        double gas = 0;
+        for (const reports::ExpenseTransReportModel &row : report.items)
+            if (row.expCategoryName == QLatin1String("Gas"))
+                gas += row.totalAmount;
+        return gas;
+    };
+    const double before = gasOnThatDay();
+    auto expenses = makeProvider();
+    fill(*expenses, QStringLiteral("10-03-2026 13:00:00"), QStringLiteral("42.50"), QStringLiteral("Refill"), 3,
+         QStringLiteral("Card"));
+    QCOMPARE(QCoro::waitFor(expenses->saveExpense()), ExpenseSaveResult::Saved);
+    QCOMPARE(gasOnThatDay(), before + 42.5);
 }
 
 QTEST_MAIN(TestExpenseRegister)
