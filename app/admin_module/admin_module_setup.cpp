@@ -10,6 +10,8 @@
 #include "admin_module/coupon_module/repository/coupon_repository.h"
 #include "admin_module/coupon_module/view/coupon_screen.h"
 #include "admin_module/credit_module/credit_module_setup.h"
+#include "admin_module/expense/provider/expense_provider.h"
+#include "admin_module/expense/view/screens/expense_screen.h"
 #include "admin_module/credit_module/credit_form_setup.h"
 #include "admin_module/credit_module/area/credit_area_setup.h"
 #include "admin_module/credit_module/ledger/credit_ledger_setup.h"
@@ -56,6 +58,8 @@
 #include "core/local_db/local_store.h"
 #include "core/network/api_client.h"
 #include "print_module/controller/document_printer.h"
+#include "print_module/controller/report_printer.h"
+#include "shared/status/holder_status.h"
 #include "settings/user_permission/permission_staff_source.h"
 #include "shared/navigation/app_registry.h"
 
@@ -160,6 +164,11 @@ void setup()
     services.registerLazySingleton<coupon::CouponRepository>([] {
         return std::make_unique<coupon::CouponRepository>(getIt().get<ApiClient>(),
                                                           getIt().get<coupon::CouponLocalDataSource>());
+    });
+    // The voucher and the drawer go through printing when it is set up.
+    services.registerLazySingleton<expense::ExpenseProvider>([] {
+        return std::make_unique<expense::ExpenseProvider>(
+            getIt().get<ApiClient>(), getIt().find<print::ReportPrinter>(), getIt().find<PrinterStatus>());
     });
     services.registerLazySingleton<coupon::CouponProvider>(
         [] { return std::make_unique<coupon::CouponProvider>(getIt().get<coupon::CouponRepository>()); });
@@ -285,6 +294,8 @@ void setup()
         [] { return new managestaff::ManageStaffScreen(getIt().get<managestaff::ManageStaffProvider>()); });
     registry.provide<nav::Id::LoadDriverStaff>(
         [] { getIt().get<managestaff::ManageStaffProvider>().loadDriverStaffFromHive(); });
+    registry.provide<nav::Id::Expenses>(
+        [] { return new expense::ExpenseScreen(getIt().get<expense::ExpenseProvider>()); });
     registry.provide<nav::Id::Coupons>([] { return new coupon::CouponScreen(getIt().get<coupon::CouponProvider>()); });
     coupon::addCouponSteps(registry,
                            []() -> coupon::CouponProvider & { return getIt().get<coupon::CouponProvider>(); });

@@ -33,7 +33,6 @@ const Missing kMissingEntries[] = {
     {Id::Customization, "customization"},
     {Id::ThemeAndFontSettings, "theme settings"},
     {Id::SalesDashboard, "reports"},
-    {Id::Expenses, "expenses"},
     {Id::DownloadQrCode, "QR codes"},
     {Id::ManageDeliveryZone, "delivery zones"},
     {Id::RestaurantProfile, "restaurant profile"},

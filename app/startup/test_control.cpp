@@ -4,11 +4,13 @@
 // weighed and deals built, placed from the cart; the menu chooser's switch
 // to another of the cached menus; the settle screen's
 // payments, discount and coupon; the order board's ticket deletion; the
-// past order's void and refund; the opening balance and the end of day;
+// past order's void and refund; the opening balance, an expense of the
+// expense page and the end of day;
 // the online desk's accept and decline; the reports' figures of the day.
 #include "startup/test_control.h"
 #include "core/utils/app_clock.h"
 
+#include "admin_module/expense/provider/expense_provider.h"
 #include "authentication/provider/login_provider.h"
 #include "core/device/machine_id_source.h"
 #include "core/device/persistent_device_id.h"
@@ -285,6 +287,7 @@ private:
             {"voidOrder", [](Channel &c, Json r) { return c.voidOrRefund(std::move(r), false); }},
             {"refundOrder", [](Channel &c, Json r) { return c.voidOrRefund(std::move(r), true); }},
             {"openingBalance", [](Channel &c, Json r) { return c.openingBalance(std::move(r)); }},
+            {"addExpense", [](Channel &c, Json r) { return c.addExpense(std::move(r)); }},
             {"endOfDay", [](Channel &c, Json r) { return c.endOfDay(std::move(r)); }},
             {"reports", [](Channel &c, Json) { return c.reportsToday(); }},
             {"webOrders", [](Channel &c, Json) { return c.webOrders(); }},
@@ -812,6 +815,36 @@ private:
         co_await std::move(adding);
         Json body = Json::object();
         body["openingBalance"] = jsonutil::str(AppPref::getOpenBalance().value_or(QString()));
+        co_return body;
+    }
+
+    // The expense page: its end-of-day switch set to "mergeIntoEndDay", then
+    // the form filled with an "amount", the "category" of that name, a
+    // "reason" and a "payment" type, dated now, and saved.
+    QCoro::Task<Json> addExpense(Json request)
+    {
+        expense::ExpenseProvider &expenses = getIt().get<expense::ExpenseProvider>();
+        auto merging = AppPref::setIsMergeExpense(textform::flag(request, "mergeIntoEndDay"));
+        co_await std::move(merging);
+        auto loading = expenses.viewExpenseCategory();
+        co_await std::move(loading);
+        expenses.clearAll();
+        const QString category = textform::text(request, "category");
+        for (const expense::ExpenseCategoryModel &c : expenses.activeCateList())
+            if (c.expCategoryName == category)
+                expenses.setSelectedCateName(c.expCategoryName, c.id);
+        const QDateTime now = appclock::now();
+        expenses.setSelectedDateTime(QDateTime(now.date(), QTime(now.time().hour(), now.time().minute(), 0))
+                                         .toString(QString::fromLatin1(expense::kPickedPattern)));
+        expenses.setAmountText(textform::text(request, "amount"));
+        expenses.setReasonText(textform::text(request, "reason"));
+        expenses.setSelectedPaymentType(textform::text(request, "payment"));
+        auto saving = expenses.saveExpense();
+        const expense::ExpenseSaveResult result = co_await std::move(saving);
+        if (result != expense::ExpenseSaveResult::Saved)
+            throw std::runtime_error("the expense was not saved");
+        Json body = Json::object();
+        body["saved"] = true;
         co_return body;
     }
 

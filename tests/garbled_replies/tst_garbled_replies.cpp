@@ -12,6 +12,7 @@
 #include "admin_module/ai_menu_upload/repository/ai_menu_repository.h"
 #include "admin_module/coupon_module/data_source/coupon_local_data_source.h"
 #include "admin_module/coupon_module/repository/coupon_repository.h"
+#include "admin_module/expense/provider/expense_provider.h"
 #include "admin_module/credit_module/repository/credit_repository.h"
 #include "admin_module/manage_menu/extras/repository/manage_extra_repository.h"
 #include "admin_module/manage_menu/items/repository/manage_item_repository.h"
@@ -1651,6 +1652,60 @@ std::map<QString, Driver> drivers(const Json &seed)
                 [](coupon::CouponRepository &r) -> QCoro::Task<> { co_await r.updateCouponStatus(31, 0); });
     couponWrite("/api/tablorixwd/DeleteCouponWD",
                 [](coupon::CouponRepository &r) -> QCoro::Task<> { co_await r.deleteCoupon(32); });
+    // The expense register tells its outcomes by toasts; a list load keeps
+    // what it had when the reply does not read.
+    const auto expenseCall = [&add](const char *path,
+                                    std::function<QCoro::Task<Outcome>(expense::ExpenseProvider &)> call) {
+        add(path, "admin_module/expense", [call](World &world) -> QCoro::Task<Outcome> {
+            expense::ExpenseProvider provider(*world.client, nullptr, nullptr);
+            co_return co_await call(provider);
+        });
+    };
+    expenseCall("/api/TablorixWD/GetAllExpenseCategories", [](expense::ExpenseProvider &p) -> QCoro::Task<Outcome> {
+        co_await p.viewExpenseCategory();
+        co_return p.expenseCategoryList().isEmpty() ? Outcome::Failed : Outcome::Succeeded;
+    });
+    expenseCall("/api/TablorixWD/GetAllExpenseTransactionsWithDate",
+                [](expense::ExpenseProvider &p) -> QCoro::Task<Outcome> {
+                    co_await p.viewAllExpense();
+                    co_return Outcome::Unknown;
+                });
+    const auto expenseBody = [](const char *idKey, const char *id) {
+        expense::Json body = {{"cate_id", "1"},
+                              {"shop_id", "1001"},
+                              {"amount", "3"},
+                              {"exp_date", "04-03-2025"},
+                              {"reason", "Greens"},
+                              {"payment_type", "Cash"},
+                              {"trans_date", "2025-03-04 10:00:00"}};
+        body[idKey] = id;
+        return body;
+    };
+    expenseCall("/api/TablorixWD/SaveExpenseTransactionWithTime",
+                [expenseBody](expense::ExpenseProvider &p) -> QCoro::Task<Outcome> {
+                    co_return co_await p.insertExpense(expenseBody("pos_user_name", "Admin")) ? Outcome::Unknown
+                                                                                              : Outcome::Failed;
+                });
+    expenseCall("/api/TablorixWD/UpdateExpenseTransactionWithTime",
+                [expenseBody](expense::ExpenseProvider &p) -> QCoro::Task<Outcome> {
+                    co_return co_await p.updateExpense(expenseBody("id", "1")) ? Outcome::Unknown : Outcome::Failed;
+                });
+    expenseCall("/api/TablorixWD/DeleteExpenseTransaction", [](expense::ExpenseProvider &p) -> QCoro::Task<Outcome> {
+        co_await p.deleteExpense(QStringLiteral("2"));
+        co_return Outcome::Unknown;
+    });
+    expenseCall("/api/TablorixWD/AddExpenseCategory", [](expense::ExpenseProvider &p) -> QCoro::Task<Outcome> {
+        co_await p.addExpenseCategory(QStringLiteral("Garbled check"));
+        co_return Outcome::Unknown;
+    });
+    expenseCall("/api/TablorixWD/UpdateExpenseCategory", [](expense::ExpenseProvider &p) -> QCoro::Task<Outcome> {
+        co_await p.updateExpenseCate(QStringLiteral("2"), QStringLiteral("Dairy and eggs"));
+        co_return Outcome::Unknown;
+    });
+    expenseCall("/api/TablorixWD/ChangeExpenseCategoryStatus", [](expense::ExpenseProvider &p) -> QCoro::Task<Outcome> {
+        co_await p.changeExpenseCateStatus(5, QStringLiteral("1"));
+        co_return Outcome::Unknown;
+    });
     return all;
 }
 

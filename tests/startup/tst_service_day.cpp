@@ -4,9 +4,10 @@
 // (take away, dine in on tables, delivery; cash, card, split; a discount, a
 // coupon, the service charge, the owner's manual delivery charge, deals, a
 // weighed line, a sale from the owner's additional Lunch menu at its own
-// prices); the terminal cut off
-// for a stretch; web orders accepted and declined; a void and a refund; the
-// end of day with the counted drawer; then the day's reports. Both devices
+// prices); the terminal cut off for a stretch; web orders accepted and
+// declined; a void and a refund; a cash expense paid from the drawer on the
+// expense page; the end of day with the counted drawer, the expense taken
+// off; then the day's reports. Both devices
 // are signed in to the restaurant with a counter printer set up; each bill
 // is read back from the printer stand-in's pages (OCR by tesseract). Every
 // figure is compared to the cent with the money the day's own rules give.
@@ -506,10 +507,23 @@ void TestServiceDay::aDayOfService()
                          .arg(money(it.value()));
     }
 
+    // Herbs bought for cash from the drawer, recorded on the expense page with
+    // its end-of-day switch on: the close counts the drawer without them.
+    QVERIFY2(main.ok(QStringLiteral("addExpense"), Json{{"amount", jsonutil::toStd(money(serviceday::kExpenseCents))},
+                                                        {"category", "Vegetables"},
+                                                        {"reason", "Fresh herbs"},
+                                                        {"payment", "Cash"},
+                                                        {"mergeIntoEndDay", true}}),
+             main.why());
+
     // The end of day: the drawer counted as the figures expect it.
-    const qint64 expectedCash = serviceday::kOpeningCents + byPayment.value(QStringLiteral("Cash"));
+    const qint64 expectedCash =
+        serviceday::kOpeningCents + byPayment.value(QStringLiteral("Cash")) - serviceday::kExpenseCents;
     const std::optional<Json> figures = main.call(QStringLiteral("endOfDay"));
     QVERIFY2(figures, main.why());
+    if (cents(*figures, "expected") != expectedCash)
+        wrong << QStringLiteral("end of day: expected cash %1, expected %2")
+                     .arg(money(cents(*figures, "expected")), money(expectedCash));
     if (cents(*figures, "cash") != byPayment.value(QStringLiteral("Cash")))
         wrong << QStringLiteral("end of day: cash %1, expected %2")
                      .arg(money(cents(*figures, "cash")), money(byPayment.value(QStringLiteral("Cash"))));

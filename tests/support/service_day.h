@@ -356,5 +356,7 @@ inline QList<Order> day(int count)
 
 // The opening balance in the drawer, in cents.
 constexpr qint64 kOpeningCents = 10000;
+// A cash expense of the day, paid from the drawer.
+constexpr qint64 kExpenseCents = 2500;
 
 }   // namespace serviceday

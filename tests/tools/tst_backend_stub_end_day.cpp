@@ -1,7 +1,8 @@
 // One day of the cash session on the back end's stand-in, driven by the
 // program's own state holder and order uploads: no session at start, the
 // opening balance opens one, two settled orders show in both summaries, a
-// close for another session is refused and the right one closes it.
+// close for another session is refused and the right one closes it. The
+// cash expenses recorded in the session are what the drawer paid out.
 #include "backend_stub.h"
 #include "core/network/api_client.h"
 #include "core/utils/app_clock.h"
@@ -30,6 +31,8 @@ private slots:
 
 private:
     bool upload(const orders::PastOrderModel &order);
+    // An expense as the expense form records it.
+    bool recordExpense(const QString &amount, const QString &payment, const QDateTime &at);
 
     QTemporaryDir m_dir;
     QWidget m_window;
@@ -105,6 +108,23 @@ bool TestBackendStubEndDay::upload(const orders::PastOrderModel &order)
     return QCoro::waitFor(m_client->send(std::move(request))).ok();
 }
 
+bool TestBackendStubEndDay::recordExpense(const QString &amount, const QString &payment, const QDateTime &at)
+{
+    const nlohmann::ordered_json body = {
+        {"cate_id", "1"},
+        {"shop_id", "1001"},
+        {"amount", amount.toStdString()},
+        {"exp_date", at.toString(QStringLiteral("dd-MM-yyyy")).toStdString()},
+        {"reason", "Greens"},
+        {"payment_type", payment.toStdString()},
+        {"trans_date", at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString()},
+        {"pos_user_name", "cashier"}};
+    ApiRequest request =
+        ApiRequest::post(ApiEndpoint::Admin, QStringLiteral("/api/TablorixWD/SaveExpenseTransactionWithTime"), body);
+    request.successRule = SuccessRule::AnyBody;
+    return QCoro::waitFor(m_client->send(std::move(request))).ok();
+}
+
 void TestBackendStubEndDay::oneDay()
 {
     int dialogs = 0;
@@ -139,6 +159,11 @@ void TestBackendStubEndDay::oneDay()
     dineIn.orderObject.discountedAmount = 2.0;
     QVERIFY(upload(takeAway));
     QVERIFY(upload(dineIn));
+    // Paid from the drawer: the cash expense of the session; a card one and
+    // one of the day before are not.
+    QVERIFY(recordExpense(QStringLiteral("30"), QStringLiteral("Cash"), appclock::now()));
+    QVERIFY(recordExpense(QStringLiteral("12"), QStringLiteral("Card"), appclock::now()));
+    QVERIFY(recordExpense(QStringLiteral("5"), QStringLiteral("Cash"), appclock::now().addDays(-1)));
 
     QCoro::waitFor(provider.getEndDayPaymentReportData());
     QCoro::waitFor(provider.getEndDayMethodReportData());

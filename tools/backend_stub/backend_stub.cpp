@@ -262,6 +262,7 @@ void BackendStub::registerRoutes()
     registerKdsTerminalRoutes();
     registerMealSlotRoutes();
     registerCouponRoutes();
+    registerExpenseRoutes();
     registerCourierRoutes();
     registerMarketingRoutes();
     registerTaxRoutes();

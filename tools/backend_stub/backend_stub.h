@@ -178,9 +178,12 @@ private:
     void registerKdsTerminalRoutes();     // kds_terminal_routes.cpp
     void registerMealSlotRoutes();        // meal_slot_routes.cpp
     void registerCouponRoutes();          // coupon_routes.cpp
-    void registerCourierRoutes();         // courier_routes.cpp
-    void registerMarketingRoutes();       // marketing_routes.cpp
-    void registerTaxRoutes();             // tax_routes.cpp
+    void registerExpenseRoutes();         // expense_routes.cpp
+    // What the drawer paid out for expenses dated from `sinceMs` on.
+    double cashExpensesSince(qint64 sinceMs) const;
+    void registerCourierRoutes();     // courier_routes.cpp
+    void registerMarketingRoutes();   // marketing_routes.cpp
+    void registerTaxRoutes();         // tax_routes.cpp
     // manual_delivery_charge_routes.cpp
     void registerManualDeliveryChargeRoutes();
     // item_admin_routes.cpp

@@ -3,8 +3,8 @@
 // summaries are worked out from the counter orders uploaded since the session
 // opened, the web orders that became paid sales in it (those made into
 // counter orders count as those), as the reports read them (report_seed.cpp),
-// and the seeded expenses. Replies carry their data as JSON text, as the back
-// end sends it.
+// and the cash expenses recorded in it (expense_routes.cpp). Replies carry
+// their data as JSON text, as the back end sends it.
 #include "backend_stub.h"
 #include "core/utils/app_clock.h"
 #include "report_seed.h"
@@ -199,7 +199,7 @@ void BackendStub::registerEndDayRoutes()
     // The figures of the settled orders of this run (counter uploads, and web
     // orders accepted and paid) since the open session began, with none open
     // since the asked start: the same orders, converted once, as the reports.
-    const auto figures = [this, openSession](const QHttpServerRequest &request) {
+    const auto sinceOf = [openSession](const QHttpServerRequest &request) {
         qint64 since = 0;
         if (const json *session = openSession()) {
             // An order's time is known to the minute it was placed in, so a
@@ -213,6 +213,10 @@ void BackendStub::registerEndDayRoutes()
                                                           QStringLiteral("yyyy-MM-dd HH:mm"));
             since = start.isValid() ? start.toMSecsSinceEpoch() : 0;
         }
+        return since;
+    };
+    const auto figures = [this, sinceOf](const QHttpServerRequest &request) {
+        const qint64 since = sinceOf(request);
         CashFigures f;
         for (const json &method : m_seed.value("payment_methods", json::array()))
             if (method.value("status", 1) == 1)
@@ -237,7 +241,7 @@ void BackendStub::registerEndDayRoutes()
 
     route(
         QStringLiteral("/api/TablorixRMS/EndDayReportByPaymentMethodPOSUserNew"), QHttpServerRequest::Method::Get,
-        [this, figures](const QHttpServerRequest &request) {
+        [this, figures, sinceOf](const QHttpServerRequest &request) {
             const CashFigures f = figures(request);
             json rows = json::array();
             for (const std::string &name : f.methods) {
@@ -256,9 +260,8 @@ void BackendStub::registerEndDayRoutes()
             json categories = json::array();
             for (const std::string &name : f.categoryNames)
                 categories.push_back({{"cate_name", name}, {"total_quantity", cashAmountText(f.categories.at(name))}});
-            double expenses = 0;
-            for (const json &expense : m_seed.value("cash_session", json::object()).value("expenses", json::array()))
-                expenses += stubroutes::number(expense.value("amount", json()));
+            // What the drawer paid out: the cash expenses recorded for the session.
+            const double expenses = cashExpensesSince(sinceOf(request));
             const json summary = {{"payment_method_list", rows},
                                   {"tax_list", taxes},
                                   {"category_sales_list", categories},

@@ -1239,20 +1239,44 @@ public:
     {
         const History &base = madeUp(origin, lastDay);
         const json users = seed.value("login", json());
-        if (m_stale || orders != m_orders || desk != m_desk || users != m_users) {
+        const json expenses = seed.value("expenses", json::array());
+        if (m_stale || orders != m_orders || desk != m_desk || users != m_users || expenses != m_expenses) {
             m_merged = base;
             m_orders = orders;
             m_desk = desk;
             m_users = users;
+            m_expenses = expenses;
             addLiveOrders(m_merged, m_orders, m_desk, seed);
+            addRecordedExpenses(m_merged, m_expenses, seed.value("expense_categories", json::array()));
             m_stale = false;
         }
         return m_merged;
     }
 
 private:
+    // The expenses the back office recorded, beside the made-up ones.
+    static void addRecordedExpenses(History &history, const json &expenses, const json &categories)
+    {
+        for (const json &kept : expenses) {
+            const QDate day =
+                QDateTime::fromString(QString::fromStdString(stubroutes::text(kept.value("trans_date", json()))),
+                                      QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+                    .date();
+            if (!day.isValid())
+                continue;
+            std::string category;
+            for (const json &c : categories)
+                if (stubroutes::text(c.value("id", json())) == stubroutes::text(kept.value("cate_id", json())))
+                    category = stubroutes::text(c.value("exp_category_name", json()));
+            history.expenses.push_back(
+                {day, category,
+                 reportseed::Cents(std::llround(stubroutes::number(kept.value("amount", json())) * 100))});
+        }
+    }
+
     std::optional<History> m_madeUp;
     History m_merged;
+    json m_expenses;
     json m_orders;
     json m_desk;
     json m_users;
