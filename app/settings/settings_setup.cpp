@@ -19,6 +19,7 @@
 #include "settings/marketing/marketing_provider.h"
 #include "settings/meal_slot/meal_slot_provider.h"
 #include "settings/meal_slot/meal_slot_settings_screen.h"
+#include "settings/online_order_notification/online_order_notification_setting_screen.h"
 #include "settings/ordering_widget/ordering_widget_provider.h"
 #include "settings/ordering_widget/ordering_widget_screen.h"
 #include "settings/payment_method/payment_method_local_data_source.h"
@@ -115,6 +116,12 @@ void setup()
         []() -> QWidget * { return new WidgetSettingScreen(getIt().get<WidgetSettingProvider>()); });
     registry.provide<nav::Id::KdsTerminalSettings>(
         []() -> QWidget * { return new KdsTerminalScreen(getIt().get<KdsTerminalProvider>()); });
+    registry.provide<nav::Id::OnlineOrderNotificationSettings>([]() -> QWidget * {
+        // The list loads while the screen opens; the screen loads nothing.
+        auto &devices = getIt().get<NotificationDeviceSource>();
+        QCoro::connect(devices.getPosNotificationSetting(), &devices, [] {});
+        return new OnlineOrderNotificationSettingScreen(devices);
+    });
     registry.provide<nav::Id::MealSlotSettings>(
         []() -> QWidget * { return new MealSlotSettingsScreen(getIt().get<MealSlotProvider>()); });
     registry.provide<nav::Id::DeliveryIntegrationSettings>(
