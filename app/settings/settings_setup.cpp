@@ -20,6 +20,8 @@
 #include "settings/meal_slot/meal_slot_provider.h"
 #include "settings/meal_slot/meal_slot_settings_screen.h"
 #include "settings/online_order_notification/online_order_notification_setting_screen.h"
+#include "settings/whatsapp/whatsapp_provider.h"
+#include "settings/whatsapp/whatsapp_screen.h"
 #include "settings/ordering_widget/ordering_widget_provider.h"
 #include "settings/ordering_widget/ordering_widget_screen.h"
 #include "settings/payment_method/payment_method_local_data_source.h"
@@ -76,6 +78,8 @@ void setup()
         [] { return std::make_unique<MealSlotProvider>(getIt().get<ApiClient>()); });
     services.registerLazySingleton<CourierProvider>(
         [] { return std::make_unique<CourierProvider>(getIt().get<ApiClient>(), CourierSettings::fromEnvironment()); });
+    services.registerLazySingleton<WhatsappProvider>(
+        [] { return std::make_unique<WhatsappProvider>(getIt().get<ApiClient>()); });
     services.registerLazySingleton<MarketingProvider>(
         [] { return std::make_unique<MarketingProvider>(getIt().get<ApiClient>()); });
     // Over boxes the start has opened.
@@ -122,6 +126,8 @@ void setup()
         QCoro::connect(devices.getPosNotificationSetting(), &devices, [] {});
         return new OnlineOrderNotificationSettingScreen(devices);
     });
+    registry.provide<nav::Id::Whatsapp>(
+        []() -> QWidget * { return new WhatsappScreen(getIt().get<WhatsappProvider>()); });
     registry.provide<nav::Id::MealSlotSettings>(
         []() -> QWidget * { return new MealSlotSettingsScreen(getIt().get<MealSlotProvider>()); });
     registry.provide<nav::Id::DeliveryIntegrationSettings>(
