@@ -264,6 +264,10 @@ void BackendStub::registerRoutes()
     registerCouponRoutes();
     registerCourierRoutes();
     registerMarketingRoutes();
+    registerNotificationDeviceRoutes();
+    registerMessagingRoutes();
+    registerPayoutRoutes();
+    registerRestaurantProfileRoutes();
     registerTaxRoutes();
     registerItemAdminRoutes();
     registerChoiceVariantRoutes();

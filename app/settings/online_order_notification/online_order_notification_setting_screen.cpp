@@ -278,9 +278,8 @@ OnlineOrderNotificationSettingScreen::OnlineOrderNotificationSettingScreen(Notif
     m_empty->setAlignment(Qt::AlignCenter);
     m_empty->setMinimumHeight(200);
     AppTextStyles::body(14, theme::color(theme::kGrey500)).applyTo(m_empty);
-    auto *pagesHost = new QWidget(box);
-    m_pages = paintedrows::listPages(m_list, m_empty, pagesHost);
-    boxColumn->addWidget(pagesHost, 1);
+    m_pages = paintedrows::listPages(m_list, m_empty, box);
+    boxColumn->addLayout(m_pages, 1);
     body->addWidget(box, 1);
     column->addLayout(body, 1);
 

@@ -43,6 +43,8 @@ public:
     QTableView *list() const { return m_list; }
     bool isNarrow() const { return m_narrow; }
     bool isLoaderShown() const;
+    // A switch's change (its question included) is under way.
+    bool isSwitching() const { return m_switching; }
     // Where a row's controls are drawn, in the list's viewport.
     QRect onlineRect(int row) const;
     QRect offlineRect(int row) const;
