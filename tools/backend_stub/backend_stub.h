@@ -172,19 +172,19 @@ private:
     void registerKitchenDisplayRoutes();   // kitchen_display_routes.cpp
     // The status and body of the answer to a menu-change notice.
     std::pair<int, QByteArray> menuChangeNotice(const QByteArray &body);
-    void registerReservationRoutes();     // reservation_routes.cpp
-    void registerGroupDiscountRoutes();   // group_discount_routes.cpp
-    void registerVoidReasonRoutes();      // void_reason_routes.cpp
-    void registerKdsTerminalRoutes();     // kds_terminal_routes.cpp
-    void registerMealSlotRoutes();        // meal_slot_routes.cpp
-    void registerCouponRoutes();          // coupon_routes.cpp
-    void registerCourierRoutes();         // courier_routes.cpp
-    void registerMarketingRoutes();       // marketing_routes.cpp
+    void registerReservationRoutes();          // reservation_routes.cpp
+    void registerGroupDiscountRoutes();        // group_discount_routes.cpp
+    void registerVoidReasonRoutes();           // void_reason_routes.cpp
+    void registerKdsTerminalRoutes();          // kds_terminal_routes.cpp
+    void registerMealSlotRoutes();             // meal_slot_routes.cpp
+    void registerCouponRoutes();               // coupon_routes.cpp
+    void registerCourierRoutes();              // courier_routes.cpp
+    void registerMarketingRoutes();            // marketing_routes.cpp
     void registerNotificationDeviceRoutes();   // notification_device_routes.cpp
     void registerMessagingRoutes();            // messaging_routes.cpp
     void registerPayoutRoutes();               // payout_routes.cpp
     void registerRestaurantProfileRoutes();    // restaurant_profile_routes.cpp
-    void registerTaxRoutes();             // tax_routes.cpp
+    void registerTaxRoutes();                  // tax_routes.cpp
     // manual_delivery_charge_routes.cpp
     void registerManualDeliveryChargeRoutes();
     // item_admin_routes.cpp

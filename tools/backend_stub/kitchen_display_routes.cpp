@@ -80,8 +80,8 @@ void BackendStub::registerKitchenDisplayRoutes()
             // The shop's terminals are told that the device roles changed.
             reply.contentType = "application/json";
             const nlohmann::ordered_json notice = nlohmann::ordered_json::parse(body.toStdString(), nullptr, false);
-            const std::string shop = notice.is_object() ? stubroutes::text(notice.value("shopId", nlohmann::ordered_json()))
-                                                        : std::string();
+            const std::string shop =
+                notice.is_object() ? stubroutes::text(notice.value("shopId", nlohmann::ordered_json())) : std::string();
             reply.status = 200;
             if (!stubroutes::isSeededShop(m_seed, shop)) {
                 reply.body = R"({"success":false,"message":"Unknown shop"})";

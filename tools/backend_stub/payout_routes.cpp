@@ -44,9 +44,9 @@ bool matches(const char *pattern, const std::string &value)
 // What the payment service would refuse in an onboarding body, or nothing.
 std::optional<std::string> problemOf(const json &seed, const json &body)
 {
-    for (const char *key : {"LegalName", "Email", "Phone", "BusinessType", "ContactName", "CustomerFacingBusinessName",
-                            "Street1", "City", "State", "PostalCode", "Pan", "IfscCode", "AccountNumber",
-                            "BeneficiaryName"})
+    for (const char *key :
+         {"LegalName", "Email", "Phone", "BusinessType", "ContactName", "CustomerFacingBusinessName", "Street1", "City",
+          "State", "PostalCode", "Pan", "IfscCode", "AccountNumber", "BeneficiaryName"})
         if (!body.value(key, json()).is_string() || text(body[key]).empty())
             return std::string(key) + " is required";
     if (!body.value("TncAccepted", json()).is_boolean() || !body["TncAccepted"].get<bool>())
@@ -125,7 +125,8 @@ void BackendStub::registerPayoutRoutes()
               const std::string id = queryValue(request, "id");
               json &accounts = accountsOf(m_seed);
               const auto chosen = std::find_if(accounts.begin(), accounts.end(), [&](const json &account) {
-                  return text(account.value("id", json())) == id && text(account.value("restaurant_id", json())) == shop;
+                  return text(account.value("id", json())) == id
+                         && text(account.value("restaurant_id", json())) == shop;
               });
               if (chosen == accounts.end())
                   return answer(false, "No such account");

@@ -105,8 +105,8 @@ QCoro::Task<bool> PosNotificationProvider::updatePosNotificationSetting(QString 
         qDebug().noquote() << "Error updating notification setting: " + result.error().message;
         // A request that never reached the back end says so too, rather
         // than leaving the tap without an answer.
-        const bool offline = result.error().kind == ApiErrorKind::NoConnection
-                             || result.error().kind == ApiErrorKind::Timeout;
+        const bool offline =
+            result.error().kind == ApiErrorKind::NoConnection || result.error().kind == ApiErrorKind::Timeout;
         CustomToast::showFailedCustomToast(offline ? l10n::tr("please_check_your_internet_connection") : kNotUpdated);
         co_return false;
     }

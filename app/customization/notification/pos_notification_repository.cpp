@@ -18,8 +18,7 @@ ApiRequest read(const char *path, const QString &shopId)
 
 }   // namespace
 
-QCoro::Task<ApiResult> PosNotificationRepository::getPosNotificationFlag(const QString &shopId,
-                                                                        const QString &deviceId)
+QCoro::Task<ApiResult> PosNotificationRepository::getPosNotificationFlag(const QString &shopId, const QString &deviceId)
 {
     ApiRequest request = read("/GetPosNotificationSettingByDeviceId", shopId);
     request.query.addQueryItem(QStringLiteral("device_id"), queryLiteral(deviceId));
@@ -27,7 +26,7 @@ QCoro::Task<ApiResult> PosNotificationRepository::getPosNotificationFlag(const Q
 }
 
 QCoro::Task<ApiResult> PosNotificationRepository::getPosNotificationSetting(const QString &shopId,
-                                                                           std::chrono::milliseconds timeout)
+                                                                            std::chrono::milliseconds timeout)
 {
     ApiRequest request = read("/GetPosNotificationSetting", shopId);
     // The back end lists every device of the shop under this fixed user.
@@ -37,8 +36,8 @@ QCoro::Task<ApiResult> PosNotificationRepository::getPosNotificationSetting(cons
 }
 
 QCoro::Task<ApiResult> PosNotificationRepository::updatePosNotificationSetting(const QString &shopId,
-                                                                              const QString &deviceId,
-                                                                              const QString &flag)
+                                                                               const QString &deviceId,
+                                                                               const QString &flag)
 {
     ApiRequest request = read("/UpdatePosNotificationSetting", shopId);
     request.query.addQueryItem(QStringLiteral("device_id"), queryLiteral(deviceId));
@@ -47,9 +46,9 @@ QCoro::Task<ApiResult> PosNotificationRepository::updatePosNotificationSetting(c
 }
 
 QCoro::Task<ApiResult> PosNotificationRepository::deletePosNotificationSetting(const QString &shopId,
-                                                                              const QString &deviceId,
-                                                                              const QString &userId,
-                                                                              std::chrono::milliseconds timeout)
+                                                                               const QString &deviceId,
+                                                                               const QString &userId,
+                                                                               std::chrono::milliseconds timeout)
 {
     ApiRequest request = read("/DeletePosNotificationSettingWithDeviceId", shopId);
     request.query.addQueryItem(QStringLiteral("user_id"), queryLiteral(userId));

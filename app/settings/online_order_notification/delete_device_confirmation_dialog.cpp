@@ -83,12 +83,13 @@ QCoro::Task<bool> DeleteDeviceConfirmationDialog::showConfirmationDialog(QWidget
 {
     const bool danger = confirmButtonColor && *confirmButtonColor == theme::color(theme::kFailureRed);
     QVBoxLayout *column = nullptr;
-    QDialog *dialog = frame(context, iconPath, title, message,
-                            confirmButtonColor.value_or(theme::color(theme::kBrandTeal)), &column);
+    QDialog *dialog =
+        frame(context, iconPath, title, message, confirmButtonColor.value_or(theme::color(theme::kBrandTeal)), &column);
     dialog->setObjectName(QStringLiteral("deviceConfirmationDialog"));
     QBoxLayout *row = buttonRow(context);
     QPushButton *cancel = button(cancelLabel, "cancelButton", "cancelOutlined", context, dialog);
-    QPushButton *confirm = button(l10n::tr("yes"), "confirmButton", danger ? "filledDanger" : "filled", context, dialog);
+    QPushButton *confirm =
+        button(l10n::tr("yes"), "confirmButton", danger ? "filledDanger" : "filled", context, dialog);
     QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
     QObject::connect(confirm, &QPushButton::clicked, dialog, &QDialog::accept);
     row->addWidget(cancel, 1);
@@ -113,8 +114,8 @@ QCoro::Task<bool> DeleteDeviceConfirmationDialog::showDeviceOnlineConfirmationDi
                                   l10n::tr("setting_confirm_make_device_online"), l10n::tr("no"));
 }
 
-QCoro::Task<bool> DeleteDeviceConfirmationDialog::showWarningDialog(QWidget *context, QString iconPath,
-                                                                    QString message, QString title)
+QCoro::Task<bool> DeleteDeviceConfirmationDialog::showWarningDialog(QWidget *context, QString iconPath, QString message,
+                                                                    QString title)
 {
     QVBoxLayout *column = nullptr;
     QDialog *dialog = frame(context, iconPath, title, message, theme::color(theme::kFailureRed), &column);

@@ -15,8 +15,8 @@ namespace settings {
 // window and completes when it closes; dismissing one counts as no.
 class DeleteDeviceConfirmationDialog {
 public:
-    static QCoro::Task<bool> showConfirmationDialog(QWidget *context, QString iconPath, QString title,
-                                                    QString message, QString cancelLabel,
+    static QCoro::Task<bool> showConfirmationDialog(QWidget *context, QString iconPath, QString title, QString message,
+                                                    QString cancelLabel,
                                                     std::optional<QColor> confirmButtonColor = std::nullopt);
     static QCoro::Task<bool> showDeleteConfirmationDialog(QWidget *context, QString deviceName);
     static QCoro::Task<bool> showDeviceOnlineConfirmationDialog(QWidget *context);

@@ -114,8 +114,7 @@ public:
             int top = cell.top() + (cell.height() - line * (current ? 3 : 2)) / 2;
             const QString name = metrics.elidedText(device.name, Qt::ElideRight, width - 16);
             painter->drawText(QRect(textLeft, top, width, line), Qt::AlignLeft | Qt::AlignVCenter, name);
-            paintDot(painter, QPoint(textLeft + metrics.horizontalAdvance(name) + 10, top + line / 2),
-                     device.signedIn);
+            paintDot(painter, QPoint(textLeft + metrics.horizontalAdvance(name) + 10, top + line / 2), device.signedIn);
             painter->setPen(theme::color(theme::kTextPrimary));
             top += line;
             if (current) {
@@ -153,8 +152,8 @@ public:
                 break;
             case ActionColumn:
                 if (!current)
-                    painter->drawPixmap(deleteIn(cell), svgPixmap(QStringLiteral("assets/tax/delete.svg"), QSize(24, 24),
-                                                                  theme::color(theme::kFailureRed),
+                    painter->drawPixmap(deleteIn(cell), svgPixmap(QStringLiteral("assets/tax/delete.svg"),
+                                                                  QSize(24, 24), theme::color(theme::kFailureRed),
                                                                   painter->device()->devicePixelRatioF()));
                 break;
             default:
@@ -229,8 +228,8 @@ OnlineOrderNotificationSettingScreen::OnlineOrderNotificationSettingScreen(Notif
     column->setSpacing(0);
     SettingsAppBars::Options bars;
     bars.helpVideo = true;
-    m_bars = std::make_unique<SettingsAppBars>(l10n::tr("setting_online_order_notificatin_settings"), column, this,
-                                               bars);
+    m_bars =
+        std::make_unique<SettingsAppBars>(l10n::tr("setting_online_order_notificatin_settings"), column, this, bars);
 
     auto *body = new QVBoxLayout;
     body->setContentsMargins(24, 16, 24, 16);
@@ -260,7 +259,8 @@ OnlineOrderNotificationSettingScreen::OnlineOrderNotificationSettingScreen(Notif
             {QStringLiteral("action"), [](const NotificationDevice &) { return QString(); }},
         },
         [](const NotificationDevice &device) { return device.deviceId; }, this);
-    m_list = paintedrows::listView(m_model, kParts, [this] { return m_narrow; }, box);
+    m_list = paintedrows::listView(
+        m_model, kParts, [this] { return m_narrow; }, box);
     m_list->setObjectName(QStringLiteral("deviceList"));
     m_list->setItemDelegate(new DeviceDelegate(
         m_narrow, m_switching,
@@ -309,15 +309,15 @@ bool OnlineOrderNotificationSettingScreen::isLoaderShown() const
 
 QRect OnlineOrderNotificationSettingScreen::onlineRect(int row) const
 {
-    const QRect pill = pillIn(m_list->visualRect(m_model->index(row, m_narrow ? DeviceColumn : StatusColumn)),
-                              m_narrow);
+    const QRect pill =
+        pillIn(m_list->visualRect(m_model->index(row, m_narrow ? DeviceColumn : StatusColumn)), m_narrow);
     return QRect(pill.left(), pill.top(), pill.width() / 2, pill.height());
 }
 
 QRect OnlineOrderNotificationSettingScreen::offlineRect(int row) const
 {
-    const QRect pill = pillIn(m_list->visualRect(m_model->index(row, m_narrow ? DeviceColumn : StatusColumn)),
-                              m_narrow);
+    const QRect pill =
+        pillIn(m_list->visualRect(m_model->index(row, m_narrow ? DeviceColumn : StatusColumn)), m_narrow);
     return QRect(pill.left() + pill.width() / 2, pill.top(), pill.width() - pill.width() / 2, pill.height());
 }
 
@@ -370,40 +370,34 @@ QCoro::Task<> OnlineOrderNotificationSettingScreen::switchOn(NotificationDevice 
 {
     m_switching = true;
     QPointer<OnlineOrderNotificationSettingScreen> self(this);
-    NotificationDeviceSource *devices = &m_devices;
     auto asking = DeleteDeviceConfirmationDialog::showDeviceOnlineConfirmationDialog(this);
     const bool confirmed = co_await std::move(asking);
+    if (!self)
+        co_return;
     if (!confirmed) {
-        if (self)
-            self->m_switching = false;
+        m_switching = false;
         co_return;
     }
-    if (self)
-        self->m_list->viewport()->update();
-    auto updating = devices->updatePosNotificationSetting(device.deviceId, QStringLiteral("1"));
-    const bool updated = co_await std::move(updating);
-    if (updated)
-        devices->updateUserStatus(device.deviceId, QStringLiteral("1"));
-    if (!narrow) {
-        auto telling = devices->socketAPI();
-        co_await std::move(telling);
-    }
-    if (self) {
-        self->m_switching = false;
-        self->m_list->viewport()->update();
-    }
+    auto sending = send(device, QStringLiteral("1"), narrow);
+    co_await std::move(sending);
 }
 
 QCoro::Task<> OnlineOrderNotificationSettingScreen::switchOff(NotificationDevice device, bool narrow)
 {
     m_switching = true;
+    return send(std::move(device), QStringLiteral("0"), narrow);
+}
+
+QCoro::Task<> OnlineOrderNotificationSettingScreen::send(NotificationDevice device, QString flag, bool narrow)
+{
     m_list->viewport()->update();
     QPointer<OnlineOrderNotificationSettingScreen> self(this);
     NotificationDeviceSource *devices = &m_devices;
-    auto updating = devices->updatePosNotificationSetting(device.deviceId, QStringLiteral("0"));
+    auto updating = devices->updatePosNotificationSetting(device.deviceId, flag);
     const bool updated = co_await std::move(updating);
     if (updated)
-        devices->updateUserStatus(device.deviceId, QStringLiteral("0"));
+        devices->updateUserStatus(device.deviceId, flag);
+    // The wide rows tell the kitchen display too, whatever the update said.
     if (!narrow) {
         auto telling = devices->socketAPI();
         co_await std::move(telling);

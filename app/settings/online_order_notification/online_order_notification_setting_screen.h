@@ -57,6 +57,7 @@ protected:
 private:
     QCoro::Task<> switchOn(NotificationDevice device, bool narrow);
     QCoro::Task<> switchOff(NotificationDevice device, bool narrow);
+    QCoro::Task<> send(NotificationDevice device, QString flag, bool narrow);
     QCoro::Task<> remove(NotificationDevice device);
     void refresh();
     void relayout();

@@ -78,8 +78,8 @@ WhatsAppConnectApiWidget::WhatsAppConnectApiWidget(WhatsappProvider &whatsapp, b
                               devicePixelRatioF()));
     icon->setAlignment(Qt::AlignCenter);
     column->addWidget(icon);
-    column->addWidget(label(l10n::tr("whatsapp_marketing_integrate_whatsapp_with_tablorix"),
-                            AppTextStyles::header(20), content));
+    column->addWidget(
+        label(l10n::tr("whatsapp_marketing_integrate_whatsapp_with_tablorix"), AppTextStyles::header(20), content));
     column->addWidget(
         label(l10n::tr("whatsapp_marketing_connect_your_whatsapp_business_account_to_tablorix_for_automated_messaging_"
                        "and_chatbot_capabilities"),
@@ -133,10 +133,10 @@ WhatsAppConnectApiWidget::WhatsAppConnectApiWidget(WhatsappProvider &whatsapp, b
 void WhatsAppConnectApiWidget::refresh()
 {
     m_stored->setVisible(m_whatsapp.hasApiKey());
-    m_stored->setText(l10n::tr("whatsapp_marketing_api_connected") + QStringLiteral(" (•••• ")
-                      + m_whatsapp.apiKeyTail() + QStringLiteral(")"));
+    m_stored->setText(l10n::tr("whatsapp_marketing_api_connected") + QStringLiteral(" (•••• ") + m_whatsapp.apiKeyTail()
+                      + QStringLiteral(")"));
     m_connect->setLabel(l10n::tr(m_whatsapp.isStoredApiKey(m_field->text()) ? "whatsapp_marketing_connected"
-                                                                             : "whatsapp_marketing_validate_connect"));
+                                                                            : "whatsapp_marketing_validate_connect"));
     m_connect->setBusy(m_whatsapp.isSaving());
 }
 

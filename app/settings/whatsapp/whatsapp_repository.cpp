@@ -55,19 +55,18 @@ QCoro::Task<ApiResult> WhatsappRepository::getNotificationCount(const QString &s
 
 QCoro::Task<ApiResult> WhatsappRepository::addWhatsappNotificationSetting(const NotificationItem &item)
 {
-    ApiRequest request =
-        ApiRequest::post(ApiEndpoint::Main, QStringLiteral("/api/UserMaster/AddWhatsappNotificationCampaign"),
-                         item.toJson());
+    ApiRequest request = ApiRequest::post(
+        ApiEndpoint::Main, QStringLiteral("/api/UserMaster/AddWhatsappNotificationCampaign"), item.toJson());
     request.successRule = SuccessRule::AnyJson;
     request.timeout = 15s;
     return m_client.send(std::move(request));
 }
 
 QCoro::Task<ApiResult> WhatsappRepository::updateWhatsappNotificationStatus(const QString &shopId,
-                                                                           const NotificationItem &item)
+                                                                            const NotificationItem &item)
 {
-    ApiRequest request = ApiRequest::get(ApiEndpoint::Main,
-                                         QStringLiteral("/api/UserMaster/UpdateWhatsappNotificationCampaignStatus"));
+    ApiRequest request =
+        ApiRequest::get(ApiEndpoint::Main, QStringLiteral("/api/UserMaster/UpdateWhatsappNotificationCampaignStatus"));
     request.query.addQueryItem(QStringLiteral("id"), QString::number(item.id.value_or(0)));
     request.query.addQueryItem(QStringLiteral("shop_id"), queryLiteral(shopId));
     request.query.addQueryItem(QStringLiteral("status"), item.isEnabled ? QStringLiteral("1") : QStringLiteral("0"));

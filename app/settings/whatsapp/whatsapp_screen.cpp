@@ -1,6 +1,7 @@
 #include "settings/whatsapp/whatsapp_screen.h"
 
 #include "localization/app_localizations.h"
+#include "settings/view/scroll_page.h"
 #include "settings/view/settings_app_bars.h"
 #include "settings/whatsapp/whatsapp_connect_api_widget.h"
 #include "settings/whatsapp/whatsapp_provider.h"
@@ -71,17 +72,10 @@ WhatsappScreen::WhatsappScreen(WhatsappProvider &whatsapp, QWidget *parent) : QW
     column->setSpacing(0);
     m_bars = std::make_unique<SettingsAppBars>(l10n::tr("whatsapp_marketing_whatsapp_automation"), column, this);
 
-    auto *host = new QWidget(this);
-    m_pages = new QStackedLayout(host);
-    m_pages->addWidget(commonLoader(host));
-    auto *scroll = new QScrollArea(host);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto *body = new QWidget(scroll);
-    AppStyle::paintWhite(body);
-    auto *content = new QVBoxLayout(body);
-    content->setContentsMargins(16, 16, 16, 16);
-    content->setSpacing(12);
+    const ScrollPage page = addScrollPage(column, this, 12);
+    m_pages = page.pages;
+    QWidget *body = page.body;
+    QVBoxLayout *content = page.content;
     QLabel *countTitle = nullptr;
     content->addWidget(card(QStringLiteral("assets/Orders.svg"), &countTitle, &m_count, nullptr, body));
     countTitle->setText(l10n::tr("whatsapp_marketing_total_messages"));
@@ -105,9 +99,6 @@ WhatsappScreen::WhatsappScreen(WhatsappProvider &whatsapp, QWidget *parent) : QW
             [this] { QCoro::connect(m_whatsapp.saveSettings(), &m_whatsapp, [] {}); });
     content->addWidget(m_save);
     content->addStretch(1);
-    scroll->setWidget(body);
-    m_pages->addWidget(scroll);
-    column->addWidget(host, 1);
 
     connect(&m_whatsapp, &WhatsappProvider::changed, this, &WhatsappScreen::refresh);
     refresh();
@@ -212,7 +203,7 @@ void WhatsappScreen::openTokenPanel()
         auto *bars = new SettingsAppBars(l10n::tr("whatsapp_marketing_connect_api"), column, page);
         bars->showFor(true);
         column->addWidget(new WhatsAppConnectApiWidget(m_whatsapp, false, page), 1);
-        connect(page, &QObject::destroyed, page, [bars] { delete bars; });
+        QObject::connect(page, &QObject::destroyed, [bars] { delete bars; });
         navigatorKey().push(page);
         return;
     }

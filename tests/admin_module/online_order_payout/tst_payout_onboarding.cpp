@@ -132,7 +132,8 @@ private slots:
         QCOMPARE(testsupport::toastTexts(CustomToast::Kind::Failure),
                  QStringList{l10n::tr("setting_already_connected_please_select_another_account_to_activate")});
         QTest::mouseClick(list->statusButtons().at(1), Qt::LeftButton);
-        QTRY_COMPARE(testsupport::toastTexts(CustomToast::Kind::Success), QStringList{QStringLiteral("Razorpay Connect successfully")});
+        QTRY_COMPARE(testsupport::toastTexts(CustomToast::Kind::Success),
+                     QStringList{QStringLiteral("Razorpay Connect successfully")});
         QTRY_COMPARE(list->statusButtons().at(1)->text(), l10n::tr("setting_disconnect"));
         QCOMPARE(list->statusButtons().at(0)->text(), l10n::tr("setting_connect"));
         OnlineOrderPayoutProvider another(*m_profiles, *m_repository);
@@ -170,7 +171,8 @@ private slots:
         QTest::mouseClick(m_screen->termsBox(), Qt::LeftButton, {}, QPoint(5, m_screen->termsBox()->height() / 2));
         QTRY_VERIFY(m_screen->submitButton()->isEnabled());
         QTest::mouseClick(m_screen->submitButton(), Qt::LeftButton);
-        QTRY_COMPARE(testsupport::toastTexts(CustomToast::Kind::Failure), QStringList{l10n::tr("setting_invalid_ifsc_code")});
+        QTRY_COMPARE(testsupport::toastTexts(CustomToast::Kind::Failure),
+                     QStringList{l10n::tr("setting_invalid_ifsc_code")});
         QTRY_VERIFY(!m_payouts->isSubmitting());
         QCOMPARE(text(Screen::Ifsc), QStringLiteral("HDFC9000053"));
         QCOMPARE(text(Screen::AccountNumber), QStringLiteral("123456789012"));
@@ -233,9 +235,8 @@ private slots:
 private:
     void openForm()
     {
-        m_screen = new Screen(*m_payouts, [this]() -> QWidget * {
-            return new payout::OnlineOrderPayoutDetailScreen(*m_payouts);
-        });
+        m_screen = new Screen(*m_payouts,
+                              [this]() -> QWidget * { return new payout::OnlineOrderPayoutDetailScreen(*m_payouts); });
         navigatorKey().push(m_screen);
         QTRY_VERIFY(m_payouts->restaurantInformation().has_value());
         QTRY_VERIFY(!m_screen->isLoaderShown());

@@ -61,30 +61,57 @@ private slots:
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("message");   // the key, empty when it passes
-        QTest::newRow("phone of ten digits") << "phone" << "9876543210" << "";
-        QTest::newRow("phone written in two groups") << "phone" << "98765 43210" << "";
-        QTest::newRow("phone starting with 5") << "phone" << "5876543210" << "setting_please_enter_a_valid_phone_number";
-        QTest::newRow("phone of nine digits") << "phone" << "987654321"
+        QTest::newRow("phone of ten digits") << "phone"
+                                             << "9876543210"
+                                             << "";
+        QTest::newRow("phone written in two groups") << "phone"
+                                                     << "98765 43210"
+                                                     << "";
+        QTest::newRow("phone starting with 5") << "phone"
+                                               << "5876543210"
+                                               << "setting_please_enter_a_valid_phone_number";
+        QTest::newRow("phone of nine digits") << "phone"
+                                              << "987654321"
                                               << "setting_please_enter_a_valid_10_digit_phone_number";
-        QTest::newRow("pan") << "pan" << "ABCDE1234F" << "";
-        QTest::newRow("pan of nine") << "pan" << "ABCDE1234"
+        QTest::newRow("pan") << "pan"
+                             << "ABCDE1234F"
+                             << "";
+        QTest::newRow("pan of nine") << "pan"
+                                     << "ABCDE1234"
                                      << "setting_please_enter_a_valid_10_character_pan_number";
-        QTest::newRow("pan of four letters") << "pan" << "ABCD12345F"
+        QTest::newRow("pan of four letters") << "pan"
+                                             << "ABCD12345F"
                                              << "setting_please_enter_a_valid_pan_number_in_the_format_abcde1234f";
-        QTest::newRow("gst blank") << "gst" << "" << "";
-        QTest::newRow("gst of 15") << "gst" << "27ABCDE1234F1Z5" << "";
-        QTest::newRow("gst of 14") << "gst" << "27ABCDE1234F1Z"
+        QTest::newRow("gst blank") << "gst"
+                                   << ""
+                                   << "";
+        QTest::newRow("gst of 15") << "gst"
+                                   << "27ABCDE1234F1Z5"
+                                   << "";
+        QTest::newRow("gst of 14") << "gst"
+                                   << "27ABCDE1234F1Z"
                                    << "setting_please_enter_a_valid_15_character_gst_number";
-        QTest::newRow("ifsc of 11 whatever it holds") << "ifsc" << "12345678901" << "";
-        QTest::newRow("ifsc of 10") << "ifsc" << "HDFC000005"
+        QTest::newRow("ifsc of 11 whatever it holds") << "ifsc"
+                                                      << "12345678901"
+                                                      << "";
+        QTest::newRow("ifsc of 10") << "ifsc"
+                                    << "HDFC000005"
                                     << "setting_please_enter_a_valid_11_character_ifsc_code";
-        QTest::newRow("account of 9") << "account" << "123456789" << "";
-        QTest::newRow("account of 8") << "account" << "12345678"
+        QTest::newRow("account of 9") << "account"
+                                      << "123456789"
+                                      << "";
+        QTest::newRow("account of 8") << "account"
+                                      << "12345678"
                                       << "setting_please_enter_a_valid_account_number_9_18_digits";
-        QTest::newRow("account of 19") << "account" << "1234567890123456789"
+        QTest::newRow("account of 19") << "account"
+                                       << "1234567890123456789"
                                        << "setting_please_enter_a_valid_account_number_9_18_digits";
-        QTest::newRow("re-entered differs") << "again" << "123456780" << "setting_account_numbers_do_not_match";
-        QTest::newRow("re-entered the same") << "again" << "123456789" << "";
+        QTest::newRow("re-entered differs") << "again"
+                                            << "123456780"
+                                            << "setting_account_numbers_do_not_match";
+        QTest::newRow("re-entered the same") << "again"
+                                             << "123456789"
+                                             << "";
     }
 
     void otherChecks()
@@ -121,10 +148,14 @@ private slots:
     {
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("masked");
-        QTest::newRow("account number") << "50100012345678" << "••••••••••5678";
-        QTest::newRow("pan") << "ABCDE1234F" << "••••••234F";
-        QTest::newRow("four or fewer stay") << "1234" << "1234";
-        QTest::newRow("blanks around") << "  123456 " << "••3456";
+        QTest::newRow("account number") << "50100012345678"
+                                        << "••••••••••5678";
+        QTest::newRow("pan") << "ABCDE1234F"
+                             << "••••••234F";
+        QTest::newRow("four or fewer stay") << "1234"
+                                            << "1234";
+        QTest::newRow("blanks around") << "  123456 "
+                                       << "••3456";
     }
 
     void shownValues()

@@ -58,7 +58,8 @@ private slots:
         m_client = std::make_unique<ApiClient>(standin::settingsFor(m_port, m_pushPort));
         m_devices = std::make_unique<PosNotificationProvider>(*m_client);
         QCoro::waitFor(m_devices->getPosNotificationSetting());
-        QCOMPARE(flagsOf(m_devices->devices()), QStringList({kFront + QStringLiteral("=1"), kKitchen + QStringLiteral("=0")}));
+        QCOMPARE(flagsOf(m_devices->devices()),
+                 QStringList({kFront + QStringLiteral("=1"), kKitchen + QStringLiteral("=0")}));
     }
 
     void cleanup()
@@ -203,9 +204,10 @@ private slots:
         ApiClient client(testsupport::settingsAt(fake.baseUrl()));
         PosNotificationProvider devices(client);
         const QString list = QStringLiteral("/api/UserMaster/GetPosNotificationSetting");
-        fake.reply("GET", list,
-                   testsupport::CannedReply::json(
-                       R"({"success":true,"data":[{"device_id":"a","flag":1,"status":"1"},{"device_id":"b","status":1}]})"));
+        fake.reply(
+            "GET", list,
+            testsupport::CannedReply::json(
+                R"({"success":true,"data":[{"device_id":"a","flag":1,"status":"1"},{"device_id":"b","status":1}]})"));
         QCoro::waitFor(devices.getPosNotificationSetting());
         QCOMPARE(devices.devices().size(), 2);
         // A flag of the number 1 is online; a status of the text "1" is not signed in.
@@ -217,7 +219,8 @@ private slots:
         fake.reply("GET", list, testsupport::CannedReply::json(R"({"message":"down"})", 500));
         QCoro::waitFor(devices.getPosNotificationSetting());
         QCOMPARE(devices.devices().size(), 2);
-        QCOMPARE(testsupport::toastTexts(CustomToast::Kind::Failure), QStringList{l10n::tr("something_went_wrong_please_try_again")});
+        QCOMPARE(testsupport::toastTexts(CustomToast::Kind::Failure),
+                 QStringList{l10n::tr("something_went_wrong_please_try_again")});
         // No data at all is an empty list.
         fake.reply("GET", list, testsupport::CannedReply::json(R"({"success":true,"data":null})"));
         QCoro::waitFor(devices.getPosNotificationSetting());

@@ -124,7 +124,8 @@ private slots:
         QVERIFY(!m_whatsapp->isLoading());
         WhatsappProvider anotherTill(*m_client);
         QCoro::waitFor(anotherTill.getAllData());
-        QCOMPARE(switchedOn(anotherTill), QStringList({QStringLiteral("payment_failed"), QStringLiteral("new_order_alert")}));
+        QCOMPARE(switchedOn(anotherTill),
+                 QStringList({QStringLiteral("payment_failed"), QStringLiteral("new_order_alert")}));
         QVERIFY(itemOf(anotherTill, QStringLiteral("payment_failed"))->id.has_value());
         QVERIFY(!itemOf(anotherTill, QStringLiteral("invoice"))->id);
         QCOMPARE(anotherTill.categories(), m_whatsapp->categories());
@@ -148,8 +149,9 @@ private slots:
                  QStringList{l10n::tr("something_went_wrong_please_try_again")});
         // Loaded again: the refused one shows the stored record, the taken one is on.
         QVERIFY(itemOf(*m_whatsapp, QStringLiteral("payment_failed"))->id.has_value());
-        QCOMPARE(switchedOn(*m_whatsapp), QStringList({QStringLiteral("order_delivered"), QStringLiteral("order_accepted"),
-                                                      QStringLiteral("payment_failed")}));
+        QCOMPARE(switchedOn(*m_whatsapp),
+                 QStringList({QStringLiteral("order_delivered"), QStringLiteral("order_accepted"),
+                              QStringLiteral("payment_failed")}));
         QVERIFY(!m_whatsapp->isLoading());
     }
 
@@ -200,7 +202,8 @@ private slots:
         settings::WhatsAppConnectApiWidget panel(*m_whatsapp, false);
         QTest::keyClicks(panel.tokenField(), QStringLiteral("   "));
         QTest::mouseClick(panel.connectButton(), Qt::LeftButton);
-        QCOMPARE(testsupport::toastTexts(CustomToast::Kind::Failure), QStringList{QStringLiteral("Please enter token")});
+        QCOMPARE(testsupport::toastTexts(CustomToast::Kind::Failure),
+                 QStringList{QStringLiteral("Please enter token")});
         QVERIFY(!m_whatsapp->isSaving());
         QVERIFY(!m_whatsapp->hasApiKey());
     }
@@ -239,9 +242,10 @@ private slots:
                    testsupport::CannedReply::json(R"({"message":"Success","data":{"total_message":"abc"}})"));
         fake.reply("GET", QStringLiteral("/api/WhatsappMaster/GetWhatsappApiKey"),
                    testsupport::CannedReply::json(R"({"message":"Success","data":[]})"));
-        fake.reply("GET", QStringLiteral("/api/UserMaster/GetWhatsappNotificationCampaign"),
-                   testsupport::CannedReply::json(
-                       R"({"message":"Success","data":[{"id":3,"notification_type":"invoice","status":"1"},{"id":4,"notification_type":"invoice","status":0}]})"));
+        fake.reply(
+            "GET", QStringLiteral("/api/UserMaster/GetWhatsappNotificationCampaign"),
+            testsupport::CannedReply::json(
+                R"({"message":"Success","data":[{"id":3,"notification_type":"invoice","status":"1"},{"id":4,"notification_type":"invoice","status":0}]})"));
         QCoro::waitFor(whatsapp.getAllData());
         QCOMPARE(whatsapp.totalMessages(), 0);
         QVERIFY(!whatsapp.hasApiKey());
@@ -249,7 +253,8 @@ private slots:
         QCOMPARE(itemOf(whatsapp, QStringLiteral("invoice"))->id, std::optional<qint64>(4));
         QVERIFY(!itemOf(whatsapp, QStringLiteral("invoice"))->isEnabled);
         fake.reply("GET", QStringLiteral("/api/UserMaster/GetWhatsappNotificationCampaign"),
-                   testsupport::CannedReply::json(R"({"message":"Success","data":[{"id":"x","notification_type":"invoice"}]})"));
+                   testsupport::CannedReply::json(
+                       R"({"message":"Success","data":[{"id":"x","notification_type":"invoice"}]})"));
         CustomToast::closeAll();
         QCoro::waitFor(whatsapp.getNotificationSettings());
         QCOMPARE(testsupport::toastTexts(CustomToast::Kind::Failure),

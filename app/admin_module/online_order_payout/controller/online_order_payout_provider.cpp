@@ -39,7 +39,8 @@ void OnlineOrderPayoutProvider::toastFailure(CallFailure failure)
     case CallFailure::None:
         return;
     case CallFailure::Timeout:
-        CustomToast::showFailedCustomToast(l10n::tr("setting_time_out_please_retry_again_or_check_your_internet_connection"));
+        CustomToast::showFailedCustomToast(
+            l10n::tr("setting_time_out_please_retry_again_or_check_your_internet_connection"));
         return;
     case CallFailure::NoConnection:
         CustomToast::showFailedCustomToast(l10n::tr("setting_no_internet_available"));
@@ -119,14 +120,12 @@ QCoro::Task<bool> OnlineOrderPayoutProvider::postPayoutDetail(PayoutOnboardingMo
     if (posted.failure != CallFailure::None) {
         toastFailure(posted.failure);
     } else if (posted.success) {
-        CustomToast::showCustomToast(posted.message.isEmpty()
-                                         ? l10n::tr("setting_onboarding_details_submitted_successfully")
-                                         : posted.message);
+        CustomToast::showCustomToast(
+            posted.message.isEmpty() ? l10n::tr("setting_onboarding_details_submitted_successfully") : posted.message);
         accepted = true;
     } else {
-        CustomToast::showFailedCustomToast(posted.message.isEmpty()
-                                               ? l10n::tr("setting_failed_to_submit_onboarding_details")
-                                               : posted.message);
+        CustomToast::showFailedCustomToast(
+            posted.message.isEmpty() ? l10n::tr("setting_failed_to_submit_onboarding_details") : posted.message);
     }
     m_isSubmitting = false;
     emit changed();

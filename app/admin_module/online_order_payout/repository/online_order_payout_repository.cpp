@@ -82,7 +82,8 @@ QCoro::Task<OnlineOrderPayoutRepository::Accounts> OnlineOrderPayoutRepository::
     co_return accounts;
 }
 
-QCoro::Task<OnlineOrderPayoutRepository::Posted> OnlineOrderPayoutRepository::postPayoutData(PayoutOnboardingModel model)
+QCoro::Task<OnlineOrderPayoutRepository::Posted>
+OnlineOrderPayoutRepository::postPayoutData(PayoutOnboardingModel model)
 {
     ApiRequest request =
         ApiRequest::post(ApiEndpoint::Admin, QStringLiteral("/api/Stripe/OnboardRazorpay"), model.toJson());

@@ -3,6 +3,7 @@
 #include "admin_module/online_order_payout/controller/online_order_payout_provider.h"
 #include "admin_module/online_order_payout/view/payout_field_rules.h"
 #include "localization/app_localizations.h"
+#include "settings/view/scroll_page.h"
 #include "settings/view/settings_app_bars.h"
 #include "shared/controls/busy_button.h"
 #include "shared/loader/common_loader.h"
@@ -74,24 +75,15 @@ OnlineOrderPayoutDetailScreen::OnlineOrderPayoutDetailScreen(OnlineOrderPayoutPr
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     m_bars = std::make_unique<settings::SettingsAppBars>(l10n::tr("setting_payout_account_details"), column, this);
-    auto *host = new QWidget(this);
-    m_pages = new QStackedLayout(host);
-    m_pages->addWidget(commonLoader(host));
-    m_empty = new QLabel(l10n::tr("setting_no_account_details_found"), host);
+    const settings::ScrollPage page = settings::addScrollPage(column, this, 16);
+    m_pages = page.pages;
+    m_cardsHost = page.body;
+    m_cards = page.content;
+    m_empty = new QLabel(l10n::tr("setting_no_account_details_found"), this);
     m_empty->setAlignment(Qt::AlignCenter);
     AppTextStyles::body(14, theme::color(theme::kGrey500)).applyTo(m_empty);
-    m_pages->addWidget(m_empty);
-    auto *scroll = new QScrollArea(host);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    m_cardsHost = new QWidget(scroll);
-    AppStyle::paintWhite(m_cardsHost);
-    m_cards = new QVBoxLayout(m_cardsHost);
-    m_cards->setContentsMargins(16, 16, 16, 16);
-    m_cards->setSpacing(16);
-    scroll->setWidget(m_cardsHost);
-    m_pages->addWidget(scroll);
-    column->addWidget(host, 1);
+    // Between the loader and the cards.
+    m_pages->insertWidget(1, m_empty);
     connect(&m_payouts, &OnlineOrderPayoutProvider::changed, this, &OnlineOrderPayoutDetailScreen::refresh);
     refresh();
 }

@@ -5,6 +5,7 @@
 #include "admin_module/online_order_payout/view/payout_textfield_widget.h"
 #include "core/prefs/app_pref.h"
 #include "localization/app_localizations.h"
+#include "settings/view/scroll_page.h"
 #include "settings/view/settings_app_bars.h"
 #include "shared/controls/busy_button.h"
 #include "shared/dialogs/dialog_parts.h"
@@ -141,17 +142,10 @@ OnlineOrderPayoutSettingScreen::OnlineOrderPayoutSettingScreen(OnlineOrderPayout
     column->setSpacing(0);
     m_bars = std::make_unique<settings::SettingsAppBars>(l10n::tr("setting_online_order_payout_setting"), column, this);
 
-    auto *host = new QWidget(this);
-    m_pages = new QStackedLayout(host);
-    m_pages->addWidget(commonLoader(host));
-    auto *scroll = new QScrollArea(host);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto *body = new QWidget(scroll);
-    AppStyle::paintWhite(body);
-    auto *content = new QVBoxLayout(body);
-    content->setContentsMargins(16, 16, 16, 16);
-    content->setSpacing(14);
+    const settings::ScrollPage page = settings::addScrollPage(column, this, 14);
+    m_pages = page.pages;
+    QWidget *body = page.body;
+    QVBoxLayout *content = page.content;
 
     auto *header = new QFrame(body);
     header->setFrameShape(QFrame::StyledPanel);
@@ -180,7 +174,8 @@ OnlineOrderPayoutSettingScreen::OnlineOrderPayoutSettingScreen(OnlineOrderPayout
         m_fields[which]->setObjectName(QStringLiteral("payoutField%1").arg(int(which)));
         return m_fields[which];
     };
-    make(Field::BusinessName, l10n::tr("setting_customer_facing_business_name"), QStringLiteral("e.g. Pizza Palace"), {});
+    make(Field::BusinessName, l10n::tr("setting_customer_facing_business_name"), QStringLiteral("e.g. Pizza Palace"),
+         {});
     make(Field::LegalName, l10n::tr("setting_legal_entity_name"), QStringLiteral("As registered with Govt."), {});
     make(Field::Email, l10n::tr("setting_email_address"), l10n::tr("setting_enter_email_address"),
          {true, [](const QString &text) { return rules::email(text); }});
@@ -268,9 +263,6 @@ OnlineOrderPayoutSettingScreen::OnlineOrderPayoutSettingScreen(OnlineOrderPayout
     connect(m_terms, &QCheckBox::clicked, this, [this](bool ticked) { m_payouts.setIsTermsAccepted(ticked); });
     connect(m_submit, &QPushButton::clicked, this, [this] { QCoro::connect(submit(), this, [] {}); });
 
-    scroll->setWidget(body);
-    m_pages->addWidget(scroll);
-    column->addWidget(host, 1);
 
     connect(&m_payouts, &OnlineOrderPayoutProvider::changed, this, &OnlineOrderPayoutSettingScreen::refresh);
     refresh();
@@ -341,7 +333,8 @@ QCoro::Task<> OnlineOrderPayoutSettingScreen::open()
 
 void OnlineOrderPayoutSettingScreen::fillFromProfile()
 {
-    const profile::ProfileInfomationModel info = m_payouts.restaurantInformation().value_or(profile::ProfileInfomationModel{});
+    const profile::ProfileInfomationModel info =
+        m_payouts.restaurantInformation().value_or(profile::ProfileInfomationModel{});
     const profile::ProfileAddressModel address = m_payouts.restaurantAddress().value_or(profile::ProfileAddressModel{});
     m_prefilled.fill(QString());
     m_prefilled[Field::BusinessName] = info.shopName.value_or(QString());

@@ -17,8 +17,8 @@ std::optional<QString> textAt(const nlohmann::ordered_json &json, const char *ke
 
 ProfileInfomationModel ProfileInfomationModel::fromJson(const nlohmann::ordered_json &json)
 {
-    return {textAt(json, "shop_name"), textAt(json, "first_name"),  textAt(json, "last_name"),
-            textAt(json, "email_id"),  textAt(json, "owner_eamil"), textAt(json, "mobileno"),
+    return {textAt(json, "shop_name"),    textAt(json, "first_name"),  textAt(json, "last_name"),
+            textAt(json, "email_id"),     textAt(json, "owner_eamil"), textAt(json, "mobileno"),
             textAt(json, "owner_phoneno")};
 }
 

@@ -12,7 +12,8 @@ using json = nlohmann::ordered_json;
 
 ApiRequest read(const char *path, std::chrono::milliseconds timeout)
 {
-    ApiRequest request = ApiRequest::get(ApiEndpoint::Main, QStringLiteral("/api/RestaurantProfile/") + QLatin1String(path));
+    ApiRequest request =
+        ApiRequest::get(ApiEndpoint::Main, QStringLiteral("/api/RestaurantProfile/") + QLatin1String(path));
     request.query.addQueryItem(QStringLiteral("shop_id"), queryLiteral(AppPref::getShopId().value_or(QString())));
     request.successRule = SuccessRule::AnyJson;
     request.timeout = timeout;
