@@ -16,8 +16,15 @@ namespace {
 using json = nlohmann::ordered_json;
 using settings::NotificationDevice;
 
-const QString kUpdated = QStringLiteral("Notification setting updated successfully!");
-const QString kNotUpdated = QStringLiteral("Failed to update notification setting.");
+QString updatedText()
+{
+    return l10n::tr("customization_settings_notification_setting_updated_successfully");
+}
+
+QString notUpdatedText()
+{
+    return l10n::tr("customization_settings_failed_to_update_notification_setting");
+}
 
 QString shopId()
 {
@@ -107,16 +114,17 @@ QCoro::Task<bool> PosNotificationProvider::updatePosNotificationSetting(QString 
         // than leaving the tap without an answer.
         const bool offline =
             result.error().kind == ApiErrorKind::NoConnection || result.error().kind == ApiErrorKind::Timeout;
-        CustomToast::showFailedCustomToast(offline ? l10n::tr("please_check_your_internet_connection") : kNotUpdated);
+        CustomToast::showFailedCustomToast(offline ? l10n::tr("please_check_your_internet_connection")
+                                                   : notUpdatedText());
         co_return false;
     }
     const json &body = result.answerBody();
     if (!body.is_object() || !textform::flag(body, "success")) {
         const QString message = ApiClient::messageOf(body);
-        CustomToast::showFailedCustomToast(message.isEmpty() ? kNotUpdated : message);
+        CustomToast::showFailedCustomToast(message.isEmpty() ? notUpdatedText() : message);
         co_return false;
     }
-    CustomToast::showCustomToast(kUpdated);
+    CustomToast::showCustomToast(updatedText());
     auto reloading = getPosNotificationSetting();
     co_await std::move(reloading);
     if (!self)

@@ -10,7 +10,7 @@ namespace settings {
 // loader as page 0, then a white scrolling page with a padded column.
 struct ScrollPage {
     QStackedLayout *pages = nullptr;
-    QWidget *body = nullptr;       // the scrolled widget
+    QWidget *body = nullptr;          // the scrolled widget
     QVBoxLayout *content = nullptr;   // its column
 };
 

@@ -146,7 +146,7 @@ void WhatsAppConnectApiWidget::connectToken()
         return;
     const QString token = m_field->text().trimmed();
     if (token.isEmpty()) {
-        CustomToast::showFailedCustomToast(QStringLiteral("Please enter token"));
+        CustomToast::showFailedCustomToast(l10n::tr("whatsapp_marketing_please_enter_token"));
         return;
     }
     QCoro::connect(m_whatsapp.addApiKey(token), &m_whatsapp, [] {});
@@ -156,7 +156,7 @@ void WhatsAppConnectApiWidget::launchTutorial()
 {
     const QUrl address = serverSettings().service(QStringLiteral("whatsapp_tutorial")).url;
     if (!address.isValid() || address.isEmpty() || !QDesktopServices::openUrl(address))
-        CustomToast::showFailedCustomToast(QStringLiteral("Could not launch ") + address.toString());
+        CustomToast::showFailedCustomToast(l10n::tr("whatsapp_marketing_could_not_launch") + address.toString());
 }
 
 }   // namespace settings

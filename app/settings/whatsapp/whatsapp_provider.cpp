@@ -49,7 +49,7 @@ void WhatsappProvider::toastFailure(const ApiResult &result, const char *operati
 {
     switch (result.error().kind) {
     case ApiErrorKind::Timeout:
-        CustomToast::showFailedCustomToast(QStringLiteral("Request Timed Out. Please try again."));
+        CustomToast::showFailedCustomToast(l10n::tr("whatsapp_marketing_request_timed_out_please_try_again"));
         return;
     case ApiErrorKind::NoConnection:
         CustomToast::showFailedCustomToast(l10n::tr("please_check_your_internet_connection"));

@@ -24,7 +24,7 @@
 #include <QScrollArea>
 #include <QStackedLayout>
 #include <QTimer>
-#include <QToolButton>
+#include <QTransform>
 
 namespace settings {
 
@@ -143,9 +143,9 @@ void WhatsappScreen::rebuildSections()
 {
     // Which sections are open survives a switch's change.
     QStringList open;
-    for (auto *section : findChildren<QToolButton *>(QStringLiteral("categoryHeader")))
+    for (auto *section : findChildren<QPushButton *>(QStringLiteral("categoryHeader")))
         if (section->isChecked())
-            open.append(section->text());
+            open.append(section->property("title").toString());
     while (QLayoutItem *item = m_sections->takeAt(0)) {
         if (QWidget *widget = item->widget())
             widget->deleteLater();
@@ -157,14 +157,24 @@ void WhatsappScreen::rebuildSections()
         AppStyle::setLook(box, "role", QStringLiteral("panel"));
         auto *column = new QVBoxLayout(box);
         column->setContentsMargins(12, 6, 12, 6);
-        auto *header = new QToolButton(box);
+        auto *header = new QPushButton(box);
         header->setObjectName(QStringLiteral("categoryHeader"));
-        header->setText(category.title);
+        header->setProperty("title", category.title);
+        // A "&" of a title is text, not a shortcut mark.
+        header->setText(QString(category.title).replace(QLatin1Char('&'), QStringLiteral("&&")));
         header->setCheckable(true);
         header->setChecked(open.contains(category.title));
-        header->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        header->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        header->setCursor(Qt::PointingHandCursor);
+        header->setMinimumHeight(36);
+        AppStyle::setLook(header, "variant", QStringLiteral("listRow"));
         AppTextStyles::semiBold(14).applyTo(header);
+        const auto chevron = [header](bool opened) {
+            QPixmap arrow = svgPixmap(QStringLiteral("assets/chrome/chevron_right.svg"), QSize(18, 18),
+                                      theme::color(theme::kGrey500), header->devicePixelRatioF());
+            header->setIcon(opened ? arrow.transformed(QTransform().rotate(90)) : arrow);
+        };
+        chevron(header->isChecked());
+        connect(header, &QPushButton::toggled, header, chevron);
         column->addWidget(header);
         auto *items = new QWidget(box);
         auto *list = new QVBoxLayout(items);
@@ -187,7 +197,7 @@ void WhatsappScreen::rebuildSections()
             list->addLayout(line);
         }
         items->setVisible(header->isChecked());
-        connect(header, &QToolButton::toggled, items, &QWidget::setVisible);
+        connect(header, &QPushButton::toggled, items, &QWidget::setVisible);
         column->addWidget(items);
         m_sections->addWidget(box);
     }

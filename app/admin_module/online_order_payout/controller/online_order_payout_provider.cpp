@@ -147,10 +147,10 @@ QCoro::Task<> OnlineOrderPayoutProvider::razorpayConnectAccount(QString id)
     if (connected.failure != CallFailure::None) {
         toastFailure(connected.failure);
     } else if (connected.success) {
-        CustomToast::showCustomToast(QStringLiteral("Razorpay Connect successfully"));
+        CustomToast::showCustomToast(l10n::tr("setting_razorpay_connect_successfully"));
         localBankStatus(id);
     } else {
-        CustomToast::showFailedCustomToast(QStringLiteral("Failed to connect Razorpay"));
+        CustomToast::showFailedCustomToast(l10n::tr("setting_failed_to_connect_razorpay"));
     }
     m_connectingAccountId.reset();
     m_isConnecting = false;

@@ -263,7 +263,6 @@ OnlineOrderPayoutSettingScreen::OnlineOrderPayoutSettingScreen(OnlineOrderPayout
     connect(m_terms, &QCheckBox::clicked, this, [this](bool ticked) { m_payouts.setIsTermsAccepted(ticked); });
     connect(m_submit, &QPushButton::clicked, this, [this] { QCoro::connect(submit(), this, [] {}); });
 
-
     connect(&m_payouts, &OnlineOrderPayoutProvider::changed, this, &OnlineOrderPayoutSettingScreen::refresh);
     refresh();
     relayout();
