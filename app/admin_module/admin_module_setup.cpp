@@ -45,6 +45,10 @@
 #include "admin_module/manage_outlet/manage_outlet_provider.h"
 #include "admin_module/manage_outlet/manage_outlet_repository.h"
 #include "admin_module/manage_outlet/outlet_information_provider.h"
+#include "admin_module/online_order_payout/controller/online_order_payout_provider.h"
+#include "admin_module/online_order_payout/view/online_order_payout_detail_screen.h"
+#include "admin_module/online_order_payout/view/online_order_payout_setting_screen.h"
+#include "admin_module/profile/repository/profile_repository.h"
 #include "admin_module/manage_staff/manage_staff_provider.h"
 #include "admin_module/manage_staff/staff_steps.h"
 #include "admin_module/manage_staff/view/manage_staff_screen.h"
@@ -148,6 +152,14 @@ void setup()
     services.registerLazySingleton<freeitem::FreeItemCampaignProvider>([] {
         getIt().get<freeitem::FreeItemCampaignRepository>();
         return std::make_unique<freeitem::FreeItemCampaignProvider>();
+    });
+    services.registerLazySingleton<profile::ProfileRepository>(
+        [] { return std::make_unique<profile::ProfileRepository>(getIt().get<ApiClient>()); });
+    services.registerLazySingleton<payout::OnlineOrderPayoutRepository>(
+        [] { return std::make_unique<payout::OnlineOrderPayoutRepository>(getIt().get<ApiClient>()); });
+    services.registerLazySingleton<payout::OnlineOrderPayoutProvider>([] {
+        return std::make_unique<payout::OnlineOrderPayoutProvider>(getIt().get<profile::ProfileRepository>(),
+                                                                   getIt().get<payout::OnlineOrderPayoutRepository>());
     });
     services.registerLazySingleton<settings::PermissionStaffSource>(
         [] { return std::make_unique<StoreStaffForPermissions>(getIt().get<managestaff::ManageStaffProvider>()); });
@@ -286,6 +298,11 @@ void setup()
     });
     managemenu::setupManageMenuScreen();
     registry.provide<nav::Id::AdminDashboard>([] { return new AdminDashboardScreen; });
+    registry.provide<nav::Id::OnlineOrderPayoutSettings>([]() -> QWidget * {
+        auto &payouts = getIt().get<payout::OnlineOrderPayoutProvider>();
+        return new payout::OnlineOrderPayoutSettingScreen(
+            payouts, [&payouts]() -> QWidget * { return new payout::OnlineOrderPayoutDetailScreen(payouts); });
+    });
     registry.provide<nav::Id::AdditionalMenu>([] {
         return new additionalmenu::AdditionalMenuScreen(
             {&getIt().get<additionalmenu::AdditionalMenuProvider>(), &getIt().get<menusync::MenuSyncProvider>()});

@@ -19,6 +19,9 @@
 #include "settings/marketing/marketing_provider.h"
 #include "settings/meal_slot/meal_slot_provider.h"
 #include "settings/meal_slot/meal_slot_settings_screen.h"
+#include "settings/online_order_notification/online_order_notification_setting_screen.h"
+#include "settings/whatsapp/whatsapp_provider.h"
+#include "settings/whatsapp/whatsapp_screen.h"
 #include "settings/ordering_widget/ordering_widget_provider.h"
 #include "settings/ordering_widget/ordering_widget_screen.h"
 #include "settings/payment_method/payment_method_local_data_source.h"
@@ -75,6 +78,8 @@ void setup()
         [] { return std::make_unique<MealSlotProvider>(getIt().get<ApiClient>()); });
     services.registerLazySingleton<CourierProvider>(
         [] { return std::make_unique<CourierProvider>(getIt().get<ApiClient>(), CourierSettings::fromEnvironment()); });
+    services.registerLazySingleton<WhatsappProvider>(
+        [] { return std::make_unique<WhatsappProvider>(getIt().get<ApiClient>()); });
     services.registerLazySingleton<MarketingProvider>(
         [] { return std::make_unique<MarketingProvider>(getIt().get<ApiClient>()); });
     // Over boxes the start has opened.
@@ -115,6 +120,14 @@ void setup()
         []() -> QWidget * { return new WidgetSettingScreen(getIt().get<WidgetSettingProvider>()); });
     registry.provide<nav::Id::KdsTerminalSettings>(
         []() -> QWidget * { return new KdsTerminalScreen(getIt().get<KdsTerminalProvider>()); });
+    registry.provide<nav::Id::OnlineOrderNotificationSettings>([]() -> QWidget * {
+        // The list loads while the screen opens; the screen loads nothing.
+        auto &devices = getIt().get<NotificationDeviceSource>();
+        QCoro::connect(devices.getPosNotificationSetting(), &devices, [] {});
+        return new OnlineOrderNotificationSettingScreen(devices);
+    });
+    registry.provide<nav::Id::Whatsapp>(
+        []() -> QWidget * { return new WhatsappScreen(getIt().get<WhatsappProvider>()); });
     registry.provide<nav::Id::MealSlotSettings>(
         []() -> QWidget * { return new MealSlotSettingsScreen(getIt().get<MealSlotProvider>()); });
     registry.provide<nav::Id::DeliveryIntegrationSettings>(

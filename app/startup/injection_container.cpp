@@ -13,6 +13,7 @@
 #include "core/di/service_registry.h"
 #include "core/network/error_logger.h"
 #include "core/prefs/app_pref.h"
+#include "customization/customization_setup.h"
 #include "end_day_report_module/end_day_report_setup.h"
 #include "localization/localization_setup.h"
 #include "online_order_module/online_order_module_setup.h"
@@ -75,6 +76,7 @@ void setupDependencyInjection()
     runGuarded(&admin::setup, "admin");
     runGuarded(&authentication::setup, "authentication");
     runGuarded(&endday::setup, "end of day");
+    runGuarded(&customization::setup, "customization");
     runGuarded(&registerReadyInstances, "ready instances");
     runGuarded(&wireChrome, "screen chrome");
     runGuarded([] { markNotBuilt(nav::registry()); }, "not-built list");

@@ -40,7 +40,6 @@ const Missing kMissingEntries[] = {
     {Id::VideoHelp, "video tutorials"},
     {Id::RestaurantRefer, "referrals"},
     {Id::ReferAndEarn, "referrals"},
-    {Id::Whatsapp, "messaging"},
     {Id::BioLink, "bio link"},
     {Id::ExitApp, "program exit"},
 };

@@ -51,6 +51,7 @@
 #include "ordering_module/ordering/repository/order_repository.h"
 #include "print_module/service/font_service.h"
 #include "report_drivers.h"
+#include "back_office_drivers.h"
 #include "local_database_source/models/shop/reference_models.h"
 #include "settings/group_discount/group_discount_provider.h"
 #include "settings/manual_delivery_charge/manual_delivery_charge_provider.h"
@@ -1524,6 +1525,13 @@ std::map<QString, Driver> drivers(const Json &seed)
     addMenuMasterDrivers(add);
     addCategoryDrivers(add);
     addMenuScanDrivers(add);
+    garbledbackoffice::addDrivers([&add](const char *path, const char *owner, garbledbackoffice::Call call) {
+        add(path, owner, [call](World &world) -> QCoro::Task<Outcome> {
+            auto running = call(*world.client);
+            const std::optional<bool> done = co_await std::move(running);
+            co_return done ? byFlag(*done) : Outcome::Unknown;
+        });
+    });
     garbledreports::addReportDrivers(seed, [&add](const QString &path, garbledreports::ReportCall call) {
         add(path.toLatin1().constData(), "admin_module/reports_module", [call](World &world) -> QCoro::Task<Outcome> {
             auto running = call(*world.client);

@@ -261,6 +261,8 @@ QList<Row> rows()
         {Id::ChangePasswordSettings, {}, screen<Id::ChangePasswordSettings>(), {}},
         {Id::KdsTerminalSettings, {}, screen<Id::KdsTerminalSettings>(), {}},
         {Id::MealSlotSettings, {}, screen<Id::MealSlotSettings>(), {}},
+        {Id::OnlineOrderNotificationSettings, {}, screen<Id::OnlineOrderNotificationSettings>(), {}},
+        {Id::OnlineOrderPayoutSettings, {}, screen<Id::OnlineOrderPayoutSettings>(), {}},
         {Id::DeliveryIntegrationSettings, {}, screen<Id::DeliveryIntegrationSettings>(), {}},
         {Id::MarketingMaterials, {}, screen<Id::MarketingMaterials>(), {}},
         {Id::UserPermissions, {}, screen<Id::UserPermissions>(), {}},

@@ -265,6 +265,10 @@ void BackendStub::registerRoutes()
     registerExpenseRoutes();
     registerCourierRoutes();
     registerMarketingRoutes();
+    registerNotificationDeviceRoutes();
+    registerMessagingRoutes();
+    registerPayoutRoutes();
+    registerRestaurantProfileRoutes();
     registerTaxRoutes();
     registerItemAdminRoutes();
     registerChoiceVariantRoutes();

@@ -184,6 +184,10 @@ private:
     void registerCourierRoutes();     // courier_routes.cpp
     void registerMarketingRoutes();   // marketing_routes.cpp
     void registerTaxRoutes();         // tax_routes.cpp
+    void registerNotificationDeviceRoutes();   // notification_device_routes.cpp
+    void registerMessagingRoutes();            // messaging_routes.cpp
+    void registerPayoutRoutes();               // payout_routes.cpp
+    void registerRestaurantProfileRoutes();    // restaurant_profile_routes.cpp
     // manual_delivery_charge_routes.cpp
     void registerManualDeliveryChargeRoutes();
     // item_admin_routes.cpp

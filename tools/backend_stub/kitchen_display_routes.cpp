@@ -2,6 +2,7 @@
 // sheet of some tables, a small PDF that names them and the shop.
 #include "backend_stub.h"
 #include "push_channel.h"
+#include "route_helpers.h"
 
 #include <QUrl>
 #include <QUrlQuery>
@@ -73,6 +74,21 @@ void BackendStub::registerKitchenDisplayRoutes()
             reply.status = status;
             reply.contentType = "application/json";
             reply.body = answer;
+            return reply;
+        }
+        if (method == "POST" && url.path() == QLatin1String("/api/v1/order/onlinestatus")) {
+            // The shop's terminals are told that the device roles changed.
+            reply.contentType = "application/json";
+            const nlohmann::ordered_json notice = nlohmann::ordered_json::parse(body.toStdString(), nullptr, false);
+            const std::string shop =
+                notice.is_object() ? stubroutes::text(notice.value("shopId", nlohmann::ordered_json())) : std::string();
+            reply.status = 200;
+            if (!stubroutes::isSeededShop(m_seed, shop)) {
+                reply.body = R"({"success":false,"message":"Unknown shop"})";
+                return reply;
+            }
+            m_push->emitToShop(QString::fromStdString(shop), QStringLiteral("online-status"));
+            reply.body = R"({"success":true,"message":"Online status sent"})";
             return reply;
         }
         if (method != "GET" || url.path() != QLatin1String("/qrsection"))

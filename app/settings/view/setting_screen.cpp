@@ -78,6 +78,8 @@ const CardEntry kGeneralCards[] = {
      Shown::Counter},
     {"setting_payment_methods", nav::Id::PaymentMethodSettings, &openScreen<nav::Id::PaymentMethodSettings>,
      Shown::Always},
+    {"setting_online_order_notificatin_settings", nav::Id::OnlineOrderNotificationSettings,
+     &openScreen<nav::Id::OnlineOrderNotificationSettings>, Shown::Online},
     {"setting_user_permissions", nav::Id::UserPermissions, &openScreen<nav::Id::UserPermissions>, Shown::Always},
     {"setting_item_code", nav::Id::ItemCodeSettings, &openScreen<nav::Id::ItemCodeSettings>, Shown::Counter},
     {"setting_non_discountable_items_categories", nav::Id::GroupDiscount, &openScreen<nav::Id::GroupDiscount>,
@@ -94,6 +96,8 @@ const CardEntry kGeneralCards[] = {
     {"setting_manual_delivery_charge", nav::Id::ManualDeliveryChargeSettings,
      &openScreen<nav::Id::ManualDeliveryChargeSettings>, Shown::Counter},
     {"cfd_customer_display_settings", nav::Id::CfdSettings, &openScreen<nav::Id::CfdSettings>, Shown::WideWindow},
+    {"setting_online_order_payout_setting", nav::Id::OnlineOrderPayoutSettings,
+     &openScreen<nav::Id::OnlineOrderPayoutSettings>, Shown::RupeeCurrency},
 };
 
 struct DecimalChoice {

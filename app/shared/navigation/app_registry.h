@@ -109,6 +109,8 @@ namespace nav {
     X(ChangePasswordSettings, QWidget *())                                                                             \
     X(KdsTerminalSettings, QWidget *())                                                                                \
     X(MealSlotSettings, QWidget *())                                                                                   \
+    X(OnlineOrderNotificationSettings, QWidget *())                                                                    \
+    X(OnlineOrderPayoutSettings, QWidget *())                                                                          \
     X(DeliveryIntegrationSettings, QWidget *()) /* the courier integrations */                                         \
     X(MarketingMaterials, QWidget *())                                                                                 \
     X(AiGlintfold, QWidget *())                                                                                        \

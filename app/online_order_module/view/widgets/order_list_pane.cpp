@@ -7,6 +7,8 @@
 #include "online_order_module/view/widgets/not_found_widget.h"
 #include "online_order_module/view/widgets/order_list_view.h"
 #include "shared/loader/common_loader.h"
+#include "shared/navigation/app_registry.h"
+#include "shared/navigation/navigator.h"
 #include "shared/svg_picture.h"
 #include "shared/theme/app_style.h"
 #include "shared/theme/app_theme.h"
@@ -116,15 +118,18 @@ QWidget *OrderListPane::buildNoPermissionView()
         paneText(l10n::tr("online_order_device_no_permission_title"), true, theme::color(theme::kTextPrimary), view));
     column->addWidget(
         paneText(l10n::tr("online_order_device_no_permission_subtitle"), false, theme::color(theme::kGrey500), view));
-    // An administrator would be taken to the devices that receive online
-    // orders; that screen is not part of this program, so only the others
-    // get the button, which tells them whom to ask.
-    if (!AppPref::getIsAdminLogin()) {
+    // An administrator is taken to the devices that receive online orders
+    // (where that screen is offered); anyone else is told whom to ask.
+    const bool admin = AppPref::getIsAdminLogin();
+    if (!admin || nav::registry().offers(nav::Id::OnlineOrderNotificationSettings)) {
         m_enable = new QPushButton(l10n::tr("online_order_enable_online_order"), view);
         m_enable->setObjectName(QStringLiteral("enableOnlineOrderButton"));
         AppStyle::setLook(m_enable, "variant", QStringLiteral("primary"));
-        connect(m_enable, &QPushButton::clicked, this, [] {
-            CustomToast::showFailedCustomToast(l10n::tr("online_order_contact_admin_enable_online_orders"));
+        connect(m_enable, &QPushButton::clicked, this, [admin] {
+            if (admin)
+                navigatorKey().push(nav::registry().call<nav::Id::OnlineOrderNotificationSettings>());
+            else
+                CustomToast::showFailedCustomToast(l10n::tr("online_order_contact_admin_enable_online_orders"));
         });
         column->addWidget(m_enable, 0, Qt::AlignHCenter);
     }
