@@ -19,6 +19,7 @@
 #include "settings/marketing/marketing_provider.h"
 #include "settings/meal_slot/meal_slot_provider.h"
 #include "settings/meal_slot/meal_slot_settings_screen.h"
+#include "settings/online_order_setting/online_order_setting_setup.h"
 #include "settings/ordering_widget/ordering_widget_provider.h"
 #include "settings/ordering_widget/ordering_widget_screen.h"
 #include "settings/payment_method/payment_method_local_data_source.h"
@@ -132,6 +133,7 @@ void setup()
     registry.provide<nav::Id::IsOnlineMode>([] { return getIt().get<SettingProvider>().isOnlineMode(); });
     registry.provide<nav::Id::VoidReasons>(
         []() -> QWidget * { return new VoidReasonScreen(getIt().get<VoidReasonProvider>()); });
+    onlineordersetting::setup();
     addSettingSteps(
         registry, []() -> SettingProvider & { return getIt().get<SettingProvider>(); },
         []() -> VoidReasonProvider & { return getIt().get<VoidReasonProvider>(); });

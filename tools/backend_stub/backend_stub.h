@@ -177,6 +177,11 @@ private:
     void registerVoidReasonRoutes();      // void_reason_routes.cpp
     void registerKdsTerminalRoutes();     // kds_terminal_routes.cpp
     void registerMealSlotRoutes();        // meal_slot_routes.cpp
+    void registerOnlineOrderSettingRoutes();   // online_order_setting_routes.cpp
+    nlohmann::ordered_json &onlineOrderSettings();
+    nlohmann::ordered_json *orderMethodSetting(int orderMethodId, int menuId, bool create);
+    bool knownOrderMethod(int orderMethodId);
+    bool knownMenu(int menuId) const;
     void registerCouponRoutes();          // coupon_routes.cpp
     void registerCourierRoutes();         // courier_routes.cpp
     void registerMarketingRoutes();       // marketing_routes.cpp

@@ -109,6 +109,7 @@ namespace nav {
     X(ChangePasswordSettings, QWidget *())                                                                             \
     X(KdsTerminalSettings, QWidget *())                                                                                \
     X(MealSlotSettings, QWidget *())                                                                                   \
+    X(OnlineOrderSettings, QWidget *())                                                                                \
     X(DeliveryIntegrationSettings, QWidget *()) /* the courier integrations */                                         \
     X(MarketingMaterials, QWidget *())                                                                                 \
     X(AiGlintfold, QWidget *())                                                                                        \
