@@ -249,28 +249,32 @@ void BackendStub::registerOnlineOrderSettingRoutes()
         return reply(listReply(list));
     });
     for (const bool assign : {true, false}) {
-        route(web + (assign ? QStringLiteral("AssignPaymentMethodToShop") : QStringLiteral("DeAssignPaymentMethodToShop")),
-              get, [this, assign](const QHttpServerRequest &request) {
-                  const auto method = integerOf(queryValue(request, "order_method_id"));
-                  const auto menu = integerOf(queryValue(request, "menu_id"));
-                  const auto payment = integerOf(queryValue(request, "payment_method_id"));
-                  json &settings = onlineOrderSettings();
-                  const bool knownPayment =
-                      payment && std::any_of(settings["payment_methods"].begin(), settings["payment_methods"].end(),
-                                             [&](const json &m) { return m.value("id", 0) == *payment; });
-                  if (!isSeededShop(m_seed, queryValue(request, "shop_id")) || !method || !menu || !knownPayment
-                      || !knownOrderMethod(*method) || !knownMenu(*menu))
-                      return webRefusal("Unknown shop, order method, menu or payment method");
-                  json &rows = settings["payment_assignments"];
-                  const auto same = [&](const json &row) {
-                      return row.value("order_method_id", 0) == *method && row.value("menu_id", 0) == *menu
-                             && row.value("payment_method_id", 0) == *payment;
-                  };
-                  rows.erase(std::remove_if(rows.begin(), rows.end(), same), rows.end());
-                  if (assign)
-                      rows.push_back({{"order_method_id", *method}, {"menu_id", *menu}, {"payment_method_id", *payment}});
-                  return reply({{"message", "SUCCESS"}});
-              });
+        route(
+            web
+                + (assign ? QStringLiteral("AssignPaymentMethodToShop")
+                          : QStringLiteral("DeAssignPaymentMethodToShop")),
+            get, [this, assign](const QHttpServerRequest &request) {
+                const auto method = integerOf(queryValue(request, "order_method_id"));
+                const auto menu = integerOf(queryValue(request, "menu_id"));
+                const auto payment = integerOf(queryValue(request, "payment_method_id"));
+                json &settings = onlineOrderSettings();
+                const bool knownPayment =
+                    payment
+                    && std::any_of(settings["payment_methods"].begin(), settings["payment_methods"].end(),
+                                   [&](const json &m) { return m.value("id", 0) == *payment; });
+                if (!isSeededShop(m_seed, queryValue(request, "shop_id")) || !method || !menu || !knownPayment
+                    || !knownOrderMethod(*method) || !knownMenu(*menu))
+                    return webRefusal("Unknown shop, order method, menu or payment method");
+                json &rows = settings["payment_assignments"];
+                const auto same = [&](const json &row) {
+                    return row.value("order_method_id", 0) == *method && row.value("menu_id", 0) == *menu
+                           && row.value("payment_method_id", 0) == *payment;
+                };
+                rows.erase(std::remove_if(rows.begin(), rows.end(), same), rows.end());
+                if (assign)
+                    rows.push_back({{"order_method_id", *method}, {"menu_id", *menu}, {"payment_method_id", *payment}});
+                return reply({{"message", "SUCCESS"}});
+            });
     }
     route(web + QStringLiteral("getUserOptionDetails"), get, [this](const QHttpServerRequest &request) {
         if (!isSeededShop(m_seed, queryValue(request, "shop_id")))
@@ -282,7 +286,10 @@ void BackendStub::registerOnlineOrderSettingRoutes()
     route(web + QStringLiteral("MakeUserDetailsOptional"), get, [this](const QHttpServerRequest &request) {
         const std::string key = queryValue(request, "id");
         const std::optional<bool> checked = yesNo(queryValue(request, "is_checked"));
-        const char *field = key == "f_name" ? "first_name" : key == "l_name" ? "last_name" : key == "phone_no" ? "phone_no" : nullptr;
+        const char *field = key == "f_name"     ? "first_name"
+                            : key == "l_name"   ? "last_name"
+                            : key == "phone_no" ? "phone_no"
+                                                : nullptr;
         if (!isSeededShop(m_seed, queryValue(request, "shop_id")) || !field || !checked)
             return webRefusal("Unknown shop or option");
         onlineOrderSettings()["user_options"][field] = *checked ? 1 : 0;
@@ -294,10 +301,11 @@ void BackendStub::registerOnlineOrderSettingRoutes()
               if (!isSeededShop(m_seed, queryValue(request, "shop_id")))
                   return reply({{"responseCode", "0"}, {"message", "Unknown shop"}, {"data", json::array()}});
               const json &s = onlineOrderSettings();
-              return reply({{"responseCode", "1"},
-                            {"message", "Success"},
-                            {"data", json::array({{{"online_ordering", s.value("online_ordering", 0)},
-                                                   {"shop_delivery_option", s.value("shop_delivery_option", "shop")}}})}});
+              return reply(
+                  {{"responseCode", "1"},
+                   {"message", "Success"},
+                   {"data", json::array({{{"online_ordering", s.value("online_ordering", 0)},
+                                          {"shop_delivery_option", s.value("shop_delivery_option", "shop")}}})}});
           });
     route(QStringLiteral("/api/DashboardMaster/UpdateStoreOrderOnlineStatus"), get,
           [this](const QHttpServerRequest &request) {
@@ -310,8 +318,9 @@ void BackendStub::registerOnlineOrderSettingRoutes()
     route(QStringLiteral("/api/WidgetMaster/GetMissedOrderTiming"), get, [this](const QHttpServerRequest &request) {
         if (!isSeededShop(m_seed, queryValue(request, "shop_id")))
             return reply({{"message", "Unknown shop"}, {"data", json::array()}});
-        return reply({{"message", "Success"},
-                      {"data", json::array({{{"missed_order_min", onlineOrderSettings().value("missed_order_min", 3)}}})}});
+        return reply(
+            {{"message", "Success"},
+             {"data", json::array({{{"missed_order_min", onlineOrderSettings().value("missed_order_min", 3)}}})}});
     });
     route(QStringLiteral("/api/WidgetMaster/UpdateMissedOrderTiming"), get, [this](const QHttpServerRequest &request) {
         const auto minutes = integerOf(queryValue(request, "timing"));

@@ -39,7 +39,8 @@ const QString kMissed = QStringLiteral("/api/WidgetMaster/GetMissedOrderTiming")
 
 QByteArray webList(const QByteArray &listJson)
 {
-    return QByteArray(R"({"message":"SUCCESS","data":)") + QByteArray(nlohmann::ordered_json(listJson.toStdString()).dump().c_str()) + "}";
+    return QByteArray(R"({"message":"SUCCESS","data":)")
+           + QByteArray(nlohmann::ordered_json(listJson.toStdString()).dump().c_str()) + "}";
 }
 
 bool toastSaid(const QString &message)
@@ -175,7 +176,8 @@ private slots:
     {
         QFETCH(QByteArray, body);
         QFETCH(bool, accepted);
-        m_server.reply("GET", QStringLiteral("/api/DashboardMaster/UpdateStoreOrderOnlineStatus"), CannedReply::json(body));
+        m_server.reply("GET", QStringLiteral("/api/DashboardMaster/UpdateStoreOrderOnlineStatus"),
+                       CannedReply::json(body));
         OnlineOrderSettingRepository repository(*m_client);
         QCOMPARE(QCoro::waitFor(repository.updateOnlineOrderStatus(0)), accepted);
     }
@@ -198,8 +200,10 @@ private slots:
                        CannedReply::json(webList(R"([{"id":1,"delivery_method_name":"Take Away"}])")));
         m_server.reply("GET", kWeb + QStringLiteral("GetShopPaymentMethodFromOrderMethod"),
                        CannedReply::json(webList(R"([{"payment_method_id":1},{"payment_method_id":2}])")));
-        m_server.reply("GET", kWeb + QStringLiteral("AssignPaymentMethodToShop"), CannedReply::json(R"({"message":"SUCCESS"})"));
-        m_server.reply("GET", kWeb + QStringLiteral("DeAssignPaymentMethodToShop"), CannedReply::json(R"({"message":"FAIL"})"));
+        m_server.reply("GET", kWeb + QStringLiteral("AssignPaymentMethodToShop"),
+                       CannedReply::json(R"({"message":"SUCCESS"})"));
+        m_server.reply("GET", kWeb + QStringLiteral("DeAssignPaymentMethodToShop"),
+                       CannedReply::json(R"({"message":"FAIL"})"));
         OnlineOrderSettingRepository repository(*m_client);
         OnlineOrdersSettingsProvider provider(repository);
         QCoro::waitFor(provider.fetchOrderingMethods());
@@ -216,7 +220,8 @@ private slots:
         QVERIFY(provider.hasUnsavedPaymentMethodChanges());
         m_server.clearRequests();
         QCoro::waitFor(provider.savePaymentMethodChanges());
-        const QList<testsupport::RecordedRequest> sent = m_server.requestsTo(kWeb + QStringLiteral("DeAssignPaymentMethodToShop"));
+        const QList<testsupport::RecordedRequest> sent =
+            m_server.requestsTo(kWeb + QStringLiteral("DeAssignPaymentMethodToShop"));
         QCOMPARE(sent.size(), 1);
         QCOMPARE(sent.first().query.queryItemValue(QStringLiteral("payment_method_id")), QStringLiteral("3"));
     }
@@ -265,8 +270,9 @@ private slots:
     {
         m_server.reply("GET", kWeb + QStringLiteral("getUserOptionDetails"),
                        CannedReply::json(webList(R"([{"id":1,"first_name":"1","last_name":1,"phone_no":1}])")));
-        m_server.replySequence("GET", kWeb + QStringLiteral("MakeUserDetailsOptional"),
-                               {CannedReply::json(R"({"message":"SUCCESS"})"), CannedReply::json(R"({"message":"FAIL"})")});
+        m_server.replySequence(
+            "GET", kWeb + QStringLiteral("MakeUserDetailsOptional"),
+            {CannedReply::json(R"({"message":"SUCCESS"})"), CannedReply::json(R"({"message":"FAIL"})")});
         OnlineOrderSettingRepository repository(*m_client);
         OnlineOrdersSettingsProvider provider(repository);
         QVERIFY(provider.firstNameEnabled());   // ticked while nothing is loaded
@@ -294,7 +300,8 @@ private slots:
         QCoro::waitFor(provider.fetchOrderingMethods());
         QVERIFY(!QCoro::waitFor(provider.updateOrderMethodCharge(QStringLiteral("Box****1"), QStringLiteral("10"))));
         QVERIFY(m_server.requestsTo(path).isEmpty());
-        QVERIFY(QCoro::waitFor(provider.updateOrderMethodCharge(QStringLiteral("Packing & bag"), QStringLiteral("10"))));
+        QVERIFY(
+            QCoro::waitFor(provider.updateOrderMethodCharge(QStringLiteral("Packing & bag"), QStringLiteral("10"))));
         const QList<testsupport::RecordedRequest> sent = m_server.requestsTo(path);
         QCOMPARE(sent.size(), 1);
         QCOMPARE(sent.first().query.queryItemValue(QStringLiteral("method_status"), QUrl::FullyDecoded),
@@ -306,11 +313,16 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("kept");
-        QTest::newRow("three decimals") << "12.345" << "12.34";
-        QTest::newRow("letter after") << "12a" << "12";
-        QTest::newRow("pasted") << "1a5" << "1";
-        QTest::newRow("two points") << "1.2.3" << "1.2";
-        QTest::newRow("point first") << ".5" << ".5";
+        QTest::newRow("three decimals") << "12.345"
+                                        << "12.34";
+        QTest::newRow("letter after") << "12a"
+                                      << "12";
+        QTest::newRow("pasted") << "1a5"
+                                << "1";
+        QTest::newRow("two points") << "1.2.3"
+                                    << "1.2";
+        QTest::newRow("point first") << ".5"
+                                     << ".5";
     }
 
     void amountFilter()
@@ -341,7 +353,8 @@ private slots:
             QCoro::waitFor(provider.updateOrderMethodStatus(false));
             QVERIFY(!provider.methodSwitchedOn());
             QCoro::waitFor(provider.updateSelectedorderingMethodsIndex(OnlineOrdersSettingsProvider::kTakeAway));
-            QVERIFY(QCoro::waitFor(provider.updateOrderMethodCharge(QStringLiteral("Packing"), QStringLiteral("1.50"))));
+            QVERIFY(
+                QCoro::waitFor(provider.updateOrderMethodCharge(QStringLiteral("Packing"), QStringLiteral("1.50"))));
             QVERIFY(QCoro::waitFor(provider.updateCustomNotes(QStringLiteral("Ready in 20 minutes"))));
             provider.togglePaymentMethod(2, false);
             QVERIFY(QCoro::waitFor(provider.savePaymentMethodChanges()));
@@ -379,7 +392,8 @@ private slots:
         auto *screen = new OnlineOrderSettingsScreen(provider, nullptr, &m_window);
         screen->resize(1280, 760);
         screen->show();
-        QTRY_VERIFY(!provider.initialLoading() && screen->findChild<QWidget *>(QStringLiteral("TopOnlineOrderCardWidget")));
+        QTRY_VERIFY(!provider.initialLoading()
+                    && screen->findChild<QWidget *>(QStringLiteral("TopOnlineOrderCardWidget")));
         auto *takeAway = screen->findChild<QPushButton *>(QStringLiteral("onlineOrderSideEntry1"));
         QVERIFY(takeAway);
         takeAway->click();

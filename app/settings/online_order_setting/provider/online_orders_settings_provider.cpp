@@ -317,7 +317,8 @@ QCoro::Task<> OnlineOrdersSettingsProvider::getOnlineOrderStatus()
         if (!self)
             co_return;
         if (isTimeout(std::current_exception()))
-            CustomToast::showFailedCustomToast(QStringLiteral("Time Out Please Retry Again or Check Your Internet Connection"));
+            CustomToast::showFailedCustomToast(
+                QStringLiteral("Time Out Please Retry Again or Check Your Internet Connection"));
         logFailure(QStringLiteral("getOnlineOrderStatus"), std::current_exception());
     }
 }
@@ -681,8 +682,8 @@ QCoro::Task<> OnlineOrdersSettingsProvider::updatePreorderStatus(bool on)
 
 QCoro::Task<> OnlineOrdersSettingsProvider::updateEmailRestaurantNotifyStatus(bool on)
 {
-    auto sending = sendMethodFlag({"updateEmailNotifyStatus", "email_notify", on ? "1" : "0", &m_restaurantEmailBusy,
-                                   15s, 15s, false, ""});
+    auto sending = sendMethodFlag(
+        {"updateEmailNotifyStatus", "email_notify", on ? "1" : "0", &m_restaurantEmailBusy, 15s, 15s, false, ""});
     co_await std::move(sending);
 }
 
@@ -773,7 +774,8 @@ QCoro::Task<bool> OnlineOrdersSettingsProvider::savePaymentMethodChanges()
     const QMap<int, bool> pending = m_pendingPayments;
     std::vector<std::pair<int, QCoro::Task<bool>>> sends;
     for (auto it = pending.cbegin(); it != pending.cend(); ++it)
-        sends.emplace_back(it.key(), m_repository.updatePaymentMethodSelection(*methodId, menuId, it.key(), it.value()));
+        sends.emplace_back(it.key(),
+                           m_repository.updatePaymentMethodSelection(*methodId, menuId, it.key(), it.value()));
     bool allAccepted = true;
     bool anyFailed = false;
     std::exception_ptr failure;

@@ -31,7 +31,8 @@ QString yesNo(bool value)
 
 // Every value goes through the query's own encoding, so that a note or a
 // label holding "&" or "#" stays one value.
-ApiRequest request(ApiEndpoint endpoint, const QString &path, std::initializer_list<std::pair<const char *, QString>> query)
+ApiRequest request(ApiEndpoint endpoint, const QString &path,
+                   std::initializer_list<std::pair<const char *, QString>> query)
 {
     ApiRequest r = ApiRequest::get(endpoint, path);
     r.successRule = SuccessRule::AnyBody;
@@ -53,7 +54,8 @@ ApiRequest api(const char *path, std::initializer_list<std::pair<const char *, Q
 // A failure of `operation`: the cause to the debug log, the message to the caller.
 [[noreturn]] void fail(const char *operation, const QString &cause, const char *message)
 {
-    qDebug().noquote() << QStringLiteral("OnlineOrderSettingRepository.%1 error: %2").arg(QLatin1String(operation), cause);
+    qDebug().noquote()
+        << QStringLiteral("OnlineOrderSettingRepository.%1 error: %2").arg(QLatin1String(operation), cause);
     throw OperationFailure(QString::fromLatin1(message));
 }
 
@@ -164,12 +166,13 @@ QCoro::Task<QList<PaymentMethod>> OnlineOrderSettingRepository::getPaymentMethod
 }
 
 QCoro::Task<std::optional<OrderMethodSetting>> OnlineOrderSettingRepository::getOrderMethodSetting(int orderMethodId,
-                                                                                                    int menuId)
+                                                                                                   int menuId)
 {
     try {
-        auto sending = m_client.send(web("GetOrderMethodForShopAndMenu", {{"shop_id", shopId()},
-                                                                          {"order_method_id", QString::number(orderMethodId)},
-                                                                          {"menu_id", QString::number(menuId)}}));
+        auto sending =
+            m_client.send(web("GetOrderMethodForShopAndMenu", {{"shop_id", shopId()},
+                                                               {"order_method_id", QString::number(orderMethodId)},
+                                                               {"menu_id", QString::number(menuId)}}));
         const ApiResult result = co_await std::move(sending);
         const QList<OrderMethodSetting> list = records<OrderMethodSetting>(answerOf(result));
         co_return list.isEmpty() ? std::nullopt : std::optional<OrderMethodSetting>(list.first());
@@ -182,12 +185,12 @@ QCoro::Task<bool> OnlineOrderSettingRepository::updateOrderMethodFlag(int orderM
                                                                       QString value)
 {
     try {
-        auto sending = m_client.send(web("InsertDefaultEntryForShopOrderMethod",
-                                         {{"shop_id", shopId()},
-                                          {"order_method_id", QString::number(orderMethodId)},
-                                          {"method_status", value},
-                                          {"menu_id", QString::number(menuId)},
-                                          {"flag", flag}}));
+        auto sending = m_client.send(
+            web("InsertDefaultEntryForShopOrderMethod", {{"shop_id", shopId()},
+                                                         {"order_method_id", QString::number(orderMethodId)},
+                                                         {"method_status", value},
+                                                         {"menu_id", QString::number(menuId)},
+                                                         {"flag", flag}}));
         const ApiResult result = co_await std::move(sending);
         co_return webAccepted(answerOf(result));
     } catch (const std::exception &error) {
@@ -198,10 +201,10 @@ QCoro::Task<bool> OnlineOrderSettingRepository::updateOrderMethodFlag(int orderM
 QCoro::Task<QSet<int>> OnlineOrderSettingRepository::getShopPaymentMethodFromOrderMethod(int orderMethodId, int menuId)
 {
     try {
-        auto sending = m_client.send(web("GetShopPaymentMethodFromOrderMethod",
-                                         {{"shop_id", shopId()},
-                                          {"order_method_id", QString::number(orderMethodId)},
-                                          {"menu_id", QString::number(menuId)}}));
+        auto sending = m_client.send(
+            web("GetShopPaymentMethodFromOrderMethod", {{"shop_id", shopId()},
+                                                        {"order_method_id", QString::number(orderMethodId)},
+                                                        {"menu_id", QString::number(menuId)}}));
         const ApiResult result = co_await std::move(sending);
         const Json body = answerOf(result);
         QSet<int> ids;
@@ -310,7 +313,7 @@ QCoro::Task<int> OnlineOrderSettingRepository::getMissedOrderTiming()
             data.at(0).is_object() ? textform::textOf(textform::at(data.at(0), "missed_order_min")) : std::nullopt;
         bool read = false;
         const int minutes = text ? text->trimmed().toInt(&read) : 0;
-        co_return read && minutes >= 1 ? minutes : 3;
+        co_return read &&minutes >= 1 ? minutes : 3;
     } catch (const std::exception &error) {
         fail("getMissedOrderTiming", describe(error), "Failed to get missed order timing");
     }
@@ -376,12 +379,12 @@ QCoro::Task<bool> OnlineOrderSettingRepository::getCommentsRequired(int orderMet
 
 QCoro::Task<bool> OnlineOrderSettingRepository::updateCommentsRequired(int orderMethodId, bool required)
 {
-    return neverFailing(m_client,
-                        api("/api/OrderMethodComments/UpdateCommentsRequired",
-                            {{"shopId", shopId()},
-                             {"orderMethodId", QString::number(orderMethodId)},
-                             {"commentsRequired", yesNo(required)}}),
-                        "updateCommentsRequired", successFlag);
+    return neverFailing(
+        m_client,
+        api("/api/OrderMethodComments/UpdateCommentsRequired", {{"shopId", shopId()},
+                                                                {"orderMethodId", QString::number(orderMethodId)},
+                                                                {"commentsRequired", yesNo(required)}}),
+        "updateCommentsRequired", successFlag);
 }
 
 QCoro::Task<std::optional<Json>> OnlineOrderSettingRepository::getTip()
@@ -401,10 +404,11 @@ QCoro::Task<std::optional<Json>> OnlineOrderSettingRepository::getTip()
 
 QCoro::Task<bool> OnlineOrderSettingRepository::updateTip(int tipType, bool enabled)
 {
-    return neverFailing(m_client,
-                        api("/api/OrderMethodComments/UpdateTip",
-                            {{"shopId", shopId()}, {"tipVerified", yesNo(enabled)}, {"tipType", QString::number(tipType)}}),
-                        "tipEable", successFlag);
+    return neverFailing(
+        m_client,
+        api("/api/OrderMethodComments/UpdateTip",
+            {{"shopId", shopId()}, {"tipVerified", yesNo(enabled)}, {"tipType", QString::number(tipType)}}),
+        "tipEable", successFlag);
 }
 
 QCoro::Task<bool> OnlineOrderSettingRepository::getAutoSendEmail()
@@ -429,10 +433,10 @@ QCoro::Task<bool> OnlineOrderSettingRepository::getLoginRequired()
 
 QCoro::Task<bool> OnlineOrderSettingRepository::updateLoginRequired(bool required)
 {
-    return neverFailing(m_client,
-                        api("/api/OrderMethodComments/UpdateLoginRequired",
-                            {{"shopId", shopId()}, {"otpVerified", yesNo(required)}}),
-                        "updateLoginRequired", successFlag);
+    return neverFailing(
+        m_client,
+        api("/api/OrderMethodComments/UpdateLoginRequired", {{"shopId", shopId()}, {"otpVerified", yesNo(required)}}),
+        "updateLoginRequired", successFlag);
 }
 
 }   // namespace onlineordersetting

@@ -61,8 +61,7 @@ CommonNotesField::CommonNotesField(const QString &objectName, const QString &hin
 {
     setObjectName(objectName);
     setPlaceholderText(hint);
-    setStyleSheet(QStringLiteral("QPlainTextEdit {") + kFieldStyle + QStringLiteral("} QPlainTextEdit")
-                  + kFocusStyle);
+    setStyleSheet(QStringLiteral("QPlainTextEdit {") + kFieldStyle + QStringLiteral("} QPlainTextEdit") + kFocusStyle);
     const int lines = 4;
     const int height = fontMetrics().lineSpacing() * lines + 26;
     setFixedHeight(height);

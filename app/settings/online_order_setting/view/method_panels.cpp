@@ -120,7 +120,8 @@ void PaymentMethodsWidget::refresh()
             auto *tile = new TickTile(QStringLiteral("paymentMethod_%1").arg(ids.at(position)),
                                       labelFor(position, methodPosition), this);
             const int id = ids.at(position);
-            connect(tile, &TickTile::toggled, this, [this, id](bool wanted) { m_provider.togglePaymentMethod(id, wanted); });
+            connect(tile, &TickTile::toggled, this,
+                    [this, id](bool wanted) { m_provider.togglePaymentMethod(id, wanted); });
             m_cards->addWidget(tile, 1);
             m_tiles.append(tile);
         }
@@ -166,7 +167,8 @@ void CustomLabelWidget::refresh()
 
 void CustomLabelWidget::save()
 {
-    saveWithToast(this, m_provider.updateCustomLabel(m_field->text().trimmed()), "setting_custom_label_saved_successfully");
+    saveWithToast(this, m_provider.updateCustomLabel(m_field->text().trimmed()),
+                  "setting_custom_label_saved_successfully");
 }
 
 // ---- notes ----------------------------------------------------------------
@@ -177,13 +179,12 @@ NoteToDisplayCustomersWidget::NoteToDisplayCustomersWidget(Provider &provider, Q
     setObjectName(QStringLiteral("NoteToDisplayCustomersWidget"));
     const bool phone = phoneFor(parent);
     m_save = new CommonSaveButton(QStringLiteral("customNotesSave"));
-    auto *card = new SettingCard(l10n::tr(phone ? "setting_enter_notes_to_display_the_customer"
-                                                : "setting_notes_to_display_to_customers"),
-                                 phone ? QString() : l10n::tr("setting_set_expectations_or_share_special_instructions"),
-                                 m_save, this);
+    auto *card = new SettingCard(
+        l10n::tr(phone ? "setting_enter_notes_to_display_the_customer" : "setting_notes_to_display_to_customers"),
+        phone ? QString() : l10n::tr("setting_set_expectations_or_share_special_instructions"), m_save, this);
     outerColumn(this)->addWidget(card);
-    m_notes = new CommonNotesField(QStringLiteral("customNotesField"), l10n::tr("setting_order_notes_display_to_customer"),
-                                   card);
+    m_notes = new CommonNotesField(QStringLiteral("customNotesField"),
+                                   l10n::tr("setting_order_notes_display_to_customer"), card);
     card->body()->addWidget(m_notes);
     auto *commentsRow = new QHBoxLayout;
     m_commentsRequired = new QCheckBox(card);
@@ -219,7 +220,8 @@ void NoteToDisplayCustomersWidget::refresh()
 
 void NoteToDisplayCustomersWidget::save()
 {
-    saveWithToast(this, m_provider.updateCustomNotes(m_notes->toPlainText().trimmed()), "setting_notes_saved_successfully");
+    saveWithToast(this, m_provider.updateCustomNotes(m_notes->toPlainText().trimmed()),
+                  "setting_notes_saved_successfully");
 }
 
 // ---- additional charge ----------------------------------------------------
@@ -230,7 +232,8 @@ QString AdditionalChargeWidget::filteredAmount(const QString &typed)
     return leading.match(typed).captured(0);
 }
 
-AdditionalChargeWidget::AdditionalChargeWidget(Provider &provider, QWidget *parent) : QFrame(parent), m_provider(provider)
+AdditionalChargeWidget::AdditionalChargeWidget(Provider &provider, QWidget *parent)
+    : QFrame(parent), m_provider(provider)
 {
     setObjectName(QStringLiteral("AdditionalChargeWidget"));
     const bool phone = phoneFor(parent);
@@ -244,15 +247,16 @@ AdditionalChargeWidget::AdditionalChargeWidget(Provider &provider, QWidget *pare
     row->setSpacing(12);
     auto *labelColumn = new QVBoxLayout;
     labelColumn->addWidget(captionLabel(l10n::tr("setting_charge_label"), card));
-    m_label = new CommonTextField(QStringLiteral("chargeLabelField"), l10n::tr("setting_enter_additional_charges_label"),
-                                  card);
+    m_label = new CommonTextField(QStringLiteral("chargeLabelField"),
+                                  l10n::tr("setting_enter_additional_charges_label"), card);
     labelColumn->addWidget(m_label);
     m_labelError = errorLabel(card);
     labelColumn->addWidget(m_labelError);
     auto *amountColumn = new QVBoxLayout;
     const QString currency = AppPref::getShopCurrency().value_or(QString());
-    amountColumn->addWidget(captionLabel(
-        l10n::tr("setting_charge_amount") + (currency.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(currency)), card));
+    amountColumn->addWidget(captionLabel(l10n::tr("setting_charge_amount")
+                                             + (currency.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(currency)),
+                                         card));
     m_amount = new CommonTextField(QStringLiteral("chargeAmountField"), l10n::tr("setting_enter_charge_amount"), card);
     m_amount->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     connect(m_amount, &QLineEdit::textEdited, this, [this](const QString &typed) {
@@ -387,7 +391,8 @@ QFrame *notificationCard(const QString &title, const QString &subtitle, BusySwit
 
 }   // namespace
 
-EmailNotificationsWidget::EmailNotificationsWidget(Provider &provider, QWidget *parent) : QFrame(parent), m_provider(provider)
+EmailNotificationsWidget::EmailNotificationsWidget(Provider &provider, QWidget *parent)
+    : QFrame(parent), m_provider(provider)
 {
     setObjectName(QStringLiteral("EmailNotificationsWidget"));
     const bool phone = phoneFor(parent);

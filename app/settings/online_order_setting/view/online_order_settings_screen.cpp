@@ -292,10 +292,11 @@ void OnlineOrderMethodDetails::rebuildTabs()
         tab->setObjectName(QStringLiteral("menuTab%1").arg(position));
         tab->setCursor(Qt::PointingHandCursor);
         tab->setMinimumHeight(38);
-        tab->setStyleSheet(selected ? QStringLiteral("QPushButton { background: white; color: #0AA89E; border: 1px solid"
-                                                     " #E0E0E0; border-radius: 8px; padding: 6px 16px; font-weight: 600; }")
-                                    : QStringLiteral("QPushButton { background: transparent; color: #424242; border: none;"
-                                                     " padding: 6px 16px; }"));
+        tab->setStyleSheet(selected
+                               ? QStringLiteral("QPushButton { background: white; color: #0AA89E; border: 1px solid"
+                                                " #E0E0E0; border-radius: 8px; padding: 6px 16px; font-weight: 600; }")
+                               : QStringLiteral("QPushButton { background: transparent; color: #424242; border: none;"
+                                                " padding: 6px 16px; }"));
         connect(tab, &QPushButton::clicked, this, [this, position] {
             if (position == m_provider.selectedMenuIndex())
                 return;

@@ -81,9 +81,10 @@ public:
     {
         m_selected = selected;
         setAccessibleDescription(selected ? QStringLiteral("selected") : QStringLiteral("not selected"));
-        setStyleSheet(selected ? QStringLiteral("#%1 { background: #0AA89E; border-radius: 8px; }").arg(objectName())
-                               : QStringLiteral("#%1 { background: white; border: 1px solid #E0E0E0; border-radius: 8px; }")
-                                     .arg(objectName()));
+        setStyleSheet(selected
+                          ? QStringLiteral("#%1 { background: #0AA89E; border-radius: 8px; }").arg(objectName())
+                          : QStringLiteral("#%1 { background: white; border: 1px solid #E0E0E0; border-radius: 8px; }")
+                                .arg(objectName()));
         const QColor fore = selected ? QColor(Qt::white) : accentColour();
         m_icon->setPixmap(svgPixmap(QString::fromLatin1(m_mode.icon), QSize(26, 26), fore, devicePixelRatioF()));
         AppTextStyles::semiBold(14, selected ? QColor(Qt::white) : QColor(0x1F2933)).applyTo(m_title);
@@ -108,7 +109,8 @@ private:
     {
         const QString text = l10n::tr(m_mode.subtitle);
         m_subtitle->setToolTip(text);
-        m_subtitle->setText(m_subtitle->fontMetrics().elidedText(text, Qt::ElideRight, std::max(30, m_subtitle->width())));
+        m_subtitle->setText(
+            m_subtitle->fontMetrics().elidedText(text, Qt::ElideRight, std::max(30, m_subtitle->width())));
     }
 
     const Mode &m_mode;
@@ -121,7 +123,8 @@ private:
 
 }   // namespace
 
-ServiceSwitchesWidget::ServiceSwitchesWidget(Provider &provider, QWidget *parent) : QWidget(parent), m_provider(provider)
+ServiceSwitchesWidget::ServiceSwitchesWidget(Provider &provider, QWidget *parent)
+    : QWidget(parent), m_provider(provider)
 {
     setObjectName(QStringLiteral("ServiceSwitchesWidget"));
     const bool phone = Responsive::isMobile(parent ? parent : this);
@@ -156,10 +159,10 @@ ServiceSwitchesWidget::ServiceSwitchesWidget(Provider &provider, QWidget *parent
 void ServiceSwitchesWidget::refresh()
 {
     const int position = m_provider.selectedorderingMethodsIndex();
-    const char *title = position == Provider::kDineIn        ? "setting_enable_dine_in"
+    const char *title = position == Provider::kDineIn         ? "setting_enable_dine_in"
                         : position == Provider::kHomeDelivery ? "setting_enable_home_delivery"
                                                               : "setting_enable_take_away";
-    const char *icon = position == Provider::kDineIn        ? "assets/online_order_setting/dine_in_icon.svg"
+    const char *icon = position == Provider::kDineIn         ? "assets/online_order_setting/dine_in_icon.svg"
                        : position == Provider::kHomeDelivery ? "assets/online_order_setting/home_delivery_icon.svg"
                                                              : "assets/online_order_setting/take_away.svg";
     m_methodTitle->setText(l10n::tr(title));

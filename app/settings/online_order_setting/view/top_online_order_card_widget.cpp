@@ -138,8 +138,8 @@ TopOnlineOrderCardWidget::TopOnlineOrderCardWidget(OnlineOrdersSettingsProvider 
     AppTextStyles::semiBold(14).applyTo(missedTitle);
     missedRow->addWidget(missedTitle);
     m_missedTime = new CommonTextField(QStringLiteral("missedOrderTimeField"), QStringLiteral("e.g. 5"), missedCard);
-    m_missedTime->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,3}")),
-                                                               m_missedTime));
+    m_missedTime->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,3}")), m_missedTime));
     m_missedTime->setMaxLength(3);
     m_missedTime->setText(QString::number(AppPref::getMissedOrderTime()));
     missedRow->addWidget(m_missedTime, 1);
