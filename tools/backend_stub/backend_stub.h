@@ -172,22 +172,23 @@ private:
     void registerKitchenDisplayRoutes();   // kitchen_display_routes.cpp
     // The status and body of the answer to a menu-change notice.
     std::pair<int, QByteArray> menuChangeNotice(const QByteArray &body);
-    void registerReservationRoutes();          // reservation_routes.cpp
-    void registerGroupDiscountRoutes();        // group_discount_routes.cpp
-    void registerVoidReasonRoutes();           // void_reason_routes.cpp
-    void registerKdsTerminalRoutes();          // kds_terminal_routes.cpp
-    void registerMealSlotRoutes();             // meal_slot_routes.cpp
-    void registerOnlineOrderSettingRoutes();   // online_order_setting_routes.cpp
+    void registerReservationRoutes();     // reservation_routes.cpp
+    void registerGroupDiscountRoutes();   // group_discount_routes.cpp
+    void registerVoidReasonRoutes();      // void_reason_routes.cpp
+    void registerKdsTerminalRoutes();     // kds_terminal_routes.cpp
+    void registerMealSlotRoutes();        // meal_slot_routes.cpp
+    void registerCouponRoutes();          // coupon_routes.cpp
+    void registerCourierRoutes();         // courier_routes.cpp
+    void registerMarketingRoutes();       // marketing_routes.cpp
+    void registerTaxRoutes();             // tax_routes.cpp
+    // manual_delivery_charge_routes.cpp
+    void registerManualDeliveryChargeRoutes();
+    // online_order_setting_routes.cpp: the web store's settings and their record.
+    void registerOnlineOrderSettingRoutes();
     nlohmann::ordered_json &onlineOrderSettings();
     nlohmann::ordered_json *orderMethodSetting(int orderMethodId, int menuId, bool create);
     bool knownOrderMethod(int orderMethodId);
     bool knownMenu(int menuId) const;
-    void registerCouponRoutes();      // coupon_routes.cpp
-    void registerCourierRoutes();     // courier_routes.cpp
-    void registerMarketingRoutes();   // marketing_routes.cpp
-    void registerTaxRoutes();         // tax_routes.cpp
-    // manual_delivery_charge_routes.cpp
-    void registerManualDeliveryChargeRoutes();
     // item_admin_routes.cpp
     void registerItemAdminRoutes();
     // extra_routes.cpp: the extras master, and the menu's copies of it written anew.
