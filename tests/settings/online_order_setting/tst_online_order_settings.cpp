@@ -43,6 +43,23 @@ QByteArray webList(const QByteArray &listJson)
            + QByteArray(nlohmann::ordered_json(listJson.toStdString()).dump().c_str()) + "}";
 }
 
+// The task's value, or the message it failed with (waitFor would not end
+// on a throw).
+template<typename T>
+std::pair<std::optional<T>, QString> outcomeOf(QCoro::Task<T> task)
+{
+    auto guarded = [](QCoro::Task<T> running) -> QCoro::Task<std::pair<std::optional<T>, QString>> {
+        std::pair<std::optional<T>, QString> ended;
+        try {
+            ended.first = co_await std::move(running);
+        } catch (const OperationFailure &failure) {
+            ended.second = failure.message();
+        }
+        co_return ended;
+    };
+    return QCoro::waitFor(guarded(std::move(task)));
+}
+
 bool toastSaid(const QString &message)
 {
     for (const CustomToast::Shown &shown : CustomToast::shown())
@@ -151,14 +168,12 @@ private slots:
         QFETCH(bool, found);
         m_server.reply("GET", kWeb + QStringLiteral("GetOrderMethodForShopAndMenu"), CannedReply::json(body));
         OnlineOrderSettingRepository repository(*m_client);
-        try {
-            const std::optional<OrderMethodSetting> setting = QCoro::waitFor(repository.getOrderMethodSetting(1, 0));
-            QVERIFY(!fails);
-            QCOMPARE(setting.has_value(), found);
-        } catch (const OperationFailure &failure) {
-            QVERIFY2(fails, qPrintable(failure.message()));
-            QCOMPARE(failure.message(), QStringLiteral("Failed to get order method setting"));
-        }
+        const auto [setting, failure] = outcomeOf(repository.getOrderMethodSetting(1, 0));
+        QCOMPARE(failure.isEmpty(), !fails);
+        if (fails)
+            QCOMPARE(failure, QStringLiteral("Failed to get order method setting"));
+        else
+            QCOMPARE(setting->has_value(), found);
     }
 
     // The status switch is refused by a body that says no, whatever the status.

@@ -132,17 +132,20 @@ bool dataIsOne(const Json &body, const char *key)
 
 QCoro::Task<QList<MenuType>> OnlineOrderSettingRepository::getMenuTypes()
 {
+    QString cause;
     try {
         auto sending = m_client.send(web("GetAllShopMenuTypeWD", {{"ShopId", shopId()}}));
         const ApiResult result = co_await std::move(sending);
         co_return records<MenuType>(answerOf(result));
     } catch (const std::exception &error) {
-        fail("getMenuTypes", describe(error), "Failed to get menu types");
+        cause = describe(error);
     }
+    fail("getMenuTypes", cause, "Failed to get menu types");
 }
 
 QCoro::Task<QList<OrderingMethod>> OnlineOrderSettingRepository::getOrderingMethods()
 {
+    QString cause;
     try {
         ApiRequest r = web("GetOrderingMethods", {});
         r.timeout = 10s;
@@ -150,24 +153,28 @@ QCoro::Task<QList<OrderingMethod>> OnlineOrderSettingRepository::getOrderingMeth
         const ApiResult result = co_await std::move(sending);
         co_return records<OrderingMethod>(answerOf(result));
     } catch (const std::exception &error) {
-        fail("getOrderingMethods", describe(error), "Failed to get ordering methods");
+        cause = describe(error);
     }
+    fail("getOrderingMethods", cause, "Failed to get ordering methods");
 }
 
 QCoro::Task<QList<PaymentMethod>> OnlineOrderSettingRepository::getPaymentMethods()
 {
+    QString cause;
     try {
         auto sending = m_client.send(web("GetPaymentMethods", {}));
         const ApiResult result = co_await std::move(sending);
         co_return records<PaymentMethod>(answerOf(result));
     } catch (const std::exception &error) {
-        fail("getPaymentMethods", describe(error), "Failed to get payment methods");
+        cause = describe(error);
     }
+    fail("getPaymentMethods", cause, "Failed to get payment methods");
 }
 
 QCoro::Task<std::optional<OrderMethodSetting>> OnlineOrderSettingRepository::getOrderMethodSetting(int orderMethodId,
                                                                                                    int menuId)
 {
+    QString cause;
     try {
         auto sending =
             m_client.send(web("GetOrderMethodForShopAndMenu", {{"shop_id", shopId()},
@@ -177,13 +184,15 @@ QCoro::Task<std::optional<OrderMethodSetting>> OnlineOrderSettingRepository::get
         const QList<OrderMethodSetting> list = records<OrderMethodSetting>(answerOf(result));
         co_return list.isEmpty() ? std::nullopt : std::optional<OrderMethodSetting>(list.first());
     } catch (const std::exception &error) {
-        fail("getOrderMethodSetting", describe(error), "Failed to get order method setting");
+        cause = describe(error);
     }
+    fail("getOrderMethodSetting", cause, "Failed to get order method setting");
 }
 
 QCoro::Task<bool> OnlineOrderSettingRepository::updateOrderMethodFlag(int orderMethodId, int menuId, QString flag,
                                                                       QString value)
 {
+    QString cause;
     try {
         auto sending = m_client.send(
             web("InsertDefaultEntryForShopOrderMethod", {{"shop_id", shopId()},
@@ -194,12 +203,14 @@ QCoro::Task<bool> OnlineOrderSettingRepository::updateOrderMethodFlag(int orderM
         const ApiResult result = co_await std::move(sending);
         co_return webAccepted(answerOf(result));
     } catch (const std::exception &error) {
-        fail("updateOrderMethodFlag", describe(error), "Failed to update order method flag");
+        cause = describe(error);
     }
+    fail("updateOrderMethodFlag", cause, "Failed to update order method flag");
 }
 
 QCoro::Task<QSet<int>> OnlineOrderSettingRepository::getShopPaymentMethodFromOrderMethod(int orderMethodId, int menuId)
 {
+    QString cause;
     try {
         auto sending = m_client.send(
             web("GetShopPaymentMethodFromOrderMethod", {{"shop_id", shopId()},
@@ -220,14 +231,15 @@ QCoro::Task<QSet<int>> OnlineOrderSettingRepository::getShopPaymentMethodFromOrd
         }
         co_return ids;
     } catch (const std::exception &error) {
-        fail("getShopPaymentMethodFromOrderMethod", describe(error),
-             "Failed to get shop payment method from order method");
+        cause = describe(error);
     }
+    fail("getShopPaymentMethodFromOrderMethod", cause, "Failed to get shop payment method from order method");
 }
 
 QCoro::Task<bool> OnlineOrderSettingRepository::updatePaymentMethodSelection(int orderMethodId, int menuId,
                                                                              int paymentMethodId, bool assign)
 {
+    QString cause;
     try {
         auto sending = m_client.send(web(assign ? "AssignPaymentMethodToShop" : "DeAssignPaymentMethodToShop",
                                          {{"shop_id", shopId()},
@@ -237,36 +249,42 @@ QCoro::Task<bool> OnlineOrderSettingRepository::updatePaymentMethodSelection(int
         const ApiResult result = co_await std::move(sending);
         co_return webAccepted(answerOf(result));
     } catch (const std::exception &error) {
-        fail("updatePaymentMethodSelection", describe(error), "Failed to update payment method selection");
+        cause = describe(error);
     }
+    fail("updatePaymentMethodSelection", cause, "Failed to update payment method selection");
 }
 
 QCoro::Task<std::optional<UserOptionDetails>> OnlineOrderSettingRepository::getUserOptionDetails()
 {
+    QString cause;
     try {
         auto sending = m_client.send(web("getUserOptionDetails", {{"shop_id", shopId()}}));
         const ApiResult result = co_await std::move(sending);
         const QList<UserOptionDetails> list = records<UserOptionDetails>(answerOf(result));
         co_return list.isEmpty() ? std::nullopt : std::optional<UserOptionDetails>(list.first());
     } catch (const std::exception &error) {
-        fail("getUserOptionDetails", describe(error), "Failed to get user option details");
+        cause = describe(error);
     }
+    fail("getUserOptionDetails", cause, "Failed to get user option details");
 }
 
 QCoro::Task<bool> OnlineOrderSettingRepository::updateUserOption(QString key, bool ticked)
 {
+    QString cause;
     try {
         auto sending = m_client.send(
             web("MakeUserDetailsOptional", {{"id", key}, {"is_checked", yesNo(ticked)}, {"shop_id", shopId()}}));
         const ApiResult result = co_await std::move(sending);
         co_return webAccepted(answerOf(result));
     } catch (const std::exception &error) {
-        fail("updateUserOption", describe(error), "Failed to update user option");
+        cause = describe(error);
     }
+    fail("updateUserOption", cause, "Failed to update user option");
 }
 
 QCoro::Task<std::optional<OnlineOrderStatusModel>> OnlineOrderSettingRepository::getOnlineOrderStatus()
 {
+    QString cause;
     try {
         auto sending = m_client.send(api("/api/DashboardMaster/GetStoreOrderOnlineStatus", {{"shop_id", shopId()}}));
         const ApiResult result = co_await std::move(sending);
@@ -278,12 +296,14 @@ QCoro::Task<std::optional<OnlineOrderStatusModel>> OnlineOrderSettingRepository:
             co_return std::nullopt;
         co_return OnlineOrderStatusModel::fromJson(data.at(0));
     } catch (const std::exception &error) {
-        fail("getOnlineOrderStatus", describe(error), "Failed to get online order status");
+        cause = describe(error);
     }
+    fail("getOnlineOrderStatus", cause, "Failed to get online order status");
 }
 
 QCoro::Task<bool> OnlineOrderSettingRepository::updateOnlineOrderStatus(int status)
 {
+    QString cause;
     try {
         auto sending = m_client.send(api("/api/DashboardMaster/UpdateStoreOrderOnlineStatus",
                                          {{"shop_id", shopId()}, {"status", QString::number(status)}}));
@@ -293,12 +313,14 @@ QCoro::Task<bool> OnlineOrderSettingRepository::updateOnlineOrderStatus(int stat
         // A 200 whose body refuses is not a change made.
         co_return result.ok();
     } catch (const std::exception &error) {
-        fail("updateOnlineOrderStatus", describe(error), "Failed to update online order status");
+        cause = describe(error);
     }
+    fail("updateOnlineOrderStatus", cause, "Failed to update online order status");
 }
 
 QCoro::Task<int> OnlineOrderSettingRepository::getMissedOrderTiming()
 {
+    QString cause;
     try {
         ApiRequest r = api("/api/WidgetMaster/GetMissedOrderTiming", {{"shop_id", shopId()}});
         const QUrl address = m_client.urlFor(r);
@@ -315,20 +337,23 @@ QCoro::Task<int> OnlineOrderSettingRepository::getMissedOrderTiming()
         const int minutes = text ? text->trimmed().toInt(&read) : 0;
         co_return read &&minutes >= 1 ? minutes : 3;
     } catch (const std::exception &error) {
-        fail("getMissedOrderTiming", describe(error), "Failed to get missed order timing");
+        cause = describe(error);
     }
+    fail("getMissedOrderTiming", cause, "Failed to get missed order timing");
 }
 
 QCoro::Task<bool> OnlineOrderSettingRepository::setMissedOrderTiming(int minutes)
 {
+    QString cause;
     try {
         auto sending = m_client.send(api("/api/WidgetMaster/UpdateMissedOrderTiming",
                                          {{"shop_id", shopId()}, {"timing", QString::number(minutes)}}));
         const ApiResult result = co_await std::move(sending);
         co_return lowerSuccess(answerOf(result));
     } catch (const std::exception &error) {
-        fail("setMissedOrderTiming", describe(error), "Failed to set missed order timing");
+        cause = describe(error);
     }
+    fail("setMissedOrderTiming", cause, "Failed to set missed order timing");
 }
 
 QCoro::Task<bool> OnlineOrderSettingRepository::updateShopDeliveryOption(QString options)
