@@ -261,6 +261,7 @@ QList<Row> rows()
         {Id::ChangePasswordSettings, {}, screen<Id::ChangePasswordSettings>(), {}},
         {Id::KdsTerminalSettings, {}, screen<Id::KdsTerminalSettings>(), {}},
         {Id::MealSlotSettings, {}, screen<Id::MealSlotSettings>(), {}},
+        {Id::OnlineOrderSettings, {}, screen<Id::OnlineOrderSettings>(), {}},
         {Id::DeliveryIntegrationSettings, {}, screen<Id::DeliveryIntegrationSettings>(), {}},
         {Id::MarketingMaterials, {}, screen<Id::MarketingMaterials>(), {}},
         {Id::UserPermissions, {}, screen<Id::UserPermissions>(), {}},

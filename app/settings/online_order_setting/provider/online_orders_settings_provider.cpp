@@ -318,7 +318,7 @@ QCoro::Task<> OnlineOrdersSettingsProvider::getOnlineOrderStatus()
             co_return;
         if (isTimeout(std::current_exception()))
             CustomToast::showFailedCustomToast(
-                QStringLiteral("Time Out Please Retry Again or Check Your Internet Connection"));
+                l10n::tr("setting_time_out_please_retry_again_or_check_your_internet_connection"));
         logFailure(QStringLiteral("getOnlineOrderStatus"), std::current_exception());
     }
 }
@@ -460,13 +460,13 @@ QCoro::Task<> OnlineOrdersSettingsProvider::setOnlineOrderStatusAPI(int status)
     if (!self)
         co_return;
     if (accepted) {
-        CustomToast::showCustomToast(QStringLiteral("Successfully Updated Online Order Status"));
+        CustomToast::showCustomToast(l10n::tr("setting_successfully_updated_online_order_status"));
         auto reloading = getOnlineOrderStatus();
         co_await std::move(reloading);
     } else {
         auto restoring = AppPref::setIsOnlineOrderEnabled(status != 1);
         co_await std::move(restoring);
-        CustomToast::showFailedCustomToast(QStringLiteral("Something Went Wrong!"));
+        CustomToast::showFailedCustomToast(l10n::tr("setting_something_went_wrong"));
     }
 }
 
@@ -478,13 +478,13 @@ QCoro::Task<> OnlineOrdersSettingsProvider::setMissedOrderTimeAPI(int minutes)
         if (accepted) {
             auto storing = AppPref::setMissedOrderTime(qint64(minutes));
             co_await std::move(storing);
-            CustomToast::showCustomToast(QStringLiteral("Successfully Updated Missed Order Timing"));
+            CustomToast::showCustomToast(l10n::tr("setting_successfully_updated_missed_order_timing"));
         } else {
-            CustomToast::showFailedCustomToast(QStringLiteral("Failed to Update Missed Order Timing"));
+            CustomToast::showFailedCustomToast(l10n::tr("setting_failed_to_update_missed_order_timing"));
         }
     } catch (...) {
         logFailure(QStringLiteral("setMissedOrderTimeAPI"), std::current_exception());
-        CustomToast::showFailedCustomToast(QStringLiteral("Something Went Wrong!"));
+        CustomToast::showFailedCustomToast(l10n::tr("setting_something_went_wrong"));
     }
 }
 
@@ -497,12 +497,12 @@ QCoro::Task<bool> OnlineOrdersSettingsProvider::setLoginRequiredAPI(bool require
         const bool accepted = co_await std::move(sending);
         if (accepted && self) {
             m_loginRequired = required;
-            CustomToast::showCustomToast(QStringLiteral("Login Status Updated Successfully"));
+            CustomToast::showCustomToast(l10n::tr("setting_login_status_updated_successfully"));
         }
         co_return accepted;
     } catch (...) {
         if (self && isTimeout(std::current_exception()))
-            CustomToast::showFailedCustomToast(QStringLiteral("Request timed out. Please try again."));
+            CustomToast::showFailedCustomToast(l10n::tr("setting_request_timed_out_please_try_again"));
         qDebug().noquote() << kPrefix + QStringLiteral("getLoginRequiredAPI error: ")
                                   + describe(std::current_exception());
         co_return false;
@@ -518,12 +518,12 @@ QCoro::Task<bool> OnlineOrdersSettingsProvider::dailyOrderSummaryEmailUpdate(boo
         const bool accepted = co_await std::move(sending);
         if (accepted && self) {
             m_dailyEmail = enabled;
-            CustomToast::showCustomToast(QStringLiteral("Email Setting Updated Successfully"));
+            CustomToast::showCustomToast(l10n::tr("setting_email_setting_updated_successfully"));
         }
         co_return accepted;
     } catch (...) {
         if (self && isTimeout(std::current_exception()))
-            CustomToast::showFailedCustomToast(QStringLiteral("Request timed out. Please try again."));
+            CustomToast::showFailedCustomToast(l10n::tr("setting_request_timed_out_please_try_again"));
         qDebug().noquote() << kPrefix + QStringLiteral("setAutoSendEmailAPI error: ")
                                   + describe(std::current_exception());
         co_return false;
@@ -549,18 +549,18 @@ QCoro::Task<bool> OnlineOrdersSettingsProvider::updateTipSetting(std::optional<b
             if (answer) {
                 m_tipsEnabled = sendSwitch;
                 m_tipType = sendType;
-                CustomToast::showCustomToast(QStringLiteral("Tip Setting Updated Successfully"));
+                CustomToast::showCustomToast(l10n::tr("setting_tip_setting_updated_successfully"));
             } else {
-                CustomToast::showFailedCustomToast(QStringLiteral("Failed to update tip setting"));
+                CustomToast::showFailedCustomToast(l10n::tr("setting_failed_to_update_tip_setting"));
             }
         }
     } catch (...) {
         if (self) {
             if (isTimeout(std::current_exception())) {
-                CustomToast::showFailedCustomToast(QStringLiteral("Request timed out. Please try again."));
+                CustomToast::showFailedCustomToast(l10n::tr("setting_request_timed_out_please_try_again"));
             } else {
                 qDebug().noquote() << QStringLiteral("updateTipSetting error: ") + describe(std::current_exception());
-                CustomToast::showFailedCustomToast(QStringLiteral("Something went wrong"));
+                CustomToast::showFailedCustomToast(l10n::tr("setting_something_went_wrong_2"));
             }
         }
         answer = false;
@@ -585,7 +585,7 @@ QCoro::Task<bool> OnlineOrdersSettingsProvider::sendMethodFlag(FlagUpdate update
     const bool timed = update.updateLimit.count() > 0;
     const auto failureToast = [&] {
         if (timed)
-            CustomToast::showFailedCustomToast(QStringLiteral("Request timed out. Please check your connection."));
+            CustomToast::showFailedCustomToast(l10n::tr("setting_request_timed_out_please_check_your_connection"));
     };
     bool accepted = false;
     try {
@@ -604,7 +604,7 @@ QCoro::Task<bool> OnlineOrdersSettingsProvider::sendMethodFlag(FlagUpdate update
         co_return accepted;
     if (!accepted) {
         if (timed)
-            CustomToast::showFailedCustomToast(QStringLiteral("Failed to update status. Please try again."));
+            CustomToast::showFailedCustomToast(l10n::tr("setting_failed_to_update_status_please_try_again"));
         co_return false;
     }
     if (update.successToast)
@@ -655,7 +655,7 @@ QCoro::Task<> OnlineOrdersSettingsProvider::updateOrderMethodStatus(bool on)
                 if (self) {
                     logFailure(QStringLiteral("updateOrderMethodStatus"), std::current_exception());
                     CustomToast::showFailedCustomToast(
-                        QStringLiteral("Request timed out. Please check your connection."));
+                        l10n::tr("setting_request_timed_out_please_check_your_connection"));
                 }
                 co_return;
             }
@@ -663,8 +663,7 @@ QCoro::Task<> OnlineOrdersSettingsProvider::updateOrderMethodStatus(bool on)
         if (!self)
             co_return;
         if (!another) {
-            CustomToast::showFailedCustomToast(
-                QStringLiteral("At least one order type (Take Away, Dine In, or Home Delivery) must be enabled."));
+            CustomToast::showFailedCustomToast(l10n::tr("setting_at_least_one_order_type_take_away_dine_in_or"));
             co_return;
         }
     }
@@ -727,12 +726,12 @@ QCoro::Task<bool> OnlineOrdersSettingsProvider::updateCommentsRequired(bool requ
         const bool accepted = co_await std::move(sending);
         if (accepted && self) {
             m_commentsRequired = required;
-            CustomToast::showCustomToast(QStringLiteral("Comments Setting Updated Successfully"));
+            CustomToast::showCustomToast(l10n::tr("setting_comments_setting_updated_successfully"));
         }
         co_return accepted;
     } catch (...) {
         if (self && isTimeout(std::current_exception()))
-            CustomToast::showFailedCustomToast(QStringLiteral("Request timed out. Please try again."));
+            CustomToast::showFailedCustomToast(l10n::tr("setting_request_timed_out_please_try_again"));
         logFailure(QStringLiteral("updateCommentsRequired"), std::current_exception());
         co_return false;
     }
@@ -745,7 +744,7 @@ void OnlineOrdersSettingsProvider::togglePaymentMethod(int paymentMethodId, bool
     if (m_paymentSaveBusy)
         return;
     if (!ticked && m_selectedPaymentMethodIds.contains(paymentMethodId) && m_selectedPaymentMethodIds.size() <= 1) {
-        CustomToast::showFailedCustomToast(QStringLiteral("At least one payment method must be selected"));
+        CustomToast::showFailedCustomToast(l10n::tr("setting_at_least_one_payment_method_must_be_selected"));
         return;
     }
     QSet<int> ids = m_selectedPaymentMethodIds;
@@ -807,14 +806,14 @@ QCoro::Task<bool> OnlineOrdersSettingsProvider::savePaymentMethodChanges()
     }
     if (anyFailed) {
         logFailure(QStringLiteral("savePaymentMethodChanges"), failure);
-        CustomToast::showFailedCustomToast(QStringLiteral("Something Went Wrong!"));
+        CustomToast::showFailedCustomToast(l10n::tr("setting_something_went_wrong"));
         co_return false;
     }
     if (allAccepted) {
         m_savedPaymentIds = m_selectedPaymentMethodIds;
-        CustomToast::showCustomToast(QStringLiteral("Successfully Updated Payment Methods"));
+        CustomToast::showCustomToast(l10n::tr("setting_successfully_updated_payment_methods"));
     } else {
-        CustomToast::showFailedCustomToast(QStringLiteral("Failed to update some payment methods."));
+        CustomToast::showFailedCustomToast(l10n::tr("setting_failed_to_update_some_payment_methods"));
     }
     co_return allAccepted;
 }
@@ -881,15 +880,15 @@ QCoro::Task<bool> OnlineOrdersSettingsProvider::saveCustomerOptionChanges()
     }
     if (failure) {
         logFailure(QStringLiteral("saveCustomerOptionChanges"), failure);
-        CustomToast::showFailedCustomToast(QStringLiteral("Something Went Wrong!"));
+        CustomToast::showFailedCustomToast(l10n::tr("setting_something_went_wrong"));
         co_return false;
     }
     if (allAccepted) {
         auto reloading = fetchUserOptionDetails();
         co_await std::move(reloading);
-        CustomToast::showCustomToast(QStringLiteral("Successfully Updated Customer Options"));
+        CustomToast::showCustomToast(l10n::tr("setting_successfully_updated_customer_options"));
     } else {
-        CustomToast::showFailedCustomToast(QStringLiteral("Failed to update some options."));
+        CustomToast::showFailedCustomToast(l10n::tr("setting_failed_to_update_some_options"));
     }
     co_return allAccepted;
 }
@@ -911,7 +910,7 @@ void OnlineOrdersSettingsProvider::toggleDeliveryOption(const QString &option)
     QStringList entries = activeDeliveryOptions();
     if (entries.contains(option)) {
         if (entries.size() <= 1) {
-            CustomToast::showFailedCustomToast(QStringLiteral("At least one delivery option must be selected"));
+            CustomToast::showFailedCustomToast(l10n::tr("setting_at_least_one_delivery_option_must_be_selected"));
             return;
         }
         entries.removeOne(option);
@@ -937,14 +936,14 @@ QCoro::Task<bool> OnlineOrdersSettingsProvider::saveDeliveryOptionChanges()
             co_return accepted;
         if (accepted) {
             m_savedDeliveryOptions = sent;
-            CustomToast::showCustomToast(QStringLiteral("Delivery settings updated successfully."));
+            CustomToast::showCustomToast(l10n::tr("setting_delivery_settings_updated_successfully"));
         } else {
-            CustomToast::showFailedCustomToast(QStringLiteral("Failed to update status. Please try again."));
+            CustomToast::showFailedCustomToast(l10n::tr("setting_failed_to_update_status_please_try_again"));
         }
         co_return accepted;
     } catch (...) {
         if (self)
-            CustomToast::showFailedCustomToast(QStringLiteral("Request timed out. Please try again."));
+            CustomToast::showFailedCustomToast(l10n::tr("setting_request_timed_out_please_try_again"));
         logFailure(QStringLiteral("saveDeliveryOptionChanges"), std::current_exception());
         co_return false;
     }

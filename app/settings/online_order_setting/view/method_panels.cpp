@@ -17,6 +17,8 @@
 #include <QPointer>
 #include <QRegularExpression>
 
+#include <memory>
+
 namespace onlineordersetting {
 
 namespace {
@@ -193,7 +195,7 @@ NoteToDisplayCustomersWidget::NoteToDisplayCustomersWidget(Provider &provider, Q
     m_commentsSpinner->hide();
     commentsRow->addWidget(m_commentsRequired);
     commentsRow->addWidget(m_commentsSpinner);
-    auto *sentence = new QLabel(QStringLiteral("Customers must enter a note while placing an order."), card);
+    auto *sentence = new QLabel(l10n::tr("setting_customers_must_enter_a_note_while_placing_an_order"), card);
     sentence->setWordWrap(true);
     commentsRow->addWidget(sentence, 1);
     card->body()->addLayout(commentsRow);
@@ -267,10 +269,22 @@ AdditionalChargeWidget::AdditionalChargeWidget(Provider &provider, QWidget *pare
     amountColumn->addWidget(m_amount);
     m_amountError = errorLabel(card);
     amountColumn->addWidget(m_amountError);
+    labelColumn->addStretch(1);
+    amountColumn->addStretch(1);
     row->addLayout(labelColumn, 3);
     row->addLayout(amountColumn, 2);
     m_save = new CommonSaveButton(QStringLiteral("chargeSave"), card);
-    row->addWidget(m_save, 0, phone ? Qt::Alignment() : Qt::AlignBottom);
+    if (phone) {
+        row->addWidget(m_save);
+    } else {
+        // In line with the fields, under the captions' height.
+        auto *saveColumn = new QVBoxLayout;
+        const std::unique_ptr<QLabel> probe(captionLabel(QStringLiteral(" "), nullptr));
+        saveColumn->addSpacing(probe->sizeHint().height() + labelColumn->spacing());
+        saveColumn->addWidget(m_save);
+        saveColumn->addStretch(1);
+        row->addLayout(saveColumn);
+    }
     card->body()->addLayout(row);
     if (!m_provider.chargeBusy()) {
         m_label->setText(storedText(m_provider.methodSetting(), &OrderMethodSetting::orderMethodChargeLabel));

@@ -166,7 +166,13 @@ void OnlineOrderSettingsScreen::rebuildSideBar()
         const bool highlighted = !m_phone && entry == selected;
         auto *button = new QPushButton(m_sideBar);
         button->setObjectName(QStringLiteral("onlineOrderSideEntry%1").arg(entry));
-        button->setText(labels.at(entry) + (m_phone ? QStringLiteral("  ›") : QString()));
+        button->setText(labels.at(entry));
+        if (m_phone) {
+            auto *arrowRow = new QHBoxLayout(button);
+            arrowRow->setContentsMargins(0, 0, 12, 0);
+            arrowRow->addStretch(1);
+            arrowRow->addWidget(new QLabel(QStringLiteral("›"), button));
+        }
         button->setIcon(QIcon(svgPixmap(iconOf(entry), QSize(22, 22), highlighted ? QColor(Qt::white) : accentColour(),
                                         devicePixelRatioF())));
         button->setIconSize(QSize(22, 22));

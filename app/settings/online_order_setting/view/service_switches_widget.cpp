@@ -31,6 +31,7 @@ QFrame *serviceCard(const QString &objectName, QLabel *&icon, QLabel *&title, Bu
     title = new QLabel(card);
     AppTextStyles::semiBold(14).applyTo(title);
     row->addWidget(title);
+    row->addStretch(1);
     control->setParent(card);
     row->addWidget(control);
     return card;

@@ -93,7 +93,7 @@ TopOnlineOrderCardWidget::TopOnlineOrderCardWidget(OnlineOrdersSettingsProvider 
     auto *tipColumn = new QVBoxLayout(tipCard);
     tipColumn->setContentsMargins(16, 10, 16, 10);
     auto *tipRow = new QHBoxLayout;
-    auto *tipTitle = new QLabel(QStringLiteral("Enable Tip"), tipCard);
+    auto *tipTitle = new QLabel(l10n::tr("setting_enable_tip"), tipCard);
     AppTextStyles::semiBold(14).applyTo(tipTitle);
     tipRow->addWidget(tipTitle, 1);
     m_tip = new BusySwitch(QStringLiteral("tipSwitch"), tipCard);
@@ -106,7 +106,7 @@ TopOnlineOrderCardWidget::TopOnlineOrderCardWidget(OnlineOrdersSettingsProvider 
     m_tipTypeBlock = new QWidget(tipCard);
     auto *typeRow = new QHBoxLayout(m_tipTypeBlock);
     typeRow->setContentsMargins(0, 6, 0, 0);
-    auto *typeTitle = new QLabel(QStringLiteral("Tip Type"), m_tipTypeBlock);
+    auto *typeTitle = new QLabel(l10n::tr("setting_tip_type"), m_tipTypeBlock);
     typeRow->addWidget(typeTitle);
     m_tipTypeSpinner = new ProgressSpinner(14, accentColour(), m_tipTypeBlock);
     typeRow->addWidget(m_tipTypeSpinner);
@@ -143,7 +143,7 @@ TopOnlineOrderCardWidget::TopOnlineOrderCardWidget(OnlineOrdersSettingsProvider 
     m_missedTime->setMaxLength(3);
     m_missedTime->setText(QString::number(AppPref::getMissedOrderTime()));
     missedRow->addWidget(m_missedTime, 1);
-    missedRow->addWidget(new QLabel(QStringLiteral("min"), missedCard));
+    missedRow->addWidget(new QLabel(l10n::tr("setting_min"), missedCard));
     m_set = new BusyButton(l10n::tr("setting_set"), QStringLiteral("primary"), missedCard);
     m_set->setObjectName(QStringLiteral("missedOrderTimeSet"));
     m_set->setMinimumHeight(36);
