@@ -24,6 +24,30 @@ using stubroutes::text;
 
 const char *const kDeliveryModes[] = {"shop", "thirdparty", "self"};
 
+// One method's setting on one menu, with every key the wire carries.
+json settingRow(int id, int orderMethodId, int menuId, int methodStatus, int emailNotify)
+{
+    return {{"id", id},
+            {"shop_id", 1001},
+            {"order_method_id", orderMethodId},
+            {"menu_id", menuId},
+            {"method_status", methodStatus},
+            {"preorder_status", 0},
+            {"order_approval", 1},
+            {"prep_time", "20"},
+            {"custom_notes", ""},
+            {"email_notify", emailNotify},
+            {"other_email", nullptr},
+            {"other_email_verify", 0},
+            {"token_enable", 0},
+            {"token_start_from", 1},
+            {"email_notify_customer", 0},
+            {"custom_label_method", ""},
+            {"order_method_charge_label", ""},
+            {"order_method_charge_amount", ""},
+            {"min_order_amount", "0"}};
+}
+
 json seededSettings()
 {
     json settings = {{"online_ordering", 1},
@@ -47,25 +71,7 @@ json seededSettings()
     // Every method takes orders on the main menu, paid in cash or by card.
     int row = 1;
     for (int method : {1, 2, 3}) {
-        settings["method_settings"].push_back({{"id", row++},
-                                               {"shop_id", 1001},
-                                               {"order_method_id", method},
-                                               {"menu_id", 0},
-                                               {"method_status", 1},
-                                               {"preorder_status", 0},
-                                               {"order_approval", 1},
-                                               {"prep_time", "20"},
-                                               {"custom_notes", ""},
-                                               {"email_notify", 1},
-                                               {"other_email", nullptr},
-                                               {"other_email_verify", 0},
-                                               {"token_enable", 0},
-                                               {"token_start_from", 1},
-                                               {"email_notify_customer", 0},
-                                               {"custom_label_method", ""},
-                                               {"order_method_charge_label", ""},
-                                               {"order_method_charge_amount", ""},
-                                               {"min_order_amount", "0"}});
+        settings["method_settings"].push_back(settingRow(row++, method, 0, 1, 1));
         for (int payment : {1, 2})
             settings["payment_assignments"].push_back(
                 {{"order_method_id", method}, {"menu_id", 0}, {"payment_method_id", payment}});
@@ -133,25 +139,7 @@ json *BackendStub::orderMethodSetting(int orderMethodId, int menuId, bool create
     int next = 1;
     for (const json &row : rows)
         next = std::max(next, row.value("id", 0) + 1);
-    rows.push_back({{"id", next},
-                    {"shop_id", 1001},
-                    {"order_method_id", orderMethodId},
-                    {"menu_id", menuId},
-                    {"method_status", 0},
-                    {"preorder_status", 0},
-                    {"order_approval", 1},
-                    {"prep_time", "20"},
-                    {"custom_notes", ""},
-                    {"email_notify", 0},
-                    {"other_email", nullptr},
-                    {"other_email_verify", 0},
-                    {"token_enable", 0},
-                    {"token_start_from", 1},
-                    {"email_notify_customer", 0},
-                    {"custom_label_method", ""},
-                    {"order_method_charge_label", ""},
-                    {"order_method_charge_amount", ""},
-                    {"min_order_amount", "0"}});
+    rows.push_back(settingRow(next, orderMethodId, menuId, 0, 0));
     return &rows.back();
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/operation/operation_failure.h"
 #include "core/prefs/app_pref.h"
+#include "core/utils/await_all.h"
 #include "core/utils/text_form.h"
 #include "core/utils/time_bound.h"
 #include "localization/app_localizations.h"
@@ -33,22 +34,7 @@ void logFailure(const QString &operation, const std::exception_ptr &failure)
     qDebug().noquote() << kPrefix + operation + QStringLiteral(" error: ") + describe(failure);
 }
 
-// Tasks already started, awaited as a group; the first failure is thrown
-// once every one has ended.
-QCoro::Task<> awaitAll(std::vector<QCoro::Task<>> tasks)
-{
-    std::exception_ptr first;
-    for (QCoro::Task<> &task : tasks) {
-        try {
-            co_await std::move(task);
-        } catch (...) {
-            if (!first)
-                first = std::current_exception();
-        }
-    }
-    if (first)
-        std::rethrow_exception(first);
-}
+using asyncutil::awaitAll;
 
 template<typename T>
 QCoro::Task<T> within(QCoro::Task<T> task, std::chrono::milliseconds limit)
@@ -151,7 +137,8 @@ QCoro::Task<> OnlineOrdersSettingsProvider::initialApiCall()
     first.push_back(fetchOrderingMethods());
     first.push_back(fetchPaymentMethods());
     try {
-        co_await awaitAll(std::move(first));
+        auto joined = awaitAll(std::move(first));
+        co_await std::move(joined);
     } catch (...) {
         logFailure(QStringLiteral("initialApiCall"), std::current_exception());
     }
@@ -162,7 +149,8 @@ QCoro::Task<> OnlineOrdersSettingsProvider::initialApiCall()
         second.push_back(fetchOrderMethodStatus());
         second.push_back(fetchSelectedPaymentMethods());
         second.push_back(fetchCommentsRequired());
-        co_await awaitAll(std::move(second));
+        auto joined = awaitAll(std::move(second));
+        co_await std::move(joined);
     } catch (...) {
         if (self)
             logFailure(QStringLiteral("initialApiCall"), std::current_exception());
@@ -173,20 +161,23 @@ QCoro::Task<> OnlineOrdersSettingsProvider::initialApiCall()
     announce();
 }
 
-QCoro::Task<> OnlineOrdersSettingsProvider::fetchMenuTypes()
+// A list with a selection: the answer replaces it and selects its first
+// entry; a failure keeps both.
+template<typename Record>
+QCoro::Task<> OnlineOrdersSettingsProvider::loadSelectable(const char *name, QCoro::Task<QList<Record>> loading,
+                                                           QList<Record> *list, int *selection)
 {
     const QPointer<OnlineOrdersSettingsProvider> self(this);
     ++m_methodLoading;
     try {
-        auto loading = m_repository.getMenuTypes();
-        QList<MenuType> menus = co_await std::move(loading);
+        QList<Record> loaded = co_await std::move(loading);
         if (self) {
-            m_menus = std::move(menus);
-            m_selectedMenuIndex = 0;
+            *list = std::move(loaded);
+            *selection = 0;
         }
     } catch (...) {
         if (self)
-            logFailure(QStringLiteral("fetchMenuTypes"), std::current_exception());
+            logFailure(QString::fromLatin1(name), std::current_exception());
     }
     if (!self)
         co_return;
@@ -194,25 +185,15 @@ QCoro::Task<> OnlineOrdersSettingsProvider::fetchMenuTypes()
     announce();
 }
 
+QCoro::Task<> OnlineOrdersSettingsProvider::fetchMenuTypes()
+{
+    return loadSelectable("fetchMenuTypes", m_repository.getMenuTypes(), &m_menus, &m_selectedMenuIndex);
+}
+
 QCoro::Task<> OnlineOrdersSettingsProvider::fetchOrderingMethods()
 {
-    const QPointer<OnlineOrdersSettingsProvider> self(this);
-    ++m_methodLoading;
-    try {
-        auto loading = m_repository.getOrderingMethods();
-        QList<OrderingMethod> methods = co_await std::move(loading);
-        if (self) {
-            m_orderingMethods = std::move(methods);
-            m_selectedMethodIndex = 0;
-        }
-    } catch (...) {
-        if (self)
-            logFailure(QStringLiteral("fetchOrderingMethods"), std::current_exception());
-    }
-    if (!self)
-        co_return;
-    --m_methodLoading;
-    announce();
+    return loadSelectable("fetchOrderingMethods", m_repository.getOrderingMethods(), &m_orderingMethods,
+                          &m_selectedMethodIndex);
 }
 
 QCoro::Task<> OnlineOrdersSettingsProvider::fetchPaymentMethods()
@@ -394,7 +375,8 @@ QCoro::Task<> OnlineOrdersSettingsProvider::updateSelectedIndex(int menuPosition
         std::vector<QCoro::Task<>> loads;
         loads.push_back(fetchOrderMethodStatus());
         loads.push_back(fetchSelectedPaymentMethods());
-        co_await awaitAll(std::move(loads));
+        auto joined = awaitAll(std::move(loads));
+        co_await std::move(joined);
     } catch (...) {
         qDebug().noquote() << QStringLiteral("Error updating selected menu index: ")
                                   + describe(std::current_exception());
@@ -425,7 +407,8 @@ QCoro::Task<> OnlineOrdersSettingsProvider::updateSelectedorderingMethodsIndex(i
         loads.push_back(fetchCommentsRequired());
         if (methodPosition == kDineIn)
             loads.push_back(fetchUserOptionDetails());
-        co_await awaitAll(std::move(loads));
+        auto joined = awaitAll(std::move(loads));
+        co_await std::move(joined);
     } catch (...) {
         qDebug().noquote() << QStringLiteral("Error updating selected order type index: ")
                                   + describe(std::current_exception());
@@ -488,46 +471,40 @@ QCoro::Task<> OnlineOrdersSettingsProvider::setMissedOrderTimeAPI(int minutes)
     }
 }
 
-QCoro::Task<bool> OnlineOrdersSettingsProvider::setLoginRequiredAPI(bool required)
+// A switch of the store or a method that waits at most 25 seconds: the value
+// changes once the server took it.
+QCoro::Task<bool> OnlineOrdersSettingsProvider::saveSwitch(SwitchSave save, QCoro::Task<bool> sending)
 {
     const QPointer<OnlineOrdersSettingsProvider> self(this);
-    Busy busy(this, m_loginBusy, [this] { announce(); });
+    Busy busy(this, *save.busy, [this] { announce(); });
     try {
-        auto sending = within(m_repository.updateLoginRequired(required), 25s);
-        const bool accepted = co_await std::move(sending);
+        auto waiting = within(std::move(sending), 25s);
+        const bool accepted = co_await std::move(waiting);
         if (accepted && self) {
-            m_loginRequired = required;
-            CustomToast::showCustomToast(l10n::tr("setting_login_status_updated_successfully"));
+            *save.value = save.wanted;
+            CustomToast::showCustomToast(l10n::tr(save.successKey));
         }
         co_return accepted;
     } catch (...) {
         if (self && isTimeout(std::current_exception()))
             CustomToast::showFailedCustomToast(l10n::tr("setting_request_timed_out_please_try_again"));
-        qDebug().noquote() << kPrefix + QStringLiteral("getLoginRequiredAPI error: ")
-                                  + describe(std::current_exception());
+        logFailure(QString::fromLatin1(save.logName), std::current_exception());
         co_return false;
     }
 }
 
+QCoro::Task<bool> OnlineOrdersSettingsProvider::setLoginRequiredAPI(bool required)
+{
+    return saveSwitch(
+        {&m_loginBusy, &m_loginRequired, required, "setting_login_status_updated_successfully", "getLoginRequiredAPI"},
+        m_repository.updateLoginRequired(required));
+}
+
 QCoro::Task<bool> OnlineOrdersSettingsProvider::dailyOrderSummaryEmailUpdate(bool enabled)
 {
-    const QPointer<OnlineOrdersSettingsProvider> self(this);
-    Busy busy(this, m_dailyEmailBusy, [this] { announce(); });
-    try {
-        auto sending = within(m_repository.updateAutoSendEmail(enabled), 25s);
-        const bool accepted = co_await std::move(sending);
-        if (accepted && self) {
-            m_dailyEmail = enabled;
-            CustomToast::showCustomToast(l10n::tr("setting_email_setting_updated_successfully"));
-        }
-        co_return accepted;
-    } catch (...) {
-        if (self && isTimeout(std::current_exception()))
-            CustomToast::showFailedCustomToast(l10n::tr("setting_request_timed_out_please_try_again"));
-        qDebug().noquote() << kPrefix + QStringLiteral("setAutoSendEmailAPI error: ")
-                                  + describe(std::current_exception());
-        co_return false;
-    }
+    return saveSwitch({&m_dailyEmailBusy, &m_dailyEmail, enabled, "setting_email_setting_updated_successfully",
+                       "setAutoSendEmailAPI"},
+                      m_repository.updateAutoSendEmail(enabled));
 }
 
 QCoro::Task<bool> OnlineOrdersSettingsProvider::updateTipSetting(std::optional<bool> isEnabled,
@@ -719,22 +696,10 @@ QCoro::Task<bool> OnlineOrdersSettingsProvider::updateCommentsRequired(bool requ
     const std::optional<int> methodId = currentOrderMethodId();
     if (!methodId)
         co_return false;
-    const QPointer<OnlineOrdersSettingsProvider> self(this);
-    Busy busy(this, m_commentsBusy, [this] { announce(); });
-    try {
-        auto sending = within(m_repository.updateCommentsRequired(*methodId, required), 25s);
-        const bool accepted = co_await std::move(sending);
-        if (accepted && self) {
-            m_commentsRequired = required;
-            CustomToast::showCustomToast(l10n::tr("setting_comments_setting_updated_successfully"));
-        }
-        co_return accepted;
-    } catch (...) {
-        if (self && isTimeout(std::current_exception()))
-            CustomToast::showFailedCustomToast(l10n::tr("setting_request_timed_out_please_try_again"));
-        logFailure(QStringLiteral("updateCommentsRequired"), std::current_exception());
-        co_return false;
-    }
+    auto saving = saveSwitch({&m_commentsBusy, &m_commentsRequired, required,
+                              "setting_comments_setting_updated_successfully", "updateCommentsRequired"},
+                             m_repository.updateCommentsRequired(*methodId, required));
+    co_return co_await std::move(saving);
 }
 
 // ---- pending payment methods ----------------------------------------------

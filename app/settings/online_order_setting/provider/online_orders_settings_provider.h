@@ -159,6 +159,17 @@ private:
         const char *successText;
     };
     QCoro::Task<bool> sendMethodFlag(FlagUpdate update);
+    struct SwitchSave {
+        bool *busy;
+        bool *value;
+        bool wanted;
+        const char *successKey;
+        const char *logName;
+    };
+    QCoro::Task<bool> saveSwitch(SwitchSave save, QCoro::Task<bool> sending);
+    template<typename Record>
+    QCoro::Task<> loadSelectable(const char *name, QCoro::Task<QList<Record>> loading, QList<Record> *list,
+                                 int *selection);
     void announce() { emit changed(); }
 
     OnlineOrderSettingRepository &m_repository;
