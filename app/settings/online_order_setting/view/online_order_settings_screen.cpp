@@ -16,6 +16,7 @@
 #include "shared/theme/app_text_styles.h"
 #include "shared/toast/custom_toast.h"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -326,6 +327,10 @@ void OnlineOrderMethodDetails::rebuildPanels()
     if (key == m_panelsKey)
         return;
     m_panelsKey = key;
+    // A panel going with the focus would hand it on, and the page would
+    // scroll to wherever it lands.
+    if (QWidget *focused = QApplication::focusWidget(); focused && isAncestorOf(focused))
+        focused->clearFocus();
     while (QLayoutItem *item = m_panels->takeAt(0)) {
         // Later: the entry tapped may be the one whose signal runs now.
         if (QWidget *widget = item->widget()) {
