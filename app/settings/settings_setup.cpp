@@ -22,6 +22,7 @@
 #include "settings/online_order_notification/online_order_notification_setting_screen.h"
 #include "settings/whatsapp/whatsapp_provider.h"
 #include "settings/whatsapp/whatsapp_screen.h"
+#include "settings/online_order_setting/online_order_setting_setup.h"
 #include "settings/ordering_widget/ordering_widget_provider.h"
 #include "settings/ordering_widget/ordering_widget_screen.h"
 #include "settings/payment_method/payment_method_local_data_source.h"
@@ -145,6 +146,7 @@ void setup()
     registry.provide<nav::Id::IsOnlineMode>([] { return getIt().get<SettingProvider>().isOnlineMode(); });
     registry.provide<nav::Id::VoidReasons>(
         []() -> QWidget * { return new VoidReasonScreen(getIt().get<VoidReasonProvider>()); });
+    onlineordersetting::setup();
     addSettingSteps(
         registry, []() -> SettingProvider & { return getIt().get<SettingProvider>(); },
         []() -> VoidReasonProvider & { return getIt().get<VoidReasonProvider>(); });

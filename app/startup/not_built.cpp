@@ -52,7 +52,6 @@ struct MissingStep {
 };
 
 const MissingStep kMissingSteps[] = {
-    {Phase::RestaurantLogin, nav::steps::restaurant::MissedOrderTime, "missed-order time", "online-order screens"},
     {Phase::UserLogin, nav::steps::user::CustomerSync, "customer sync", "customer register"},
     {Phase::UserLogin, nav::steps::user::NotificationDevice, "notification registration", "notification devices"},
     {Phase::UserLogin, nav::steps::user::NotificationFlag, "notification flag", "notification devices"},

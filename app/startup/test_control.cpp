@@ -965,6 +965,8 @@ private:
         Json body = Json::object();
         body["new"] = std::move(list);
         body["inProgress"] = std::move(inProgress);
+        // After these minutes the desk counts a new order missed.
+        body["missedOrderMinutes"] = AppPref::getMissedOrderTime();
         co_return body;
     }
 

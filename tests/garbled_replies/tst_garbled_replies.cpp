@@ -55,6 +55,7 @@
 #include "local_database_source/models/shop/reference_models.h"
 #include "settings/group_discount/group_discount_provider.h"
 #include "settings/manual_delivery_charge/manual_delivery_charge_provider.h"
+#include "settings/online_order_setting/repository/online_order_setting_repository.h"
 #include "settings/provider/setting_provider.h"
 #include "settings/user_permission/permission_service.h"
 #include "settings/user_permission/user_permission_local_data_source.h"
@@ -288,6 +289,65 @@ struct OrderGateway {
     ordering::OrderLocalDataSource orders;
     ordering::OrderRepository repository;
 };
+
+// The web store's settings: a read that throws has failed; the yes/no
+// writes say by their answer; the status switch reads the status alone.
+void addOnlineOrderSettingDrivers(const AddDriver &add)
+{
+    using onlineordersetting::OnlineOrderSettingRepository;
+    const auto call = serviceCalls<OnlineOrderSettingRepository>(add, "settings/online_order_setting");
+    const auto read = [](auto ask) {
+        return [ask](OnlineOrderSettingRepository &repository) -> QCoro::Task<Outcome> {
+            try {
+                co_await ask(repository);
+            } catch (const std::exception &) {
+                co_return Outcome::Failed;
+            }
+            co_return Outcome::Succeeded;
+        };
+    };
+    const auto answer = [](auto ask) {
+        return [ask](OnlineOrderSettingRepository &repository) -> QCoro::Task<Outcome> {
+            try {
+                co_return byFlag(co_await ask(repository));
+            } catch (const std::exception &) {
+                co_return Outcome::Failed;
+            }
+        };
+    };
+    call("/api/TablorixWD/GetOrderingMethods", read([](auto &r) { return r.getOrderingMethods(); }));
+    call("/api/TablorixWD/GetPaymentMethods", read([](auto &r) { return r.getPaymentMethods(); }));
+    call("/api/TablorixWD/GetOrderMethodForShopAndMenu", read([](auto &r) { return r.getOrderMethodSetting(1, 0); }));
+    call("/api/TablorixWD/InsertDefaultEntryForShopOrderMethod", answer([](auto &r) {
+             return r.updateOrderMethodFlag(1, 0, QStringLiteral("custom_notes"), QStringLiteral("Garbled check"));
+         }));
+    call("/api/TablorixWD/GetShopPaymentMethodFromOrderMethod",
+         read([](auto &r) { return r.getShopPaymentMethodFromOrderMethod(1, 0); }));
+    call("/api/TablorixWD/AssignPaymentMethodToShop",
+         answer([](auto &r) { return r.updatePaymentMethodSelection(1, 0, 3, true); }));
+    call("/api/TablorixWD/DeAssignPaymentMethodToShop",
+         answer([](auto &r) { return r.updatePaymentMethodSelection(1, 0, 2, false); }));
+    call("/api/TablorixWD/getUserOptionDetails", read([](auto &r) { return r.getUserOptionDetails(); }));
+    call("/api/TablorixWD/MakeUserDetailsOptional",
+         answer([](auto &r) { return r.updateUserOption(QStringLiteral("l_name"), true); }));
+    call("/api/DashboardMaster/GetStoreOrderOnlineStatus", read([](auto &r) { return r.getOnlineOrderStatus(); }));
+    add("/api/DashboardMaster/UpdateStoreOrderOnlineStatus", "settings/online_order_setting",
+        judged<OnlineOrderSettingRepository>([](auto &r) { return r.updateOnlineOrderStatus(1); }, byStatusOnly));
+    call("/api/WidgetMaster/GetMissedOrderTiming", read([](auto &r) { return r.getMissedOrderTiming(); }));
+    call("/api/WidgetMaster/UpdateMissedOrderTiming", answer([](auto &r) { return r.setMissedOrderTiming(5); }));
+    call("/api/WidgetMaster/UpdateShopDeliveryOption",
+         answer([](auto &r) { return r.updateShopDeliveryOption(QStringLiteral("shop,self")); }));
+    call("/api/OrderMethodComments/GetAutoSendEmail", answer([](auto &r) { return r.getAutoSendEmail(); }));
+    call("/api/OrderMethodComments/UpdateAutoSendEmail", answer([](auto &r) { return r.updateAutoSendEmail(true); }));
+    call("/api/OrderMethodComments/GetLoginRequired", answer([](auto &r) { return r.getLoginRequired(); }));
+    call("/api/OrderMethodComments/UpdateLoginRequired", answer([](auto &r) { return r.updateLoginRequired(true); }));
+    call("/api/OrderMethodComments/GetCommentsRequired", answer([](auto &r) { return r.getCommentsRequired(1); }));
+    call("/api/OrderMethodComments/UpdateCommentsRequired",
+         answer([](auto &r) { return r.updateCommentsRequired(1, true); }));
+    call("/api/OrderMethodComments/GetTip",
+         [](OnlineOrderSettingRepository &r) -> QCoro::Task<Outcome> { co_return byValue(co_await r.getTip()); });
+    call("/api/OrderMethodComments/UpdateTip", answer([](auto &r) { return r.updateTip(1, true); }));
+}
 
 void addOrderDrivers(const AddDriver &add)
 {
@@ -1532,6 +1592,7 @@ std::map<QString, Driver> drivers(const Json &seed)
             co_return done ? byFlag(*done) : Outcome::Unknown;
         });
     });
+    addOnlineOrderSettingDrivers(add);
     garbledreports::addReportDrivers(seed, [&add](const QString &path, garbledreports::ReportCall call) {
         add(path.toLatin1().constData(), "admin_module/reports_module", [call](World &world) -> QCoro::Task<Outcome> {
             auto running = call(*world.client);

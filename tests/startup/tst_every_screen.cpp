@@ -263,6 +263,7 @@ QList<Row> rows()
         {Id::MealSlotSettings, {}, screen<Id::MealSlotSettings>(), {}},
         {Id::OnlineOrderNotificationSettings, {}, screen<Id::OnlineOrderNotificationSettings>(), {}},
         {Id::OnlineOrderPayoutSettings, {}, screen<Id::OnlineOrderPayoutSettings>(), {}},
+        {Id::OnlineOrderSettings, {}, screen<Id::OnlineOrderSettings>(), {}},
         {Id::DeliveryIntegrationSettings, {}, screen<Id::DeliveryIntegrationSettings>(), {}},
         {Id::MarketingMaterials, {}, screen<Id::MarketingMaterials>(), {}},
         {Id::UserPermissions, {}, screen<Id::UserPermissions>(), {}},

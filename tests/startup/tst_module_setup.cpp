@@ -177,7 +177,7 @@ void TestModuleSetup::theStartLineNamesTheMissingModules()
 {
     const QString line = nav::registry().notBuiltSummary();
     QVERIFY(line.startsWith(QLatin1String("Not built yet: ")));
-    QVERIFY(line.contains(QLatin1String("online-order screens (")));
+    QVERIFY(!line.contains(QLatin1String("online-order screens (")));
     QVERIFY(!line.contains(QLatin1String("order store (")));
     QVERIFY(line.contains(QLatin1String("data sync 3 customer sync")));
     QVERIFY(!line.contains(QLatin1String("as counter orders")));

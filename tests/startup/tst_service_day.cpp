@@ -248,6 +248,9 @@ bool TestServiceDay::startBoth()
     // the devices sign in.
     if (!serviceday::addBackOfficeCoupon(m_port) || !serviceday::addBackOfficeLunchMenu(m_port))
         return false;
+    // And the minutes after which the desk counts a web order missed.
+    if (!serviceday::setBackOfficeMissedMinutes(m_port))
+        return false;
     const QString backEnd = QStringLiteral("http://127.0.0.1:%1").arg(m_port);
     const QString push = QStringLiteral("ws://127.0.0.1:%1").arg(pushPort);
     const quint16 syncPort = testsupport::freeLoopbackPort();
@@ -307,6 +310,7 @@ void TestServiceDay::aDayOfService()
     QVERIFY2(!listed(desk->at("new"), accepted) && !listed(desk->at("new"), declined),
              qPrintable(jsonutil::dump(*desk)));
     QVERIFY2(listed(desk->at("inProgress"), accepted), qPrintable(jsonutil::dump(*desk)));
+    QCOMPARE(textform::integer(*desk, "missedOrderMinutes"), qint64(serviceday::kBackOfficeMissedMinutes));
 
     // The orders, the terminal cut off for a stretch.
     const QList<Order> day = serviceday::day(kOrders);

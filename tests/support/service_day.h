@@ -32,6 +32,9 @@ using jsonutil::Json;
 
 enum class Device { main, terminal };
 
+// The missed-order minutes the owner sets before the day (`setBackOfficeMissedMinutes`).
+inline constexpr int kBackOfficeMissedMinutes = 7;
+
 // The code of the coupon the owner makes before the day (`addBackOfficeCoupon`).
 inline const QString kBackOfficeCoupon = QStringLiteral("OWNER10");
 

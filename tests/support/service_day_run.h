@@ -11,6 +11,7 @@
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QUrlQuery>
 
 #include <functional>
 
@@ -148,6 +149,27 @@ inline bool addBackOfficeLunchMenu(quint16 backEndPort)
                                 .arg(id, QLatin1String(type), shop)))
             return false;
     return true;
+}
+
+// The minutes after which the desk counts a web order missed
+// (`kBackOfficeMissedMinutes`), set before the devices sign in through the
+// route that the online-order settings call; the login downloads them.
+inline bool setBackOfficeMissedMinutes(quint16 backEndPort)
+{
+    QUrl address(QStringLiteral("http://127.0.0.1:%1/api/WidgetMaster/UpdateMissedOrderTiming").arg(backEndPort));
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("shop_id"), QStringLiteral("1001"));
+    query.addQueryItem(QStringLiteral("timing"), QString::number(kBackOfficeMissedMinutes));
+    address.setQuery(query);
+    QNetworkAccessManager network;
+    QNetworkReply *reply = network.get(QNetworkRequest(address));
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    loop.exec();
+    reply->deleteLater();
+    const std::optional<Json> body = jsonutil::parse(reply->readAll());
+    return reply->error() == QNetworkReply::NoError && body && body->is_object()
+           && body->value("message", "") == "Success";
 }
 
 // Both copies started, signed in to the restaurant, each with its counter

@@ -261,6 +261,7 @@ void BackendStub::registerRoutes()
     registerVoidReasonRoutes();
     registerKdsTerminalRoutes();
     registerMealSlotRoutes();
+    registerOnlineOrderSettingRoutes();
     registerCouponRoutes();
     registerExpenseRoutes();
     registerCourierRoutes();

@@ -190,6 +190,12 @@ private:
     void registerRestaurantProfileRoutes();    // restaurant_profile_routes.cpp
     // manual_delivery_charge_routes.cpp
     void registerManualDeliveryChargeRoutes();
+    // online_order_setting_routes.cpp: the web store's settings and their record.
+    void registerOnlineOrderSettingRoutes();
+    nlohmann::ordered_json &onlineOrderSettings();
+    nlohmann::ordered_json *orderMethodSetting(int orderMethodId, int menuId, bool create);
+    bool knownOrderMethod(int orderMethodId);
+    bool knownMenu(int menuId) const;
     // item_admin_routes.cpp
     void registerItemAdminRoutes();
     // extra_routes.cpp: the extras master, and the menu's copies of it written anew.

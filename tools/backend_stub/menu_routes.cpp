@@ -38,7 +38,10 @@ void BackendStub::registerAdditionalMenuRoutes()
                       entry.erase(kept);
                   entries.push_back(std::move(entry));
               }
-              return stubroutes::reply(menuReply(std::move(entries)));
+              // The online-order settings read the list only under this word.
+              json body = menuReply(std::move(entries));
+              body["message"] = "SUCCESS";
+              return stubroutes::reply(body);
           });
     route(QStringLiteral("/api/TablorixWD/GetRestaurantMenuForShopMenuWDSoldOutFlag"), QHttpServerRequest::Method::Get,
           [this](const QHttpServerRequest &request) {

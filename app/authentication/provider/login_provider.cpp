@@ -7,6 +7,7 @@
 #include "core/local_db/local_store.h"
 #include "core/prefs/app_pref.h"
 #include "core/prefs/data_protector.h"
+#include "core/utils/await_all.h"
 #include "core/utils/json_utils.h"
 #include "localization/app_localizations.h"
 #include "local_database_source/models/shop/table_models.h"
@@ -63,21 +64,7 @@ QString loginFailureText(const std::exception_ptr &failure)
     }
 }
 
-// Awaits every started task; the first failure is thrown once all are done.
-QCoro::Task<> awaitAll(std::vector<QCoro::Task<>> tasks)
-{
-    std::exception_ptr first;
-    for (auto &task : tasks) {
-        try {
-            co_await std::move(task);
-        } catch (...) {
-            if (!first)
-                first = std::current_exception();
-        }
-    }
-    if (first)
-        std::rethrow_exception(first);
-}
+using asyncutil::awaitAll;
 
 QCoro::Task<> awaitWrite(QCoro::Task<bool> write)
 {

@@ -84,6 +84,8 @@ const CardEntry kGeneralCards[] = {
     {"setting_item_code", nav::Id::ItemCodeSettings, &openScreen<nav::Id::ItemCodeSettings>, Shown::Counter},
     {"setting_non_discountable_items_categories", nav::Id::GroupDiscount, &openScreen<nav::Id::GroupDiscount>,
      Shown::Counter},
+    {"setting_online_order_settings", nav::Id::OnlineOrderSettings, &openScreen<nav::Id::OnlineOrderSettings>,
+     Shown::Always},
     {"setting_meal_slot_settings", nav::Id::MealSlotSettings, &openScreen<nav::Id::MealSlotSettings>, Shown::Always},
     {"setting_delivery_integration", nav::Id::DeliveryIntegrationSettings,
      &openScreen<nav::Id::DeliveryIntegrationSettings>, Shown::Always},

@@ -111,6 +111,7 @@ namespace nav {
     X(MealSlotSettings, QWidget *())                                                                                   \
     X(OnlineOrderNotificationSettings, QWidget *())                                                                    \
     X(OnlineOrderPayoutSettings, QWidget *())                                                                          \
+    X(OnlineOrderSettings, QWidget *())                                                                                \
     X(DeliveryIntegrationSettings, QWidget *()) /* the courier integrations */                                         \
     X(MarketingMaterials, QWidget *())                                                                                 \
     X(AiGlintfold, QWidget *())                                                                                        \
