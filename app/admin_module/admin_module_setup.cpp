@@ -10,6 +10,7 @@
 #include "admin_module/coupon_module/repository/coupon_repository.h"
 #include "admin_module/coupon_module/view/coupon_screen.h"
 #include "admin_module/credit_module/credit_module_setup.h"
+#include "admin_module/dashboard/dashboard_setup.h"
 #include "admin_module/credit_module/credit_form_setup.h"
 #include "admin_module/credit_module/area/credit_area_setup.h"
 #include "admin_module/credit_module/ledger/credit_ledger_setup.h"
@@ -219,6 +220,7 @@ void setup()
     aimenu::setupAiMenuUpload();
     aiglintfold::setupAiGlintfold();
     reports::setupReportsModule();
+    dashboard::setupDashboard();
     credit::setupCreditFormModule();
     credit::setupCreditModule();
     credit::setupCreditAreaModule();

@@ -77,5 +77,6 @@ void setupDependencyInjection()
     runGuarded(&endday::setup, "end of day");
     runGuarded(&registerReadyInstances, "ready instances");
     runGuarded(&wireChrome, "screen chrome");
+    runGuarded(&wireProgramExit, "program exit");
     runGuarded([] { markNotBuilt(nav::registry()); }, "not-built list");
 }

@@ -32,7 +32,6 @@ const Missing kMissingEntries[] = {
     {Id::RealTimeOfferHome, "real-time offers"},
     {Id::Customization, "customization"},
     {Id::ThemeAndFontSettings, "theme settings"},
-    {Id::SalesDashboard, "reports"},
     {Id::Expenses, "expenses"},
     {Id::DownloadQrCode, "QR codes"},
     {Id::ManageDeliveryZone, "delivery zones"},
@@ -43,7 +42,6 @@ const Missing kMissingEntries[] = {
     {Id::ReferAndEarn, "referrals"},
     {Id::Whatsapp, "messaging"},
     {Id::BioLink, "bio link"},
-    {Id::ExitApp, "program exit"},
 };
 
 struct MissingStep {
