@@ -23,7 +23,9 @@ QCoro::Task<> DashboardProvider::fetchOrderOverview(QString filter)
     // The flag is this holder's own: only the last request started clears it.
     const QPointer<DashboardProvider> self(this);
     auto points = std::make_shared<std::optional<QList<OrderOverviewItemModel>>>();
-    Operation operation{QStringLiteral("fetchOrderOverview"), this};
+    Operation operation;
+    operation.name = QStringLiteral("fetchOrderOverview");
+    operation.owner = this;
     std::function<QCoro::Task<>()> work = [this, filter, points]() -> QCoro::Task<> {
         auto fetching = m_repository.fetchOrderOverview(filter);
         *points = co_await std::move(fetching);
@@ -45,7 +47,9 @@ QCoro::Task<> DashboardProvider::fetchOrderSummary()
     emit changed();
     const QPointer<DashboardProvider> self(this);
     auto summary = std::make_shared<std::optional<OrderSummaryModel>>();
-    Operation operation{QStringLiteral("fetchOrderSummary"), this};
+    Operation operation;
+    operation.name = QStringLiteral("fetchOrderSummary");
+    operation.owner = this;
     std::function<QCoro::Task<>()> work = [this, summary]() -> QCoro::Task<> {
         auto fetching = m_repository.fetchOrderSummary();
         *summary = co_await std::move(fetching);

@@ -17,7 +17,11 @@ namespace {
 ApiRequest dashboardRequest(const QString &path)
 {
     ApiRequest request = ApiRequest::get(ApiEndpoint::Main, path);
-    request.query.addQueryItem(QStringLiteral("shop_id"), queryLiteral(AppPref::getShopId().value_or(QString())));
+    // An empty value, not a bare key, when no shop is stored.
+    QString shopId = queryLiteral(AppPref::getShopId().value_or(QString()));
+    if (shopId.isNull())
+        shopId = QStringLiteral("");
+    request.query.addQueryItem(QStringLiteral("shop_id"), shopId);
     request.timeout = DashboardRepository::kTimeout;
     request.successRule = SuccessRule::AnyBody;
     return request;
