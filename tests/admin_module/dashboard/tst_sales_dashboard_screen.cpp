@@ -89,6 +89,7 @@ void TestSalesDashboardScreen::opensOverTheStandInsYear()
     }
     QCOMPARE(screen->orderList()->table()->model()->rowCount(),
              std::min<int>(5, int(states.totalSales.state().rows.size())));
+    QTest::qWait(400);
     reporttest::shoot(screen, QStringLiteral("dashboard-week"));
     m_reports.window.resize(560, 800);
     QCoreApplication::processEvents();
@@ -130,6 +131,7 @@ void TestSalesDashboardScreen::eachPeriodRedrawsTheChart()
     QCOMPARE(chart->barWidthPixels(), code == DashboardProvider::kThisMonth ? 6
                                       : code == DashboardProvider::kThisYear ? 14
                                                                               : 22);
+    QTest::qWait(400);   // the bars grow over 150 ms
     reporttest::shoot(screen, QStringLiteral("dashboard-") + code);
 }
 
