@@ -41,8 +41,8 @@ std::vector<Bucket> bucketsOf(const std::string &filter, const QDate &today)
     if (filter == "ThisMonth") {
         const QDate first(today.year(), today.month(), 1);
         for (QDate day = first; day.month() == first.month(); day = day.addDays(1))
-            buckets.push_back({day, day.addDays(1), day.toString(Qt::ISODate).toStdString(),
-                               std::to_string(day.day())});
+            buckets.push_back(
+                {day, day.addDays(1), day.toString(Qt::ISODate).toStdString(), std::to_string(day.day())});
     } else if (filter == "ThisYear") {
         for (int month = 1; month <= 12; ++month) {
             const QDate first(today.year(), month, 1);

@@ -107,8 +107,8 @@ void TestDashboardData::records_data()
     QTest::newRow("numbers") << QByteArray(R"({"dayName":"Mon","totalSales":12.5,"totalOrders":2})")
                              << QByteArray(R"({"totalOrders":3.7,"totalDiscountAmount":1.25})") << false << "Mon"
                              << 12.5 << 3 << 1.25;
-    QTest::newRow("absent and null") << QByteArray(R"({"totalSales":null})") << QByteArray("{}") << false << ""
-                                     << 0.0 << 0 << 0.0;
+    QTest::newRow("absent and null") << QByteArray(R"({"totalSales":null})") << QByteArray("{}") << false << "" << 0.0
+                                     << 0 << 0.0;
     QTest::newRow("a number as text") << QByteArray(R"({"dayName":"Mon","totalSales":"12.5"})")
                                       << QByteArray(R"({"totalOrders":"3"})") << true << "" << 0.0 << 0 << 0.0;
     QTest::newRow("no object") << QByteArray("[]") << QByteArray("7") << true << "" << 0.0 << 0 << 0.0;
@@ -167,11 +167,12 @@ void TestDashboardData::overviewReplies()
     ApiClient client(testsupport::settingsAt(server.baseUrl()));
     DashboardRepository repository(client);
     testsupport::LogCapture log;
-    const QList<OrderOverviewItemModel> list = QCoro::waitFor(repository.fetchOrderOverview(QStringLiteral("ThisWeek")));
+    const QList<OrderOverviewItemModel> list =
+        QCoro::waitFor(repository.fetchOrderOverview(QStringLiteral("ThisWeek")));
     QCOMPARE(list.size(), points);
     if (logLine.isEmpty())
-        QVERIFY2(testsupport::LogCapture::lineWithAnyOf({QStringLiteral("order overview"),
-                                                          QStringLiteral("fetchOrderOverview")})
+        QVERIFY2(testsupport::LogCapture::lineWithAnyOf(
+                     {QStringLiteral("order overview"), QStringLiteral("fetchOrderOverview")})
                      .isEmpty(),
                  qPrintable(testsupport::LogCapture::lines().join(u'\n')));
     else
@@ -245,8 +246,7 @@ void TestDashboardData::periodChoice()
     QVERIFY(repository.asked.isEmpty());
 
     QList<bool> seenLoading;
-    connect(&provider, &DashboardProvider::changed, this,
-            [&] { seenLoading << provider.isOrderOverviewLoading(); });
+    connect(&provider, &DashboardProvider::changed, this, [&] { seenLoading << provider.isOrderOverviewLoading(); });
     provider.setSelectedFilter(DashboardProvider::kThisMonth);
     QCOMPARE(repository.asked, QStringList{DashboardProvider::kThisMonth});
     QCOMPARE(provider.selectedFilter(), DashboardProvider::kThisMonth);

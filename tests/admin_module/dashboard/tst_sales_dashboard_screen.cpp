@@ -116,8 +116,9 @@ void TestSalesDashboardScreen::eachPeriodRedrawsTheChart()
     QCoreApplication::processEvents();
     QCOMPARE(chart->highlighted(), code);
 
-    const reporttest::json points = reporttest::fetchJson(
-        m_reports.port, QStringLiteral("/api/dashboard/order-overview?shop_id=1001&filter_type=") + code)["salesOverview"];
+    const reporttest::json points =
+        reporttest::fetchJson(m_reports.port, QStringLiteral("/api/dashboard/order-overview?shop_id=1001&filter_type=")
+                                                  + code)["salesOverview"];
     QVERIFY(points.is_array());
     QCOMPARE(chart->dayLabels().size(), int(points.size()));
     double largest = 0;
@@ -128,9 +129,9 @@ void TestSalesDashboardScreen::eachPeriodRedrawsTheChart()
     }
     QVERIFY(largest > 0);
     QCOMPARE(chart->axisTop(), largest * 1.2);
-    QCOMPARE(chart->barWidthPixels(), code == DashboardProvider::kThisMonth ? 6
+    QCOMPARE(chart->barWidthPixels(), code == DashboardProvider::kThisMonth  ? 6
                                       : code == DashboardProvider::kThisYear ? 14
-                                                                              : 22);
+                                                                             : 22);
     QTest::qWait(400);   // the bars grow over 150 ms
     reporttest::shoot(screen, QStringLiteral("dashboard-") + code);
 }

@@ -53,25 +53,32 @@ QList<RecordColumn<TotalSalesModel>> orderColumns()
     const Qt::Alignment centre = Qt::AlignCenter;
     return {
         {QStringLiteral("dashboard_overview_order_id"),
-         [](const TotalSalesModel &r) {
-             return r.posOrderId && !r.posOrderId->isEmpty() ? *r.posOrderId : r.orderId;
-         },
-         {}, centre},
+         [](const TotalSalesModel &r) { return r.posOrderId && !r.posOrderId->isEmpty() ? *r.posOrderId : r.orderId; },
+         {},
+         centre},
         {QStringLiteral("dashboard_overview_customer"), [](const TotalSalesModel &r) { return r.name; }, {}, centre},
         {QStringLiteral("dashboard_overview_mobile_no"),
-         [](const TotalSalesModel &r) { return r.mobileNo.isEmpty() ? QStringLiteral("-") : r.mobileNo; }, {}, centre},
+         [](const TotalSalesModel &r) { return r.mobileNo.isEmpty() ? QStringLiteral("-") : r.mobileNo; },
+         {},
+         centre},
         {QStringLiteral("dashboard_overview_date_time"),
-         [](const TotalSalesModel &r) { return AppUtils::formatDate(r.transDate); }, {}, centre},
+         [](const TotalSalesModel &r) { return AppUtils::formatDate(r.transDate); },
+         {},
+         centre},
         {QStringLiteral("dashboard_overview_payment_type"),
          [](const TotalSalesModel &r) {
-             return r.splitPaymentMethod && !r.splitPaymentMethod->isEmpty() ? *r.splitPaymentMethod
-                                                                              : r.paymentMethod;
+             return r.splitPaymentMethod && !r.splitPaymentMethod->isEmpty() ? *r.splitPaymentMethod : r.paymentMethod;
          },
-         {}, centre},
+         {},
+         centre},
         {QStringLiteral("dashboard_overview_amount"),
-         [](const TotalSalesModel &r) { return CurrencyFormatter::toCurrency(r.totalAmount); }, {}, centre},
+         [](const TotalSalesModel &r) { return CurrencyFormatter::toCurrency(r.totalAmount); },
+         {},
+         centre},
         {QStringLiteral("dashboard_overview_order_type"),
-         [](const TotalSalesModel &r) { return r.deliveryMethodName; }, {}, centre},
+         [](const TotalSalesModel &r) { return r.deliveryMethodName; },
+         {},
+         centre},
     };
 }
 
@@ -98,7 +105,8 @@ QList<RecordColumn<SalesByTopSellingModel>> topSellingColumns()
                     + l10n::tr("dashboard_overview_sold") + QStringLiteral(" : ")
                     + soldQuantity(r.weight, r.unit, r.totalQuantity, weightDecimals());
          },
-         {}, Qt::AlignRight | Qt::AlignVCenter},
+         {},
+         Qt::AlignRight | Qt::AlignVCenter},
     };
 }
 
@@ -112,7 +120,9 @@ QList<RecordColumn<SalesByCategoryModel>> categoryColumns()
 {
     return {
         {QString(), [](const SalesByCategoryModel &r) { return r.cateName; }},
-        {QString(), [](const SalesByCategoryModel &r) { return CurrencyFormatter::toCurrency(r.totalAmount); }, {},
+        {QString(),
+         [](const SalesByCategoryModel &r) { return CurrencyFormatter::toCurrency(r.totalAmount); },
+         {},
          Qt::AlignRight | Qt::AlignVCenter},
     };
 }
@@ -172,18 +182,18 @@ void DashboardOverviewScreen::build()
     column->addWidget(m_cards);
     m_chart = new SalesOverviewChart(*m_context.dashboard, page);
     column->addWidget(m_chart);
-    m_orderList = new DashboardListPanel(QStringLiteral("dashboard_overview_order_list"),
-                                         QStringLiteral("dashboard_overview_no_recent_orders"), &m_models->orders, true,
-                                         page);
+    m_orderList =
+        new DashboardListPanel(QStringLiteral("dashboard_overview_order_list"),
+                               QStringLiteral("dashboard_overview_no_recent_orders"), &m_models->orders, true, page);
     column->addWidget(m_orderList);
     auto *halves = new QHBoxLayout;
     halves->setSpacing(16);
     m_topSelling = new DashboardListPanel(QStringLiteral("dashboard_overview_top_selling_item"),
                                           QStringLiteral("dashboard_overview_no_top_selling_items"),
                                           &m_models->topSelling, false, page);
-    m_byCategory = new DashboardListPanel(QStringLiteral("dashboard_overview_sales_by_category"),
-                                          QStringLiteral("dashboard_overview_no_sales_data"), &m_models->categories,
-                                          false, page);
+    m_byCategory =
+        new DashboardListPanel(QStringLiteral("dashboard_overview_sales_by_category"),
+                               QStringLiteral("dashboard_overview_no_sales_data"), &m_models->categories, false, page);
     halves->addWidget(m_topSelling, 1, Qt::AlignTop);
     halves->addWidget(m_byCategory, 1, Qt::AlignTop);
     column->addLayout(halves);
@@ -266,37 +276,38 @@ void DashboardOverviewScreen::refreshTopSelling()
 void DashboardOverviewScreen::refreshCategories()
 {
     const QList<SalesByCategoryModel> &rows = m_context.reports->salesByCategory.state().rows;
-    m_models->categories.replaceRecords(firstRows(rows), [](const SalesByCategoryModel &a,
-                                                            const SalesByCategoryModel &b) {
-        return a.cateName == b.cateName && a.totalAmount == b.totalAmount;
-    });
+    m_models->categories.replaceRecords(firstRows(rows),
+                                        [](const SalesByCategoryModel &a, const SalesByCategoryModel &b) {
+                                            return a.cateName == b.cateName && a.totalAmount == b.totalAmount;
+                                        });
     m_byCategory->setHasRows(!rows.isEmpty());
+}
+
+bool DashboardOverviewScreen::mayOpen(settings::ReportPermission permission) const
+{
+    if (m_context.mayView(permission))
+        return true;
+    CustomToast::showFailedCustomToast(l10n::tr("dashboard_overview_you_do_not_have_access"));
+    return false;
 }
 
 void DashboardOverviewScreen::openTotalSales()
 {
-    if (!m_context.mayView(settings::ReportPermission::totalSales)) {
-        CustomToast::showFailedCustomToast(l10n::tr("dashboard_overview_you_do_not_have_access"));
-        return;
-    }
-    chrome::openOnTop<nav::Id::TotalSalesReport>();
+    if (mayOpen(settings::ReportPermission::totalSales))
+        chrome::openOnTop<nav::Id::TotalSalesReport>();
 }
 
 void DashboardOverviewScreen::openTopSelling()
 {
-    if (!m_context.mayView(settings::ReportPermission::salesByTopSelling)) {
-        CustomToast::showFailedCustomToast(l10n::tr("dashboard_overview_you_do_not_have_access"));
-        return;
-    }
-    chrome::openOnTop<nav::Id::SalesByTopSellingReport>();
+    if (mayOpen(settings::ReportPermission::salesByTopSelling))
+        chrome::openOnTop<nav::Id::SalesByTopSellingReport>();
 }
 
 void DashboardOverviewScreen::openSalesByCategory()
 {
-    if (!m_context.mayView(settings::ReportPermission::salesByCategory)) {
-        CustomToast::showFailedCustomToast(l10n::tr("dashboard_overview_you_do_not_have_access"));
+    if (!mayOpen(settings::ReportPermission::salesByCategory))
         return;
-    }
+    // The report opens on the day, from its first page.
     m_context.filter->setReportPeriod(kToday);
     m_context.reports->salesByCategory.reset();
     chrome::openOnTop<nav::Id::SalesByCategoryReport>();

@@ -46,6 +46,8 @@ private:
     void refreshOrders();
     void refreshTopSelling();
     void refreshCategories();
+    // Whether the user may open the report; a refusal is told by a toast.
+    bool mayOpen(settings::ReportPermission permission) const;
 
     DashboardScreenContext m_context;
     bool m_loading = true;

@@ -187,8 +187,7 @@ int SalesOverviewChart::barWidthPixels() const
 void SalesOverviewChart::refresh()
 {
     for (QPushButton *button : std::as_const(m_buttons))
-        AppStyle::setLook(button, "selected",
-                          button->property("periodCode").toString() == m_provider.selectedFilter());
+        AppStyle::setLook(button, "selected", button->property("periodCode").toString() == m_provider.selectedFilter());
 
     const auto &points = m_provider.orderOverviewList();
     if (m_provider.isOrderOverviewLoading()) {
