@@ -16,6 +16,7 @@
 #include "core/utils/currency_formatter.h"
 
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTableView>
 
 using namespace dashboard;
@@ -91,8 +92,13 @@ void TestSalesDashboardScreen::opensOverTheStandInsYear()
              std::min<int>(5, int(states.totalSales.state().rows.size())));
     QTest::qWait(400);
     reporttest::shoot(screen, QStringLiteral("dashboard-week"));
-    m_reports.window.resize(560, 800);
-    QCoreApplication::processEvents();
+    m_reports.window.resize(540, 800);
+    QTest::qWait(400);
+    // The same panels on a narrow window, none cut off at its right edge.
+    const auto *body = screen->findChild<QScrollArea *>(QStringLiteral("dashboardBody"));
+    QVERIFY(body);
+    QVERIFY2(body->widget()->width() <= body->viewport()->width(),
+             qPrintable(QStringLiteral("%1 > %2").arg(body->widget()->width()).arg(body->viewport()->width())));
     reporttest::shoot(screen, QStringLiteral("dashboard-narrow"));
 }
 

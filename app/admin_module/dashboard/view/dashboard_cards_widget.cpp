@@ -75,7 +75,7 @@ DashboardCardsWidget::DashboardCardsWidget(DashboardProvider &provider, QWidget 
         auto *frame = new QFrame(grid);
         frame->setProperty("role", "panel");
         auto *column = new QVBoxLayout(frame);
-        column->setContentsMargins(16, 14, 16, 14);
+        column->setContentsMargins(12, 12, 12, 12);
         column->setSpacing(4);
         auto *square = new QLabel(frame);
         square->setFixedSize(kIconBox, kIconBox);
@@ -92,10 +92,12 @@ DashboardCardsWidget::DashboardCardsWidget(DashboardProvider &provider, QWidget 
         column->addWidget(square);
         auto *title = new QLabel(card.title, frame);
         title->setObjectName(QStringLiteral("cardTitle"));
+        title->setWordWrap(true);
         AppTextStyles::body(14, QColor(0, 0, 0, 150)).applyTo(title);
         column->addWidget(title);
         auto *value = new QLabel(card.value, frame);
         value->setObjectName(QStringLiteral("cardValue"));
+        value->setWordWrap(true);
         AppTextStyles::semiBold(20, theme::color(theme::kBlack)).applyTo(value);
         column->addWidget(value);
         auto *subtitle = new QLabel(card.subtitle.value_or(QString()), frame);

@@ -5,7 +5,6 @@
 class QAbstractItemModel;
 class QLabel;
 class QPushButton;
-class QStackedLayout;
 class QTableView;
 
 namespace dashboard {
@@ -25,9 +24,12 @@ public:
     void setHasRows(bool hasRows);
     void fitRows();
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     QPushButton *m_viewAll = nullptr;
-    QStackedLayout *m_stack = nullptr;
+    QLabel *m_empty = nullptr;
     QTableView *m_table = nullptr;
 };
 

@@ -14,6 +14,7 @@
 #include "shared/app_bars/custom_admin_appbar.h"
 #include "shared/loader/common_loader.h"
 #include "shared/navigation/app_registry.h"
+#include "shared/responsive.h"
 #include "shared/table/record_table_model.h"
 #include "shared/theme/app_style.h"
 #include "shared/toast/custom_toast.h"
@@ -48,37 +49,38 @@ QList<Row> firstRows(const QList<Row> &rows)
     return rows.mid(0, std::min<qsizetype>(rows.size(), kShownRows));
 }
 
+// One column, its fields set one by one: GCC 12 fails on a brace list that
+// leaves the later fields to their defaults.
+template<typename Row>
+RecordColumn<Row> column(const QString &headerKey, std::function<QString(const Row &)> text,
+                         Qt::Alignment alignment = Qt::AlignCenter)
+{
+    RecordColumn<Row> made;
+    made.headerKey = headerKey;
+    made.text = std::move(text);
+    made.alignment = alignment;
+    return made;
+}
+
 QList<RecordColumn<TotalSalesModel>> orderColumns()
 {
-    const Qt::Alignment centre = Qt::AlignCenter;
+    using Row = TotalSalesModel;
     return {
-        {QStringLiteral("dashboard_overview_order_id"),
-         [](const TotalSalesModel &r) { return r.posOrderId && !r.posOrderId->isEmpty() ? *r.posOrderId : r.orderId; },
-         {},
-         centre},
-        {QStringLiteral("dashboard_overview_customer"), [](const TotalSalesModel &r) { return r.name; }, {}, centre},
-        {QStringLiteral("dashboard_overview_mobile_no"),
-         [](const TotalSalesModel &r) { return r.mobileNo.isEmpty() ? QStringLiteral("-") : r.mobileNo; },
-         {},
-         centre},
-        {QStringLiteral("dashboard_overview_date_time"),
-         [](const TotalSalesModel &r) { return AppUtils::formatDate(r.transDate); },
-         {},
-         centre},
-        {QStringLiteral("dashboard_overview_payment_type"),
-         [](const TotalSalesModel &r) {
-             return r.splitPaymentMethod && !r.splitPaymentMethod->isEmpty() ? *r.splitPaymentMethod : r.paymentMethod;
-         },
-         {},
-         centre},
-        {QStringLiteral("dashboard_overview_amount"),
-         [](const TotalSalesModel &r) { return CurrencyFormatter::toCurrency(r.totalAmount); },
-         {},
-         centre},
-        {QStringLiteral("dashboard_overview_order_type"),
-         [](const TotalSalesModel &r) { return r.deliveryMethodName; },
-         {},
-         centre},
+        column<Row>(QStringLiteral("dashboard_overview_order_id"),
+                    [](const Row &r) { return r.posOrderId && !r.posOrderId->isEmpty() ? *r.posOrderId : r.orderId; }),
+        column<Row>(QStringLiteral("dashboard_overview_customer"), [](const Row &r) { return r.name; }),
+        column<Row>(QStringLiteral("dashboard_overview_mobile_no"),
+                    [](const Row &r) { return r.mobileNo.isEmpty() ? QStringLiteral("-") : r.mobileNo; }),
+        column<Row>(QStringLiteral("dashboard_overview_date_time"),
+                    [](const Row &r) { return AppUtils::formatDate(r.transDate); }),
+        column<Row>(QStringLiteral("dashboard_overview_payment_type"),
+                    [](const Row &r) {
+                        return r.splitPaymentMethod && !r.splitPaymentMethod->isEmpty() ? *r.splitPaymentMethod
+                                                                                        : r.paymentMethod;
+                    }),
+        column<Row>(QStringLiteral("dashboard_overview_amount"),
+                    [](const Row &r) { return CurrencyFormatter::toCurrency(r.totalAmount); }),
+        column<Row>(QStringLiteral("dashboard_overview_order_type"), [](const Row &r) { return r.deliveryMethodName; }),
     };
 }
 
@@ -97,16 +99,18 @@ bool sameOrder(const TotalSalesModel &a, const TotalSalesModel &b)
 
 QList<RecordColumn<SalesByTopSellingModel>> topSellingColumns()
 {
+    using Row = SalesByTopSellingModel;
     return {
-        {QString(), [](const SalesByTopSellingModel &r) { return r.itemName; }},
-        {QString(),
-         [](const SalesByTopSellingModel &r) {
-             return CurrencyFormatter::toCurrency(r.totalAmount) + QLatin1Char('\n')
-                    + l10n::tr("dashboard_overview_sold") + QStringLiteral(" : ")
-                    + soldQuantity(r.weight, r.unit, r.totalQuantity, weightDecimals());
-         },
-         {},
-         Qt::AlignRight | Qt::AlignVCenter},
+        column<Row>(
+            QString(), [](const Row &r) { return r.itemName; }, Qt::AlignLeft | Qt::AlignVCenter),
+        column<Row>(
+            QString(),
+            [](const Row &r) {
+                return CurrencyFormatter::toCurrency(r.totalAmount) + QLatin1Char('\n')
+                       + l10n::tr("dashboard_overview_sold") + QStringLiteral(" : ")
+                       + soldQuantity(r.weight, r.unit, r.totalQuantity, weightDecimals());
+            },
+            Qt::AlignRight | Qt::AlignVCenter),
     };
 }
 
@@ -118,24 +122,34 @@ bool sameTopSelling(const SalesByTopSellingModel &a, const SalesByTopSellingMode
 
 QList<RecordColumn<SalesByCategoryModel>> categoryColumns()
 {
+    using Row = SalesByCategoryModel;
     return {
-        {QString(), [](const SalesByCategoryModel &r) { return r.cateName; }},
-        {QString(),
-         [](const SalesByCategoryModel &r) { return CurrencyFormatter::toCurrency(r.totalAmount); },
-         {},
-         Qt::AlignRight | Qt::AlignVCenter},
+        column<Row>(
+            QString(), [](const Row &r) { return r.cateName; }, Qt::AlignLeft | Qt::AlignVCenter),
+        column<Row>(
+            QString(), [](const Row &r) { return CurrencyFormatter::toCurrency(r.totalAmount); },
+            Qt::AlignRight | Qt::AlignVCenter),
     };
 }
 
 }   // namespace
 
+// The models of the three lists.
 struct DashboardOverviewScreen::Models {
-    RecordTableModel<TotalSalesModel> orders{orderColumns(), &orderKey};
-    RecordTableModel<SalesByTopSellingModel> topSelling{
-        topSellingColumns(), [](const SalesByTopSellingModel &r) { return r.itemName + QLatin1Char('|') + r.unit; }};
-    RecordTableModel<SalesByCategoryModel> categories{categoryColumns(),
-                                                      [](const SalesByCategoryModel &r) { return r.cateName; }};
+    Models();
+
+    RecordTableModel<TotalSalesModel> orders;
+    RecordTableModel<SalesByTopSellingModel> topSelling;
+    RecordTableModel<SalesByCategoryModel> categories;
 };
+
+DashboardOverviewScreen::Models::Models()
+    : orders(orderColumns(), &orderKey),
+      topSelling(topSellingColumns(),
+                 [](const SalesByTopSellingModel &r) { return r.itemName + QLatin1Char('|') + r.unit; }),
+      categories(categoryColumns(), [](const SalesByCategoryModel &r) { return r.cateName; })
+{
+}
 
 DashboardOverviewScreen::DashboardOverviewScreen(QWidget *parent)
     : DashboardOverviewScreen(DashboardScreenContext::fromRegistry(), parent)
@@ -175,7 +189,7 @@ void DashboardOverviewScreen::build()
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     auto *page = new QWidget;
     auto *column = new QVBoxLayout(page);
-    column->setContentsMargins(20, 16, 20, 24);
+    m_column = column;
     column->setSpacing(16);
 
     m_cards = new DashboardCardsWidget(*m_context.dashboard, page);
@@ -216,6 +230,14 @@ void DashboardOverviewScreen::build()
     refreshOrders();
     refreshTopSelling();
     refreshCategories();
+}
+
+void DashboardOverviewScreen::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // The same panels at every width; a phone's window keeps narrower edges.
+    const int edge = Responsive::isMobile(this) ? 10 : 20;
+    m_column->setContentsMargins(edge, 16, edge, 24);
 }
 
 void DashboardOverviewScreen::showEvent(QShowEvent *event)

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class QScrollArea;
+class QVBoxLayout;
 class QStackedLayout;
 
 namespace dashboard {
@@ -39,6 +40,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void build();
@@ -55,6 +57,7 @@ private:
     QString m_lastPeriod;
     QStackedLayout *m_stack = nullptr;
     QScrollArea *m_scroll = nullptr;
+    QVBoxLayout *m_column = nullptr;
     DashboardCardsWidget *m_cards = nullptr;
     SalesOverviewChart *m_chart = nullptr;
     DashboardListPanel *m_orderList = nullptr;

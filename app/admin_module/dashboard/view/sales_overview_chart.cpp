@@ -5,6 +5,7 @@
 #include "core/utils/currency_formatter.h"
 #include "localization/app_localizations.h"
 #include "shared/loader/common_loader.h"
+#include "shared/responsive.h"
 #include "shared/theme/app_style.h"
 #include "shared/theme/app_text_styles.h"
 #include "shared/theme/app_theme.h"
@@ -30,7 +31,11 @@ namespace dashboard {
 namespace {
 
 constexpr double kAspect = 4.5;
-constexpr int kValueSteps = 5;
+// Below this the bars and the value labels have no room (a narrow window).
+constexpr int kMinChartHeight = 200;
+// Value labels stand this far apart at least; fewer steps on a short chart.
+constexpr int kStepHeight = 40;
+constexpr int kMaxValueSteps = 5;
 constexpr int kLabelGap = 8;
 constexpr int kLabelMaxWidth = 120;
 constexpr int kAnimationMs = 150;
@@ -70,9 +75,9 @@ SalesOverviewChart::SalesOverviewChart(DashboardProvider &provider, QWidget *par
     column->setSpacing(10);
     auto *header = new QHBoxLayout;
     auto *title = new QLabel(l10n::tr("dashboard_overview_sales_overview"), this);
+    title->setWordWrap(true);
     AppTextStyles::semiBold(18, theme::color(theme::kBlack)).applyTo(title);
-    header->addWidget(title);
-    header->addStretch(1);
+    header->addWidget(title, 1);
     for (const auto &[label, code] : std::as_const(m_choices)) {
         auto *button = new QPushButton(label, this);
         button->setProperty("variant", "floorChip");
@@ -215,18 +220,24 @@ void SalesOverviewChart::refresh()
     m_set->append(values);
     m_days->setCategories(distinct(days));
     m_days->setRange(m_days->categories().constFirst(), m_days->categories().constLast());
+    setValueAxis();
+    m_stack->setCurrentIndex(2);
+    layoutBars();
+}
+
+void SalesOverviewChart::setValueAxis()
+{
+    const int steps = std::clamp(m_area->height() / kStepHeight, 2, kMaxValueSteps);
     for (const QString &label : m_values->categoriesLabels())
         m_values->remove(label);
     m_values->setStartValue(0);
-    QStringList steps;
-    for (int k = 0; k <= kValueSteps; ++k)
-        steps << formatAxisLabel(m_axisTop * k / kValueSteps);
-    steps = distinct(steps);
-    for (int k = 0; k <= kValueSteps; ++k)
-        m_values->append(steps.at(k), m_axisTop * k / kValueSteps);
+    QStringList labels;
+    for (int k = 0; k <= steps; ++k)
+        labels << formatAxisLabel(m_axisTop * k / steps);
+    labels = distinct(labels);
+    for (int k = 0; k <= steps; ++k)
+        m_values->append(labels.at(k), m_axisTop * k / steps);
     m_values->setRange(0, m_axisTop);
-    m_stack->setCurrentIndex(2);
-    layoutBars();
 }
 
 void SalesOverviewChart::layoutBars()
@@ -263,8 +274,18 @@ void SalesOverviewChart::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     const int inner = width() - 32;
-    if (inner > 0)
-        m_area->setFixedHeight(int(inner / kAspect));
+    if (inner <= 0)
+        return;
+    const int height = std::max(kMinChartHeight, int(inner / kAspect));
+    if (height == m_area->height())
+        return;
+    m_area->setFixedHeight(height);
+    // Smaller axis texts on a narrow window, so that the names still fit.
+    QFont axisFont = AppTextStyles::body(Responsive::isMobile(this) ? 9 : 12).font;
+    m_days->setLabelsFont(axisFont);
+    m_values->setLabelsFont(axisFont);
+    if (!m_barValues.isEmpty())
+        setValueAxis();
 }
 
 }   // namespace dashboard

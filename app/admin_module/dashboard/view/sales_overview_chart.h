@@ -50,6 +50,7 @@ protected:
 private:
     void refresh();
     void layoutBars();
+    void setValueAxis();
 
     DashboardProvider &m_provider;
     QList<QPair<QString, QString>> m_choices;
