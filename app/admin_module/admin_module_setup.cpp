@@ -12,6 +12,7 @@
 #include "admin_module/credit_module/credit_module_setup.h"
 #include "admin_module/expense/provider/expense_provider.h"
 #include "admin_module/expense/view/screens/expense_screen.h"
+#include "admin_module/dashboard/dashboard_setup.h"
 #include "admin_module/credit_module/credit_form_setup.h"
 #include "admin_module/credit_module/area/credit_area_setup.h"
 #include "admin_module/credit_module/ledger/credit_ledger_setup.h"
@@ -240,6 +241,7 @@ void setup()
     aimenu::setupAiMenuUpload();
     aiglintfold::setupAiGlintfold();
     reports::setupReportsModule();
+    dashboard::setupDashboard();
     credit::setupCreditFormModule();
     credit::setupCreditModule();
     credit::setupCreditAreaModule();

@@ -14,6 +14,9 @@ struct ChromeContext;
 ChromeContext makeChromeContext();
 // Registers the chrome's context. Builds nothing.
 void wireChrome();
+// Offers the program's exit: preferences written and boxes closed, then
+// the event loop ends.
+void wireProgramExit();
 // Marks every id and phase step that no built module provides, each with
 // the module that will.
 void markNotBuilt(nav::Registry &registry);

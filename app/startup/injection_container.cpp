@@ -79,5 +79,6 @@ void setupDependencyInjection()
     runGuarded(&customization::setup, "customization");
     runGuarded(&registerReadyInstances, "ready instances");
     runGuarded(&wireChrome, "screen chrome");
+    runGuarded(&wireProgramExit, "program exit");
     runGuarded([] { markNotBuilt(nav::registry()); }, "not-built list");
 }

@@ -32,7 +32,6 @@ const Missing kMissingEntries[] = {
     {Id::RealTimeOfferHome, "real-time offers"},
     {Id::Customization, "customization"},
     {Id::ThemeAndFontSettings, "theme settings"},
-    {Id::SalesDashboard, "reports"},
     {Id::DownloadQrCode, "QR codes"},
     {Id::ManageDeliveryZone, "delivery zones"},
     {Id::RestaurantProfile, "restaurant profile"},
@@ -41,7 +40,6 @@ const Missing kMissingEntries[] = {
     {Id::RestaurantRefer, "referrals"},
     {Id::ReferAndEarn, "referrals"},
     {Id::BioLink, "bio link"},
-    {Id::ExitApp, "program exit"},
 };
 
 struct MissingStep {

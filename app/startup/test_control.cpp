@@ -39,6 +39,7 @@
 #include "ordering_module/cart/view/widgets/cart_action_buttons.h"
 #include "ordering_module/checkout/controller/check_out_provider.h"
 #include "ordering_module/checkout/controller/settle_flow.h"
+#include "admin_module/dashboard/controller/dashboard_provider.h"
 #include "ordering_module/menu/controller/menu_provider.h"
 #include "ordering_module/network_sync/pos_network_provider.h"
 #include "ordering_module/network_sync/view/pos_network_sections.h"
@@ -290,6 +291,7 @@ private:
             {"addExpense", [](Channel &c, Json r) { return c.addExpense(std::move(r)); }},
             {"endOfDay", [](Channel &c, Json r) { return c.endOfDay(std::move(r)); }},
             {"reports", [](Channel &c, Json) { return c.reportsToday(); }},
+            {"dashboard", [](Channel &c, Json) { return c.dashboardSummary(); }},
             {"webOrders", [](Channel &c, Json) { return c.webOrders(); }},
             {"acceptWebOrder", [](Channel &c, Json r) { return c.answerWebOrder(std::move(r), true); }},
             {"declineWebOrder", [](Channel &c, Json r) { return c.answerWebOrder(std::move(r), false); }},
@@ -907,6 +909,25 @@ private:
 
     // Today's figures as the reports show them: today's sales, the tax
     // summary, the daily closing by order method and by payment.
+    // The back office's dashboard refreshed as its screen loads it: the
+    // summary of the day that its cards show.
+    QCoro::Task<Json> dashboardSummary()
+    {
+        dashboard::DashboardProvider &provider = getIt().get<dashboard::DashboardProvider>();
+        auto loading = provider.fetchOrderSummary();
+        co_await std::move(loading);
+        if (!provider.orderSummary())
+            throw std::runtime_error("the dashboard holds no summary");
+        const dashboard::OrderSummaryModel summary = *provider.orderSummary();
+        co_return Json{{"totalSalesAmount", summary.totalSalesAmount},
+                       {"totalOrders", summary.totalOrders},
+                       {"takeAwayOrdersCount", summary.takeAwayOrdersCount},
+                       {"dineInOrdersCount", summary.dineInOrdersCount},
+                       {"deliveryOrdersCount", summary.deliveryOrdersCount},
+                       {"onlineOrders", summary.onlineOrders},
+                       {"voidOrders", summary.voidOrders}};
+    }
+
     QCoro::Task<Json> reportsToday()
     {
         reports::ReportFilter &filter = getIt().get<reports::ReportFilter>();

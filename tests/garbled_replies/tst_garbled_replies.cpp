@@ -11,6 +11,7 @@
 #include "admin_module/ai_menu_upload/controller/ai_menu_provider.h"
 #include "admin_module/ai_menu_upload/repository/ai_menu_repository.h"
 #include "admin_module/coupon_module/data_source/coupon_local_data_source.h"
+#include "admin_module/dashboard/repository/dashboard_repository.h"
 #include "admin_module/coupon_module/repository/coupon_repository.h"
 #include "admin_module/expense/provider/expense_provider.h"
 #include "admin_module/credit_module/repository/credit_repository.h"
@@ -1662,6 +1663,19 @@ std::map<QString, Driver> drivers(const Json &seed)
     creditPost("/api/POSCredit/PayOutstandingAmount", [](credit::CreditRepository &repository) -> QCoro::Task<> {
         co_await repository.payOutstandingAmount(2, 7001, QStringLiteral("Cash"), QString(), QStringLiteral("1001"),
                                                  10);
+    });
+    // The dashboard's queries give an empty result for every failure.
+    add("/api/dashboard/order-overview", "admin_module/dashboard", [](World &world) -> QCoro::Task<Outcome> {
+        dashboard::DashboardRepository repository(*world.client);
+        auto fetching = repository.fetchOrderOverview(QStringLiteral("ThisWeek"));
+        const QList<dashboard::OrderOverviewItemModel> points = co_await std::move(fetching);
+        co_return points.isEmpty() ? Outcome::Failed : Outcome::Succeeded;
+    });
+    add("/api/dashboard/order-summary", "admin_module/dashboard", [](World &world) -> QCoro::Task<Outcome> {
+        dashboard::DashboardRepository repository(*world.client);
+        auto fetching = repository.fetchOrderSummary();
+        const std::optional<dashboard::OrderSummaryModel> summary = co_await std::move(fetching);
+        co_return summary ? Outcome::Succeeded : Outcome::Failed;
     });
     add("/api/tablorixwd/GetCouponByShopIDWDForPos", "admin_module", [](World &world) -> QCoro::Task<Outcome> {
         world.store->openBox(QString::fromLatin1(shop::kCouponBox));

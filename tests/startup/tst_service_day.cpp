@@ -520,6 +520,27 @@ void TestServiceDay::aDayOfService()
                                                         {"mergeIntoEndDay", true}}),
              main.why());
 
+    // The back office's dashboard refreshed after the day's orders: each one
+    // settled at a counter is in its figures, the voided one among the void
+    // orders.
+    const std::optional<Json> dashboard = main.call(QStringLiteral("dashboard"));
+    QVERIFY2(dashboard, main.why());
+    qint64 dayTotal = 0;
+    int dayOrders = 0;
+    for (auto it = byMethod.cbegin(); it != byMethod.cend(); ++it) {
+        dayTotal += it.value();
+        dayOrders += ordersByMethod.value(it.key());
+    }
+    if (cents(*dashboard, "totalSalesAmount") != dayTotal || textform::integer(*dashboard, "totalOrders") != dayOrders)
+        wrong << QStringLiteral("dashboard: %1 orders at %2, expected %3 at %4")
+                     .arg(textform::integer(*dashboard, "totalOrders"))
+                     .arg(money(cents(*dashboard, "totalSalesAmount")))
+                     .arg(dayOrders)
+                     .arg(money(dayTotal));
+    if (textform::integer(*dashboard, "voidOrders") != 1)
+        wrong
+            << QStringLiteral("dashboard: %1 void orders, expected 1").arg(textform::integer(*dashboard, "voidOrders"));
+
     // The end of day: the drawer counted as the figures expect it.
     const qint64 expectedCash =
         serviceday::kOpeningCents + byPayment.value(QStringLiteral("Cash")) - serviceday::kExpenseCents;

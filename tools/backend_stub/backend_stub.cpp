@@ -277,6 +277,7 @@ void BackendStub::registerRoutes()
     registerCategoryRoutes();
     registerMenuScanRoutes();
     registerReportRoutes();
+    registerDashboardRoutes();
     m_server->setMissingHandler([](const QHttpServerRequest &request, QHttpServerResponder &&responder) {
         const nlohmann::ordered_json body = {{"success", false},
                                              {"message", "no such route: " + request.url().path().toStdString()}};

@@ -214,6 +214,7 @@ private:
     // report_routes.cpp: the back office's reports over a made-up year of orders
     // and the orders of this run after it, one history that the end of day reads too.
     void registerReportRoutes();
+    void registerDashboardRoutes();   // dashboard_routes.cpp
     const reportseed::History &salesHistory();
     QDate reportToday() const;
     // The shop's first day of trading here; the made-up year ends the day before.

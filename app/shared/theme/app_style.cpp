@@ -293,6 +293,11 @@ QLabel[role="fieldError"] { color: #d32f2f; font-size: 12px; }
 QLabel[role="countBadge"] {
     background: white; color: @teal; border-radius: 9px; min-width: 18px; padding: 0 5px; font-size: 12px; font-weight: bold;
 }
+QTableView#dashboardTable { border: none; background: white; }
+QTableView#dashboardTable::item { border-bottom: 1px solid @grey300; padding: 0 8px; }
+QTableView#dashboardTable QHeaderView::section { background: white; border: none; border-bottom: 1px solid @grey300; padding: 8px; font-weight: bold; }
+QTableView#dashboardTable[narrow="true"] { font-size: 11px; }
+QTableView#dashboardTable[narrow="true"] QHeaderView::section { font-size: 10px; padding: 8px 2px; }
 QTableView#itemCodeTable { background: white; border: 1px solid @grey300; }
 QTableView#itemCodeTable QHeaderView::section {
     background: @teal; color: white; font-weight: bold; border: none; padding: 10px 12px;

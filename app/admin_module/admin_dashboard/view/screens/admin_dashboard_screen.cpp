@@ -10,6 +10,7 @@
 #include "shared/update_dialogs/update_dialog_presenter.h"
 #include "localization/app_localizations.h"
 #include "localization/language_provider.h"
+#include "shared/navigation/app_registry.h"
 #include "shared/responsive.h"
 #include "shared/svg_picture.h"
 #include "shared/theme/app_text_styles.h"
@@ -239,6 +240,8 @@ void AdminDashboardScreen::onBackButtonPressed()
         [] {
             if (exitHandler())
                 exitHandler()(0);
+            else if (const auto exitApp = nav::registry().get<nav::Id::ExitApp>())
+                exitApp();   // the preferences written and the boxes closed first
             else
                 QCoreApplication::exit(0);
         },

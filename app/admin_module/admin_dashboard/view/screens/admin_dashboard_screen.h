@@ -52,7 +52,8 @@ public:
     // The answer of the last confirmation: false for "no", none when dismissed.
     std::optional<bool> exitAnswer() const { return m_exitAnswer; }
 
-    // What "yes" does (by default the application quits with that code).
+    // What "yes" does (by default the program's exit, which writes the
+    // preferences and closes the boxes before the loop ends).
     static void setExitHandler(std::function<void(int code)> handler);
 
 signals:
