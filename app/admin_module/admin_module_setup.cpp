@@ -10,6 +10,7 @@
 #include "admin_module/coupon_module/repository/coupon_repository.h"
 #include "admin_module/coupon_module/view/coupon_screen.h"
 #include "admin_module/credit_module/credit_module_setup.h"
+#include "admin_module/item_deal/item_deal_setup.h"
 #include "admin_module/credit_module/credit_form_setup.h"
 #include "admin_module/credit_module/area/credit_area_setup.h"
 #include "admin_module/credit_module/ledger/credit_ledger_setup.h"
@@ -281,6 +282,7 @@ void setup()
         return new additionalmenu::AdditionalMenuScreen(
             {&getIt().get<additionalmenu::AdditionalMenuProvider>(), &getIt().get<menusync::MenuSyncProvider>()});
     });
+    itemdeal::setupItemDeals();
     registry.provide<nav::Id::ManageStaff>(
         [] { return new managestaff::ManageStaffScreen(getIt().get<managestaff::ManageStaffProvider>()); });
     registry.provide<nav::Id::LoadDriverStaff>(

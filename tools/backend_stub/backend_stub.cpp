@@ -262,6 +262,7 @@ void BackendStub::registerRoutes()
     registerKdsTerminalRoutes();
     registerMealSlotRoutes();
     registerCouponRoutes();
+    registerItemDealRoutes();
     registerCourierRoutes();
     registerMarketingRoutes();
     registerTaxRoutes();

@@ -86,6 +86,8 @@ public:
     nlohmann::ordered_json counterMenu() const;
     // An item picture posted with a save or edit, by its file name.
     std::optional<QByteArray> uploadedItemPicture(const QString &fileName) const;
+    // A deal picture uploaded, by its file name (item_deal_routes.cpp).
+    std::optional<QByteArray> uploadedDealPicture(const QString &fileName) const;
     // A category picture uploaded, by its file name (category_routes.cpp).
     std::optional<QByteArray> uploadedCategoryPicture(const QString &fileName) const;
 
@@ -178,6 +180,7 @@ private:
     void registerKdsTerminalRoutes();     // kds_terminal_routes.cpp
     void registerMealSlotRoutes();        // meal_slot_routes.cpp
     void registerCouponRoutes();          // coupon_routes.cpp
+    void registerItemDealRoutes();        // item_deal_routes.cpp
     void registerCourierRoutes();         // courier_routes.cpp
     void registerMarketingRoutes();       // marketing_routes.cpp
     void registerTaxRoutes();             // tax_routes.cpp

@@ -73,7 +73,9 @@ void placeShopIdInBody(ApiRequest &request)
 QNetworkRequest buildNetworkRequest(const QUrl &url, const ApiRequest &request)
 {
     QNetworkRequest networkRequest(url);
-    if (request.body)
+    if (request.rawBody)
+        networkRequest.setHeader(QNetworkRequest::ContentTypeHeader, request.rawBody->contentType);
+    else if (request.body)
         networkRequest.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
     networkRequest.setRawHeader(QByteArrayLiteral("Accept"), QByteArrayLiteral("application/json"));
     for (const auto &[name, value] : request.headers)
@@ -419,7 +421,9 @@ QCoro::Task<ApiResult> ApiClient::send(ApiRequest request)
     placeShopIdInBody(request);
     const QUrl url = urlFor(request);
     const QNetworkRequest networkRequest = buildNetworkRequest(url, request);
-    const QByteArray payload = request.body ? QByteArray::fromStdString(request.body->dump()) : QByteArray();
+    const QByteArray payload = request.rawBody ? request.rawBody->bytes
+                               : request.body  ? QByteArray::fromStdString(request.body->dump())
+                                               : QByteArray();
     QPointer<QNetworkReply> reply = start(m_manager, networkRequest, request.method, payload);
 
     // A reply deleted with its client never resumes this.
