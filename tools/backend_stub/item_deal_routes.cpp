@@ -59,7 +59,7 @@ std::optional<long long> wholeOf(const json &value)
 
 // The menu's item of this id with its category; none when the menu has none.
 struct MenuItem {
-    const json *item = nullptr;
+    std::optional<json> item;
     json category;
 };
 
@@ -71,7 +71,7 @@ MenuItem menuItem(json &seed, long long itemId)
             return;
         for (const json &item : category.value("ItemListWidget", json::array()))
             if (item.is_object() && wholeOf(item.value("ItemId", json())) == itemId) {
-                found.item = &item;
+                found.item = item;
                 found.category = {{"CategryId", category.value("CategryId", json())},
                                   {"CategryName", category.value("CategryName", json())}};
                 return;
