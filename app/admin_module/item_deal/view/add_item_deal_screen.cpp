@@ -359,6 +359,10 @@ void AddItemDealScreen::rebuildGroups()
 {
     while (QLayoutItem *item = m_groups->takeAt(0)) {
         if (QWidget *widget = item->widget()) {
+            // Gone for lookups at once, deleted on a later turn (a press may be running in it).
+            for (QObject *named : widget->findChildren<QObject *>())
+                named->setObjectName(QString());
+            widget->setObjectName(QString());
             widget->hide();
             widget->deleteLater();
         }

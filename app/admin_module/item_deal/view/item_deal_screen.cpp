@@ -295,6 +295,10 @@ void ItemDealScreen::rebuildRows()
     while (m_rows->count() > 1) {
         QLayoutItem *item = m_rows->takeAt(0);
         if (QWidget *widget = item->widget()) {
+            // Gone for lookups at once, deleted on a later turn (a press may be running in it).
+            for (QObject *named : widget->findChildren<QObject *>())
+                named->setObjectName(QString());
+            widget->setObjectName(QString());
             widget->hide();
             widget->deleteLater();
         }
