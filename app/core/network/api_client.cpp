@@ -317,6 +317,22 @@ ApiSettings serverSettings()
     return client ? client->settings() : ApiSettings::fromEnvironment();
 }
 
+QUrl adminPictureUrl(const QString &folder, const QString &name)
+{
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty())
+        return {};
+    if (trimmed.startsWith(QLatin1String("http")))
+        return QUrl(trimmed);
+    QUrl url = serverSettings().baseUrl(ApiEndpoint::Admin);
+    QString base = url.path();
+    if (!base.endsWith(QLatin1Char('/')))
+        base += QLatin1Char('/');
+    url.setPath(base + folder + QLatin1Char('/') + QString::fromLatin1(QUrl::toPercentEncoding(trimmed)),
+                QUrl::StrictMode);
+    return url;
+}
+
 QUrl ApiClient::urlFor(const ApiRequest &request) const
 {
     QUrl url =

@@ -171,6 +171,12 @@ private:
 // addresses.
 ApiSettings serverSettings();
 
+// A picture the admin endpoint serves: `name` itself when it is a web
+// address, else the file `name` in its `folder` ("FoodItemImages"), one path
+// segment, so that a slash or ".." in it cannot leave the folder; empty
+// without a name.
+QUrl adminPictureUrl(const QString &folder, const QString &name);
+
 // A typed value (a search text, an e-mail, a password) for ApiRequest::query,
 // which would read "%41" in it as an encoded "A".
 QString queryLiteral(QString value);

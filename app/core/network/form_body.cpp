@@ -5,10 +5,7 @@
 #include <QMimeDatabase>
 #include <QUuid>
 
-namespace {
-
-// A field or file name inside the quoted disposition: no quote, no line break.
-QByteArray quoted(const QString &text)
+QByteArray quotedFormName(const QString &text)
 {
     QByteArray bytes = text.toUtf8();
     for (char &c : bytes)
@@ -17,13 +14,11 @@ QByteArray quoted(const QString &text)
     return '"' + bytes + '"';
 }
 
-}   // namespace
-
 FormBody::FormBody() : m_boundary("----tablorix" + QUuid::createUuid().toByteArray(QUuid::Id128)) {}
 
 void FormBody::addText(const QString &field, const QString &value)
 {
-    m_bytes += "--" + m_boundary + "\r\nContent-Disposition: form-data; name=" + quoted(field) + "\r\n\r\n"
+    m_bytes += "--" + m_boundary + "\r\nContent-Disposition: form-data; name=" + quotedFormName(field) + "\r\n\r\n"
                + value.toUtf8() + "\r\n";
 }
 
@@ -34,8 +29,9 @@ bool FormBody::addFile(const QString &field, const QString &path)
         return false;
     const QByteArray content = file.readAll();
     const QByteArray type = QMimeDatabase().mimeTypeForFile(path, QMimeDatabase::MatchExtension).name().toUtf8();
-    m_bytes += "--" + m_boundary + "\r\nContent-Disposition: form-data; name=" + quoted(field) + "; filename="
-               + quoted(QFileInfo(path).fileName()) + "\r\nContent-Type: " + type + "\r\n\r\n" + content + "\r\n";
+    m_bytes += "--" + m_boundary + "\r\nContent-Disposition: form-data; name=" + quotedFormName(field)
+               + "; filename=" + quotedFormName(QFileInfo(path).fileName()) + "\r\nContent-Type: " + type + "\r\n\r\n"
+               + content + "\r\n";
     return true;
 }
 

@@ -5,6 +5,10 @@
 #include <QByteArray>
 #include <QString>
 
+// A field or file name as a form part's disposition quotes it: no quote,
+// backslash or line break inside (each becomes "_").
+QByteArray quotedFormName(const QString &text);
+
 // A multipart/form-data body for ApiRequest::rawBody: text fields and files
 // read whole from disk, in the order added.
 class FormBody {

@@ -1,4 +1,5 @@
 #include "admin_module/item_deal/view/add_item_deal_screen.h"
+#include "admin_module/item_deal/view/deal_view_parts.h"
 
 #include "admin_module/item_deal/repository/deal_request_service.h"
 #include "admin_module/item_deal/state/item_deal_provider.h"
@@ -38,16 +39,7 @@ namespace itemdeal {
 
 namespace {
 
-QLabel *heading(const QString &text, int size, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    QFont font = label->font();
-    font.setBold(true);
-    font.setPixelSize(size);
-    label->setFont(font);
-    label->setWordWrap(true);
-    return label;
-}
+using viewparts::boldLabel;
 
 // A section card: its title, a lighter subtitle, a divider and the content.
 QFrame *sectionCard(const QString &title, const QString &subtitle, QWidget *content, QWidget *parent)
@@ -56,7 +48,7 @@ QFrame *sectionCard(const QString &title, const QString &subtitle, QWidget *cont
     AppStyle::setLook(card, "role", QStringLiteral("panel"));
     auto *column = new QVBoxLayout(card);
     column->setContentsMargins(16, 16, 16, 16);
-    column->addWidget(heading(title, 16, card));
+    column->addWidget(boldLabel(title, 16, card));
     auto *sub = new QLabel(subtitle, card);
     sub->setWordWrap(true);
     QFont font = sub->font();
@@ -357,17 +349,7 @@ void AddItemDealScreen::refresh()
 
 void AddItemDealScreen::rebuildGroups()
 {
-    while (QLayoutItem *item = m_groups->takeAt(0)) {
-        if (QWidget *widget = item->widget()) {
-            // Gone for lookups at once, deleted on a later turn (a press may be running in it).
-            for (QObject *named : widget->findChildren<QObject *>())
-                named->setObjectName(QString());
-            widget->setObjectName(QString());
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
+    viewparts::retireRows(m_groups);
     m_selectButtons.clear();
     const QList<ItemGroupModel> &groups = m_context.deals->itemGroups();
     for (int index = 0; index < groups.size(); ++index) {
@@ -377,7 +359,7 @@ void AddItemDealScreen::rebuildGroups()
         AppStyle::setLook(card, "role", QStringLiteral("optionTile"));
         auto *column = new QVBoxLayout(card);
         auto *top = new QHBoxLayout;
-        top->addWidget(heading(group.name, 15, card));
+        top->addWidget(boldLabel(group.name, 15, card));
         if (groups.size() > 1) {
             auto *bin = new QToolButton(card);
             bin->setObjectName(QStringLiteral("removeGroup"));

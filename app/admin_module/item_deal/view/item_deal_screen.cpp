@@ -1,6 +1,7 @@
 #include "admin_module/item_deal/view/item_deal_screen.h"
 
 #include "admin_module/item_deal/view/add_item_deal_screen.h"
+#include "admin_module/item_deal/view/deal_view_parts.h"
 #include "admin_module/item_deal/state/item_deal_provider.h"
 #include "admin_module/tax_module/provider/tax_provider.h"
 #include "core/di/service_registry.h"
@@ -42,15 +43,7 @@ namespace {
 constexpr int kRowHeight = 68;
 constexpr int kThumbnail = 48;
 
-QLabel *boldLabel(const QString &text, int size, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    QFont font = label->font();
-    font.setBold(true);
-    font.setPixelSize(size);
-    label->setFont(font);
-    return label;
-}
+using viewparts::boldLabel;
 
 std::optional<double> priceOf(const ItemDealModel &deal)
 {
@@ -105,19 +98,7 @@ QCoro::Task<> startLoads(DealScreensContext context)
 
 QUrl dealImageUrl(const QString &picture)
 {
-    const QString name = picture.trimmed();
-    if (name.isEmpty())
-        return {};
-    if (name.startsWith(QLatin1String("http")))
-        return QUrl(name);
-    QUrl url = serverSettings().baseUrl(ApiEndpoint::Admin);
-    QString base = url.path();
-    if (!base.endsWith(QLatin1Char('/')))
-        base += QLatin1Char('/');
-    // One segment: a slash or ".." in the name cannot leave the folder.
-    url.setPath(base + QStringLiteral("DealImage/") + QString::fromLatin1(QUrl::toPercentEncoding(name)),
-                QUrl::TolerantMode);
-    return url;
+    return adminPictureUrl(QStringLiteral("DealImage"), picture);
 }
 
 DealItemThumbnail::DealItemThumbnail(const QString &picture, int size, QWidget *parent)
@@ -292,18 +273,7 @@ void ItemDealScreen::refresh()
 
 void ItemDealScreen::rebuildRows()
 {
-    while (m_rows->count() > 1) {
-        QLayoutItem *item = m_rows->takeAt(0);
-        if (QWidget *widget = item->widget()) {
-            // Gone for lookups at once, deleted on a later turn (a press may be running in it).
-            for (QObject *named : widget->findChildren<QObject *>())
-                named->setObjectName(QString());
-            widget->setObjectName(QString());
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
+    viewparts::retireRows(m_rows, 1);
     const bool phone = Responsive::isMobile(this);
     int at = 0;
     for (const ItemDealModel &deal : m_context.deals->deals())
@@ -468,7 +438,7 @@ void ItemDealScreen::confirmDelete(const ItemDealModel &deal)
         const auto deleting = [](ItemDealProvider *deals, QString id) -> QCoro::Task<> {
             auto sending = deals->deleteDeal(id);
             if (co_await std::move(sending))
-                CustomToast::showToast(l10n::tr("item_deal_deleted_successfully"));
+                CustomToast::showCustomToast(l10n::tr("item_deal_deleted_successfully"));
         };
         auto running = deleting(deals, id);
         Q_UNUSED(running);
