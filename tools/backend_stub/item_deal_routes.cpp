@@ -255,19 +255,31 @@ json detailOf(const json &deal)
             {"TaxList", std::move(taxes)}};
 }
 
-// Whether an uploaded order holds the deal.
-bool ordered(const json &value, const std::string &dealId)
+// Whether an order's record holds the deal.
+bool holdsDeal(const json &value, const std::string &dealId)
 {
     if (value.is_object()) {
         if (value.contains("order_dealid") && text(value.at("order_dealid")) == dealId)
             return true;
         for (const auto &[key, inner] : value.items())
-            if (ordered(inner, dealId))
+            if (holdsDeal(inner, dealId))
                 return true;
     } else if (value.is_array()) {
         for (const json &inner : value)
-            if (ordered(inner, dealId))
+            if (holdsDeal(inner, dealId))
                 return true;
+    }
+    return false;
+}
+
+// Whether an order uploaded from a counter (its record kept as JSON text) holds the deal.
+bool ordered(const json &orderState, const std::string &dealId)
+{
+    const json orders = orderState.value("orders", json::object());
+    for (const auto &[id, order] : orders.items()) {
+        const json object = json::parse(text(order.value("object", json())), nullptr, false);
+        if (!object.is_discarded() && holdsDeal(object, dealId))
+            return true;
     }
     return false;
 }

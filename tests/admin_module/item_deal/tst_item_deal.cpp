@@ -501,11 +501,25 @@ private slots:
                 QCOMPARE(deal.itemGroupList->at(1).categoryList->at(0).itemListWidget->size(), 3);
             }
 
-        // Switched off, the counter no longer shows it; deleted, it is gone.
+        // Switched off, it is listed so; deleted before any order, it is gone.
         QCoro::waitFor(deals.updateDealStatus(made.dealId, QStringLiteral("0")));
         QVERIFY(!dealNamed(deals.deals(), QStringLiteral("Pizza and a Drink"))->isActive());
         QVERIFY(QCoro::waitFor(deals.deleteDeal(made.dealId)));
         QVERIFY(!dealNamed(deals.deals(), QStringLiteral("Pizza and a Drink")));
+
+        // A deal a counter has sold stays: the server says so and the list keeps it.
+        CustomToast::closeAll();
+        const Json order = {{"pos_order_id", "T1-900"},
+                            {"order_id", "T1-900"},
+                            {"pos_order_object", Json{{"deals", Json::array({Json{{"order_dealid", 902}}})}}.dump()}};
+        auto uploading =
+            client.send(ApiRequest::post(ApiEndpoint::Main, QStringLiteral("/api/TablorixWD/SyncPosOrder"), order));
+        QVERIFY(QCoro::waitFor(std::move(uploading)).answered());
+        QVERIFY(!QCoro::waitFor(deals.deleteDeal(QStringLiteral("902"))));
+        QCOMPARE(testsupport::toastTexts(CustomToast::Kind::Failure),
+                 QStringList{"You can't delete this deal, this deal is associated with orders."});
+        QCoro::waitFor(deals.getAllDeals());
+        QVERIFY(dealNamed(deals.deals(), QStringLiteral("Burger Lunch")));
     }
 
     // A create the server refuses is shown with its reason and keeps the input.

@@ -108,7 +108,7 @@ private slots:
         QVERIFY(m_deals->dealName().isEmpty());
 
         // Opened again, the editor shows what was made.
-        QTest::mouseClick(list()->rowOf(QStringLiteral("903"))->findChild<QPushButton *>(QStringLiteral("edit")),
+        QTest::mouseClick(list()->rowOf(QStringLiteral("903"))->findChild<QAbstractButton *>(QStringLiteral("edit")),
                           Qt::LeftButton);
         QTRY_VERIFY(qobject_cast<AddItemDealScreen *>(navigatorKey().current()));
         editor = qobject_cast<AddItemDealScreen *>(navigatorKey().current());
@@ -134,7 +134,7 @@ private slots:
         QVERIFY(card);
         QTRY_VERIFY(card->isVisible());
         for (const char *name : {"edit", "delete"}) {
-            const QWidget *control = card->findChild<QPushButton *>(QString::fromLatin1(name));
+            const QWidget *control = card->findChild<QAbstractButton *>(QString::fromLatin1(name));
             const QPoint at = control->mapTo(&m_host.window(), QPoint(0, 0));
             QVERIFY2(control->isVisible() && at.x() >= 0 && at.x() + control->width() <= 400, name);
         }
@@ -142,7 +142,7 @@ private slots:
 
     void cancellingTheDeleteQuestionKeepsTheDeal()
     {
-        QTest::mouseClick(list()->rowOf(QStringLiteral("902"))->findChild<QPushButton *>(QStringLiteral("delete")),
+        QTest::mouseClick(list()->rowOf(QStringLiteral("902"))->findChild<QAbstractButton *>(QStringLiteral("delete")),
                           Qt::LeftButton);
         ItemDealDeleteDialog *dialog = nullptr;
         QTRY_VERIFY((dialog = list()->findChild<ItemDealDeleteDialog *>()) && dialog->isVisible());

@@ -289,7 +289,7 @@ AddItemDealScreen::AddItemDealScreen(DealScreensContext context, QWidget *parent
         l10n::tr(editing ? QStringLiteral("item_deal_update_deal") : QStringLiteral("item_deal_save_deal")),
         QStringLiteral("primary"), actions);
     m_cancel = new QPushButton(l10n::tr("cancel"), actions);
-    AppStyle::setLook(m_cancel, "variant", QStringLiteral("confirmKeep"));
+    AppStyle::setLook(m_cancel, "variant", QStringLiteral("outlined"));
     for (QPushButton *button : {static_cast<QPushButton *>(m_save), m_cancel}) {
         button->setMinimumHeight(44);
         actionRow->addWidget(button, 1);
@@ -363,10 +363,10 @@ void AddItemDealScreen::rebuildGroups()
         if (groups.size() > 1) {
             auto *bin = new QToolButton(card);
             bin->setObjectName(QStringLiteral("removeGroup"));
-            bin->setIcon(QIcon(svgPixmap(QStringLiteral("assets/deleteAdditionalMenu.svg"), QSize(18, 18),
-                                         QColor(theme::kFailureRed))));
+            bin->setIcon(QIcon(svgPixmap(QStringLiteral("assets/deleteAdditionalMenu.svg"), QSize(26, 26))));
+            bin->setIconSize(QSize(26, 26));
+            bin->setAutoRaise(true);
             bin->setToolTip(l10n::tr("item_deal_delete"));
-            AppStyle::setLook(bin, "variant", QStringLiteral("dialogCloseSoft"));
             connect(bin, &QToolButton::clicked, this, [this, index] { m_context.deals->removeItemGroup(index); });
             top->addWidget(bin);
         }

@@ -34,6 +34,7 @@
 #include <QScrollArea>
 #include <QStackedLayout>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace itemdeal {
@@ -50,14 +51,15 @@ std::optional<double> priceOf(const ItemDealModel &deal)
     return textform::decimalOfText(deal.dealPrice);
 }
 
-QPushButton *iconButton(const QString &asset, bool danger, QWidget *parent)
+// The boxed edit and bin pictures as buttons of their own.
+QToolButton *iconButton(const QString &asset, QWidget *parent)
 {
-    auto *button = new QPushButton(parent);
-    button->setIcon(
-        QIcon(svgPixmap(asset, QSize(20, 20), danger ? QColor(theme::kFailureRed) : QColor(theme::kBrandTeal))));
-    button->setFixedSize(36, 36);
-    AppStyle::setLook(button, "variant", QStringLiteral("pictureButton"));
-    AppStyle::setLook(button, "danger", danger);
+    auto *button = new QToolButton(parent);
+    button->setIcon(QIcon(svgPixmap(asset, QSize(36, 36))));
+    button->setIconSize(QSize(36, 36));
+    button->setFixedSize(38, 38);
+    button->setAutoRaise(true);
+    button->setCursor(Qt::PointingHandCursor);
     return button;
 }
 
@@ -313,17 +315,17 @@ QWidget *ItemDealScreen::makeTableRow(const ItemDealModel &deal)
     if (deals.isFetchingDeal(id)) {
         cell(busyMark(row));
     } else {
-        auto *edit = iconButton(QStringLiteral("assets/VectorEdit.svg"), false, row);
+        auto *edit = iconButton(QStringLiteral("assets/VectorEdit.svg"), row);
         edit->setObjectName(QStringLiteral("edit"));
-        connect(edit, &QPushButton::clicked, this, [this, id] { editDeal(id); });
+        connect(edit, &QToolButton::clicked, this, [this, id] { editDeal(id); });
         cell(edit);
     }
     if (deals.isDeletingDeal(id)) {
         cell(busyMark(row));
     } else {
-        auto *remove = iconButton(QStringLiteral("assets/deleteAdditionalMenu.svg"), true, row);
+        auto *remove = iconButton(QStringLiteral("assets/deleteAdditionalMenu.svg"), row);
         remove->setObjectName(QStringLiteral("delete"));
-        connect(remove, &QPushButton::clicked, this, [this, deal] { confirmDelete(deal); });
+        connect(remove, &QToolButton::clicked, this, [this, deal] { confirmDelete(deal); });
         cell(remove);
     }
     QWidget *toggle = statusSwitch(
@@ -359,14 +361,13 @@ QWidget *ItemDealScreen::makeCard(const ItemDealModel &deal)
     auto *buttons = new QHBoxLayout;
     auto *edit = new QPushButton(deals.isFetchingDeal(id) ? QStringLiteral("…") : l10n::tr("item_deal_edit"), card);
     edit->setObjectName(QStringLiteral("edit"));
-    edit->setIcon(QIcon(svgPixmap(QStringLiteral("assets/VectorEdit.svg"), QSize(16, 16))));
+    edit->setIcon(QIcon(svgPixmap(QStringLiteral("assets/VectorEdit.svg"), QSize(20, 20))));
     edit->setEnabled(!deals.isFetchingDeal(id));
     AppStyle::setLook(edit, "variant", QStringLiteral("floorChip"));
     connect(edit, &QPushButton::clicked, this, [this, id] { editDeal(id); });
     auto *remove = new QPushButton(deals.isDeletingDeal(id) ? QStringLiteral("…") : l10n::tr("item_deal_delete"), card);
     remove->setObjectName(QStringLiteral("delete"));
-    remove->setIcon(
-        QIcon(svgPixmap(QStringLiteral("assets/deleteAdditionalMenu.svg"), QSize(16, 16), QColor(theme::kFailureRed))));
+    remove->setIcon(QIcon(svgPixmap(QStringLiteral("assets/deleteAdditionalMenu.svg"), QSize(20, 20))));
     remove->setEnabled(!deals.isDeletingDeal(id));
     AppStyle::setLook(remove, "variant", QStringLiteral("guestKey"));
     AppStyle::setLook(remove, "danger", true);
@@ -454,8 +455,7 @@ ItemDealDeleteDialog::ItemDealDeleteDialog(const QString &dealName, QWidget *par
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(24, 24, 24, 24);
     auto *icon = new QLabel(this);
-    icon->setPixmap(
-        svgPixmap(QStringLiteral("assets/deleteAdditionalMenu.svg"), QSize(40, 40), QColor(theme::kFailureRed)));
+    icon->setPixmap(svgPixmap(QStringLiteral("assets/deleteAdditionalMenu.svg"), QSize(48, 48)));
     icon->setAlignment(Qt::AlignCenter);
     column->addWidget(icon);
     auto *title = boldLabel(l10n::tr("item_deal_delete_deal_title"), 18, this);
