@@ -323,8 +323,7 @@ QCoro::Task<bool> ItemDealProvider::deleteDeal(QString dealId)
             co_await afterChange();
             deleted = true;
         } else if (message == QLatin1String(kOrderedBefore)) {
-            CustomToast::showFailedCustomToast(
-                QStringLiteral("You can't delete this deal, this deal is associated with orders."));
+            CustomToast::showFailedCustomToast(l10n::tr("item_deal_ordered_cannot_delete"));
         } else if (message && !message->isEmpty()) {
             CustomToast::showFailedCustomToast(*message);
         }

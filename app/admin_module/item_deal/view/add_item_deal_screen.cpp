@@ -228,7 +228,7 @@ AddItemDealScreen::AddItemDealScreen(DealScreensContext context, QWidget *parent
                         ? new manageitem::AddItemImagePicker(*context.images, 210, QStringLiteral("Deal Photo"), basic)
                         : nullptr;
     if (picture) {
-        picture->setFixedWidth(320);
+        m_picture = picture;
         basicTurn->addWidget(picture, 0, Qt::AlignTop);
     }
     body->addWidget(sectionCard(l10n::tr("item_deal_basic_information"), l10n::tr("item_deal_basic_information_desc"),
@@ -325,6 +325,12 @@ void AddItemDealScreen::arrange(bool narrow)
 {
     for (QBoxLayout *turn : std::as_const(m_turning))
         turn->setDirection(narrow ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+    // Beside the details 320 wide; under them as wide as the card.
+    if (m_picture) {
+        m_picture->setMinimumWidth(narrow ? 0 : 320);
+        m_picture->setMaximumWidth(narrow ? QWIDGETSIZE_MAX : 320);
+        m_turning.first()->setAlignment(m_picture, narrow ? Qt::Alignment() : Qt::AlignTop);
+    }
 }
 
 void AddItemDealScreen::refresh()

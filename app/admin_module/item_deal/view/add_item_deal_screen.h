@@ -61,6 +61,7 @@ private:
     QPushButton *m_addGroup = nullptr;
     QList<QPushButton *> m_selectButtons;
     QVBoxLayout *m_groups = nullptr;
+    QWidget *m_picture = nullptr;
     QList<QBoxLayout *> m_turning;   // side by side on wide windows, stacked on narrow ones
     QString m_groupsSignature;
     bool m_picking = false;
