@@ -384,7 +384,7 @@ void AddItemDealScreen::rebuildGroups()
             auto *chips = new QWidget(card);
             auto *wrap = new WrapLayout(8, 8, chips);
             for (const selectitem::SelectedItem &item : group.items) {
-                auto *itemChip = new QWidget(chips);
+                auto *itemChip = new QFrame(chips);
                 auto *line = new QHBoxLayout(itemChip);
                 line->setContentsMargins(8, 2, 2, 2);
                 QString text = item.item.itemName.toHtmlEscaped();
@@ -401,8 +401,7 @@ void AddItemDealScreen::rebuildGroups()
                 connect(close, &QToolButton::clicked, this,
                         [this, index, item] { m_context.deals->removeGroupItem(index, item); });
                 line->addWidget(close);
-                AppStyle::setLook(itemChip, "role", QStringLiteral("tablePill"));
-                itemChip->setAttribute(Qt::WA_StyledBackground);
+                AppStyle::setLook(itemChip, "role", QStringLiteral("optionTile"));
                 wrap->addWidget(itemChip);
             }
             column->addWidget(chips);
