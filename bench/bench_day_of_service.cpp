@@ -74,6 +74,8 @@ int main(int argc, char **argv)
         return fail("the owner's coupon was refused");
     if (!serviceday::addBackOfficeLunchMenu(port))
         return fail("the owner's Lunch menu was refused");
+    if (!serviceday::addBackOfficeDeal(port))
+        return fail("the owner's deal was refused");
     const QString backEnd = QStringLiteral("http://127.0.0.1:%1").arg(port);
     const QString push = QStringLiteral("ws://127.0.0.1:%1").arg(pushPort);
     const quint16 syncPort = testsupport::freeLoopbackPort();

@@ -26,7 +26,6 @@ const Missing kMissingEntries[] = {
     {Id::OnboardingQuestions, "onboarding"},
     {Id::SupportTicket, "support tickets"},
     {Id::UpdateDeviceStatus, "notification devices"},
-    {Id::ItemDeals, "deals"},
     {Id::CustomerManagement, "customer details"},
     {Id::SyncCustomers, "customer register"},
     {Id::RealTimeOfferHome, "real-time offers"},

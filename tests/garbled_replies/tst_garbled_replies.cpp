@@ -68,6 +68,7 @@
 #include "settings/kds_terminal/kds_terminal_provider.h"
 #include "settings/meal_slot/meal_slot_provider.h"
 #include "admin_module/additional_menu/repository/additional_menu_repository.h"
+#include "admin_module/item_deal/repository/item_deal_repository.h"
 #include "settings/marketing/marketing_provider.h"
 #include "settings/void_reason/void_reason_provider.h"
 #include "shared/toast/custom_toast.h"
@@ -1432,6 +1433,65 @@ std::map<QString, Driver> drivers(const Json &seed)
                 } catch (const std::exception &) {
                 }
             }));
+    }
+    {
+        // The deal routes: a call that throws is a failure; writes count when the server took them.
+        using itemdeal::ItemDealRepository;
+        const auto dealCall = serviceCalls<ItemDealRepository>(add, "admin_module/item_deal");
+        const auto thrownOrNot = [](auto call) {
+            return [call](ItemDealRepository &repository) -> QCoro::Task<Outcome> {
+                try {
+                    co_return co_await call(repository);
+                } catch (const std::exception &) {
+                    co_return Outcome::Failed;
+                }
+            };
+        };
+        dealCall("/api/TablorixRMS/GetAllDealsByShopIDWD",
+                 thrownOrNot([](ItemDealRepository &r) -> QCoro::Task<Outcome> {
+                     co_await r.getAllDeals();
+                     co_return Outcome::Succeeded;
+                 }));
+        dealCall("/api/TablorixRMS/GetDealbyDealIdWD", thrownOrNot([](ItemDealRepository &r) -> QCoro::Task<Outcome> {
+                     co_return byValue(co_await r.getDealByDealId(QStringLiteral("901")));
+                 }));
+        const itemdeal::Json item = {{"itemId", 101}, {"ItemId", 101}, {"sizeId", 0}, {"SizeId", 0}};
+        const itemdeal::Json body = {
+            {"ShopId", "1001"},
+            {"DealId", 901},
+            {"DealName", "Garbled check"},
+            {"DealPrice", 10},
+            {"DealStatus", 1},
+            {"OrderMethod", "2"},
+            {"selectedGroupList",
+             {{{"GroupNo", 1},
+               {"selectedCategoryList", {{{"CategoryId", 1}, {"CategoryID", 1}, {"selectedItemList", {item}}}}}}}}};
+        dealCall("/api/FoodDeal/AddDeals", thrownOrNot([body](ItemDealRepository &r) -> QCoro::Task<Outcome> {
+                     co_return byFlag((co_await r.addDeal(body, QString())).accepted);
+                 }));
+        dealCall("/api/TablorixRMS/UpdateDealWD", thrownOrNot([body](ItemDealRepository &r) -> QCoro::Task<Outcome> {
+                     co_return byFlag((co_await r.updateDeal(body)).accepted);
+                 }));
+        dealCall("/api/TablorixRMS/UpdateDealStatusWD", thrownOrNot([](ItemDealRepository &r) -> QCoro::Task<Outcome> {
+                     co_return byFlag(co_await r.updateDealStatus(QStringLiteral("901"), QStringLiteral("1")));
+                 }));
+        // Any words of the server are its answer to a deletion.
+        dealCall("/api/TablorixRMS/DeleteDealWD", thrownOrNot([](ItemDealRepository &r) -> QCoro::Task<Outcome> {
+                     co_await r.deleteDeal(QStringLiteral("902"));
+                     co_return Outcome::Unknown;
+                 }));
+        add("/api/FoodDeal/UploadFoodDealImageAPI", "admin_module/item_deal", [](World &world) -> QCoro::Task<Outcome> {
+            const QString picture = world.dir.filePath(QStringLiteral("deal.png"));
+            if (!QFile::exists(picture)) {
+                QImage image(8, 8, QImage::Format_RGB32);
+                image.fill(Qt::green);
+                image.save(picture, "PNG");
+            }
+            ItemDealRepository repository(*world.client);
+            auto uploading = repository.uploadFoodDealImage(QStringLiteral("901"), picture, QString());
+            const std::optional<QString> name = co_await std::move(uploading);
+            co_return byFlag(name && !name->isEmpty());
+        });
     }
     add("/api/TablorixRMS/GetItemGroupAddDealWD", "core/select_item", [](World &world) -> QCoro::Task<Outcome> {
         SelectItemRepository repository(*world.client, QStringLiteral("/api/TablorixRMS"));

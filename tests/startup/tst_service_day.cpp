@@ -251,6 +251,9 @@ bool TestServiceDay::startBoth()
     // And the minutes after which the desk counts a web order missed.
     if (!serviceday::setBackOfficeMissedMinutes(m_port))
         return false;
+    // And a deal of a pizza and a drink, with its picture, in the deal editor.
+    if (!serviceday::addBackOfficeDeal(m_port))
+        return false;
     const QString backEnd = QStringLiteral("http://127.0.0.1:%1").arg(m_port);
     const QString push = QStringLiteral("ws://127.0.0.1:%1").arg(pushPort);
     const quint16 syncPort = testsupport::freeLoopbackPort();

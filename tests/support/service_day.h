@@ -37,6 +37,10 @@ inline constexpr int kBackOfficeMissedMinutes = 7;
 
 // The code of the coupon the owner makes before the day (`addBackOfficeCoupon`).
 inline const QString kBackOfficeCoupon = QStringLiteral("OWNER10");
+// The deal the owner makes before the day (`addBackOfficeDeal`): the
+// stand-in's first deal after its two seeded ones, and its price.
+inline constexpr int kBackOfficeDeal = 903;
+inline constexpr qint64 kBackOfficeDealCents = 1350;
 
 // The counter's name of its main menu.
 inline const QString kMainMenu = QStringLiteral("Main Menu");
@@ -318,6 +322,13 @@ inline QList<Order> kinds()
     o = taken(Device::main, "takeAway");
     o.lines = {item(804, 500)};
     o.deals = {Deal{902, {302, 502}, 1050, false}};
+    o.payments = {{QStringLiteral("Card")}};
+    out << o;
+    // The owner's pizza-and-drink deal from the back office, a four cheese
+    // pizza and an iced tea, with a side of garlic bread, card.
+    o = taken(Device::terminal, "takeAway");
+    o.lines = {item(503, 375)};
+    o.deals = {Deal{kBackOfficeDeal, {106, 207}, kBackOfficeDealCents, true}};
     o.payments = {{QStringLiteral("Card")}};
     out << o;
     // Two biryanis and a bottle of cola at table 3, cash.

@@ -7,8 +7,11 @@
 #include "support/program_channel.h"
 #include "support/service_day.h"
 
+#include <QBuffer>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QHttpMultiPart>
+#include <QImage>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QUrlQuery>
@@ -170,6 +173,72 @@ inline bool setBackOfficeMissedMinutes(quint16 backEndPort)
     const std::optional<Json> body = jsonutil::parse(reply->readAll());
     return reply->error() == QNetworkReply::NoError && body && body->is_object()
            && body->value("message", "") == "Success";
+}
+
+// The owner's deal of the day (`kBackOfficeDeal`), made before the devices
+// sign in through the route the back-office deal editor calls, as its form:
+// the create body under "dealData" and a picture. A pizza from three and a
+// drink from four, with the Sales Tax; the counter knows it only from there.
+inline bool addBackOfficeDeal(quint16 backEndPort)
+{
+    const auto pick = [](int categoryId, int itemId) {
+        return Json{{"DealItemId", 0},  {"DealCategoryId", 0}, {"categoryId", categoryId},
+                    {"itemId", itemId}, {"sizeId", 0},         {"isAdd", 1},
+                    {"isDelete", 0}};
+    };
+    const auto group = [](int groupNo, int categoryId, Json items) {
+        return Json{{"GroupNo", groupNo},
+                    {"selectedCategoryList", Json::array({Json{{"DealCategoryId", 0},
+                                                               {"CategoryId", categoryId},
+                                                               {"DealId", 0},
+                                                               {"ShopId", "1001"},
+                                                               {"GroupNo", groupNo},
+                                                               {"selectedItemList", items}}})}};
+    };
+    const Json deal = {
+        {"ShopId", "1001"},
+        {"DealName", "Owner's Pizza and Drink"},
+        {"DealTypeId", "1"},
+        {"DealImage", ""},
+        {"DealDesc", "A pizza of three and a drink of four"},
+        {"DealPrice", kBackOfficeDealCents / 100.0},
+        {"TotalDealPrice", kBackOfficeDealCents / 100.0},
+        {"DealStatus", 1},
+        {"OrderMethod", "2,1,5"},
+        {"PaymentMethod", "Cash,Online"},
+        {"selectedDays", "Mon,Tue,Wed,Thu,Fri,Sat,Sun"},
+        {"selectedGroupList",
+         Json::array({group(1, 1, Json::array({pick(1, 101), pick(1, 105), pick(1, 106)})),
+                      group(2, 2, Json::array({pick(2, 201), pick(2, 205), pick(2, 206), pick(2, 207)}))})},
+        {"selectedTaxList", Json::array({Json{{"tax_id", 1}, {"tax_amount", 8}}})}};
+    auto *form = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+    QHttpPart data;
+    data.setHeader(QNetworkRequest::ContentDispositionHeader, QStringLiteral("form-data; name=\"dealData\""));
+    data.setBody(QByteArray::fromStdString(deal.dump()));
+    form->append(data);
+    QImage picture(64, 48, QImage::Format_RGB32);
+    picture.fill(QColor(0xE8, 0x5D, 0x24));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    QHttpPart file;
+    file.setHeader(QNetworkRequest::ContentDispositionHeader,
+                   QStringLiteral("form-data; name=\"file\"; filename=\"owner_deal.png\""));
+    file.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("image/png"));
+    file.setBody(png);
+    form->append(file);
+    QNetworkAccessManager network;
+    QNetworkReply *reply = network.post(
+        QNetworkRequest(QUrl(QStringLiteral("http://127.0.0.1:%1/api/FoodDeal/AddDeals").arg(backEndPort))), form);
+    form->setParent(reply);
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    loop.exec();
+    reply->deleteLater();
+    const std::optional<Json> body = jsonutil::parse(reply->readAll());
+    return reply->error() == QNetworkReply::NoError && body && body->is_object()
+           && body->value("success", false) == true && body->value("data", Json()) == kBackOfficeDeal;
 }
 
 // Both copies started, signed in to the restaurant, each with its counter

@@ -264,6 +264,7 @@ void BackendStub::registerRoutes()
     registerOnlineOrderSettingRoutes();
     registerCouponRoutes();
     registerExpenseRoutes();
+    registerItemDealRoutes();
     registerCourierRoutes();
     registerMarketingRoutes();
     registerNotificationDeviceRoutes();

@@ -86,6 +86,8 @@ public:
     nlohmann::ordered_json counterMenu() const;
     // An item picture posted with a save or edit, by its file name.
     std::optional<QByteArray> uploadedItemPicture(const QString &fileName) const;
+    // A deal picture uploaded, by its file name (item_deal_routes.cpp).
+    std::optional<QByteArray> uploadedDealPicture(const QString &fileName) const;
     // A category picture uploaded, by its file name (category_routes.cpp).
     std::optional<QByteArray> uploadedCategoryPicture(const QString &fileName) const;
 
@@ -181,13 +183,14 @@ private:
     void registerExpenseRoutes();         // expense_routes.cpp
     // What the drawer paid out for expenses dated from `sinceMs` on.
     double cashExpensesSince(qint64 sinceMs) const;
-    void registerCourierRoutes();     // courier_routes.cpp
-    void registerMarketingRoutes();   // marketing_routes.cpp
-    void registerTaxRoutes();         // tax_routes.cpp
+    void registerCourierRoutes();              // courier_routes.cpp
+    void registerMarketingRoutes();            // marketing_routes.cpp
+    void registerTaxRoutes();                  // tax_routes.cpp
     void registerNotificationDeviceRoutes();   // notification_device_routes.cpp
     void registerMessagingRoutes();            // messaging_routes.cpp
     void registerPayoutRoutes();               // payout_routes.cpp
     void registerRestaurantProfileRoutes();    // restaurant_profile_routes.cpp
+    void registerItemDealRoutes();             // item_deal_routes.cpp
     // manual_delivery_charge_routes.cpp
     void registerManualDeliveryChargeRoutes();
     // online_order_setting_routes.cpp: the web store's settings and their record.

@@ -95,8 +95,11 @@ void BackendStub::registerPictureRoutes()
             return QHttpServerResponse(pictureType(*posted), *posted);
         return pictureReply(file, 0);
     });
-    route(QStringLiteral("/DealImage/<arg>"), QHttpServerRequest::Method::Get,
-          [](const QString &file) { return pictureReply(file, 1); });
+    route(QStringLiteral("/DealImage/<arg>"), QHttpServerRequest::Method::Get, [this](const QString &file) {
+        if (const std::optional<QByteArray> posted = uploadedDealPicture(file))
+            return QHttpServerResponse(pictureType(*posted), *posted);
+        return pictureReply(file, 1);
+    });
     route(QStringLiteral("/CategoryImages/<arg>"), QHttpServerRequest::Method::Get, [this](const QString &file) {
         if (const std::optional<QByteArray> posted = uploadedCategoryPicture(file))
             return QHttpServerResponse(pictureType(*posted), *posted);

@@ -73,7 +73,9 @@ void placeShopIdInBody(ApiRequest &request)
 QNetworkRequest buildNetworkRequest(const QUrl &url, const ApiRequest &request)
 {
     QNetworkRequest networkRequest(url);
-    if (request.body)
+    if (request.rawBody)
+        networkRequest.setHeader(QNetworkRequest::ContentTypeHeader, request.rawBody->contentType);
+    else if (request.body)
         networkRequest.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
     networkRequest.setRawHeader(QByteArrayLiteral("Accept"), QByteArrayLiteral("application/json"));
     for (const auto &[name, value] : request.headers)
@@ -315,6 +317,22 @@ ApiSettings serverSettings()
     return client ? client->settings() : ApiSettings::fromEnvironment();
 }
 
+QUrl adminPictureUrl(const QString &folder, const QString &name)
+{
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty())
+        return {};
+    if (trimmed.startsWith(QLatin1String("http")))
+        return QUrl(trimmed);
+    QUrl url = serverSettings().baseUrl(ApiEndpoint::Admin);
+    QString base = url.path();
+    if (!base.endsWith(QLatin1Char('/')))
+        base += QLatin1Char('/');
+    url.setPath(base + folder + QLatin1Char('/') + QString::fromLatin1(QUrl::toPercentEncoding(trimmed)),
+                QUrl::StrictMode);
+    return url;
+}
+
 QUrl ApiClient::urlFor(const ApiRequest &request) const
 {
     QUrl url =
@@ -419,7 +437,9 @@ QCoro::Task<ApiResult> ApiClient::send(ApiRequest request)
     placeShopIdInBody(request);
     const QUrl url = urlFor(request);
     const QNetworkRequest networkRequest = buildNetworkRequest(url, request);
-    const QByteArray payload = request.body ? QByteArray::fromStdString(request.body->dump()) : QByteArray();
+    const QByteArray payload = request.rawBody ? request.rawBody->bytes
+                               : request.body  ? QByteArray::fromStdString(request.body->dump())
+                                               : QByteArray();
     QPointer<QNetworkReply> reply = start(m_manager, networkRequest, request.method, payload);
 
     // A reply deleted with its client never resumes this.

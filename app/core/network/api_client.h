@@ -49,8 +49,8 @@
 //  - no log line and no error message carries the query or the body, which
 //    may hold keys or passwords: only method, host and path.
 //
-// Later kinds of request (multipart uploads, byte downloads) add a body or
-// reply form to ApiRequest / ApiResponse; the result type stays the same.
+// A multipart upload carries its form as ApiRequest::rawBody (form_body.h);
+// later kinds of reply add a form to ApiResponse; the result type stays the same.
 
 // How a reply with status 200 is judged. Under every rule a JSON object that
 // refuses in so many words (ApiClient::isRefusal) is ApiErrorKind::Rejected,
@@ -85,6 +85,13 @@ struct ApiRequest {
     QString path;   // "/api/...", joined to the base URL
     QUrlQuery query;
     std::optional<nlohmann::ordered_json> body;
+    // Bytes sent as they are under their own content type (a multipart
+    // form, form_body.h), in place of a JSON body.
+    struct RawBody {
+        QByteArray contentType;
+        QByteArray bytes;
+    };
+    std::optional<RawBody> rawBody;
     QList<std::pair<QByteArray, QByteArray>> headers;
     std::chrono::milliseconds timeout{30000};
     ShopIdPlacement shopId = ShopIdPlacement::None;
@@ -163,6 +170,12 @@ private:
 // none is registered (a test without a server): for callers that only build
 // addresses.
 ApiSettings serverSettings();
+
+// A picture the admin endpoint serves: `name` itself when it is a web
+// address, else the file `name` in its `folder` ("FoodItemImages"), one path
+// segment, so that a slash or ".." in it cannot leave the folder; empty
+// without a name.
+QUrl adminPictureUrl(const QString &folder, const QString &name);
 
 // A typed value (a search text, an e-mail, a password) for ApiRequest::query,
 // which would read "%41" in it as an encoded "A".

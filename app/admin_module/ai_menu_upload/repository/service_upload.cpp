@@ -2,6 +2,7 @@
 
 #include "core/network/api_client.h"
 #include "core/network/api_settings.h"
+#include "core/network/form_body.h"
 #include "core/utils/completion_token.h"
 
 #include <QDebug>
@@ -97,24 +98,10 @@ std::unique_ptr<QHttpMultiPart> newForm()
     return std::make_unique<QHttpMultiPart>(QHttpMultiPart::FormDataType);
 }
 
-namespace {
-
-// A field or file name inside the quoted disposition: no quote, no line break.
-QByteArray quotedPart(const QString &text)
-{
-    QByteArray bytes = text.toUtf8();
-    for (char &c : bytes)
-        if (c == '"' || c == '\r' || c == '\n' || c == '\\')
-            c = '_';
-    return '"' + bytes + '"';
-}
-
-}   // namespace
-
 void addTextPart(QHttpMultiPart &form, const QString &field, const QString &value)
 {
     QHttpPart part;
-    part.setRawHeader(QByteArrayLiteral("Content-Disposition"), "form-data; name=" + quotedPart(field));
+    part.setRawHeader(QByteArrayLiteral("Content-Disposition"), "form-data; name=" + quotedFormName(field));
     part.setBody(value.toUtf8());
     form.append(part);
 }
@@ -126,7 +113,8 @@ bool addFilePart(QHttpMultiPart &form, const QString &field, const QString &path
         return false;
     QHttpPart part;
     part.setRawHeader(QByteArrayLiteral("Content-Disposition"),
-                      "form-data; name=" + quotedPart(field) + "; filename=" + quotedPart(QFileInfo(path).fileName()));
+                      "form-data; name=" + quotedFormName(field)
+                          + "; filename=" + quotedFormName(QFileInfo(path).fileName()));
     part.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/octet-stream"));
     part.setBodyDevice(file.get());
     file.release()->setParent(&form);

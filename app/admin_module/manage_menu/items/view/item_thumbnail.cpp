@@ -15,19 +15,7 @@ namespace manageitem {
 
 QUrl itemImageUrl(const std::optional<QString> &imageName)
 {
-    const QString name = imageName.value_or(QString()).trimmed();
-    if (name.isEmpty())
-        return {};
-    if (name.startsWith(QLatin1String("http")))
-        return QUrl(name);
-    QUrl url = serverSettings().baseUrl(ApiEndpoint::Admin);
-    QString base = url.path();
-    if (!base.endsWith(QLatin1Char('/')))
-        base += QLatin1Char('/');
-    // One segment: a slash or ".." in the name cannot leave the folder.
-    url.setPath(base + QStringLiteral("FoodItemImages/") + QString::fromLatin1(QUrl::toPercentEncoding(name)),
-                QUrl::StrictMode);
-    return url;
+    return adminPictureUrl(QStringLiteral("FoodItemImages"), imageName.value_or(QString()));
 }
 
 ItemThumbnail::ItemThumbnail(QObject *parent) : QObject(parent) {}
