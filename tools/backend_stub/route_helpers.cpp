@@ -107,4 +107,71 @@ bool isSeededShop(const nlohmann::ordered_json &seed, const std::string &shopId)
                       seed.value("shop", nlohmann::ordered_json::object()).value("shop_id", nlohmann::ordered_json()));
 }
 
+namespace {
+
+std::string dispositionValue(const QByteArray &disposition, const QByteArray &key)
+{
+    const QByteArray marker = key + "=\"";
+    qsizetype at = 0;
+    // "name=" must not be found inside "filename=".
+    while ((at = disposition.indexOf(marker, at)) >= 0) {
+        if (at == 0 || disposition.at(at - 1) == ' ' || disposition.at(at - 1) == ';')
+            break;
+        at += marker.size();
+    }
+    if (at < 0)
+        return {};
+    const qsizetype start = at + marker.size();
+    const qsizetype end = disposition.indexOf('"', start);
+    return end < 0 ? std::string() : disposition.mid(start, end - start).toStdString();
+}
+
+}   // namespace
+
+std::optional<QList<FormPart>> formParts(const QHttpServerRequest &request)
+{
+    QByteArray contentType;
+    for (const auto &[name, value] : request.headers())
+        if (name.compare("content-type", Qt::CaseInsensitive) == 0)
+            contentType = value;
+    const qsizetype boundaryAt = contentType.indexOf("boundary=");
+    if (!contentType.startsWith("multipart/form-data") || boundaryAt < 0)
+        return std::nullopt;
+    QByteArray boundary = contentType.mid(boundaryAt + 9);
+    if (const qsizetype semicolon = boundary.indexOf(';'); semicolon >= 0)
+        boundary.truncate(semicolon);
+    boundary = boundary.trimmed();
+    if (boundary.size() >= 2 && boundary.startsWith('"') && boundary.endsWith('"'))
+        boundary = boundary.mid(1, boundary.size() - 2);
+    const QByteArray body = request.body();
+    const QByteArray delimiter = "--" + boundary;
+    qsizetype at = body.indexOf(delimiter);
+    if (boundary.isEmpty() || at < 0)
+        return std::nullopt;
+    QList<FormPart> parts;
+    at += delimiter.size();
+    while (body.mid(at, 2) != "--") {
+        if (body.mid(at, 2) == "\r\n")
+            at += 2;
+        const qsizetype headersEnd = body.indexOf("\r\n\r\n", at);
+        if (headersEnd < 0)
+            return std::nullopt;
+        const qsizetype next = body.indexOf("\r\n" + delimiter, headersEnd + 4);
+        if (next < 0)
+            return std::nullopt;
+        FormPart part;
+        for (const QByteArray &line : body.mid(at, headersEnd - at).split('\n')) {
+            const QByteArray header = line.trimmed();
+            if (header.toLower().startsWith("content-disposition:")) {
+                part.name = dispositionValue(header, "name");
+                part.fileName = dispositionValue(header, "filename");
+            }
+        }
+        part.body = body.mid(headersEnd + 4, next - headersEnd - 4);
+        parts.append(std::move(part));
+        at = next + 2 + delimiter.size();
+    }
+    return parts;
+}
+
 }   // namespace stubroutes

@@ -4,7 +4,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QByteArray>
+#include <QList>
+
 #include <functional>
+#include <optional>
 #include <string>
 
 class QHttpServerRequest;
@@ -45,5 +49,15 @@ QHttpServerResponse refusal(const std::string &message);
 void eraseById(nlohmann::ordered_json &list, const std::string &id);
 // Whether `shopId` is the seeded shop's id.
 bool isSeededShop(const nlohmann::ordered_json &seed, const std::string &shopId);
+
+// One part of a multipart/form-data body.
+struct FormPart {
+    std::string name;
+    std::string fileName;   // empty for a text field
+    QByteArray body;
+};
+
+// The parts of the request's form; none when the body is not a form.
+std::optional<QList<FormPart>> formParts(const QHttpServerRequest &request);
 
 }   // namespace stubroutes

@@ -119,7 +119,7 @@ void addTextPart(QHttpMultiPart &form, const QString &field, const QString &valu
     form.append(part);
 }
 
-bool addFilePart(QHttpMultiPart &form, const QString &field, const QString &path)
+bool addFilePart(QHttpMultiPart &form, const QString &field, const QString &path, const QByteArray &contentType)
 {
     auto file = std::make_unique<QFile>(path);
     if (!file->open(QIODevice::ReadOnly))
@@ -127,7 +127,7 @@ bool addFilePart(QHttpMultiPart &form, const QString &field, const QString &path
     QHttpPart part;
     part.setRawHeader(QByteArrayLiteral("Content-Disposition"),
                       "form-data; name=" + quotedPart(field) + "; filename=" + quotedPart(QFileInfo(path).fileName()));
-    part.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/octet-stream"));
+    part.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
     part.setBodyDevice(file.get());
     file.release()->setParent(&form);
     form.append(part);
