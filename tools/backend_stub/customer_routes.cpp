@@ -25,6 +25,9 @@ using stubroutes::queryValue;
 using stubroutes::reply;
 using stubroutes::text;
 
+// The largest customer file taken.
+constexpr qsizetype kMaxImportBytes = 10 * 1024 * 1024;
+
 // Register ids are given from here, apart from the credit ids.
 constexpr long long kFirstRegisterId = 50001;
 
@@ -294,6 +297,8 @@ void BackendStub::registerCustomerRoutes()
                   return importRefusal("no such shop");
               if (!file)
                   return importRefusal("no file was uploaded");
+              if (file->body.size() > kMaxImportBytes)
+                  return importRefusal("the file is larger than 10 MB");
               const bool workbook = endsWith(file->fileName, ".xlsx");
               if (!workbook && !endsWith(file->fileName, ".csv"))
                   return importRefusal("the file must be a .csv or .xlsx file");

@@ -77,6 +77,7 @@ private slots:
     void addFormChecksAndSaves();
     void addressFieldsTwoToARow();
     void importDialogFileArea();
+    void refusedUploadStillSyncs();
     void templateBesideTheEarlierOnes();
 
 private:
@@ -309,6 +310,28 @@ void TestCustomerRegisterScreens::importDialogFileArea()
     QVERIFY(!again->importButton()->isVisible());
     QVERIFY(!m_customers->pickedCsvFile());
     again->close();
+}
+
+void TestCustomerRegisterScreens::refusedUploadStillSyncs()
+{
+    const QString file = m_dir.filePath(QStringLiteral("notes.txt"));
+    QFile out(file);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write("Name,Mobile Number\nAnil,9000000001\n");
+    out.close();
+    auto *host = new QWidget;
+    navigatorKey().pushAndRemoveAll(host);
+    QPointer<ImportExcelDialog> dialog = new ImportExcelDialog(*m_customers, platformIn(m_dir.path(), file), host);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->show();
+    QCoro::waitFor(dialog->pickCsvFile());
+    QCoro::waitFor(dialog->importFile());
+    QVERIFY(testsupport::toastTexts().contains(QStringLiteral("Failed to upload CSV")));
+    QTRY_VERIFY(!dialog);
+    QVERIFY(!m_customers->pickedCsvFile());
+    // The sync ran all the same: the register holds the server's list.
+    QVERIFY(!m_customers->allCustomers().isEmpty());
+    QCOMPARE(newestToast(), l10n::tr("order_detail_customers_data_synced"));
 }
 
 void TestCustomerRegisterScreens::templateBesideTheEarlierOnes()

@@ -53,11 +53,11 @@ QCoro::Task<SyncResult> CustomerDetailsProvider::syncCustomers()
         CustomToast::showCustomToast(l10n::tr("order_detail_customers_data_synced"));
         break;
     case SyncResult::End::NoConnection:
-        CustomToast::showFailedCustomToast(QStringLiteral("No internet connection"));
+        CustomToast::showFailedCustomToast(l10n::tr("customer_management_no_internet_connection"));
         break;
     case SyncResult::End::Failed:
         qDebug().noquote() << "Failed to sync customers:" << result.error;
-        CustomToast::showFailedCustomToast(QStringLiteral("Failed to sync customers"));
+        CustomToast::showFailedCustomToast(l10n::tr("customer_management_failed_to_sync_customers"));
         result.error = QStringLiteral("Failed to sync customers: ") + result.error;
         break;
     }
@@ -76,14 +76,14 @@ QCoro::Task<> CustomerDetailsProvider::insertCustomer(CustomerModel customer)
     const InsertResult result = co_await std::move(inserting);
     switch (result.end) {
     case InsertResult::End::Inserted:
-        CustomToast::showCustomToast(QStringLiteral("Customer inserted successfully"));
+        CustomToast::showCustomToast(l10n::tr("customer_management_customer_inserted_successfully"));
         break;
     case InsertResult::End::Refused:
-        CustomToast::showFailedCustomToast(QStringLiteral("A customer with this mobile number already exists"));
+        CustomToast::showFailedCustomToast(l10n::tr("customer_management_customer_already_exists"));
         break;
     case InsertResult::End::Failed:
         qDebug().noquote() << "Failed to insert customer:" << result.error;
-        CustomToast::showFailedCustomToast(QStringLiteral("Failed to insert customer"));
+        CustomToast::showFailedCustomToast(l10n::tr("customer_management_failed_to_insert_customer"));
         break;
     }
     // Kept here when the server did not take it: the list shows the store.
@@ -107,10 +107,10 @@ QCoro::Task<UploadResult> CustomerDetailsProvider::uploadCsv()
     auto uploading = m_repo.uploadCsv(*m_picked);
     UploadResult result = co_await std::move(uploading);
     if (result.ok) {
-        CustomToast::showCustomToast(QStringLiteral("CSV uploaded successfully"));
+        CustomToast::showCustomToast(l10n::tr("customer_management_csv_uploaded_successfully"));
     } else {
         qDebug().noquote() << "Failed to upload CSV:" << result.error;
-        CustomToast::showFailedCustomToast(QStringLiteral("Failed to upload CSV"));
+        CustomToast::showFailedCustomToast(l10n::tr("customer_management_failed_to_upload_csv"));
     }
     m_uploading = false;
     emit changed();

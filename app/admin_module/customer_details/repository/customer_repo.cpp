@@ -4,6 +4,7 @@
 #include "admin_module/customer_details/data_source/customer_local_data_source.h"
 #include "core/network/api_client.h"
 #include "core/prefs/app_pref.h"
+#include "core/utils/json_utils.h"
 
 #include <QFileInfo>
 #include <QHttpMultiPart>
@@ -210,7 +211,8 @@ QCoro::Task<UploadResult> CustomerRepo::uploadCsv(QString path)
     if (reply.status != 200)
         co_return UploadResult{false, QStringLiteral("CSV upload failed: ") + QString::fromUtf8(reply.body), {}, {}};
     UploadResult result{true, {}, {}, {}};
-    const Json body = Json::parse(reply.body.toStdString(), nullptr, false);
+    const std::optional<Json> parsed = jsonutil::parse(reply.body);
+    const Json body = parsed.value_or(Json());
     if (body.is_object()) {
         result.message = ApiClient::messageOf(body);
         const auto rejected = body.find("rejected");

@@ -238,7 +238,7 @@ void CustomerDetailsScreen::relayout()
     const bool narrow = Responsive::isMobileWidth(Responsive::windowWidth(this));
     m_adminBar->setVisible(!narrow);
     m_mobileBar->setVisible(narrow);
-    m_captions->setVisible(!narrow);
+    paintedrows::fitCaptionBand(m_captions, narrow);
     if (narrow == m_narrow && m_laidOut)
         return;
     m_laidOut = true;

@@ -26,6 +26,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace customerdetails {
 
 namespace {
@@ -216,7 +218,9 @@ CustomerDetailsDialog *CustomerDetailsDialog::open(CustomerDetailsProvider &cust
     layout->setContentsMargins(0, 0, 0, 0);
     auto *form = new CustomerDetailsDialog(customers, false, dialog);
     layout->addWidget(form);
-    dialog->resize(600, 560);
+    // As high as the form, within the window.
+    const int room = host ? host->window()->height() - 80 : 640;
+    dialog->resize(600, std::clamp(form->sizeHint().height(), 300, std::max(300, room)));
     connect(form, &CustomerDetailsDialog::finished, dialog,
             [dialog](bool saved) { saved ? dialog->accept() : dialog->reject(); });
     dialogparts::presentDismissible(dialog, host);

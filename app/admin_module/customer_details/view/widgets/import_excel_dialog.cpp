@@ -11,6 +11,7 @@
 #include "shared/svg_picture.h"
 #include "shared/theme/app_style.h"
 #include "shared/theme/app_text_styles.h"
+#include "shared/theme/app_theme.h"
 #include "shared/toast/custom_toast.h"
 
 #include <QDebug>
@@ -19,6 +20,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QSaveFile>
@@ -51,15 +53,22 @@ QCoro::Task<std::optional<QString>> pickWithPlatform(QStringList extensions, QSt
     co_return path;
 }
 
-// The dashed frame of the upload area.
-QFrame *dashedFrame(QWidget *parent)
-{
-    auto *frame = new QFrame(parent);
-    frame->setObjectName(QStringLiteral("customerUploadArea"));
-    frame->setProperty("role", "dashedDrop");
-    frame->setFrameShape(QFrame::StyledPanel);
-    return frame;
-}
+// The upload area: a dashed frame with curved corners.
+class DashedFrame : public QFrame {
+public:
+    using QFrame::QFrame;
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QFrame::paintEvent(event);
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPen pen(theme::color(theme::kBrandTeal), 1.5, Qt::DashLine);
+        painter.setPen(pen);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 12, 12);
+    }
+};
 
 }   // namespace
 
@@ -76,11 +85,11 @@ ImportExcelDialog::ImportExcelDialog(CustomerDetailsProvider &customers, Platfor
     setFixedWidth(500);
     AppStyle::paintWhite(this);
     auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 16);
+    column->setContentsMargins(20, 14, 20, 20);
     dialogparts::addTitleRow(this, column, l10n::tr("customer_management_import_csv"));
 
     auto *body = new QVBoxLayout;
-    body->setContentsMargins(20, 8, 20, 0);
+    body->setContentsMargins(0, 8, 0, 0);
     body->setSpacing(14);
     column->addLayout(body);
 
@@ -104,14 +113,16 @@ ImportExcelDialog::ImportExcelDialog(CustomerDetailsProvider &customers, Platfor
         templateRow->addStretch(1);
     body->addLayout(templateRow);
 
-    QFrame *area = dashedFrame(this);
+    auto *area = new DashedFrame(this);
+    area->setObjectName(QStringLiteral("customerUploadArea"));
     auto *areaColumn = new QVBoxLayout(area);
     areaColumn->setContentsMargins(16, 16, 16, 16);
     m_empty = new QWidget(area);
     auto *emptyColumn = new QVBoxLayout(m_empty);
     auto *cloud = new QLabel(m_empty);
     cloud->setAlignment(Qt::AlignCenter);
-    cloud->setPixmap(svgPixmap(QStringLiteral("assets/cfd/upload.svg"), QSize(48, 48), std::nullopt, 2.0));
+    cloud->setPixmap(
+        svgPixmap(QStringLiteral("assets/cfd/upload.svg"), QSize(48, 48), theme::color(theme::kBrandTeal), 2.0));
     emptyColumn->addWidget(cloud);
     auto *hint = new QLabel(l10n::tr("customer_management_upload_a_csv_file_to_import_customers"), m_empty);
     hint->setAlignment(Qt::AlignCenter);
@@ -126,10 +137,10 @@ ImportExcelDialog::ImportExcelDialog(CustomerDetailsProvider &customers, Platfor
 
     m_picked = new QWidget(area);
     auto *pickedRow = new QHBoxLayout(m_picked);
-    auto *badge = new QLabel(QStringLiteral("CSV"), m_picked);
-    badge->setObjectName(QStringLiteral("customerFileBadge"));
-    AppTextStyles::semiBold(14).applyTo(badge);
-    pickedRow->addWidget(badge);
+    m_badge = new QLabel(QStringLiteral("CSV"), m_picked);
+    m_badge->setObjectName(QStringLiteral("customerFileBadge"));
+    AppTextStyles::semiBold(14).applyTo(m_badge);
+    pickedRow->addWidget(m_badge);
     auto *texts = new QVBoxLayout;
     m_fileName = new QLabel(m_picked);
     m_fileName->setObjectName(QStringLiteral("customerFileName"));
@@ -148,7 +159,7 @@ ImportExcelDialog::ImportExcelDialog(CustomerDetailsProvider &customers, Platfor
     areaColumn->addWidget(m_picked);
     body->addWidget(area);
 
-    m_import = new QPushButton(QStringLiteral("Import File"), this);
+    m_import = new QPushButton(l10n::tr("customer_management_import_file"), this);
     m_import->setObjectName(QStringLiteral("customerImportFile"));
     m_import->setProperty("variant", "primary");
     m_import->setFixedHeight(44);
@@ -177,10 +188,14 @@ void ImportExcelDialog::refresh()
         m_fileName->setText(m_fileName->fontMetrics().elidedText(name, Qt::ElideRight, 320));
         m_fileName->setToolTip(name);
         m_fileSize->setText(formatFileSize(file.size()));
+        m_badge->setText(file.suffix().compare(QLatin1String("xlsx"), Qt::CaseInsensitive) == 0
+                             ? QStringLiteral("XLSX")
+                             : QStringLiteral("CSV"));
     }
     const bool uploading = m_customers.isUploadingCsv();
     m_import->setEnabled(!uploading);
-    m_import->setText(uploading ? QStringLiteral("Uploading...") : QStringLiteral("Import File"));
+    m_import->setText(uploading ? l10n::tr("customer_management_uploading")
+                                : l10n::tr("customer_management_import_file"));
     adjustSize();
 }
 
@@ -218,14 +233,14 @@ QString ImportExcelDialog::downloadTemplate()
     const QString path = templatePath(folder);
     QSaveFile file(path);
     if (folder.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(csvTemplate()) < 0 || !file.commit()) {
-        CustomToast::showFailedCustomToast(QStringLiteral("Failed to download template"));
+        CustomToast::showFailedCustomToast(l10n::tr("customer_management_failed_to_download_template"));
         return {};
     }
     close();
-    CustomToast::showCustomToast(QStringLiteral("CSV template downloaded"));
+    CustomToast::showCustomToast(l10n::tr("customer_management_csv_template_downloaded"));
     savedfile::openSavedFile(path, [](const std::optional<savedfile::OpenFailure> &failure) {
         if (failure)
-            CustomToast::showFailedCustomToast(QStringLiteral("Failed to download template"));
+            CustomToast::showFailedCustomToast(l10n::tr("customer_management_failed_to_download_template"));
     });
     return path;
 }
@@ -238,30 +253,24 @@ QDialog *showImportResult(const QString &summary, const QStringList &rejected, Q
     dialog->setFixedWidth(460);
     AppStyle::paintWhite(dialog);
     auto *column = new QVBoxLayout(dialog);
-    column->setContentsMargins(0, 0, 0, 16);
-    dialogparts::addTitleRow(dialog, column, QStringLiteral("Import result"));
-    auto *text = new QLabel(summary.isEmpty() ? QStringLiteral("Some rows were not imported") : summary, dialog);
+    column->setContentsMargins(20, 14, 20, 20);
+    dialogparts::addTitleRow(dialog, column, l10n::tr("customer_management_import_result"));
+    auto *text =
+        new QLabel(summary.isEmpty() ? l10n::tr("customer_management_some_rows_were_not_imported") : summary, dialog);
     text->setObjectName(QStringLiteral("customerImportSummary"));
     text->setWordWrap(true);
-    text->setContentsMargins(20, 0, 20, 0);
     AppTextStyles::semiBold(15).applyTo(text);
     column->addWidget(text);
     auto *rows = new QListWidget(dialog);
     rows->setObjectName(QStringLiteral("customerImportRejected"));
     rows->addItems(rejected);
-    rows->setMinimumHeight(std::min(240, 28 * int(rejected.size()) + 8));
-    auto *rowsBox = new QHBoxLayout;
-    rowsBox->setContentsMargins(20, 0, 20, 0);
-    rowsBox->addWidget(rows);
-    column->addLayout(rowsBox);
-    auto *ok = new QPushButton(QStringLiteral("OK"), dialog);
+    rows->setFixedHeight(std::min(240, 26 * int(rejected.size()) + 12));
+    column->addWidget(rows);
+    auto *ok = new QPushButton(l10n::tr("customer_management_ok"), dialog);
     ok->setObjectName(QStringLiteral("customerImportResultOk"));
     ok->setProperty("variant", "primary");
     QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
-    auto *okRow = new QHBoxLayout;
-    okRow->setContentsMargins(20, 0, 20, 0);
-    okRow->addWidget(ok);
-    column->addLayout(okRow);
+    column->addWidget(ok);
     dialogparts::presentDismissible(dialog, host);
     return dialog;
 }

@@ -55,6 +55,7 @@ private:
     Platform m_platform;
     QWidget *m_empty;
     QWidget *m_picked;
+    QLabel *m_badge;
     QLabel *m_fileName;
     QLabel *m_fileSize;
     QPushButton *m_upload;
