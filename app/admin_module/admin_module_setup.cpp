@@ -17,6 +17,7 @@
 #include "admin_module/credit_module/credit_form_setup.h"
 #include "admin_module/credit_module/area/credit_area_setup.h"
 #include "admin_module/credit_module/ledger/credit_ledger_setup.h"
+#include "admin_module/customer_details/customer_details_setup.h"
 #include "admin_module/customer_details/data_source/customer_local_data_source.h"
 #include "admin_module/feedback_system/feedback_provider.h"
 #include "admin_module/free_item/controller/free_item_campaign_provider.h"
@@ -244,6 +245,7 @@ void setup()
     reports::setupReportsModule();
     dashboard::setupDashboard();
     credit::setupCreditFormModule();
+    customerdetails::setupCustomerDetails();
     credit::setupCreditModule();
     credit::setupCreditAreaModule();
     credit::setupCreditLedgerModule();

@@ -26,8 +26,6 @@ const Missing kMissingEntries[] = {
     {Id::OnboardingQuestions, "onboarding"},
     {Id::SupportTicket, "support tickets"},
     {Id::UpdateDeviceStatus, "notification devices"},
-    {Id::CustomerManagement, "customer details"},
-    {Id::SyncCustomers, "customer register"},
     {Id::RealTimeOfferHome, "real-time offers"},
     {Id::Customization, "customization"},
     {Id::ThemeAndFontSettings, "theme settings"},
@@ -49,11 +47,9 @@ struct MissingStep {
 };
 
 const MissingStep kMissingSteps[] = {
-    {Phase::UserLogin, nav::steps::user::CustomerSync, "customer sync", "customer register"},
     {Phase::UserLogin, nav::steps::user::NotificationDevice, "notification registration", "notification devices"},
     {Phase::UserLogin, nav::steps::user::NotificationFlag, "notification flag", "notification devices"},
     {Phase::DataSync, nav::steps::sync::NotificationFlag, "notification flag", "notification devices"},
-    {Phase::DataSync, nav::steps::sync::Customers, "customer sync", "customer register"},
     // Battery optimisation exists on phones only.
     {Phase::OrderingStart, nav::steps::start::BatteryPrompt, "battery prompt", "mobile platform"},
 };

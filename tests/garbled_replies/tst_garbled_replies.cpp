@@ -14,6 +14,8 @@
 #include "admin_module/dashboard/repository/dashboard_repository.h"
 #include "admin_module/coupon_module/repository/coupon_repository.h"
 #include "admin_module/expense/provider/expense_provider.h"
+#include "admin_module/customer_details/data_source/customer_local_data_source.h"
+#include "admin_module/customer_details/repository/customer_repo.h"
 #include "admin_module/credit_module/repository/credit_repository.h"
 #include "admin_module/manage_menu/extras/repository/manage_extra_repository.h"
 #include "admin_module/manage_menu/items/repository/manage_item_repository.h"
@@ -82,6 +84,7 @@
 #include <QCoro/QCoroSignal>
 #include <QCoro/QCoroTask>
 #include <QDir>
+#include <QFile>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -1849,6 +1852,33 @@ std::map<QString, Driver> drivers(const Json &seed)
         co_await p.changeExpenseCateStatus(5, QStringLiteral("1"));
         co_return Outcome::Unknown;
     });
+
+    using customerdetails::CustomerRepo;
+    const auto customerCall = [&add](const char *path,
+                                     std::function<QCoro::Task<Outcome>(CustomerRepo &, const QString &)> call) {
+        add(path, "admin_module/customer_details", [call](World &world) -> QCoro::Task<Outcome> {
+            world.store->openBox(QString::fromLatin1(shop::kCustomerBox));
+            CustomerLocalDataSource local(
+                world.store->box<shop::OfflineCustomerDataModel>(QString::fromLatin1(shop::kCustomerBox)));
+            CustomerRepo repository(*world.client, local);
+            auto calling = call(repository, world.dir.path());
+            co_return co_await std::move(calling);
+        });
+    };
+    customerCall("/api/UserMaster/GetTablorixCustomers", [](CustomerRepo &r, const QString &) -> QCoro::Task<Outcome> {
+        auto syncing = r.syncCustomers();
+        co_return byFlag((co_await std::move(syncing)).ok());
+    });
+    customerCall("/contact-import/upload-contact.php",
+                 [](CustomerRepo &r, const QString &folder) -> QCoro::Task<Outcome> {
+                     const QString path = QDir(folder).filePath(QStringLiteral("customers.csv"));
+                     QFile file(path);
+                     if (file.open(QIODevice::WriteOnly))
+                         file.write("Name,Mobile Number\nGarbled Import,9000088888\n");
+                     file.close();
+                     auto uploading = r.uploadCsv(path);
+                     co_return byStatusOnly((co_await std::move(uploading)).ok);
+                 });
     return all;
 }
 
@@ -1870,6 +1900,9 @@ const std::map<QString, QString> &notDriven()
         // status of these replies.
         {QStringLiteral("/api/Porter/cancel-order/<arg>"), QStringLiteral("a courier cancellation read by its status")},
         {QStringLiteral("/api/Porter/track-order/<arg>"), QStringLiteral("a courier state the desk does not read")},
+        // The customer is stored on the terminal before it is sent, whatever the reply.
+        {QStringLiteral("/api/UserMaster/InsertTablorixCustomers"),
+         QStringLiteral("a customer insert read by its status; the list that follows is driven")},
     };
     return reasons;
 }

@@ -179,7 +179,7 @@ void TestModuleSetup::theStartLineNamesTheMissingModules()
     QVERIFY(line.startsWith(QLatin1String("Not built yet: ")));
     QVERIFY(!line.contains(QLatin1String("online-order screens (")));
     QVERIFY(!line.contains(QLatin1String("order store (")));
-    QVERIFY(line.contains(QLatin1String("data sync 3 customer sync")));
+    QVERIFY(line.contains(QLatin1String("data sync 2 notification flag")));
     QVERIFY(!line.contains(QLatin1String("as counter orders")));
 }
 

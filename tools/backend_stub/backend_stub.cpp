@@ -251,6 +251,7 @@ void BackendStub::registerRoutes()
     registerPartnerRoutes();
     registerCheckoutRoutes();
     registerCreditRoutes();
+    registerCustomerRoutes();
     registerPictureRoutes();
     registerTableRoutes();
     registerKitchenDisplayRoutes();

@@ -77,6 +77,9 @@ public:
     // reply (and the connection) until the stand-in goes: a line whose reply
     // never reaches the program (credit_routes.cpp).
     void setPaymentRepliesHeld(bool held) { m_paymentRepliesHeld = held; }
+    // The nth customer insert from now answers status 500 (customer_routes.cpp).
+    void failCustomerInsert(int nth) { m_failedCustomerInsert = m_customerInserts + nth; }
+    int customerInserts() const { return m_customerInserts; }
 
     // Menu-change notices of this shop received (kitchen_display_routes.cpp).
     int menuChangeNotices() const { return m_menuChangeNotices; }
@@ -162,6 +165,7 @@ private:
     void registerPartnerRoutes();    // partner_routes.cpp
     void registerCheckoutRoutes();   // checkout_routes.cpp
     void registerCreditRoutes();     // credit_routes.cpp
+    void registerCustomerRoutes();   // customer_routes.cpp
     // An uploaded order paid on account goes to its credit customer's ledger,
     // and back off it when voided or refunded ("Voided", "Refunded"): credit_routes.cpp;
     // any other order books nothing.
@@ -237,6 +241,8 @@ private:
     QList<Route> m_routes;
     int m_menuChangeNotices = 0;
     bool m_paymentRepliesHeld = false;
+    int m_customerInserts = 0;
+    int m_failedCustomerInsert = 0;
     nlohmann::ordered_json m_errorReports = nlohmann::ordered_json::array();   // received
     // Terminals registered and users' device logins.
     nlohmann::ordered_json m_loginState = nlohmann::ordered_json::object();

@@ -56,6 +56,7 @@ struct FormPart {
     std::string fileName;   // empty for a text field
     QByteArray body;
 };
+
 // The parts of the request's form; none when the body is not a form.
 std::optional<QList<FormPart>> formParts(const QHttpServerRequest &request);
 

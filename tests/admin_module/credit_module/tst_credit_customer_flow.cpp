@@ -9,6 +9,7 @@
 // sale in the customer's ledger, in the owing list and paid off.
 
 #include "ordering_module/checkout/checkout_fixture.h"
+#include "counter_test_support.h"
 #include "credit_form_test_support.h"
 #include "credit_stand_in_test_support.h"
 
@@ -60,21 +61,6 @@ std::optional<credit::CreditCustomer> listed(const CreditCustomerListProvider &l
     return std::nullopt;
 }
 
-// Clicks the suggestion row whose text starts with `text`.
-bool clickSuggestion(CustomerSearchField *search, const QString &text)
-{
-    QListWidget *list = search->suggestionList();
-    for (int row = 0; row < list->count(); ++row) {
-        QListWidgetItem *item = list->item(row);
-        if (item->text().startsWith(text)) {
-            list->scrollToItem(item);
-            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
-            return true;
-        }
-    }
-    return false;
-}
-
 }   // namespace
 
 class TestCreditCustomerFlow : public QObject {
@@ -95,23 +81,7 @@ private:
 
 void TestCreditCustomerFlow::initTestCase()
 {
-    creditformtest::startProgram(m_dir);
-    if (QTest::currentTestFailed())
-        return;
-    QVERIFY(QCoro::waitFor(AppPref::setUserId(QStringLiteral("12"))));
-    QVERIFY(QCoro::waitFor(AppPref::setUserName(QStringLiteral("Asha"))));
-    QVERIFY(QCoro::waitFor(AppPref::setShopCurrency(QStringLiteral("Rs"))));
-    QVERIFY(QCoro::waitFor(AppPref::setShopCountryCode(QStringLiteral("IN"))));
-    QVERIFY(QCoro::waitFor(AppPref::setDeviceSmallId(QStringLiteral("t3"))));
-    QVERIFY(QCoro::waitFor(AppPref::setIsGenerateKotForSettle(false)));
-
-    creditformtest::startStandIn(m_stub, m_baseUrl);
-    if (QTest::currentTestFailed())
-        return;
-    testsupport::serverClient().setSettings(ordertest::settingsFor(m_baseUrl));
-
-    creditformtest::hostScreensIn(m_window);
-    QVERIFY(QTest::qWaitForWindowExposed(&m_window));
+    countertest::startCounter(m_dir, m_stub, m_baseUrl, m_window);
 }
 
 void TestCreditCustomerFlow::fromTheCheckoutSearchToTheOfflineList()
@@ -151,7 +121,7 @@ void TestCreditCustomerFlow::fromTheCheckoutSearchToTheOfflineList()
     // 1. Nobody matches, so the cashier adds the customer from the search.
     QTest::keyClicks(search->searchBox(), QStringLiteral("Asha"));
     QTRY_VERIFY_WITH_TIMEOUT(search->suggestionList()->isVisible() && search->suggestionList()->count() == 2, 10000);
-    QVERIFY(clickSuggestion(search, QStringLiteral("+  Add New Customer")));
+    QVERIFY(countertest::clickSuggestion(search, QStringLiteral("+  Add New Customer")));
     auto *form = qobject_cast<AddCustomerScreen *>(navigatorKey().current());
     QVERIFY(form);
     QTRY_VERIFY_WITH_TIMEOUT(form->isReady(), 10000);
@@ -221,7 +191,7 @@ void TestCreditCustomerFlow::fromTheCheckoutSearchToTheOfflineList()
     search->searchBox()->clear();
     QTest::keyClicks(search->searchBox(), QStringLiteral("Asha"));
     QTRY_VERIFY_WITH_TIMEOUT(search->suggestionList()->count() == 2, 10000);
-    QVERIFY(clickSuggestion(search, QStringLiteral("Asha Rao")));
+    QVERIFY(countertest::clickSuggestion(search, QStringLiteral("Asha Rao")));
     QCOMPARE(f.customer.selectedOfflineCustomer()->customerId, QString::number(id));
     const shop::OfflinePaymentMethodDataModel account = ordertest::paymentMethod(-1, "Credit Account");
     QCOMPARE(f.checkout.evaluateCreditSelection(true, account, f.checkout.roundedTotal(), true), CreditGateResult::ok);

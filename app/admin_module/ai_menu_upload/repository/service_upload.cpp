@@ -106,7 +106,7 @@ void addTextPart(QHttpMultiPart &form, const QString &field, const QString &valu
     form.append(part);
 }
 
-bool addFilePart(QHttpMultiPart &form, const QString &field, const QString &path)
+bool addFilePart(QHttpMultiPart &form, const QString &field, const QString &path, const QByteArray &contentType)
 {
     auto file = std::make_unique<QFile>(path);
     if (!file->open(QIODevice::ReadOnly))
@@ -115,7 +115,7 @@ bool addFilePart(QHttpMultiPart &form, const QString &field, const QString &path
     part.setRawHeader(QByteArrayLiteral("Content-Disposition"),
                       "form-data; name=" + quotedFormName(field)
                           + "; filename=" + quotedFormName(QFileInfo(path).fileName()));
-    part.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/octet-stream"));
+    part.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
     part.setBodyDevice(file.get());
     file.release()->setParent(&form);
     form.append(part);

@@ -44,8 +44,9 @@ QNetworkRequest serviceRequest(const ApiSettings &settings, const QString &servi
 std::unique_ptr<QHttpMultiPart> newForm();
 void addTextPart(QHttpMultiPart &form, const QString &field, const QString &value);
 // The file streamed from disk under the last segment of its path, as
-// "application/octet-stream"; false when it cannot be opened.
-bool addFilePart(QHttpMultiPart &form, const QString &field, const QString &path);
+// `contentType`; false when it cannot be opened.
+bool addFilePart(QHttpMultiPart &form, const QString &field, const QString &path,
+                 const QByteArray &contentType = QByteArrayLiteral("application/octet-stream"));
 
 using Progress = std::function<void(qint64 sent, qint64 total)>;
 

@@ -33,8 +33,9 @@ localdb::Result<bool> addLocalCustomer(localdb::TypedBox<OfflineCustomerDataMode
 {
     if (customer.name.compare(QLatin1String("guest"), Qt::CaseInsensitive) == 0 && customer.phoneNumber.isEmpty())
         return false;
+    // Customers without a number are told apart by nothing else: each is kept.
     for (const OfflineCustomerDataModel &stored : box.values()) {
-        if (stored.phoneNumber == customer.phoneNumber)
+        if (!customer.phoneNumber.isEmpty() && stored.phoneNumber == customer.phoneNumber)
             return false;
     }
     customer.synced = false;

@@ -57,7 +57,8 @@ struct OfflineCustomerDataModel : localdb::ManagedObject<OfflineCustomerDataMode
 };
 
 // Adds a customer made on this terminal (unsynced) unless a stored customer
-// has the same phone number or it is a "guest" without a phone number.
+// has the same (non-empty) phone number or it is a "guest" without a phone
+// number.
 // Gives false when nothing was stored for those reasons.
 localdb::Result<bool> addLocalCustomer(localdb::TypedBox<OfflineCustomerDataModel> box,
                                        OfflineCustomerDataModel customer);
