@@ -4,7 +4,6 @@
 #include "shared/app_bars/chrome_context.h"
 #include "shared/app_bars/custom_admin_appbar.h"
 #include "shared/app_bars/custom_mobile_app_bar.h"
-#include "shared/navigation/app_registry.h"
 
 #include <QVBoxLayout>
 
@@ -27,10 +26,9 @@ SettingsAppBars::SettingsAppBars(const QString &title, QVBoxLayout *column, QWid
     phone.title = title;
     phone.onBack = options.onBack;
     phone.showHelpVideo = options.helpVideo;
-    std::function<void(const QString &)> videoHelp;
-    if (options.helpVideo && nav::registry().offers(nav::Id::VideoHelp))
-        videoHelp = [](const QString &key) { nav::registry().callIfOffered<nav::Id::VideoHelp>(key); };
-    m_mobileBar = new CustomMobileAppBar(phone, videoHelp, screen);
+    m_mobileBar = new CustomMobileAppBar(
+        phone, options.helpVideo ? CustomMobileAppBar::registryVideoHelp() : std::function<void(const QString &)>{},
+        screen);
     column->addWidget(m_mobileBar);
 }
 

@@ -2,6 +2,7 @@
 
 #include "shared/app_bars/chrome_pictures.h"
 #include "shared/app_bars/custom_admin_appbar.h"
+#include "shared/navigation/app_registry.h"
 #include "shared/navigation/navigator.h"
 #include "shared/theme/app_text_styles.h"
 
@@ -13,6 +14,21 @@
 namespace {
 constexpr int kHelpPictureSize = 25;
 }   // namespace
+
+CustomMobileAppBar *CustomMobileAppBar::withHelpVideo(const QString &title, QWidget *parent)
+{
+    MobileAppBarOptions phone;
+    phone.title = title;
+    phone.showHelpVideo = true;
+    return new CustomMobileAppBar(phone, registryVideoHelp(), parent);
+}
+
+std::function<void(const QString &)> CustomMobileAppBar::registryVideoHelp()
+{
+    if (!nav::registry().offers(nav::Id::VideoHelp))
+        return {};
+    return [](const QString &key) { nav::registry().callIfOffered<nav::Id::VideoHelp>(key); };
+}
 
 CustomMobileAppBar::CustomMobileAppBar(MobileAppBarOptions options, std::function<void(const QString &)> videoHelp,
                                        QWidget *parent)

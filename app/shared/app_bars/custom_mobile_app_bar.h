@@ -34,6 +34,12 @@ public:
     CustomMobileAppBar(MobileAppBarOptions options, std::function<void(const QString &)> videoHelp,
                        QWidget *parent = nullptr);
 
+    // A header with the help-video button, which plays through the registry
+    // once video help is offered.
+    static CustomMobileAppBar *withHelpVideo(const QString &title, QWidget *parent);
+    // The registry's video help; none while that screen is not offered.
+    static std::function<void(const QString &)> registryVideoHelp();
+
     QToolButton *backArrow() const { return m_backArrow; }
 
 protected:

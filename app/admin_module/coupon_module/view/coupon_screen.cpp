@@ -10,7 +10,6 @@
 #include "shared/app_bars/custom_admin_appbar.h"
 #include "shared/app_bars/custom_mobile_app_bar.h"
 #include "shared/dialogs/dialog_parts.h"
-#include "shared/navigation/app_registry.h"
 #include "shared/navigation/navigator.h"
 #include "shared/responsive.h"
 #include "shared/svg_picture.h"
@@ -192,13 +191,7 @@ private:
 
 CustomMobileAppBar *CouponScreen::mobileBar(const QString &title, QWidget *parent)
 {
-    MobileAppBarOptions phone;
-    phone.title = title;
-    phone.showHelpVideo = true;
-    std::function<void(const QString &)> videoHelp;
-    if (nav::registry().offers(nav::Id::VideoHelp))
-        videoHelp = [](const QString &key) { nav::registry().callIfOffered<nav::Id::VideoHelp>(key); };
-    return new CustomMobileAppBar(phone, videoHelp, parent);
+    return CustomMobileAppBar::withHelpVideo(title, parent);
 }
 
 CouponScreen::CouponScreen(CouponProvider &coupons, QWidget *parent) : QWidget(parent), m_coupons(coupons)

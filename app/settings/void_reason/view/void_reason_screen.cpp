@@ -10,7 +10,6 @@
 #include "shared/app_bars/custom_admin_appbar.h"
 #include "shared/app_bars/custom_mobile_app_bar.h"
 #include "shared/dialogs/dialog_parts.h"
-#include "shared/navigation/app_registry.h"
 #include "shared/navigation/navigator.h"
 #include "shared/responsive.h"
 #include "shared/theme/app_style.h"
@@ -24,13 +23,7 @@ namespace settings {
 
 CustomMobileAppBar *VoidReasonScreen::mobileBar(QWidget *parent)
 {
-    MobileAppBarOptions phone;
-    phone.title = l10n::tr("setting_add_reason");
-    phone.showHelpVideo = true;
-    std::function<void(const QString &)> videoHelp;
-    if (nav::registry().offers(nav::Id::VideoHelp))
-        videoHelp = [](const QString &key) { nav::registry().callIfOffered<nav::Id::VideoHelp>(key); };
-    return new CustomMobileAppBar(phone, videoHelp, parent);
+    return CustomMobileAppBar::withHelpVideo(l10n::tr("setting_add_reason"), parent);
 }
 
 QVBoxLayout *VoidReasonScreen::whitePage(QWidget *page)

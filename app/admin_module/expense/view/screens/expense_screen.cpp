@@ -14,7 +14,6 @@
 #include "shared/app_bars/custom_admin_appbar.h"
 #include "shared/app_bars/custom_mobile_app_bar.h"
 #include "shared/controls/toggle_switch.h"
-#include "shared/navigation/app_registry.h"
 #include "shared/navigation/navigator.h"
 #include "shared/responsive.h"
 #include "shared/theme/app_style.h"
@@ -72,13 +71,7 @@ void setFilled(QPushButton *button, bool filled)
 
 CustomMobileAppBar *ExpenseScreen::mobileBar(const QString &title, QWidget *parent)
 {
-    MobileAppBarOptions phone;
-    phone.title = title;
-    phone.showHelpVideo = true;
-    std::function<void(const QString &)> videoHelp;
-    if (nav::registry().offers(nav::Id::VideoHelp))
-        videoHelp = [](const QString &key) { nav::registry().callIfOffered<nav::Id::VideoHelp>(key); };
-    return new CustomMobileAppBar(phone, videoHelp, parent);
+    return CustomMobileAppBar::withHelpVideo(title, parent);
 }
 
 ExpenseScreen::ExpenseScreen(ExpenseProvider &expenses, QWidget *parent) : QWidget(parent), m_expenses(expenses)
