@@ -225,8 +225,10 @@ void provideOrderStoreEntries(nav::Registry &entries)
 
 void registerCheckoutServices(di::ServiceRegistry &services)
 {
-    services.registerLazySingleton<CheckOutRepository>(
-        [] { return std::make_unique<CheckOutRepository>(getIt().get<localdb::LocalStore>()); });
+    services.registerLazySingleton<CheckOutRepository>([] {
+        return std::make_unique<CheckOutRepository>(getIt().get<localdb::LocalStore>(), CheckOutRepository::Clock(),
+                                                    &getIt().get<customerdetails::CustomerRepo>());
+    });
     services.registerLazySingleton<CheckOutCustomerProvider>([] {
         return std::make_unique<CheckOutCustomerProvider>(&getIt().get<CheckOutRepository>(),
                                                           &getIt().get<GeocodingService>());

@@ -203,6 +203,7 @@ private slots:
 
 private:
     bool startBoth();
+    std::optional<Json> backEndData(const QString &path, const QUrlQuery &query);
     std::optional<Json> backEndPastOrders();
 
     nlohmann::ordered_json m_seed;
@@ -266,11 +267,10 @@ bool TestServiceDay::startBoth()
 }
 
 // The back end's past orders of today, as its GetPosPastOrder route answers.
-std::optional<Json> TestServiceDay::backEndPastOrders()
+// A GET of the stand-in's route with `query`: the reply's "data", if any.
+std::optional<Json> TestServiceDay::backEndData(const QString &path, const QUrlQuery &query)
 {
-    QUrl url(QStringLiteral("http://127.0.0.1:%1/api/TablorixWD/GetPosPastOrder").arg(m_port));
-    QUrlQuery query;
-    query.addQueryItem(QStringLiteral("date"), appclock::today().toString(QStringLiteral("yyyy-MM-dd")));
+    QUrl url(QStringLiteral("http://127.0.0.1:%1").arg(m_port) + path);
     url.setQuery(query);
     QNetworkAccessManager network;
     QNetworkReply *reply = network.get(QNetworkRequest(url));
@@ -282,6 +282,14 @@ std::optional<Json> TestServiceDay::backEndPastOrders()
     if (!body || !body->is_object())
         return std::nullopt;
     return body->value("data", Json::array());
+}
+
+// The back end's past orders of today, as its GetPosPastOrder route answers.
+std::optional<Json> TestServiceDay::backEndPastOrders()
+{
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("date"), appclock::today().toString(QStringLiteral("yyyy-MM-dd")));
+    return backEndData(QStringLiteral("/api/TablorixWD/GetPosPastOrder"), query);
 }
 
 void TestServiceDay::aDayOfService()
@@ -406,6 +414,16 @@ void TestServiceDay::aDayOfService()
             wrong << QStringLiteral("%1 %2 times on the back end").arg(one.orderId).arg(seen);
     }
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u'\n')));
+
+    // The delivery customer given at checkout is on the back end's customer
+    // list, once, though both devices settled deliveries for her.
+    QUrlQuery shop;
+    shop.addQueryItem(QStringLiteral("shop_id"), QStringLiteral("1001"));
+    std::optional<Json> customers;
+    QTRY_VERIFY_WITH_TIMEOUT((customers = backEndData(QStringLiteral("/api/UserMaster/GetTablorixCustomers"), shop))
+                                 && countOf(*customers, "phone_number", QStringLiteral("9847000111")) >= 1,
+                             30000);
+    QCOMPARE(countOf(*customers, "phone_number", QStringLiteral("9847000111")), 1);
 
     // One bill printed for each order, on the device that settled it, and
     // its page reads the order's number and its money.

@@ -1,7 +1,7 @@
 // The customer register as the counter meets it, against the back end's
-// stand-in: a customer opened in the credit area and one saved by the
-// checkout reach the checkout's customer search through the register's
-// sync; the credit customer is sold on account within the limit, refused
+// stand-in: a customer saved by the checkout goes to the back end at once
+// and brings the register's list, with a customer opened in the credit
+// area, to the checkout's customer search; the credit customer is sold on account within the limit, refused
 // beyond it, and the sale is in the ledger. Then 200 customers imported
 // from a spreadsheet with three bad rows, which the import names, found at
 // the register and at the counter's customer search.
@@ -23,6 +23,7 @@
 #include "settings/address_customization/address_customization_local_data_source.h"
 #include "shared/navigation/navigator.h"
 #include "shared/toast/custom_toast.h"
+#include "support/free_port.h"
 #include "support/ui_lookups.h"
 
 #include <xlsxwriter.h>
@@ -131,6 +132,8 @@ class TestCustomerRegisterCounter : public QObject {
 private slots:
     void initTestCase();
     void saleOnAccountAfterTheRegisterSync();
+    void settledOrdersCustomerReachesTheBackEnd_data();
+    void settledOrdersCustomerReachesTheBackEnd();
     void twoHundredFromASpreadsheet();
 
 private:
@@ -150,8 +153,7 @@ void TestCustomerRegisterCounter::saleOnAccountAfterTheRegisterSync()
     CheckoutFixture f(m_baseUrl);
     localdb::LocalStore &store = f.life.store.store();
     settings::AddressCustomizationLocalDataSource fields(store);
-    CustomerRepo repo(f.life.client, f.life.customers);
-    CustomerDetailsProvider register_(repo, fields);
+    CustomerDetailsProvider register_(f.customerRepo, fields);
     credit::CreditCustomerListProvider list(f.credit);
 
     // 1. The owner opens an account with a limit of 500 in the credit area.
@@ -168,23 +170,27 @@ void TestCustomerRegisterCounter::saleOnAccountAfterTheRegisterSync()
     request.customerType = QStringLiteral("Individual");
     QCoro::waitFor(f.credit.updateCustomerCreditHistory(request));
     QCoro::waitFor(list.getCreditCustomers());
-    // 2. A walk-in saved with a settled order by the checkout's customer form.
-    CustomerModel walkIn;
+    // 2. It is not at the counter's search until the register hears of it.
+    const CounterSearch counter = counterSearch(f);
+    navigatorKey().pushAndRemoveAll(counter.page);
+    QVERIFY(!offers(counter.field, QStringLiteral("Meera"), QStringLiteral("Meera")));
+    // 3. A walk-in saved with a settled order goes to the back end at once,
+    // and the register's list comes back with it.
+    const int sent = m_stub->customerInserts();
+    customerdetails::CustomerModel walkIn;
     walkIn.shopId = 1001;
     walkIn.name = QStringLiteral("Joseph Kurian");
     walkIn.phoneNumber = QStringLiteral("9847066666");
     walkIn.countryCode = QStringLiteral("+91");
-    f.repository.insertCustomer(walkIn);
-
-    // 3. Neither is at the counter's search until the register syncs.
-    const CounterSearch counter = counterSearch(f);
-    navigatorKey().pushAndRemoveAll(counter.page);
-    QVERIFY(!offers(counter.field, QStringLiteral("Meera"), QStringLiteral("Meera")));
-    const customerdetails::SyncResult synced = QCoro::waitFor(register_.syncCustomers());
-    QVERIFY2(synced.ok(), qPrintable(synced.error));
+    const customerdetails::InsertResult saved = QCoro::waitFor(f.repository.insertCustomer(walkIn));
+    QVERIFY2(saved.end == customerdetails::InsertResult::End::Inserted, qPrintable(saved.error));
+    QCOMPARE(m_stub->customerInserts() - sent, 1);
     QVERIFY(offers(counter.field, QStringLiteral("9847066666"), QStringLiteral("Joseph Kurian")));
     QVERIFY(offers(counter.field, QStringLiteral("Meera"), QStringLiteral("Meera Pillai")));
-    // The walk-in came back with the server's id, sent once.
+    // A later sync sends it no second time.
+    const customerdetails::SyncResult synced = QCoro::waitFor(register_.syncCustomers());
+    QVERIFY2(synced.ok(), qPrintable(synced.error));
+    QCOMPARE(m_stub->customerInserts() - sent, 1);
     for (const shop::OfflineCustomerDataModel &stored : f.life.customers.getCustomers()) {
         if (stored.phoneNumber == walkIn.phoneNumber)
             QVERIFY(stored.synced && stored.customerId && !stored.customerId->isEmpty());
@@ -230,6 +236,84 @@ void TestCustomerRegisterCounter::saleOnAccountAfterTheRegisterSync()
         return debit;
     };
     QTRY_COMPARE_WITH_TIMEOUT(ledgerDebit(), 300.0, 15000);
+}
+
+// The customer of a settled order goes to the back end as the order
+// settles; one the back end refuses or that cannot reach it stays stored and
+// is sent by the next register sync, once.
+void TestCustomerRegisterCounter::settledOrdersCustomerReachesTheBackEnd_data()
+{
+    QTest::addColumn<QString>("backEnd");
+    QTest::addColumn<QString>("phone");
+    QTest::addColumn<int>("sentAtOnce");
+    QTest::addColumn<int>("sentBySync");
+
+    QTest::newRow("back end up") << "up"
+                                 << "9847077701" << 1 << 0;
+    QTest::newRow("back end down") << "down"
+                                   << "9847077702" << 0 << 1;
+    QTest::newRow("back end refuses it") << "refuses"
+                                         << "9847077703" << 1 << 1;
+}
+
+void TestCustomerRegisterCounter::settledOrdersCustomerReachesTheBackEnd()
+{
+    QFETCH(QString, backEnd);
+    QFETCH(QString, phone);
+    QFETCH(int, sentAtOnce);
+    QFETCH(int, sentBySync);
+    const bool down = backEnd == QLatin1String("down");
+    // Nothing listens there.
+    const QString deadUrl = QStringLiteral("http://127.0.0.1:%1").arg(testsupport::freeLoopbackPort());
+    CheckoutFixture f(down ? deadUrl : m_baseUrl);
+    if (backEnd == QLatin1String("refuses"))
+        m_stub->failCustomerInsert(1);
+    const int before = m_stub->customerInserts();
+    const auto stored = [&]() -> std::optional<shop::OfflineCustomerDataModel> {
+        for (const shop::OfflineCustomerDataModel &customer : f.life.customers.getCustomers())
+            if (customer.phoneNumber == phone)
+                return customer;
+        return std::nullopt;
+    };
+    const auto onBackEnd = [&] {
+        int found = 0;
+        for (const nlohmann::ordered_json &customer :
+             m_stub->seed().value("customer_register", nlohmann::ordered_json::array()))
+            found += customer.value("phone_number", std::string()) == phone.toStdString() ? 1 : 0;
+        return found;
+    };
+
+    orders::ActiveOrderModel order = draft({line(1, 120)}, 120.0);
+    order.orderDetails.shopId = QStringLiteral("1001");
+    order.customerDetails.userName = QStringLiteral("Anil Varghese");
+    order.customerDetails.userMobile = phone;
+    order.customerDetails.userCountryCode = QStringLiteral("+91");
+    f.checkout.initOrder(order);
+    QVERIFY(QCoro::waitFor(
+        f.checkout.processSettlement(f.life.cart, false, f.life.orders, ordertest::paymentMethod(1, "Cash"), 120)));
+    // Settled and the customer stored, whatever the back end does.
+    QVERIFY(f.life.store.orders().getPastOrderById(f.checkout.order()->orderId));
+    QVERIFY(stored());
+    if (down)
+        QVERIFY(!stored()->synced);
+    if (backEnd == QLatin1String("up")) {
+        // There at once, and marked so that no sync sends it again.
+        QTRY_COMPARE_WITH_TIMEOUT(onBackEnd(), 1, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(stored() && stored()->synced, 15000);
+    }
+
+    // The back end is reached again; the sync waits for the checkout's save to end.
+    f.life.client.setSettings(ordertest::settingsFor(m_baseUrl));
+    const customerdetails::SyncResult synced = QCoro::waitFor(f.customerRepo.syncCustomers());
+    QVERIFY2(synced.ok(), qPrintable(synced.error));
+    QCOMPARE(m_stub->customerInserts() - before, sentAtOnce + sentBySync);
+    QCOMPARE(onBackEnd(), 1);
+    QVERIFY(stored() && stored()->synced && stored()->customerId);
+    // Never sent a second time.
+    const customerdetails::SyncResult again = QCoro::waitFor(f.customerRepo.syncCustomers());
+    QVERIFY2(again.ok(), qPrintable(again.error));
+    QCOMPARE(m_stub->customerInserts() - before, sentAtOnce + sentBySync);
+    QCOMPARE(onBackEnd(), 1);
 }
 
 void TestCustomerRegisterCounter::twoHundredFromASpreadsheet()

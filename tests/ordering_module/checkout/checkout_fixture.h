@@ -84,7 +84,9 @@ inline std::unique_ptr<QTemporaryDir> settlementPrefs()
 class CheckoutFixture {
 public:
     explicit CheckoutFixture(const QString &baseUrl)
-        : life(baseUrl), repository(withCheckoutBoxes(life.store.store()), [this] { return now; }),
+        : life(baseUrl), customerRepo(life.client, life.customers),
+          repository(
+              withCheckoutBoxes(life.store.store()), [this] { return now; }, &customerRepo),
           credit(&life.client, life.store.store()), customer(&repository), discount(&repository),
           checkout(&repository, &credit, &customer, &delivery, &discount, &life.network, &payment)
     {
@@ -98,6 +100,7 @@ public:
 
     QDateTime now = QDateTime(QDate(2026, 5, 20), QTime(12, 0));
     ordertest::LifecycleFixture life;
+    customerdetails::CustomerRepo customerRepo;
     CheckOutRepository repository;
     credit::CreditRepository credit;
     CheckOutCustomerProvider customer;

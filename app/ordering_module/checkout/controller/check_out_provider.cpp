@@ -493,28 +493,44 @@ QCoro::Task<> CheckOutProvider::processFinalSettle(const std::optional<shop::Off
     co_await OrderService::moveActiveToPastOrder(*m_order, m_network, orders);
 }
 
-void CheckOutProvider::persistCustomerFromOrder()
+namespace {
+
+// The settlement does not wait for the back end: a customer it cannot reach
+// stays stored, unsent, for the register's next sync.
+QCoro::Task<> saveCustomer(CheckOutRepository *repository, customerdetails::CustomerModel customer)
 {
     try {
-        if (!m_order || !m_repository)
-            return;
-        const orders::OrderCustomerModel &c = m_order->customerDetails;
-        if (c.userMobile.trimmed().isEmpty() || c.userName.trimmed().toLower() == QLatin1String("guest"))
-            return;
-        CustomerModel customer;
-        customer.shopId = prefNumber(AppPref::getShopId());
-        customer.name = c.userName;
-        customer.phoneNumber = c.userMobile;
-        customer.email = orDash(c.userEmail);
-        customer.countryCode = orDash(c.userCountryCode);
-        customer.address = orDash(c.userAddress);
-        customer.whatsappNumber = orDash(c.whatsappNumber);
-        customer.whatsappCountryCode = orDash(c.whatsappCountryCode);
-        customer.carNumber = orDash(c.carNumber);
-        m_repository->insertCustomer(customer);
+        auto inserting = repository->insertCustomer(std::move(customer));
+        const customerdetails::InsertResult result = co_await std::move(inserting);
+        if (result.end == customerdetails::InsertResult::End::Failed)
+            qWarning().noquote() << "persistCustomerFromOrder failed: " + result.error;
     } catch (...) {
         qWarning().noquote() << "persistCustomerFromOrder failed: " + failureText(std::current_exception());
     }
+}
+
+}   // namespace
+
+void CheckOutProvider::persistCustomerFromOrder()
+{
+    if (!m_order || !m_repository)
+        return;
+    const orders::OrderCustomerModel &c = m_order->customerDetails;
+    if (c.userMobile.trimmed().isEmpty() || c.userName.trimmed().toLower() == QLatin1String("guest"))
+        return;
+    customerdetails::CustomerModel customer;
+    customer.shopId = prefNumber(AppPref::getShopId());
+    customer.name = c.userName;
+    customer.phoneNumber = c.userMobile;
+    customer.emailId = orDash(c.userEmail);
+    customer.countryCode = orDash(c.userCountryCode);
+    customer.address = orDash(c.userAddress);
+    customer.whatsappNumber = orDash(c.whatsappNumber);
+    customer.whatsappCountryCode = orDash(c.whatsappCountryCode);
+    customer.carNumber = orDash(c.carNumber);
+    // Stored on the terminal before the first wait, unless a register sync is running.
+    auto saving = saveCustomer(m_repository, std::move(customer));
+    Q_UNUSED(saving);
 }
 
 QCoro::Task<> CheckOutProvider::pushCreditHistoryIfActive()

@@ -18,8 +18,9 @@ localdb::TypedBox<T> openBox(localdb::LocalStore &store, const char *name)
 
 }   // namespace
 
-CheckOutRepository::CheckOutRepository(localdb::LocalStore &store, Clock clock)
-    : m_store(store), m_clock(clock ? std::move(clock) : Clock([] { return appclock::now(); }))
+CheckOutRepository::CheckOutRepository(localdb::LocalStore &store, Clock clock,
+                                       customerdetails::CustomerRepo *customers)
+    : m_store(store), m_clock(clock ? std::move(clock) : Clock([] { return appclock::now(); })), m_customers(customers)
 {
 }
 
@@ -44,20 +45,12 @@ QList<shop::GroupDiscountDataModel> CheckOutRepository::getGroupDiscounts() cons
     }
 }
 
-void CheckOutRepository::insertCustomer(const CustomerModel &customer) const
+QCoro::Task<customerdetails::InsertResult>
+CheckOutRepository::insertCustomer(customerdetails::CustomerModel customer) const
 {
-    shop::OfflineCustomerDataModel stored;
-    stored.shopId = QString::number(customer.shopId);
-    stored.name = customer.name;
-    stored.emailId = customer.email;
-    stored.phoneNumber = customer.phoneNumber;
-    stored.countryCode = customer.countryCode;
-    stored.address = customer.address;
-    stored.whatsappNumber = customer.whatsappNumber;
-    stored.whatsappCountryCode = customer.whatsappCountryCode;
-    stored.carNumber = customer.carNumber;
-    const localdb::Result<bool> added =
-        shop::addLocalCustomer(openBox<shop::OfflineCustomerDataModel>(m_store, shop::kCustomerBox), stored);
-    if (!added)
-        throw std::runtime_error("insertCustomer: " + added.error().toStdString());
+    if (!m_customers)
+        co_return customerdetails::InsertResult{customerdetails::InsertResult::End::Failed,
+                                                QStringLiteral("Insert failed: no customer register")};
+    auto inserting = m_customers->insertCustomer(std::move(customer));
+    co_return co_await std::move(inserting);
 }
