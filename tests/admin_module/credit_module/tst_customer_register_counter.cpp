@@ -34,6 +34,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
@@ -247,13 +248,14 @@ void TestCustomerRegisterCounter::settledOrdersCustomerReachesTheBackEnd_data()
     QTest::addColumn<QString>("phone");
     QTest::addColumn<int>("sentAtOnce");
     QTest::addColumn<int>("sentBySync");
+    QTest::addColumn<QString>("logged");   // the failure the checkout logs
 
     QTest::newRow("back end up") << "up"
-                                 << "9847077701" << 1 << 0;
+                                 << "9847077701" << 1 << 0 << "";
     QTest::newRow("back end down") << "down"
-                                   << "9847077702" << 0 << 1;
+                                   << "9847077702" << 0 << 1 << "Insert failed: no connection";
     QTest::newRow("back end refuses it") << "refuses"
-                                         << "9847077703" << 1 << 1;
+                                         << "9847077703" << 1 << 1 << "Insert failed: Server Error: 500$";
 }
 
 void TestCustomerRegisterCounter::settledOrdersCustomerReachesTheBackEnd()
@@ -262,6 +264,10 @@ void TestCustomerRegisterCounter::settledOrdersCustomerReachesTheBackEnd()
     QFETCH(QString, phone);
     QFETCH(int, sentAtOnce);
     QFETCH(int, sentBySync);
+    QFETCH(QString, logged);
+    if (!logged.isEmpty())
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("^persistCustomerFromOrder failed: ") + logged));
     const bool down = backEnd == QLatin1String("down");
     // Nothing listens there.
     const QString deadUrl = QStringLiteral("http://127.0.0.1:%1").arg(testsupport::freeLoopbackPort());

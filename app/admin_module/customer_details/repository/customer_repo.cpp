@@ -81,21 +81,14 @@ void CustomerRepo::endTurn()
     QTimer::singleShot(0, [next]() mutable { next.complete(); });
 }
 
-QCoro::Task<QString> CustomerRepo::push(shop::OfflineCustomerDataModel record)
+QCoro::Task<ApiResult> CustomerRepo::push(shop::OfflineCustomerDataModel record)
 {
-    const CustomerModel customer = toApi(record);
     ApiRequest request =
-        ApiRequest::post(ApiEndpoint::Main, kBase + QStringLiteral("/InsertTablorixCustomers"), customer.toJson());
+        ApiRequest::post(ApiEndpoint::Main, kBase + QStringLiteral("/InsertTablorixCustomers"), toApi(record).toJson());
     request.timeout = kInsertTimeout;
     request.successRule = SuccessRule::AnyBody;
     auto sending = m_client.send(std::move(request));
-    const ApiResult result = co_await std::move(sending);
-    if (result.ok())
-        co_return QString();
-    const ApiError &error = result.error();
-    if (error.kind == ApiErrorKind::ServerError)
-        co_return QStringLiteral("Failed to sync customer %1: %2").arg(customer.name, QString::fromUtf8(error.raw));
-    co_return errorText(error);
+    co_return co_await std::move(sending);
 }
 
 QCoro::Task<SyncResult> CustomerRepo::syncCustomers()
@@ -104,10 +97,16 @@ QCoro::Task<SyncResult> CustomerRepo::syncCustomers()
     const std::shared_ptr<Turn> turn = co_await std::move(taking);
     for (const shop::OfflineCustomerDataModel &record : m_local.getUnsyncedCustomers()) {
         auto pushing = push(record);
-        const QString failure = co_await std::move(pushing);
-        if (!failure.isEmpty())
+        const ApiResult pushed = co_await std::move(pushing);
+        if (!pushed.ok()) {
+            const ApiError &error = pushed.error();
+            const QString failure =
+                error.kind == ApiErrorKind::ServerError
+                    ? QStringLiteral("Failed to sync customer %1: %2").arg(record.name, QString::fromUtf8(error.raw))
+                    : errorText(error);
             co_return SyncResult{SyncResult::End::Failed,
                                  QStringLiteral("Sync failed while pushing local customers: ") + failure};
+        }
         // Taken: never sent again, whatever the rest of the sync comes to.
         if (const localdb::Status marked = m_local.markSynced(record); !marked.ok())
             co_return SyncResult{SyncResult::End::Failed,
@@ -171,9 +170,11 @@ QCoro::Task<InsertResult> CustomerRepo::insertCustomer(CustomerModel customer)
             stored = *it;
     }
     auto pushing = push(stored.value_or(record));
-    const QString failure = co_await std::move(pushing);
-    if (!failure.isEmpty())
-        co_return InsertResult{InsertResult::End::Failed, QStringLiteral("Insert failed: ") + failure};
+    const ApiResult pushed = co_await std::move(pushing);
+    // A wrong status reads "Server Error: <status>" here, not the sync's wording.
+    if (!pushed.ok())
+        co_return InsertResult{InsertResult::End::Failed,
+                               QStringLiteral("Insert failed: ") + errorText(pushed.error())};
     if (stored)
         m_local.markSynced(*stored);
     auto refreshing = refreshFromServer();

@@ -12,6 +12,7 @@
 #include <memory>
 
 class ApiClient;
+class ApiResult;
 class CustomerLocalDataSource;
 class QNetworkAccessManager;
 
@@ -67,7 +68,7 @@ private:
     QCoro::Task<std::shared_ptr<Turn>> takeTurn();
     void endTurn();
     QCoro::Task<SyncResult> refreshFromServer();
-    QCoro::Task<QString> push(shop::OfflineCustomerDataModel record);
+    QCoro::Task<ApiResult> push(shop::OfflineCustomerDataModel record);
 
     ApiClient &m_client;
     CustomerLocalDataSource &m_local;
