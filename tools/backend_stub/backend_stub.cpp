@@ -266,6 +266,7 @@ void BackendStub::registerRoutes()
     registerCouponRoutes();
     registerExpenseRoutes();
     registerItemDealRoutes();
+    registerDeliveryZoneRoutes();
     registerCourierRoutes();
     registerMarketingRoutes();
     registerNotificationDeviceRoutes();
