@@ -267,6 +267,7 @@ void BackendStub::registerRoutes()
     registerExpenseRoutes();
     registerItemDealRoutes();
     registerDeliveryZoneRoutes();
+    registerMapTileRoutes();
     registerCourierRoutes();
     registerMarketingRoutes();
     registerNotificationDeviceRoutes();

@@ -31,7 +31,7 @@ ApiRequest zoneRequest(QByteArray method, const QString &path)
     request.method = std::move(method);
     request.timeout = kTimeout;
     request.successRule = SuccessRule::AnyBody;
-    request.headers.append({"Content-Type", "application/json"});
+    request.headers.append(std::pair<QByteArray, QByteArray>("Content-Type", "application/json"));
     return request;
 }
 
@@ -245,7 +245,9 @@ QCoro::Task<QList<DeliveryZoneModel>> DeliveryZoneRepository::fetchDeliveryZones
     } else if (result.error().kind != ApiErrorKind::ServerError) {
         qDebug().noquote() << "Error fetching zones from API: " + result.error().message;
     }
-    co_return m_zones;
+    // A copy: the task's promise may move from what it is given.
+    QList<DeliveryZoneModel> zones = m_zones;
+    co_return zones;
 }
 
 QCoro::Task<bool> DeliveryZoneRepository::addDeliveryZone(DeliveryZoneModel zone)
