@@ -33,7 +33,8 @@ struct Fixture {
         canvas->map()->setTileUrl({});
         canvas->resize(width, 520);
         canvas->show();
-        QTest::qWaitForWindowExposed(canvas.get());
+        if (!QTest::qWaitForWindowExposed(canvas.get()))
+            qWarning("the map panel was not shown");
     }
 
     QPoint screenOf(GeoPoint point) const { return canvas->map()->toScreen(point).toPoint(); }
