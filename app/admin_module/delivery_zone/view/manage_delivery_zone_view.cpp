@@ -7,6 +7,7 @@
 #include "core/di/service_registry.h"
 #include "core/utils/currency_formatter.h"
 #include "localization/app_localizations.h"
+#include "localization/asset_loader.h"
 #include "shared/app_bars/custom_admin_appbar.h"
 #include "shared/app_bars/custom_mobile_app_bar.h"
 #include "shared/loader/common_loader.h"
@@ -75,7 +76,7 @@ DeleteZoneDialog::DeleteZoneDialog(std::function<void()> onConfirm, QWidget *par
     column->setSpacing(12);
     auto *picture = new QLabel(this);
     picture->setAlignment(Qt::AlignCenter);
-    picture->setPixmap(QPixmap(QStringLiteral("assets/images/zone_delete.png"))
+    picture->setPixmap(QPixmap(assets::resolve(QStringLiteral("assets/images/zone_delete.png")))
                            .scaled(100, 100, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     column->addWidget(picture);
     auto *title =
@@ -148,7 +149,7 @@ ManageDeliveryZoneView::ManageDeliveryZoneView(ZoneScreenContext context, QWidge
     auto *picture = new QLabel(empty);
     picture->setObjectName(QStringLiteral("zoneEmptyPicture"));
     picture->setAlignment(Qt::AlignCenter);
-    picture->setPixmap(svgPixmap(QStringLiteral("assets/delivery_setup.svg"), QSize(120, 120)));
+    m_emptyPicture = picture;
     emptyColumn->addWidget(picture);
     emptyColumn->addSpacing(15);
     auto *noneTitle =
@@ -231,6 +232,9 @@ void ManageDeliveryZoneView::refresh()
         return;
     }
     if (m_context.zones->zones().isEmpty()) {
+        const int side = width() < kZoneNarrowBelow ? 120 : 140;
+        m_emptyPicture->setPixmap(QPixmap(assets::resolve(QStringLiteral("assets/images/zone_empty.png")))
+                                      .scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation));
         m_pages->setCurrentIndex(1);
         return;
     }

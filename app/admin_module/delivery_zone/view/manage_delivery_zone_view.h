@@ -8,6 +8,7 @@
 class CustomAdminAppbar;
 class CustomMobileAppBar;
 class NetworkImageCache;
+class QLabel;
 class QStackedLayout;
 class QVBoxLayout;
 struct ChromeContext;
@@ -70,6 +71,7 @@ private:
     QWidget *m_populated = nullptr;
     QVBoxLayout *m_zoneColumn = nullptr;
     QWidget *m_zoneContent = nullptr;
+    QLabel *m_emptyPicture = nullptr;
     bool m_loaded = false;
     bool m_narrow = false;
 };
