@@ -30,7 +30,6 @@ const Missing kMissingEntries[] = {
     {Id::Customization, "customization"},
     {Id::ThemeAndFontSettings, "theme settings"},
     {Id::DownloadQrCode, "QR codes"},
-    {Id::ManageDeliveryZone, "delivery zones"},
     {Id::RestaurantProfile, "restaurant profile"},
     {Id::VideoTutorial, "video tutorials"},
     {Id::VideoHelp, "video tutorials"},

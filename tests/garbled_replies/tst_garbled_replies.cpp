@@ -71,6 +71,7 @@
 #include "settings/meal_slot/meal_slot_provider.h"
 #include "admin_module/additional_menu/repository/additional_menu_repository.h"
 #include "admin_module/item_deal/repository/item_deal_repository.h"
+#include "admin_module/delivery_zone/repository/delivery_zone_repository.h"
 #include "settings/marketing/marketing_provider.h"
 #include "settings/void_reason/void_reason_provider.h"
 #include "shared/toast/custom_toast.h"
@@ -1437,6 +1438,10 @@ std::map<QString, Driver> drivers(const Json &seed)
                 }
             }));
     }
+    // The zone list: a read that never throws and keeps its last list.
+    add("/api/zone/get", "admin_module/delivery_zone",
+        awaited<deliveryzone::DeliveryZoneRepository>(
+            [](deliveryzone::DeliveryZoneRepository &r) -> QCoro::Task<> { co_await r.fetchDeliveryZones(); }));
     {
         // The deal routes: a call that throws is a failure; writes count when the server took them.
         using itemdeal::ItemDealRepository;
@@ -1901,6 +1906,13 @@ const std::map<QString, QString> &notDriven()
         {QStringLiteral("/api/Porter/cancel-order/<arg>"), QStringLiteral("a courier cancellation read by its status")},
         {QStringLiteral("/api/Porter/track-order/<arg>"), QStringLiteral("a courier state the desk does not read")},
         // The customer is stored on the terminal before it is sent, whatever the reply.
+        // The zone writes are read by their status alone, as the back end's are.
+        {QStringLiteral("/api/zone/select-zone"), QStringLiteral("a zone save read by its status")},
+        {QStringLiteral("/api/zone/update-zone"), QStringLiteral("a zone change read by its status")},
+        {QStringLiteral("/api/zone/delete/<arg>"), QStringLiteral("a zone deletion read by its status")},
+        {QStringLiteral("/map-tiles/street/<arg>/<arg>/<arg>"), QStringLiteral("a map tile, not a JSON reply")},
+        {QStringLiteral("/map-tiles/satellite/ArcGIS/rest/services/World_Imagery/MapServer/tile/<arg>/<arg>/<arg>"),
+         QStringLiteral("a map tile, not a JSON reply")},
         {QStringLiteral("/api/UserMaster/InsertTablorixCustomers"),
          QStringLiteral("a customer insert read by its status; the list that follows is driven")},
     };

@@ -266,6 +266,8 @@ void BackendStub::registerRoutes()
     registerCouponRoutes();
     registerExpenseRoutes();
     registerItemDealRoutes();
+    registerDeliveryZoneRoutes();
+    registerMapTileRoutes();
     registerCourierRoutes();
     registerMarketingRoutes();
     registerNotificationDeviceRoutes();

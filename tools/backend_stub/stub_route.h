@@ -40,6 +40,7 @@ void BackendStub::route(const QString &path, QHttpServerRequest::Method method, 
 {
     const QByteArray name = method == QHttpServerRequest::Method::Post     ? QByteArray("POST")
                             : method == QHttpServerRequest::Method::Delete ? QByteArray("DELETE")
+                            : method == QHttpServerRequest::Method::Put    ? QByteArray("PUT")
                                                                            : QByteArray("GET");
     m_routes.append(Route{name, path});
     using Call = stubroute::HandlerCall<decltype(&std::decay_t<Handler>::operator())>;

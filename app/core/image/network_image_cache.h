@@ -41,6 +41,9 @@ public:
     // The file an address is kept in: a hash, so no outside text becomes a path.
     static QString fileNameFor(const QUrl &url);
     const QString &folder() const { return m_folder; }
+    // Sent as the User-Agent of every download (services that ask callers to
+    // name themselves, such as map tile servers); none: the network's own.
+    void setUserAgent(const QByteArray &userAgent) { m_userAgent = userAgent; }
     int downloadsStarted() const { return m_downloads; }
 
 signals:
@@ -63,4 +66,5 @@ private:
     QHash<QString, QList<Waiter>> m_waiting;
     QSet<QString> m_failed;
     int m_downloads = 0;
+    QByteArray m_userAgent;
 };

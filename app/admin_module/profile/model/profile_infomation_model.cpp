@@ -24,8 +24,15 @@ ProfileInfomationModel ProfileInfomationModel::fromJson(const nlohmann::ordered_
 
 ProfileAddressModel ProfileAddressModel::fromJson(const nlohmann::ordered_json &json)
 {
-    return {textAt(json, "houseno"), textAt(json, "address"), textAt(json, "address1"), textAt(json, "area"),
-            textAt(json, "city"),    textAt(json, "state"),   textAt(json, "pincode")};
+    return {textAt(json, "houseno"),
+            textAt(json, "address"),
+            textAt(json, "address1"),
+            textAt(json, "area"),
+            textAt(json, "city"),
+            textAt(json, "state"),
+            textAt(json, "pincode"),
+            textform::realOf(textform::at(json, "latitude")),
+            textform::realOf(textform::at(json, "longitude"))};
 }
 
 }   // namespace profile

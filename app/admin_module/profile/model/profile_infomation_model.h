@@ -31,6 +31,9 @@ struct ProfileAddressModel {
     std::optional<QString> city;
     std::optional<QString> state;
     std::optional<QString> pincode;
+    // The restaurant's position in degrees; none when missing or not a number.
+    std::optional<double> latitude;
+    std::optional<double> longitude;
 
     static ProfileAddressModel fromJson(const nlohmann::ordered_json &json);
 };
