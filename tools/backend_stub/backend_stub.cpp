@@ -272,6 +272,7 @@ void BackendStub::registerRoutes()
     registerMessagingRoutes();
     registerPayoutRoutes();
     registerRestaurantProfileRoutes();
+    registerSignupRoutes();
     registerTaxRoutes();
     registerItemAdminRoutes();
     registerChoiceVariantRoutes();
