@@ -71,14 +71,15 @@ json defaultQuestions()
           {"questionText", "What kind of restaurant do you run?"},
           {"subtitleText", "We set up the counter to match."},
           {"questionType", "Single"},
-          {"options", {option(11, "Fine dining"), option(12, "Casual dining"), option(13, "Quick service"),
-                       option(14, "Cafe or bakery")}}},
+          {"options",
+           {option(11, "Fine dining"), option(12, "Casual dining"), option(13, "Quick service"),
+            option(14, "Cafe or bakery")}}},
          {{"questionId", 2},
           {"questionText", "How do you take orders?"},
           {"subtitleText", "Choose all that apply."},
           {"questionType", "Multiple"},
-          {"options", {option(21, "Dine in"), option(22, "Take away"), option(23, "Home delivery"),
-                       option(24, "Online orders")}}},
+          {"options",
+           {option(21, "Dine in"), option(22, "Take away"), option(23, "Home delivery"), option(24, "Online orders")}}},
          {{"questionId", 3},
           {"questionText", "How many tills will you use?"},
           {"subtitleText", ""},
@@ -186,10 +187,8 @@ void BackendStub::registerSignupRoutes()
                   return reply({{"success", false}, {"message", "Give a channel and a target"}},
                                QHttpServerResponse::StatusCode::BadRequest);
               const std::string code = std::to_string(100000 + QRandomGenerator::system()->bounded(900000));
-              m_seed["signup"]["codes"][target] = {{"code", code},
-                                                   {"issued_at", now().toSecsSinceEpoch()},
-                                                   {"wrong_tries", 0},
-                                                   {"verified", false}};
+              m_seed["signup"]["codes"][target] = {
+                  {"code", code}, {"issued_at", now().toSecsSinceEpoch()}, {"wrong_tries", 0}, {"verified", false}};
               log(QStringLiteral("%1 to %2: your sign-up code is %3")
                       .arg(QString::fromStdString(channel), QString::fromStdString(target),
                            QString::fromStdString(code)));
@@ -244,7 +243,8 @@ void BackendStub::registerSignupRoutes()
           [this, emailTaken, subdomainTaken](const QHttpServerRequest &request) {
               const std::string email = queryValue(request, "uemail");
               const std::string subdomain = lowered(queryValue(request, "subdomain"));
-              const std::string phone = targetKey(queryValue(request, "country_code") + queryValue(request, "txt_user_mobileno"));
+              const std::string phone =
+                  targetKey(queryValue(request, "country_code") + queryValue(request, "txt_user_mobileno"));
               const json &codes = m_seed["signup"]["codes"];
               const auto verified = [&codes](const std::string &key) {
                   return !key.empty() && codes.contains(key) && codes[key].value("verified", false);
@@ -261,9 +261,9 @@ void BackendStub::registerSignupRoutes()
               json &websites = m_seed["signup"]["websites"];
               const std::string lastId = std::to_string(700 + websites.size() + 1);
               json website = json::object();
-              for (const char *key : {"fname", "lname", "shopname", "country_code", "txt_user_mobileno",
-                                      "txt_user_promocode", "txt_country", "txt_state", "txt_city", "txt_area",
-                                      "txt_address", "cuisine_type"})
+              for (const char *key :
+                   {"fname", "lname", "shopname", "country_code", "txt_user_mobileno", "txt_user_promocode",
+                    "txt_country", "txt_state", "txt_city", "txt_area", "txt_address", "cuisine_type"})
                   website[key] = queryValue(request, key);
               website["email"] = email;
               website["subdomain"] = subdomain;
@@ -299,7 +299,8 @@ void BackendStub::registerSignupRoutes()
                                      {"is_real_or_dummy", 1}}}};
                   long long nextUser = 1;
                   for (const json &user : users)
-                      nextUser = std::max(nextUser, static_cast<long long>(stubroutes::number(user.value("id", json()))) + 1);
+                      nextUser =
+                          std::max(nextUser, static_cast<long long>(stubroutes::number(user.value("id", json()))) + 1);
                   users.push_back({{"id", nextUser},
                                    {"user_name", "Admin"},
                                    {"email_id", text(website.value("email", json()))},
@@ -339,8 +340,9 @@ void BackendStub::registerSignupRoutes()
               return stubroutes::accepted();
           });
 
-    route(QStringLiteral("/api/Onboarding/Questions"), QHttpServerRequest::Method::Get,
-          [this] { return reply({{"success", true}, {"data", m_seed["onboarding"]["questions"]}}); });
+    route(QStringLiteral("/api/Onboarding/Questions"), QHttpServerRequest::Method::Get, [this] {
+        return reply({{"success", true}, {"data", m_seed["onboarding"]["questions"]}});
+    });
     route(QStringLiteral("/api/Onboarding/Responses"), QHttpServerRequest::Method::Post,
           [this](const QHttpServerRequest &request) {
               const json body = jsonBody(request);

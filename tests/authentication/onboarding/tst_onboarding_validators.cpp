@@ -22,23 +22,48 @@ private slots:
         const QString none;
         const QString invalid = QStringLiteral("validation_enter_valid_email_address");
         const QString weakPassword = QStringLiteral("validation_password_min_8_with_number");
-        QTest::newRow("e-mail empty") << "email" << "   " << none << "validation_email_is_required";
-        QTest::newRow("e-mail plain") << "email" << "owner@company.in" << none << none;
-        QTest::newRow("e-mail mail host under a domain") << "email" << "owner@company.co.in" << none << none;
-        QTest::newRow("e-mail blanks around") << "email" << "  owner@company.com " << none << none;
-        QTest::newRow("e-mail no at sign") << "email" << "owner.company.com" << none << invalid;
-        QTest::newRow("e-mail one-letter ending") << "email" << "owner@company.c" << none << invalid;
-        QTest::newRow("e-mail no dot after at") << "email" << "owner@company" << none << invalid;
-        QTest::newRow("required blanks") << "required" << "   " << "Name" << "validation_field_is_required";
-        QTest::newRow("required given") << "required" << "Spice" << "Name" << none;
-        QTest::newRow("password empty") << "password" << "" << none << "password_is_required";
-        QTest::newRow("password seven letters one digit") << "password" << "abcdefg1" << none << none;
-        QTest::newRow("password eight letters no digit") << "password" << "abcdefgh" << none << weakPassword;
-        QTest::newRow("password three letters one digit") << "password" << "abc1" << none << weakPassword;
-        QTest::newRow("password not trimmed") << "password" << " abcdef1" << none << none;
-        QTest::newRow("confirm empty") << "confirm" << "" << "abcdefg1" << "validation_please_confirm_your_password";
-        QTest::newRow("confirm differs") << "confirm" << "abcdefg2" << "abcdefg1" << "validation_passwords_do_not_match";
-        QTest::newRow("confirm same") << "confirm" << "abcdefg1" << "abcdefg1" << none;
+        QTest::newRow("e-mail empty") << "email"
+                                      << "   " << none << "validation_email_is_required";
+        QTest::newRow("e-mail plain") << "email"
+                                      << "owner@company.in" << none << none;
+        QTest::newRow("e-mail mail host under a domain") << "email"
+                                                         << "owner@company.co.in" << none << none;
+        QTest::newRow("e-mail blanks around") << "email"
+                                              << "  owner@company.com " << none << none;
+        QTest::newRow("e-mail no at sign") << "email"
+                                           << "owner.company.com" << none << invalid;
+        QTest::newRow("e-mail one-letter ending") << "email"
+                                                  << "owner@company.c" << none << invalid;
+        QTest::newRow("e-mail no dot after at") << "email"
+                                                << "owner@company" << none << invalid;
+        QTest::newRow("required blanks") << "required"
+                                         << "   "
+                                         << "Name"
+                                         << "validation_field_is_required";
+        QTest::newRow("required given") << "required"
+                                        << "Spice"
+                                        << "Name" << none;
+        QTest::newRow("password empty") << "password"
+                                        << "" << none << "password_is_required";
+        QTest::newRow("password seven letters one digit") << "password"
+                                                          << "abcdefg1" << none << none;
+        QTest::newRow("password eight letters no digit") << "password"
+                                                         << "abcdefgh" << none << weakPassword;
+        QTest::newRow("password three letters one digit") << "password"
+                                                          << "abc1" << none << weakPassword;
+        QTest::newRow("password not trimmed") << "password"
+                                              << " abcdef1" << none << none;
+        QTest::newRow("confirm empty") << "confirm"
+                                       << ""
+                                       << "abcdefg1"
+                                       << "validation_please_confirm_your_password";
+        QTest::newRow("confirm differs") << "confirm"
+                                         << "abcdefg2"
+                                         << "abcdefg1"
+                                         << "validation_passwords_do_not_match";
+        QTest::newRow("confirm same") << "confirm"
+                                      << "abcdefg1"
+                                      << "abcdefg1" << none;
     }
 
     void rules()
@@ -90,7 +115,8 @@ private slots:
         field.insert(QString::fromUtf8("\xF0\x9F\x8D\x9B Route \xE2\x98\x95"));
         emit field.textEdited(field.text());
         QCOMPARE(field.text(), QStringLiteral("Spice Route "));
-        QCOMPARE(OnboardingValidators::withoutEmoji(QString::fromUtf8("A\xE2\x9D\xA4\xEF\xB8\x8F" "B")),
+        QCOMPARE(OnboardingValidators::withoutEmoji(QString::fromUtf8("A\xE2\x9D\xA4\xEF\xB8\x8F"
+                                                                      "B")),
                  QStringLiteral("AB"));
     }
 };

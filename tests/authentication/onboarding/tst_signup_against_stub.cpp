@@ -90,7 +90,6 @@ private slots:
 
         QCOMPARE(m_signup->createdShopId(), std::optional<QString>(QStringLiteral("5001")));
         QCOMPARE(AppPref::getShopId(), std::optional<QString>(QStringLiteral("5001")));
-        QCOMPARE(AppPref::getSubdomain(), QStringLiteral("spicegarden"));
         QCOMPARE(AppPref::getShopEmail(), std::optional<QString>(QStringLiteral("asha@spicegarden.co.in")));
         QCOMPARE(AppPref::getShopName(), std::optional<QString>(QStringLiteral("Spice Garden")));
         QCOMPARE(AppPref::getCountryName(), QStringLiteral("India"));
@@ -98,6 +97,7 @@ private slots:
         QVERIFY(!AppPref::getIsDummyData());
         // The one store: the website, the shop and its administrator.
         const json &website = m_stub->seed()["signup"]["websites"].begin().value();
+        QCOMPARE(website.value("subdomain", std::string()), std::string("spicegarden"));
         QCOMPARE(website.value("fname", std::string()), std::string("Asha"));
         QCOMPARE(website.value("lname", std::string()), std::string("Rao Kumar"));
         QCOMPARE(website.value("cuisine_type", std::string()), std::string("1,3"));
@@ -180,7 +180,8 @@ private slots:
         QVERIFY(QCoro::waitFor(m_signup->completeSignup(QStringLiteral("Garden2026!"))));
         QCOMPARE(m_stub->seed()["signup"]["websites"].size(), size_t(1));
         QCOMPARE(m_stub->seed()["signup"]["shops"].size(), size_t(1));
-        QCOMPARE(AppPref::getSubdomain(), QStringLiteral("spicegarden"));
+        QCOMPARE(m_stub->seed()["signup"]["websites"].begin().value().value("subdomain", std::string()),
+                 std::string("spicegarden"));
     }
 
     void availabilityMatchesThePositiveWordExactly()

@@ -83,8 +83,8 @@ void OnboardingSignupProvider::setRestaurantDetailsFromManualEntry(const QString
 void OnboardingSignupProvider::setOwnerInfo(const QString &name, const QString &email, const QString &mobileNumber,
                                             const QString &dialCode, const QString &promoCode)
 {
-    const bool contactChanged = email != m_ownerInfo.email || mobileNumber != m_ownerInfo.mobileNumber
-                                || dialCode != m_ownerInfo.dialCode;
+    const bool contactChanged =
+        email != m_ownerInfo.email || mobileNumber != m_ownerInfo.mobileNumber || dialCode != m_ownerInfo.dialCode;
     m_ownerInfo = OwnerInfo{name, email, mobileNumber, dialCode, promoCode};
     if (contactChanged)
         clearPendingOtp();
@@ -303,7 +303,9 @@ void OnboardingSignupProvider::stopOtpTimer()
 
 QString OnboardingSignupProvider::formatOtpTimer(int seconds)
 {
-    return QStringLiteral("%1:%2").arg(seconds / 60, 2, 10, QLatin1Char('0')).arg(seconds % 60, 2, 10, QLatin1Char('0'));
+    return QStringLiteral("%1:%2")
+        .arg(seconds / 60, 2, 10, QLatin1Char('0'))
+        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
 }
 
 QCoro::Task<bool> OnboardingSignupProvider::submitOtp(QString code)
@@ -412,8 +414,8 @@ QCoro::Task<bool> OnboardingSignupProvider::runSignup(QString password)
             toast("signup_could_not_reserve_website_address");
             co_return false;
         }
-        const QStringList parts = m_ownerInfo.name.trimmed().split(QRegularExpression(QStringLiteral("\\s+")),
-                                                                   Qt::SkipEmptyParts);
+        const QStringList parts =
+            m_ownerInfo.name.trimmed().split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
         RestaurantSignupRequest request;
         request.firstName = parts.value(0);
         request.lastName = parts.mid(1).join(QLatin1Char(' '));

@@ -71,8 +71,8 @@ public:
     // The business search offers no places: always empty, no request.
     QList<RestaurantDetails> searchGooglePlaces() const { return {}; }
 
-    void setOwnerInfo(const QString &name, const QString &email, const QString &mobileNumber,
-                      const QString &dialCode, const QString &promoCode);
+    void setOwnerInfo(const QString &name, const QString &email, const QString &mobileNumber, const QString &dialCode,
+                      const QString &promoCode);
     QCoro::Task<bool> checkEmail(QString email);
     void resetEmailAvailability();
     void resetEmailDeliverability();

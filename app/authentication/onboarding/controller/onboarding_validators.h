@@ -20,8 +20,7 @@ public:
     static std::optional<QString> validateRequired(const std::optional<QString> &value, const QString &fieldName);
     // As typed, not trimmed: at least 8 characters (UTF-16 units) and a digit.
     static std::optional<QString> validatePassword(const std::optional<QString> &value);
-    static std::optional<QString> validateConfirmPassword(const std::optional<QString> &value,
-                                                          const QString &password);
+    static std::optional<QString> validateConfirmPassword(const std::optional<QString> &value, const QString &password);
     static PasswordStrength passwordStrength(const QString &value);
     // `text` without the emoji and pictographs a typed name must not carry.
     static QString withoutEmoji(const QString &text);

@@ -17,17 +17,11 @@ int stepNumber(OnboardingSubStep step)
 json RestaurantDetails::toJson() const
 {
     const auto optional = [](const std::optional<double> &value) { return value ? json(*value) : json(); };
-    return {{"name", name.toStdString()},
-            {"address", address.toStdString()},
-            {"area", area.toStdString()},
-            {"city", city.toStdString()},
-            {"state", state.toStdString()},
-            {"country", country.toStdString()},
-            {"pincode", pincode.toStdString()},
-            {"category", category.toStdString()},
-            {"latitude", optional(latitude)},
-            {"longitude", optional(longitude)},
-            {"isFromGoogle", isFromGoogle}};
+    return {
+        {"name", name.toStdString()},       {"address", address.toStdString()},   {"area", area.toStdString()},
+        {"city", city.toStdString()},       {"state", state.toStdString()},       {"country", country.toStdString()},
+        {"pincode", pincode.toStdString()}, {"category", category.toStdString()}, {"latitude", optional(latitude)},
+        {"longitude", optional(longitude)}, {"isFromGoogle", isFromGoogle}};
 }
 
 RestaurantDetails RestaurantDetails::copyWith(std::optional<QString> newName, std::optional<QString> newArea,

@@ -56,8 +56,8 @@ struct VerificationState {
 };
 
 struct RestaurantSignupRequest {
-    QString firstName, lastName, email, shopName, subdomain, countryCode, mobileNumber, promoCode, country, state,
-        city, area, pincode, latitude, longitude, address, cuisineType;
+    QString firstName, lastName, email, shopName, subdomain, countryCode, mobileNumber, promoCode, country, state, city,
+        area, pincode, latitude, longitude, address, cuisineType;
 };
 
 }   // namespace onboarding

@@ -176,15 +176,24 @@ OnboardingSignupRepository::saveFreeRestaurantWebsite(RestaurantSignupRequest va
 {
     ApiRequest request = getting(ApiEndpoint::Admin, kAdmin + QStringLiteral("/SaveFreeRestaurantWebsiteWD"), 20s);
     const std::pair<const char *, const QString *> keys[] = {
-        {"fname", &values.firstName},      {"lname", &values.lastName},
-        {"uemail", &values.email},         {"shopname", &values.shopName},
-        {"subdomain", &values.subdomain},  {"new_subdomain", &values.subdomain},
-        {"country_code", &values.countryCode}, {"txt_user_mobileno", &values.mobileNumber},
-        {"txt_user_promocode", &values.promoCode}, {"txt_country", &values.country},
-        {"txt_state", &values.state},      {"txt_city", &values.city},
-        {"txt_area", &values.area},        {"txt_pincode", &values.pincode},
-        {"txt_latitude", &values.latitude}, {"txt_longitude", &values.longitude},
-        {"txt_address", &values.address},  {"cuisine_type", &values.cuisineType},
+        {"fname", &values.firstName},
+        {"lname", &values.lastName},
+        {"uemail", &values.email},
+        {"shopname", &values.shopName},
+        {"subdomain", &values.subdomain},
+        {"new_subdomain", &values.subdomain},
+        {"country_code", &values.countryCode},
+        {"txt_user_mobileno", &values.mobileNumber},
+        {"txt_user_promocode", &values.promoCode},
+        {"txt_country", &values.country},
+        {"txt_state", &values.state},
+        {"txt_city", &values.city},
+        {"txt_area", &values.area},
+        {"txt_pincode", &values.pincode},
+        {"txt_latitude", &values.latitude},
+        {"txt_longitude", &values.longitude},
+        {"txt_address", &values.address},
+        {"cuisine_type", &values.cuisineType},
     };
     for (const auto &[key, value] : keys)
         addQuery(request, key, value->trimmed());
@@ -197,7 +206,7 @@ OnboardingSignupRepository::saveFreeRestaurantWebsite(RestaurantSignupRequest va
 }
 
 QCoro::Task<std::optional<QString>> OnboardingSignupRepository::updateFreeRestaurantWebsite(QString lastId,
-                                                                                           QString password)
+                                                                                            QString password)
 {
     ApiRequest request =
         ApiRequest::post(ApiEndpoint::Admin, kAdmin + QStringLiteral("/UpdateFreeRestaurantWebsiteRMS"),
@@ -241,8 +250,8 @@ QCoro::Task<> OnboardingSignupRepository::setStoreBusinessType(QString shopId)
 
 QCoro::Task<> OnboardingSignupRepository::setDummyDataForRestaurant(QString shopId)
 {
-    ApiRequest request = getting(ApiEndpoint::Admin, kAdmin + QStringLiteral("/AddDemoDataForPOSCustomer"), 15s,
-                                 SuccessRule::AnyBody);
+    ApiRequest request =
+        getting(ApiEndpoint::Admin, kAdmin + QStringLiteral("/AddDemoDataForPOSCustomer"), 15s, SuccessRule::AnyBody);
     addQuery(request, "shop_id", shopId);
     auto asking = send(std::move(request), "adding the demo menu");
     co_await std::move(asking);
