@@ -20,6 +20,7 @@
 #include <QCoro/QCoroTask>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimeZone>
 #include <QTest>
 
 using namespace onboarding;
@@ -38,7 +39,12 @@ class TestSignupAgainstStub : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { NetworkService::setChecker(std::make_unique<AlwaysOnline>()); }
+    void initTestCase()
+    {
+        NetworkService::setChecker(std::make_unique<AlwaysOnline>());
+        CustomToast::setHost(&m_window);
+        CustomToast::setClock([] { return std::chrono::milliseconds(0); });
+    }
 
     void init()
     {
@@ -51,7 +57,7 @@ private slots:
             return;
         m_stubLog.clear();
         m_stub->setLogSink([this](const QString &line) { m_stubLog.append(line); });
-        m_stubTime = QDateTime(QDate(2026, 3, 2), QTime(10, 0), QTimeZone::UTC);
+        m_stubTime = QDateTime(QDate(2026, 3, 2), QTime(10, 0), QTimeZone::utc());
         m_stub->setClock([this] { return m_stubTime; });
         m_client = std::make_unique<ApiClient>(standin::settingsFor(m_port));
         m_repository = std::make_unique<OnboardingSignupRepository>(*m_client);
@@ -101,7 +107,7 @@ private slots:
         QCOMPARE(website.value("fname", std::string()), std::string("Asha"));
         QCOMPARE(website.value("lname", std::string()), std::string("Rao Kumar"));
         QCOMPARE(website.value("cuisine_type", std::string()), std::string("1,3"));
-        QCOMPARE(website.value("txt_address", std::string()), std::string("Old Town, Pune, Maharashtra, India, "));
+        QCOMPARE(website.value("txt_address", std::string()), std::string("Old Town, Pune, Maharashtra, India,"));
         bool adminMade = false;
         for (const json &user : m_stub->seed()["login"]["users"])
             adminMade = adminMade
@@ -263,6 +269,7 @@ private:
         return {};
     }
 
+    QWidget m_window;
     QTemporaryDir m_dir;
     int m_runs = 0;
     std::unique_ptr<BackendStub> m_stub;

@@ -47,6 +47,16 @@ QPushButton *button(const QString &text, const char *variant, QWidget *parent)
     return made;
 }
 
+// An answer that reacts to a tap anywhere on it, not only on its box and text.
+template<typename Button>
+class AnswerTile : public Button {
+public:
+    using Button::Button;
+
+protected:
+    bool hitButton(const QPoint &pos) const override { return this->rect().contains(pos); }
+};
+
 }   // namespace
 
 OnboardingQuestionsScreen::OnboardingQuestionsScreen(OnboardingQuestionsProvider &questions, QWidget *parent)
@@ -289,9 +299,9 @@ void OnboardingQuestionsScreen::rebuildOptions()
     for (const OnboardingQuestionOption &option : shown.options) {
         QAbstractButton *tile = nullptr;
         if (shown.questionType == QuestionType::multiple)
-            tile = new QCheckBox(option.optionText);
+            tile = new AnswerTile<QCheckBox>(option.optionText);
         else
-            tile = new QRadioButton(option.optionText);
+            tile = new AnswerTile<QRadioButton>(option.optionText);
         tile->setObjectName(QStringLiteral("option_%1").arg(option.optionId));
         // The text first, the box or radio at the end.
         tile->setLayoutDirection(Qt::RightToLeft);
