@@ -15,23 +15,6 @@ using json = nlohmann::ordered_json;
 
 const QString kAdmin = QStringLiteral("/api/TablorixWD");
 
-QString failureKind(const ApiError &error)
-{
-    switch (error.kind) {
-    case ApiErrorKind::NoConnection:
-        return QStringLiteral("no connection");
-    case ApiErrorKind::Timeout:
-        return QStringLiteral("timed out");
-    case ApiErrorKind::ServerError:
-        return QStringLiteral("status %1").arg(error.status);
-    case ApiErrorKind::BadReply:
-        return QStringLiteral("bad reply");
-    case ApiErrorKind::Rejected:
-        return QStringLiteral("refused");
-    }
-    return QStringLiteral("failed");
-}
-
 ApiRequest getting(ApiEndpoint endpoint, const QString &path, std::chrono::milliseconds timeout,
                    SuccessRule rule = SuccessRule::AnyJson)
 {
@@ -65,7 +48,8 @@ QCoro::Task<ApiResult> OnboardingSignupRepository::send(ApiRequest request, cons
     auto sending = m_client.send(std::move(request));
     ApiResult result = co_await std::move(sending);
     if (!result.ok())
-        qDebug().noquote() << QStringLiteral("Error %1: %2").arg(QLatin1String(operation), failureKind(result.error()));
+        qDebug().noquote()
+            << QStringLiteral("Error %1: %2").arg(QLatin1String(operation), apiFailureKind(result.error()));
     co_return result;
 }
 

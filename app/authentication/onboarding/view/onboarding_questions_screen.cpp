@@ -158,7 +158,8 @@ OnboardingQuestionsScreen::OnboardingQuestionsScreen(OnboardingQuestionsProvider
     auto *done = new QWidget(card);
     auto *doneColumn = new QVBoxLayout(done);
     doneColumn->addStretch();
-    auto *party = new QLabel(QString::fromUtf8("\xF0\x9F\x8E\x89"), done);
+    const char32_t partyPopper = 0x1F389;
+    auto *party = new QLabel(QString::fromUcs4(&partyPopper, 1), done);
     QFont big = party->font();
     big.setPointSize(48);
     party->setFont(big);
