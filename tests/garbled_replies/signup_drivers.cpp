@@ -59,12 +59,12 @@ QCoro::Task<Result> signup(ApiClient &client, int which)
         co_return Result(shop && !shop->isEmpty());
     }
     case 8: {
-        auto setting = repository.setStoreBusinessType(QStringLiteral("5001"));
+        auto setting = repository.setStoreBusinessType(QStringLiteral("1001"));
         co_await std::move(setting);
         co_return Result();
     }
     default: {
-        auto adding = repository.setDummyDataForRestaurant(QStringLiteral("5001"));
+        auto adding = repository.setDummyDataForRestaurant(QStringLiteral("1001"));
         co_await std::move(adding);
         co_return Result();
     }

@@ -162,6 +162,16 @@ void BackendStub::registerSignupRoutes()
         return false;
     };
 
+    // The details of a shop: a signed-up shop's own or the seeded shop's.
+    const auto shopDetails = [this](const std::string &shopId) -> json * {
+        json &shops = m_seed["signup"]["shops"];
+        if (shops.contains(shopId))
+            return &shops[shopId]["details"];
+        if (stubroutes::isSeededShop(m_seed, shopId))
+            return &m_seed["shop_details"];
+        return nullptr;
+    };
+
     // The positive answer is the one word "Available".
     route(QStringLiteral("/api/TablorixWD/CheckEmailAvailability"), QHttpServerRequest::Method::Get,
           [emailTaken](const QHttpServerRequest &request) {
@@ -291,7 +301,6 @@ void BackendStub::registerSignupRoutes()
                   const std::string country = text(website.value("txt_country", json()));
                   const bool rupees = country.empty() || lowered(country) == "india";
                   shops[shopId] = {{"website", lastId},
-                                   {"business_type", nullptr},
                                    {"details",
                                     {{"ShopName", text(website.value("shopname", json()))},
                                      {"currency_symbol", rupees ? "Rs." : ""},
@@ -322,21 +331,20 @@ void BackendStub::registerSignupRoutes()
           });
 
     route(QStringLiteral("/api/DashboardMaster/SetStoreBusinessType"), QHttpServerRequest::Method::Get,
-          [this](const QHttpServerRequest &request) {
+          [shopDetails](const QHttpServerRequest &request) {
               const std::string shopId = queryValue(request, "shop_id");
-              json &shops = m_seed["signup"]["shops"];
-              if (!shops.contains(shopId))
+              json *details = shopDetails(shopId);
+              if (!details)
                   return stubroutes::refusal("Unknown shop");
-              shops[shopId]["business_type"] = queryValue(request, "type_id");
+              (*details)["business_type_id"] = queryValue(request, "type_id");
               return stubroutes::accepted();
           });
     route(QStringLiteral("/api/TablorixWD/AddDemoDataForPOSCustomer"), QHttpServerRequest::Method::Get,
-          [this](const QHttpServerRequest &request) {
-              const std::string shopId = queryValue(request, "shop_id");
-              json &shops = m_seed["signup"]["shops"];
-              if (!shops.contains(shopId))
+          [shopDetails](const QHttpServerRequest &request) {
+              json *details = shopDetails(queryValue(request, "shop_id"));
+              if (!details)
                   return stubroutes::refusal("Unknown shop");
-              shops[shopId]["details"]["is_real_or_dummy"] = 0;
+              (*details)["is_real_or_dummy"] = 0;
               return stubroutes::accepted();
           });
 

@@ -115,7 +115,7 @@ private slots:
                             && user.value("password", std::string()) == password.toStdString()
                             && user.value("shop_id", 0) == 5001);
         QVERIFY(adminMade);
-        QTRY_COMPARE(m_stub->seed()["signup"]["shops"]["5001"].value("business_type", json()), json("6"));
+        QTRY_COMPARE(m_stub->seed()["signup"]["shops"]["5001"]["details"].value("business_type_id", json()), json("6"));
         QCoro::waitFor(m_signup->addDummyMenu());
         QCOMPARE(m_stub->seed()["signup"]["shops"]["5001"]["details"].value("is_real_or_dummy", -1), 0);
         // The program logged neither the code nor the password.
