@@ -7,6 +7,7 @@
 #include "ManageTable/manage_table_setup.h"
 #include "admin_module/admin_module_setup.h"
 #include "authentication/authentication_setup.h"
+#include "authentication/onboarding/onboarding_setup.h"
 #include "cfd/cfd_setup.h"
 #include "core/analytics/analytics_service.h"
 #include "core/core_setup.h"
@@ -75,6 +76,7 @@ void setupDependencyInjection()
     runGuarded(&settings::setup, "settings");
     runGuarded(&admin::setup, "admin");
     runGuarded(&authentication::setup, "authentication");
+    runGuarded(&onboarding::setup, "onboarding");
     runGuarded(&endday::setup, "end of day");
     runGuarded(&customization::setup, "customization");
     runGuarded(&registerReadyInstances, "ready instances");

@@ -21,9 +21,7 @@ struct Missing {
 };
 
 const Missing kMissingEntries[] = {
-    {Id::MobileOnboarding, "onboarding"},
     {Id::RestaurantOnboarding, "onboarding"},
-    {Id::OnboardingQuestions, "onboarding"},
     {Id::SupportTicket, "support tickets"},
     {Id::UpdateDeviceStatus, "notification devices"},
     {Id::RealTimeOfferHome, "real-time offers"},

@@ -5,6 +5,7 @@
 // that cannot be read, changes no box and no preference; a call that takes
 // a garbled reply keeps no list or huge real as text.
 #include "core/utils/app_clock.h"
+#include "signup_drivers.h"
 #include "print_module/controller/printer_provider.h"
 #include "admin_module/ai_glintfold/controller/ai_glintfold_provider.h"
 #include "admin_module/ai_glintfold/repository/ai_glintfold_repository.h"
@@ -1654,13 +1655,15 @@ std::map<QString, Driver> drivers(const Json &seed)
     addMenuMasterDrivers(add);
     addCategoryDrivers(add);
     addMenuScanDrivers(add);
-    garbledbackoffice::addDrivers([&add](const char *path, const char *owner, garbledbackoffice::Call call) {
+    const auto addBackOffice = [&add](const char *path, const char *owner, garbledbackoffice::Call call) {
         add(path, owner, [call](World &world) -> QCoro::Task<Outcome> {
             auto running = call(*world.client);
             const std::optional<bool> done = co_await std::move(running);
             co_return done ? byFlag(*done) : Outcome::Unknown;
         });
-    });
+    };
+    garbledbackoffice::addDrivers(addBackOffice);
+    garbledbackoffice::addSignupDrivers(addBackOffice);
     addOnlineOrderSettingDrivers(add);
     garbledreports::addReportDrivers(seed, [&add](const QString &path, garbledreports::ReportCall call) {
         add(path.toLatin1().constData(), "admin_module/reports_module", [call](World &world) -> QCoro::Task<Outcome> {

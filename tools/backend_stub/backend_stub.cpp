@@ -274,6 +274,7 @@ void BackendStub::registerRoutes()
     registerMessagingRoutes();
     registerPayoutRoutes();
     registerRestaurantProfileRoutes();
+    registerSignupRoutes();
     registerTaxRoutes();
     registerItemAdminRoutes();
     registerChoiceVariantRoutes();

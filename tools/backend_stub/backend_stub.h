@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <QDate>
+#include <QDateTime>
 #include <QHttpServerRequest>
 #include <QList>
 #include <QObject>
@@ -80,6 +81,12 @@ public:
     // The nth customer insert from now answers status 500 (customer_routes.cpp).
     void failCustomerInsert(int nth) { m_failedCustomerInsert = m_customerInserts + nth; }
     int customerInserts() const { return m_customerInserts; }
+
+    // Where the stand-in's log lines go (the codes it "sends", signup_routes.cpp);
+    // standard output unless set.
+    void setLogSink(std::function<void(const QString &)> sink);
+    // The time the sign-up codes are judged by; the system clock unless set.
+    void setClock(std::function<QDateTime()> clock);
 
     // Menu-change notices of this shop received (kitchen_display_routes.cpp).
     int menuChangeNotices() const { return m_menuChangeNotices; }
@@ -197,6 +204,11 @@ private:
     void registerItemDealRoutes();             // item_deal_routes.cpp
     void registerDeliveryZoneRoutes();         // delivery_zone_routes.cpp
     void registerMapTileRoutes();              // map_tile_routes.cpp
+    void registerSignupRoutes();               // signup_routes.cpp
+    // The details of a shop made by a sign-up; null for any other.
+    const nlohmann::ordered_json *signedUpShopDetails(const std::string &shopId) const;
+    QDateTime now() const;
+    void log(const QString &line);
     // manual_delivery_charge_routes.cpp
     void registerManualDeliveryChargeRoutes();
     // online_order_setting_routes.cpp: the web store's settings and their record.
@@ -275,4 +287,6 @@ private:
         std::map<std::string, QByteArray> enhancedPictures;
     };
     MenuScanState m_menuScan;
+    std::function<void(const QString &)> m_logSink;
+    std::function<QDateTime()> m_clock;
 };

@@ -72,8 +72,11 @@ void BackendStub::registerShopDetailRoutes()
 {
     route(QStringLiteral("/api/TablorixWD/GetShopDetailsWDRMS"), QHttpServerRequest::Method::Get,
           [this](const QHttpServerRequest &request) {
-              if (!isSeededShop(m_seed, request, "shopId"))
+              if (!isSeededShop(m_seed, request, "shopId")) {
+                  if (const json *details = signedUpShopDetails(stubroutes::queryValue(request, "shopId")))
+                      return reply(ok(details->dump()));
                   return reply({{"success", false}, {"message", "Unknown shop"}, {"data", ""}});
+              }
               return reply(ok(m_seed.value("shop_details", json::object()).dump()));
           });
     route(QStringLiteral("/api/DashboardMaster/GetDecimalPoint"), QHttpServerRequest::Method::Get,

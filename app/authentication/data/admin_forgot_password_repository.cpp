@@ -4,27 +4,6 @@
 
 #include <QDebug>
 
-namespace {
-
-QString failureKind(const ApiError &error)
-{
-    switch (error.kind) {
-    case ApiErrorKind::NoConnection:
-        return QStringLiteral("no connection");
-    case ApiErrorKind::Timeout:
-        return QStringLiteral("timed out");
-    case ApiErrorKind::ServerError:
-        return QStringLiteral("status %1").arg(error.status);
-    case ApiErrorKind::BadReply:
-        return QStringLiteral("bad reply");
-    case ApiErrorKind::Rejected:
-        return QStringLiteral("rejected");
-    }
-    return QStringLiteral("failed");
-}
-
-}   // namespace
-
 AdminForgotPasswordRepository::AdminForgotPasswordRepository(ApiClient &client, QString adminBase, QString userBase)
     : m_client(client), m_adminBase(std::move(adminBase)), m_userBase(std::move(userBase))
 {
@@ -54,6 +33,6 @@ QCoro::Task<bool> AdminForgotPasswordRepository::answeredWith200(ApiRequest requ
     auto sending = m_client.send(std::move(request));
     const ApiResult result = co_await std::move(sending);
     if (!result.ok())
-        qDebug().noquote() << QLatin1String(failurePrefix) + failureKind(result.error());
+        qDebug().noquote() << QLatin1String(failurePrefix) + apiFailureKind(result.error());
     co_return result.ok();
 }

@@ -458,3 +458,20 @@ QString queryLiteral(QString value)
 {
     return value.replace(QLatin1Char('%'), QLatin1String("%25"));
 }
+
+QString apiFailureKind(const ApiError &error)
+{
+    switch (error.kind) {
+    case ApiErrorKind::NoConnection:
+        return QStringLiteral("no connection");
+    case ApiErrorKind::Timeout:
+        return QStringLiteral("timed out");
+    case ApiErrorKind::ServerError:
+        return QStringLiteral("status %1").arg(error.status);
+    case ApiErrorKind::BadReply:
+        return QStringLiteral("bad reply");
+    case ApiErrorKind::Rejected:
+        return QStringLiteral("refused");
+    }
+    return QStringLiteral("failed");
+}

@@ -181,6 +181,10 @@ QUrl adminPictureUrl(const QString &folder, const QString &name);
 // which would read "%41" in it as an encoded "A".
 QString queryLiteral(QString value);
 
+// The kind of a failure for a log line: "no connection", "timed out",
+// "status 500", "bad reply" or "refused"; never the address or the body.
+QString apiFailureKind(const ApiError &error);
+
 class ApiClient : public QObject {
     Q_OBJECT
 
