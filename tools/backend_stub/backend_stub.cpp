@@ -269,6 +269,7 @@ void BackendStub::registerRoutes()
     registerCourierRoutes();
     registerMarketingRoutes();
     registerNotificationDeviceRoutes();
+    registerCustomizationRoutes();
     registerMessagingRoutes();
     registerPayoutRoutes();
     registerRestaurantProfileRoutes();
