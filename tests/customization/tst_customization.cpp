@@ -35,10 +35,9 @@ namespace {
 
 struct Setup {
     explicit Setup(const ApiSettings &settings)
-        : client(settings),
-          repository(client),
-          provider(repository, [] { return std::unique_ptr<SoundPlayer>(); },
-                   [this](const QString &text) { failures.append(text); })
+        : client(settings), repository(client), provider(
+                                                    repository, [] { return std::unique_ptr<SoundPlayer>(); },
+                                                    [this](const QString &text) { failures.append(text); })
     {
     }
     ApiClient client;
@@ -115,14 +114,17 @@ private slots:
         using J = nlohmann::ordered_json;
         QTest::newRow("flag 0") << reply(J::array({{{"flag", 0}}})) << true << QString::fromUtf8("off 3 -");
         QTest::newRow("flag 1") << reply(J::array({{{"flag", 1}}})) << true << QString::fromUtf8("on 3 -");
-        QTest::newRow("named rule") << reply(J::array({{{"name", "Round Off - 0.5"}, {"value", "5"}}})) << true << QString::fromUtf8("on 5 -");
-        QTest::newRow("no sign") << reply(J::array({{{"name", "Nearest"}, {"value", "1"}}})) << true << QString::fromUtf8("on 1 +");
+        QTest::newRow("named rule") << reply(J::array({{{"name", "Round Off - 0.5"}, {"value", "5"}}})) << true
+                                    << QString::fromUtf8("on 5 -");
+        QTest::newRow("no sign") << reply(J::array({{{"name", "Nearest"}, {"value", "1"}}})) << true
+                                 << QString::fromUtf8("on 1 +");
         QTest::newRow("value not a number") << reply(J::array({{{"name", "Round Off \u00b1 1.0"}, {"value", "x"}}}))
                                             << true << QString::fromUtf8("on 3 \u00B1");
         QTest::newRow("empty list") << reply(J::array()) << true << QString::fromUtf8("off 3 -");
-        QTest::newRow("data not JSON")
-            << QByteArray::fromStdString(J{{"success", true}, {"data", "[{"}}.dump()) << false << QString::fromUtf8("off 3 -");
-        QTest::newRow("value not text") << reply(J::array({{{"name", "Round Off + 1.0"}, {"value", 6}}})) << false << QString::fromUtf8("off 3 -");
+        QTest::newRow("data not JSON") << QByteArray::fromStdString(J{{"success", true}, {"data", "[{"}}.dump())
+                                       << false << QString::fromUtf8("off 3 -");
+        QTest::newRow("value not text") << reply(J::array({{{"name", "Round Off + 1.0"}, {"value", 6}}})) << false
+                                        << QString::fromUtf8("off 3 -");
         QTest::newRow("not JSON") << QByteArray("<html>") << false << QString::fromUtf8("off 3 -");
     }
 

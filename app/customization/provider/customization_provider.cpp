@@ -24,10 +24,7 @@ QString hexOf(const QColor &color)
 
 CustomizationProvider::CustomizationProvider(RoundOffRepository &roundOff, PlayerFactory demoPlayer,
                                              FailureNotice failure, QObject *parent)
-    : QObject(parent),
-      m_roundOff(roundOff),
-      m_makePlayer(std::move(demoPlayer)),
-      m_failure(std::move(failure))
+    : QObject(parent), m_roundOff(roundOff), m_makePlayer(std::move(demoPlayer)), m_failure(std::move(failure))
 {
     if (!m_makePlayer)
         m_makePlayer = [] { return std::unique_ptr<SoundPlayer>(makeMediaSoundPlayer()); };

@@ -17,7 +17,8 @@ const char *const kSteps[] = {"0.0005", "0.005", "0.05", "0.1", "0.25", "0.5", "
 
 ApiRequest roundOffRequest(const char *action)
 {
-    ApiRequest request = ApiRequest::get(ApiEndpoint::Admin, QStringLiteral("/api/tablorixwd/") + QLatin1String(action));
+    ApiRequest request =
+        ApiRequest::get(ApiEndpoint::Admin, QStringLiteral("/api/tablorixwd/") + QLatin1String(action));
     request.query.addQueryItem(QStringLiteral("shop_id"), queryLiteral(AppPref::getShopId().value_or(QString())));
     request.successRule = SuccessRule::AnyBody;
     request.timeout = kTimeout;

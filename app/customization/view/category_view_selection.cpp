@@ -106,8 +106,8 @@ QList<MenuType> offeredLayouts(bool phone)
 MenuLayoutPreview::MenuLayoutPreview(MenuType layout, QWidget *parent) : QFrame(parent)
 {
     setProperty("role", QStringLiteral("layoutPreview"));
-    auto *box = new QBoxLayout(layout == MenuType::horizontal ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight,
-                               this);
+    auto *box =
+        new QBoxLayout(layout == MenuType::horizontal ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight, this);
     box->setContentsMargins(8, 8, 8, 8);
     box->setSpacing(8);
     switch (layout) {

@@ -34,8 +34,8 @@ int cardWidth(int width)
     return qMax(120, (width - margin - (n - 1) * 6) / n);
 }
 
-CustomizationScreen::CustomizationScreen(CustomizationProvider &provider, bool fromOnlineOrders,
-                                         Hooks hooks, QWidget *parent)
+CustomizationScreen::CustomizationScreen(CustomizationProvider &provider, bool fromOnlineOrders, Hooks hooks,
+                                         QWidget *parent)
     : QWidget(parent), m_provider(provider), m_fromOnlineOrders(fromOnlineOrders), m_hooks(std::move(hooks))
 {
     setObjectName(QStringLiteral("CustomizationScreen"));
@@ -65,13 +65,20 @@ void CustomizationScreen::resizeEvent(QResizeEvent *event)
         rebuild();
     else
         layoutCards();
+    // Once the scroll area has given the body its new width.
+    QTimer::singleShot(0, this, &CustomizationScreen::layoutCards);
 }
 
 void CustomizationScreen::layoutCards()
 {
-    const int width = cardWidth(this->width());
     if (!m_body)
         return;
+    // The cards share the room the page leaves them (its margins and scroll
+    // bar off), in as many columns as the window's width asks for.
+    const int n = cardsPerRow(this->width());
+    const QMargins margins = m_sections->contentsMargins();
+    const int room = qMax(n * 120, m_body->width() - margins.left() - margins.right());
+    const int width = qMin(cardWidth(this->width()), (room - (n - 1) * 6) / n);
     for (QFrame *card : m_body->findChildren<QFrame *>()) {
         if (card->property("role") == QLatin1String("customizationCard"))
             card->setFixedWidth(width);
@@ -126,8 +133,8 @@ void CustomizationScreen::rebuild()
     };
     auto add = [&](QWidget *card) { cards->addWidget(card); };
     auto toggle = [&](const char *key, std::function<bool()> read, void (CustomizationProvider::*write)(bool)) {
-        auto *tile = new SettingTile(l10n::tr(key), p, std::move(read), [&p, write](bool on) { (p.*write)(on); },
-                                     m_body);
+        auto *tile = new SettingTile(
+            l10n::tr(key), p, std::move(read), [&p, write](bool on) { (p.*write)(on); }, m_body);
         tile->setObjectName(QString::fromLatin1(key));
         add(tile);
     };
@@ -135,7 +142,9 @@ void CustomizationScreen::rebuild()
     if (mode.pos) {
         section("customization_settings_layout_settings", !m_fromOnlineOrders);
         add(makeCategoryViewNavigationTile(p, m_body));
-        toggle("customization_settings_item_image", [&p] { return p.isItemImage(); }, &CustomizationProvider::setItemImage);
+        toggle(
+            "customization_settings_item_image", [&p] { return p.isItemImage(); },
+            &CustomizationProvider::setItemImage);
         toggle("customization_settings_item_price", &AppPref::getIsItemPrice, &CustomizationProvider::setItemPrice);
         toggle("customization_settings_fix_item_card", &AppPref::getIsFixedItemCard,
                &CustomizationProvider::setFixedItemCard);
@@ -149,8 +158,9 @@ void CustomizationScreen::rebuild()
         add(makeSortingTile(p, m_body));
 
         section("customization_settings_input_interaction");
-        toggle("customization_settings_address_suggestion", [&p] { return p.isAddressSuggestion(); },
-               &CustomizationProvider::setAddressSuggestion);
+        toggle(
+            "customization_settings_address_suggestion", [&p] { return p.isAddressSuggestion(); },
+            &CustomizationProvider::setAddressSuggestion);
         toggle("customization_settings_car_number_for_take_away", &AppPref::getIsCarNumber,
                &CustomizationProvider::setCarNumber);
         toggle("customization_settings_whatsapp_number_field", &AppPref::getIsWhatsappField,
@@ -162,7 +172,8 @@ void CustomizationScreen::rebuild()
                &CustomizationProvider::setSeparateQty);
         toggle("customization_settings_auto_print_kot_on_delete_item", &AppPref::getIsDeleteItemAutoPrinter,
                &CustomizationProvider::setDeleteItemAutoPrint);
-        toggle("customization_settings_estimate", [&p] { return p.isEstimate(); }, &CustomizationProvider::setEstimate);
+        toggle(
+            "customization_settings_estimate", [&p] { return p.isEstimate(); }, &CustomizationProvider::setEstimate);
         toggle("customization_settings_generate_kot_print_bill", &AppPref::getGenerateKotForSettle,
                &CustomizationProvider::setGenerateKotForSettle);
         toggle("customization_settings_show_payment_method_quick_settle", &AppPref::getIsPaymentMethodQuickSettle,
@@ -179,12 +190,15 @@ void CustomizationScreen::rebuild()
     }
     if (mode.online) {
         section("customization_settings_online_orders");
-        toggle("customization_settings_online_order_bill_auto_print", [&p] { return p.isOnlineBillAutoPrint(); },
-               &CustomizationProvider::setOnlineBillAutoPrint);
-        toggle("customization_settings_online_order_auto_kot_print", [&p] { return p.isOnlineKotAutoPrint(); },
-               &CustomizationProvider::setOnlineKotAutoPrint);
-        toggle("customization_settings_auto_accept_online_orders", [&p] { return p.isAutoAcceptOnlineOrder(); },
-               &CustomizationProvider::setAutoAcceptOnlineOrder);
+        toggle(
+            "customization_settings_online_order_bill_auto_print", [&p] { return p.isOnlineBillAutoPrint(); },
+            &CustomizationProvider::setOnlineBillAutoPrint);
+        toggle(
+            "customization_settings_online_order_auto_kot_print", [&p] { return p.isOnlineKotAutoPrint(); },
+            &CustomizationProvider::setOnlineKotAutoPrint);
+        toggle(
+            "customization_settings_auto_accept_online_orders", [&p] { return p.isAutoAcceptOnlineOrder(); },
+            &CustomizationProvider::setAutoAcceptOnlineOrder);
         add(makeOnlineOrderSoundTile(p, m_body));
         add(new MinuteInputTile(
             l10n::tr("customization_settings_default_prep_time"),

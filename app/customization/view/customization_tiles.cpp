@@ -185,7 +185,8 @@ QFrame *makeOnlineOrderSoundTile(CustomizationProvider &provider, QWidget *paren
         row->addWidget(demo);
         body->addLayout(row);
         const QString name = QString::fromLatin1(asset);
-        QObject::connect(radio, &QRadioButton::clicked, card, [&provider, name] { provider.setOnlineOrderSound(name); });
+        QObject::connect(radio, &QRadioButton::clicked, card,
+                         [&provider, name] { provider.setOnlineOrderSound(name); });
         QObject::connect(demo, &QToolButton::clicked, card, [&provider, name] { provider.toggleSoundDemo(name); });
         rows.append({radio, demo});
     }
@@ -296,10 +297,10 @@ QFrame *makeActiveOrderSortingTile(CustomizationProvider &provider, std::functio
     QList<QPushButton *> segments;
     for (const QString &option : {QStringLiteral("Newest First"), QStringLiteral("Oldest First")}) {
         const bool newest = option == QLatin1String("Newest First");
-        auto *segment = new QPushButton((newest ? QStringLiteral("\u2193 ") : QStringLiteral("\u2191 "))
-                                            + l10n::tr(newest ? "customization_settings_newest_first"
-                                                              : "customization_settings_oldest_first"),
-                                        card);
+        auto *segment = new QPushButton(
+            (newest ? QStringLiteral("\u2193 ") : QStringLiteral("\u2191 "))
+                + l10n::tr(newest ? "customization_settings_newest_first" : "customization_settings_oldest_first"),
+            card);
         segment->setObjectName(option);
         segment->setCheckable(true);
         segment->setProperty("variant", QStringLiteral("toggle"));

@@ -162,11 +162,13 @@ ThemeAndFontSettingsScreen::ThemeAndFontSettingsScreen(CustomizationProvider &pr
     list->setSpacing(12);
     scroll->setWidget(inner);
 
-    m_itemFont = fontCard(list, inner, "Settle_print_item_name_font_size", &AppPref::getItemNameFontSize,
-                          [&provider](double size) { provider.setItemFontSize(size); }, provider);
+    m_itemFont = fontCard(
+        list, inner, "Settle_print_item_name_font_size", &AppPref::getItemNameFontSize,
+        [&provider](double size) { provider.setItemFontSize(size); }, provider);
     m_itemFont->setObjectName(QStringLiteral("itemFontSlider"));
-    m_categoryFont = fontCard(list, inner, "Settle_print_category_name_font_size", &AppPref::getCategoryNameFontSize,
-                              [&provider](double size) { provider.setCategoryFontSize(size); }, provider);
+    m_categoryFont = fontCard(
+        list, inner, "Settle_print_category_name_font_size", &AppPref::getCategoryNameFontSize,
+        [&provider](double size) { provider.setCategoryFontSize(size); }, provider);
     m_categoryFont->setObjectName(QStringLiteral("categoryFontSlider"));
 
     QVBoxLayout *body = nullptr;
@@ -176,7 +178,7 @@ ThemeAndFontSettingsScreen::ThemeAndFontSettingsScreen(CustomizationProvider &pr
     m_print->setRange(0, 14);
     body->addWidget(m_print);
     auto *printRow = new QHBoxLayout;
-    auto *printPreview = new QLabel(QStringLiteral("KOT Item  \u00D7  1"), printCard);
+    auto *printPreview = new QLabel(l10n::tr("customization_settings_print_preview_sample"), printCard);
     printPreview->setProperty("role", QStringLiteral("fontPreview"));
     auto *printValue = new QLabel(printCard);
     printValue->setObjectName(QStringLiteral("printValue"));
@@ -231,8 +233,7 @@ ThemeAndFontSettingsScreen::ThemeAndFontSettingsScreen(CustomizationProvider &pr
     connect(pick, &QToolButton::clicked, this, [this, &provider] {
         auto *dialog = new ThemeColorPickerDialog(CustomColors::itemCardColor(), this);
         dialog->setAttribute(Qt::WA_DeleteOnClose);
-        connect(dialog, &QDialog::accepted, this,
-                [&provider, dialog] { provider.setItemCardColor(dialog->chosen()); });
+        connect(dialog, &QDialog::accepted, this, [&provider, dialog] { provider.setItemCardColor(dialog->chosen()); });
         dialog->open();
     });
     connect(colorReset, &QPushButton::clicked, this, [&provider] { provider.resetItemCardColor(); });
