@@ -4,6 +4,7 @@
 // deep. The call must not crash; a failed call, and any call given a body
 // that cannot be read, changes no box and no preference; a call that takes
 // a garbled reply keeps no list or huge real as text.
+#include "customization/round_off/round_off_repository.h"
 #include "core/utils/app_clock.h"
 #include "signup_drivers.h"
 #include "print_module/controller/printer_provider.h"
@@ -1158,6 +1159,14 @@ std::map<QString, Driver> drivers(const Json &seed)
         awaited<menu::MenuRepository>([](auto &repository) { return repository.fetchRestaurantDetails(); }));
     add("/api/tablorixwd/getRoundoffType", "ordering_module/menu",
         awaited<menu::MenuRepository>([](auto &repository) { return repository.fetchRestaurantDetails(); }));
+    // The back end's answer to a rule change is its status alone.
+    add("/api/tablorixwd/updateRoundoffType", "customization",
+        judged<customization::RoundOffRepository>(
+            [](auto &r) { return r.updateType(QStringLiteral("Round Off + 1.0"), QStringLiteral("6")); },
+            byStatusOnly));
+    add("/api/tablorixwd/updateRoundoffFlage", "customization",
+        judged<customization::RoundOffRepository>([](auto &r) { return r.updateFlag(QStringLiteral("1")); },
+                                                  byStatusOnly));
     add("/api/PaymentConfiguration/GetPosPaymentMethodConfiguration", "settings",
         awaited<settings::SettingProvider>([](auto &provider) { return provider.fetchPaymentMethods(); }));
     add("/api/TablorixWD/GetAddressConfigurationForShop", "settings",

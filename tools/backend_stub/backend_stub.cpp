@@ -271,6 +271,7 @@ void BackendStub::registerRoutes()
     registerCourierRoutes();
     registerMarketingRoutes();
     registerNotificationDeviceRoutes();
+    registerCustomizationRoutes();
     registerMessagingRoutes();
     registerPayoutRoutes();
     registerRestaurantProfileRoutes();

@@ -198,6 +198,7 @@ private:
     void registerMarketingRoutes();            // marketing_routes.cpp
     void registerTaxRoutes();                  // tax_routes.cpp
     void registerNotificationDeviceRoutes();   // notification_device_routes.cpp
+    void registerCustomizationRoutes();        // customization_routes.cpp
     void registerMessagingRoutes();            // messaging_routes.cpp
     void registerPayoutRoutes();               // payout_routes.cpp
     void registerRestaurantProfileRoutes();    // restaurant_profile_routes.cpp

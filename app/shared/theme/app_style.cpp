@@ -597,6 +597,32 @@ QToolButton#toastClose { color: white; border: none; }
              hex(theme::kNearBlack));
 }
 
+// The customisation screens: setting cards, the layout choice and its mocks.
+QString customizationRules()
+{
+    const QColor teal = theme::color(theme::kBrandTeal);
+    return QStringLiteral(R"(
+QFrame[role="customizationCard"] { background: white; border: 1px solid %2; border-radius: 10px; }
+QFrame[role="customizationCard"][on="true"] { background: %3; border: 1px solid %1; }
+QLabel[role="customizationCardTitle"] { font-weight: 600; border: none; background: transparent; }
+QLabel[role="customizationSection"] {
+    color: %1; font-weight: 600; font-size: 16px; padding: 14px 0 4px 0; border-bottom: 1px solid %2;
+}
+QLineEdit[role="minutesEntry"][dirty="true"], QLineEdit[role="minutesEntry"][dirty="true"]:focus { border: 1px solid #FB8C00; }
+QFrame[role="themeCard"] { background: white; border: 1px solid %2; border-radius: 16px; }
+QLabel[role="fontPreview"] { background: %4; border-radius: 8px; padding: 0 12px; }
+QFrame[role="layoutOption"] { background: white; border: 1px solid %2; border-radius: 12px; }
+QFrame[role="layoutOption"][current="true"] { border: 2px solid %1; }
+QFrame[role="layoutPreview"] { background: #FAFAFA; border: 1px solid %2; border-radius: 8px; }
+QLabel[role="previewChip"] {
+    background: rgba(0, 150, 136, 26); border: 1px solid rgba(0, 150, 136, 64); border-radius: 4px;
+    color: #009688; font-size: 7px; font-weight: 600;
+}
+QLabel[role="previewItem"] { background: %2; border-radius: 4px; color: #616161; font-size: 8px; font-weight: bold; }
+)")
+        .arg(teal.name(), hex(theme::kGrey300), CustomColors::liteFrom(teal).name(), hex(theme::kGrey100));
+}
+
 // The customer display's settings and the settings hub.
 QString settingsScreenRules()
 {
@@ -726,7 +752,8 @@ QFrame[role="verticalDivider"] { background: %4; max-width: 1px; min-width: 1px;
 #mergedOrderFrame { background: #fdecea; border: 1px solid %2; border-radius: 8px; }
 )")
                .arg(teal, red, grey500, grey300, grey100, radius, hex(theme::kBrandOrange))
-           + tableMenuOrderRules() + sharedScreenRules() + settingsScreenRules() + menuItemFormRules();
+           + tableMenuOrderRules() + sharedScreenRules() + settingsScreenRules() + menuItemFormRules()
+           + customizationRules();
 }
 
 void AppStyle::apply(QApplication &app)
