@@ -29,7 +29,6 @@ const Missing kMissingEntries[] = {
     {Id::RealTimeOfferHome, "real-time offers"},
     {Id::Customization, "customization"},
     {Id::ThemeAndFontSettings, "theme settings"},
-    {Id::DownloadQrCode, "QR codes"},
     {Id::ManageDeliveryZone, "delivery zones"},
     {Id::RestaurantProfile, "restaurant profile"},
     {Id::VideoTutorial, "video tutorials"},

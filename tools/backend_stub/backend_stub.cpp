@@ -266,6 +266,7 @@ void BackendStub::registerRoutes()
     registerCouponRoutes();
     registerExpenseRoutes();
     registerItemDealRoutes();
+    registerQrBindingRoutes();
     registerCourierRoutes();
     registerMarketingRoutes();
     registerNotificationDeviceRoutes();

@@ -195,6 +195,7 @@ private:
     void registerPayoutRoutes();               // payout_routes.cpp
     void registerRestaurantProfileRoutes();    // restaurant_profile_routes.cpp
     void registerItemDealRoutes();             // item_deal_routes.cpp
+    void registerQrBindingRoutes();            // qr_binding_routes.cpp
     // manual_delivery_charge_routes.cpp
     void registerManualDeliveryChargeRoutes();
     // online_order_setting_routes.cpp: the web store's settings and their record.
