@@ -109,8 +109,7 @@ QString DownlodeQrHelper::normalizeUrl(const QString &text)
     return QStringLiteral("https://") + trimmed;
 }
 
-QString DownlodeQrHelper::saved(const QByteArray &pdf, const QString &fileName, bool fixedToast,
-                                const char *errorLine) const
+QString DownlodeQrHelper::saved(const QByteArray &pdf, const QString &fileName, const char *errorLine) const
 {
     const QString folder = downloadsFolder();
     QString reason;
@@ -130,14 +129,13 @@ QString DownlodeQrHelper::saved(const QByteArray &pdf, const QString &fileName, 
         return {};
     }
     const QString shown = QDir::toNativeSeparators(path);
-    CustomToast::showCustomToast(fixedToast ? QStringLiteral("Saved PDF to: ") + shown
-                                            : l10n::tr("downlode_qr_saved_pdf_to") + QStringLiteral(": ") + shown);
+    CustomToast::showCustomToast(l10n::tr("downlode_qr_saved_pdf_to") + QStringLiteral(": ") + shown);
     openSaved(path);
     return path;
 }
 
 QString DownlodeQrHelper::writeQrSheets(const QList<Sheet> &sheets, double qrSize, const QString &fileName,
-                                        bool singlePage, bool fixedToast) const
+                                        bool singlePage) const
 {
     QList<std::pair<QString, QImage>> pages;
     for (const Sheet &sheet : sheets) {
@@ -176,7 +174,7 @@ QString DownlodeQrHelper::writeQrSheets(const QList<Sheet> &sheets, double qrSiz
             painter.end();
         }
     }
-    return saved(pdf, fileName, fixedToast, "Error saving QR PDF: ");
+    return saved(pdf, fileName, "Error saving QR PDF: ");
 }
 
 QString DownlodeQrHelper::writeStandees(const QList<QByteArray> &pngs, double width, double height,
@@ -206,7 +204,7 @@ QString DownlodeQrHelper::writeStandees(const QList<QByteArray> &pngs, double wi
         if (painter.isActive())
             painter.end();
     }
-    return saved(pdf, fileName, false, errorLine);
+    return saved(pdf, fileName, errorLine);
 }
 
 QString DownlodeQrHelper::downloadTableQrPdf(int childId, const QString &childNumber) const
@@ -215,7 +213,7 @@ QString DownlodeQrHelper::downloadTableQrPdf(int childId, const QString &childNu
         QStringLiteral("qr_table_") + cleanTableNumber(childNumber) + QLatin1Char('_') + QString::number(childId);
     return writeQrSheets(
         {{QStringLiteral("Table No: #") + childNumber, qrlinks::table(m_storefront, childNumber, childId, true)}}, 180,
-        freeFileName(downloadsFolder(), base), true, true);
+        freeFileName(downloadsFolder(), base), true);
 }
 
 QString DownlodeQrHelper::downloadSelectedQrPdf(const DownloadQrPageProvider &provider) const
@@ -229,13 +227,13 @@ QString DownlodeQrHelper::downloadSelectedQrPdf(const DownloadQrPageProvider &pr
         if (provider.selectedItems().contains(item.childNumber))
             sheets.append({QStringLiteral("Table No: #") + item.childNumber,
                            qrlinks::table(m_storefront, item.childNumber, item.childId, false)});
-    return writeQrSheets(sheets, 225, QStringLiteral("qrcodes_%1.pdf").arg(now()), false, false);
+    return writeQrSheets(sheets, 225, QStringLiteral("qrcodes_%1.pdf").arg(now()), false);
 }
 
 QString DownlodeQrHelper::downloadTakeAwayQrPdf() const
 {
     return writeQrSheets({{QStringLiteral("Take Away QR Code"), qrlinks::takeAway(m_storefront, true)}}, 180,
-                         freeFileName(downloadsFolder(), QStringLiteral("qr_takeaway")), true, true);
+                         freeFileName(downloadsFolder(), QStringLiteral("qr_takeaway")), true);
 }
 
 QString DownlodeQrHelper::downloadCustomUrlQrFromUrl(const QString &url) const
@@ -261,7 +259,7 @@ QString DownlodeQrHelper::downloadGoogleReviewQrFromUrl(const QString &url) cons
 QString DownlodeQrHelper::downloadCustomQrFromDataPdf(const QString &link, const QString &fileName,
                                                       const QString &caption) const
 {
-    return writeQrSheets({{caption, link}}, 180, freeFileName(downloadsFolder(), fileName), true, false);
+    return writeQrSheets({{caption, link}}, 180, freeFileName(downloadsFolder(), fileName), true);
 }
 
 namespace {

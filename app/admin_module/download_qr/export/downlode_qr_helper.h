@@ -57,11 +57,10 @@ private:
         QString caption;
         QString link;
     };
-    QString writeQrSheets(const QList<Sheet> &sheets, double qrSize, const QString &fileName, bool singlePage,
-                          bool fixedToast) const;
+    QString writeQrSheets(const QList<Sheet> &sheets, double qrSize, const QString &fileName, bool singlePage) const;
     QString writeStandees(const QList<QByteArray> &pngs, double width, double height, const QString &fileName,
                           const char *errorLine) const;
-    QString saved(const QByteArray &pdf, const QString &fileName, bool fixedToast, const char *errorLine) const;
+    QString saved(const QByteArray &pdf, const QString &fileName, const char *errorLine) const;
     qint64 now() const;
 
     QString m_storefront;

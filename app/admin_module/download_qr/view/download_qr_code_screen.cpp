@@ -45,6 +45,16 @@ QPushButton *filled(const QString &text, QWidget *parent, const char *name)
     return button;
 }
 
+// A small filled square holding an icon glyph.
+QPushButton *filledSquare(const QString &glyph, QWidget *parent, const char *name)
+{
+    QPushButton *button = filled(glyph, parent, name);
+    button->setStyleSheet(
+        button->styleSheet().replace(QStringLiteral("padding:6px 12px"), QStringLiteral("padding:0")));
+    button->setFixedSize(32, 32);
+    return button;
+}
+
 void setActive(QPushButton *button, bool active)
 {
     button->setStyleSheet(active ? QStringLiteral("QPushButton{background:%1;color:white;border:none;border-radius:"
@@ -103,9 +113,9 @@ DynamicQrDownloadButtons::DynamicQrDownloadButtons(DownloadQrPageProvider &provi
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
-    m_qr = filled(narrow ? QStringLiteral("QR") : l10n::tr("downlode_qr_qr_code"), this, "bulkQrButton");
-    m_standee =
-        filled(narrow ? QStringLiteral("Standee") : l10n::tr("downlode_qr_standee_design"), this, "bulkStandeeButton");
+    m_qr = filled(narrow ? l10n::tr("downlode_qr_qr") : l10n::tr("downlode_qr_qr_code"), this, "bulkQrButton");
+    m_standee = filled(narrow ? l10n::tr("downlode_qr_standee") : l10n::tr("downlode_qr_standee_design"), this,
+                       "bulkStandeeButton");
     for (QPushButton *button : {m_qr, m_standee}) {
         button->setMinimumSize(compact ? QSize(40, 40) : QSize(150, 50));
         row->addWidget(button);
@@ -198,14 +208,13 @@ QWidget *QrItemsTableWidget::buildRow(const DownloadQrPageModel &item)
     save->setVisible(false);
     idRow->addWidget(save);
     row->addWidget(idCell, 2);
-    QPushButton *qr = filled(QStringLiteral("\u2B07"), line, "qrRowDownload");
-    qr->setFixedSize(32, 32);
+    QPushButton *qr = filledSquare(QStringLiteral("\u2B07"), line, "qrRowDownload");
     row->addWidget(qr, 1, Qt::AlignCenter);
     auto *views = new QWidget(line);
     auto *viewRow = new QHBoxLayout(views);
     viewRow->setContentsMargins(0, 0, 0, 0);
     viewRow->setSpacing(8);
-    auto *front = new QPushButton(QStringLiteral("QR"), views);
+    auto *front = new QPushButton(l10n::tr("downlode_qr_qr"), views);
     front->setObjectName(QStringLiteral("qrRowPreview"));
     auto *black = new QPushButton(QStringLiteral("\U0001F441"), views);
     black->setObjectName(QStringLiteral("qrRowBlackPreview"));
@@ -317,7 +326,7 @@ TakeAwayQrTableWidget::TakeAwayQrTableWidget(DownloadQrPageProvider &provider, Q
     line->setFixedHeight(45);
     auto *row = new QHBoxLayout(line);
     row->setContentsMargins(10, 0, 10, 0);
-    row->addWidget(new QLabel(QStringLiteral("Take Away"), line), 1);
+    row->addWidget(new QLabel(l10n::tr("downlode_qr_take_away"), line), 1);
     auto *idCell = new QWidget(line);
     auto *idRow = new QHBoxLayout(idCell);
     idRow->setContentsMargins(0, 0, 0, 0);
@@ -330,10 +339,9 @@ TakeAwayQrTableWidget::TakeAwayQrTableWidget(DownloadQrPageProvider &provider, Q
     m_save = filled(l10n::tr("downlode_qr_save"), idCell, "takeAwayQrSave");
     idRow->addWidget(m_save);
     row->addWidget(idCell, 2);
-    QPushButton *qr = filled(QStringLiteral("\u2B07"), line, "takeAwayQrDownload");
-    qr->setFixedSize(32, 32);
+    QPushButton *qr = filledSquare(QStringLiteral("\u2B07"), line, "takeAwayQrDownload");
     row->addWidget(qr, 1, Qt::AlignCenter);
-    auto *view = new QPushButton(QStringLiteral("QR"), line);
+    auto *view = new QPushButton(l10n::tr("downlode_qr_qr"), line);
     view->setObjectName(QStringLiteral("takeAwayPreview"));
     row->addWidget(view, 1, Qt::AlignCenter);
     QPushButton *standee =
@@ -613,7 +621,7 @@ DownloadQrCodeScreen::DownloadQrCodeScreen(DownloadQrPageProvider &provider, QWi
     filters->setSpacing(8);
     m_category = new QComboBox(m_filters);
     m_category->setObjectName(QStringLiteral("qrCategoryBox"));
-    m_category->setToolTip(QStringLiteral("Select Services"));
+    m_category->setToolTip(l10n::tr("downlode_qr_select_services"));
     m_category->setMinimumHeight(50);
     connect(m_category, &QComboBox::activated, this,
             [this](int index) { m_provider.setSelectedChildCategory(m_category->itemText(index)); });
@@ -621,7 +629,7 @@ DownloadQrCodeScreen::DownloadQrCodeScreen(DownloadQrPageProvider &provider, QWi
     filters->addStretch(1);
     m_search = new QLineEdit(m_filters);
     m_search->setObjectName(QStringLiteral("qrSearchField"));
-    m_search->setPlaceholderText(QStringLiteral("Search Table Name"));
+    m_search->setPlaceholderText(l10n::tr("downlode_qr_search_table_name"));
     m_search->setMinimumHeight(50);
     connect(m_search, &QLineEdit::textChanged, this, [this](const QString &text) { m_provider.setSearchTerm(text); });
     filters->addWidget(m_search);
