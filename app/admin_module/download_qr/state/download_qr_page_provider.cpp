@@ -120,7 +120,8 @@ QCoro::Task<> DownloadQrPageProvider::fetchAllServiceChildList()
     }
     ApiRequest request = ApiRequest::get(ApiEndpoint::Main, QStringLiteral("/api/TableMaster/GetAllSeviceChildList"));
     request.query.addQueryItem(QStringLiteral("shopid"), queryLiteral(shopId));
-    request.successRule = SuccessRule::AnyBody;
+    // The client parses the body: a reply nested too deep is a bad reply, never a crash.
+    request.successRule = SuccessRule::AnyJson;
     request.timeout = m_listTimeout;
     auto sending = m_client.send(std::move(request));
     const ApiResult result = co_await std::move(sending);
@@ -131,7 +132,7 @@ QCoro::Task<> DownloadQrPageProvider::fetchAllServiceChildList()
     } else {
         try {
             m_qrItems.clear();
-            const json body = json::parse(result.value().raw.toStdString());
+            const json &body = result.value().body;
             const json data = body.is_object() ? body.value("data", json()) : json();
             if (!data.is_null()) {
                 for (const json &group : data) {
@@ -350,7 +351,8 @@ QCoro::Task<bool> DownloadQrPageProvider::bind(QString qrId, QString url, QStrin
     request.query.addQueryItem(QStringLiteral("subdomain"), queryLiteral(subDomain));
     request.query.addQueryItem(QStringLiteral("qr_id"), queryLiteral(qrId));
     request.query.addQueryItem(QStringLiteral("url"), queryLiteral(url));
-    request.successRule = SuccessRule::AnyBody;
+    // The client parses the body: a reply nested too deep is a bad reply, never a crash.
+    request.successRule = SuccessRule::AnyJson;
     request.timeout = kListTimeout;
     qDebug().noquote() << "Calling API: " + m_client.urlFor(request).path();
     auto sending = m_client.send(std::move(request));
@@ -361,7 +363,7 @@ QCoro::Task<bool> DownloadQrPageProvider::bind(QString qrId, QString url, QStrin
     }
     const char *what = takeAway ? "take away QR binding" : "QR binding";
     try {
-        const json body = json::parse(result.value().raw.toStdString());
+        const json &body = result.value().body;
         const json code = body.value("response_code", json());
         const bool success = (code.is_string() && code.get<std::string>() == "1")
                              || (body.value("message", json()).is_string() && body["message"] == "SUCCESS");
