@@ -72,6 +72,7 @@
 #include "settings/kds_terminal/kds_terminal_provider.h"
 #include "settings/meal_slot/meal_slot_provider.h"
 #include "admin_module/additional_menu/repository/additional_menu_repository.h"
+#include "admin_module/download_qr/state/download_qr_page_provider.h"
 #include "admin_module/item_deal/repository/item_deal_repository.h"
 #include "admin_module/delivery_zone/repository/delivery_zone_repository.h"
 #include "settings/marketing/marketing_provider.h"
@@ -1133,6 +1134,15 @@ std::map<QString, Driver> drivers(const Json &seed)
         co_await std::move(loading);
         co_return Outcome::Unknown;
     });
+    // A QR identifier counts as bound only on the back end's success answer.
+    add("/api/tablorixwd/UpdateDynamicQRBindingFromAppDynamicURL", "admin_module/download_qr",
+        [](World &world) -> QCoro::Task<Outcome> {
+            co_await AppPref::setShopSubDomain(QStringLiteral("demo-kitchen"));
+            downloadqr::DownloadQrPageProvider qr(*world.client);
+            auto binding = qr.updateDynamicQrBinding(15, QStringLiteral("Default Layout"), QStringLiteral("QR-15"),
+                                                     QStringLiteral("A&B"));
+            co_return byFlag(co_await std::move(binding));
+        });
     add("/api/TableMaster/GetFloorForService", "ManageTable", [](World &world) -> QCoro::Task<Outcome> {
         managetable::ApiRepository api(*world.client);
         managetable::MainPageProvider tables(api, *world.store);

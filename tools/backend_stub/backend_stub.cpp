@@ -268,6 +268,7 @@ void BackendStub::registerRoutes()
     registerItemDealRoutes();
     registerDeliveryZoneRoutes();
     registerMapTileRoutes();
+    registerQrBindingRoutes();
     registerCourierRoutes();
     registerMarketingRoutes();
     registerNotificationDeviceRoutes();

@@ -210,6 +210,7 @@ private:
     const nlohmann::ordered_json *signedUpShopDetails(const std::string &shopId) const;
     QDateTime now() const;
     void log(const QString &line);
+    void registerQrBindingRoutes();   // qr_binding_routes.cpp
     // manual_delivery_charge_routes.cpp
     void registerManualDeliveryChargeRoutes();
     // online_order_setting_routes.cpp: the web store's settings and their record.

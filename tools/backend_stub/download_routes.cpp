@@ -31,11 +31,24 @@ json ok(json data)
 
 void BackendStub::registerDiningAreaRoutes()
 {
+    // The login asks with "shopId", the QR code screen with "shopid". Each
+    // floor carries its name, as the floors list holds it.
     route(QStringLiteral("/api/TableMaster/GetAllSeviceChildList"), QHttpServerRequest::Method::Get,
           [this](const QHttpServerRequest &request) {
               const json area = m_seed.value("dining_area", json::object());
-              return reply(
-                  ok(isSeededShop(m_seed, request, "shopId") ? area.value("services", json::array()) : json::array()));
+              if (!isSeededShop(m_seed, request, "shopId") && !isSeededShop(m_seed, request, "shopid"))
+                  return reply(ok(json::array()));
+              json services = area.value("services", json::array());
+              for (json &service : services) {
+                  if (!service.contains("floor_list") || !service["floor_list"].is_array())
+                      continue;
+                  for (json &floor : service["floor_list"])
+                      if (!floor.contains("floor_name"))
+                          for (const json &named : area.value("floors", json::array()))
+                              if (named.value("floor_id", json()) == floor.value("floor_id", json()))
+                                  floor["floor_name"] = named.value("floor_name", json());
+              }
+              return reply(ok(services));
           });
     route(QStringLiteral("/api/TableMaster/GetFloorForService"), QHttpServerRequest::Method::Get,
           [this](const QHttpServerRequest &request) {
