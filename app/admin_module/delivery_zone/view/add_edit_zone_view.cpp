@@ -108,7 +108,7 @@ DeliveryTimePicker::DeliveryTimePicker(DeliveryZoneController &zones, QWidget *p
     m_entry->setInputMethodHints(Qt::ImhDigitsOnly);
     entryRow->addWidget(m_entry, 1);
     auto *add = new ZoneCustomButton(
-        tr("add"), [this] { addCustom(); }, false, std::nullopt, std::nullopt, m_panel);
+        l10n::tr("add"), [this] { addCustom(); }, false, std::nullopt, std::nullopt, m_panel);
     entryRow->addWidget(add);
     connect(m_entry, &QLineEdit::returnPressed, this, &DeliveryTimePicker::addCustom);
     panelColumn->addLayout(entryRow);
@@ -279,7 +279,7 @@ AddEditZoneView::AddEditZoneView(ZoneScreenContext context, bool edit, QWidget *
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    const QString title = edit ? tr("editZoneHeader") : tr("addZone");
+    const QString title = edit ? l10n::tr("editZoneHeader") : l10n::tr("addZone");
     auto *adminBar = new CustomAdminAppbar(CustomAdminAppbar::CloseScreen, title, zoneChrome(), this);
     auto *mobileBar = new CustomMobileAppBar(mobileBarOptions(title), {}, this);
     column->addWidget(adminBar);

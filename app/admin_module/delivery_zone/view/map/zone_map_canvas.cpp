@@ -338,7 +338,7 @@ ZoneMapCanvas::ZoneMapCanvas(DeliveryZoneController &zones, NetworkImageCache &t
     if (editMode) {
         m_shapeButton = new QPushButton(header);
         m_circleButton = new QPushButton(header);
-        m_cancelButton = new QPushButton(tr("cancel"), header);
+        m_cancelButton = new QPushButton(l10n::tr("cancel"), header);
         m_cancelButton->setStyleSheet(buttonStyle(false, kZoneRed));
         for (QPushButton *button : {m_shapeButton, m_circleButton, m_cancelButton})
             headerRow->addWidget(button);
@@ -483,7 +483,7 @@ void ZoneMapCanvas::refresh()
         for (QPushButton *button : {m_shapeButton, m_circleButton, m_cancelButton})
             button->setVisible(!isNarrow);
     } else {
-        m_title->setText(tr("addedZonesSection"));
+        m_title->setText(l10n::tr("addedZonesSection"));
         m_subtitle->setText(DeliveryZoneAppStrings::showing() + QLatin1Char(' ')
                             + QString::number(m_zones.zones().size()) + QLatin1Char(' ')
                             + DeliveryZoneAppStrings::deliveryZonesOnMap());
