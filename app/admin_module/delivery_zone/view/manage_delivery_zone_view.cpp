@@ -179,8 +179,8 @@ ManageDeliveryZoneView::ManageDeliveryZoneView(ZoneScreenContext context, QWidge
     m_zoneColumn->setContentsMargins(0, 0, 0, 0);
     m_zoneColumn->setSpacing(16);
     auto *heading = new QHBoxLayout;
-    heading->addWidget(label(l10n::tr("addedZonesSection"), QStringLiteral("font-weight:600;font-size:17px;"), m_populated),
-                       1);
+    heading->addWidget(
+        label(l10n::tr("addedZonesSection"), QStringLiteral("font-weight:600;font-size:17px;"), m_populated), 1);
     auto *add = new ZoneCustomButton(
         DeliveryZoneAppStrings::btnAddDeliveryZone(), [this] { startAdd(); }, false, std::nullopt, std::nullopt,
         m_populated);
