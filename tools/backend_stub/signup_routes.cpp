@@ -5,6 +5,7 @@
 // questions asked afterwards. Everything is kept in the one store under the
 // seed's "signup" and "onboarding" objects.
 #include "backend_stub.h"
+#include "core/utils/app_clock.h"
 #include "stub_route.h"
 #include "route_helpers.h"
 
@@ -101,7 +102,7 @@ void BackendStub::setClock(std::function<QDateTime()> clock)
 
 QDateTime BackendStub::now() const
 {
-    return m_clock ? m_clock() : QDateTime::currentDateTimeUtc();
+    return m_clock ? m_clock() : appclock::nowUtc();
 }
 
 void BackendStub::log(const QString &line)

@@ -80,10 +80,11 @@ WhatsAppConnectApiWidget::WhatsAppConnectApiWidget(WhatsappProvider &whatsapp, b
     column->addWidget(icon);
     column->addWidget(
         label(l10n::tr("whatsapp_marketing_integrate_whatsapp_with_tablorix"), AppTextStyles::header(20), content));
-    column->addWidget(
-        label(l10n::tr("whatsapp_marketing_connect_your_whatsapp_business_account_to_tablorix_for_automated_messaging_"
-                       "and_chatbot_capabilities"),
-              AppTextStyles::body(14, theme::color(theme::kGrey500)), content));
+    // The key stays whole on one line, so that a search for it finds it.
+    // clang-format off
+    const QString connectText = l10n::tr("whatsapp_marketing_connect_your_whatsapp_business_account_to_tablorix_for_automated_messaging_and_chatbot_capabilities");
+    // clang-format on
+    column->addWidget(label(connectText, AppTextStyles::body(14, theme::color(theme::kGrey500)), content));
     auto *tiles = new QHBoxLayout;
     tiles->setSpacing(12);
     tiles->addWidget(featureTile(QStyle::SP_MessageBoxInformation, l10n::tr("whatsapp_marketing_bulk"),

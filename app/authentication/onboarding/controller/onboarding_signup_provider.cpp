@@ -2,6 +2,7 @@
 
 #include "authentication/onboarding/controller/onboarding_validators.h"
 #include "core/prefs/app_pref.h"
+#include "core/utils/app_clock.h"
 #include "core/utils/text_form.h"
 #include "localization/app_localizations.h"
 #include "shared/country/country_data.h"
@@ -29,6 +30,12 @@ const CountryModel &india()
 }
 
 }   // namespace
+
+// The program's one clock, so that a fixed start (tests, a demo) holds here too.
+QDateTime OnboardingSignupProvider::now() const
+{
+    return m_clock ? m_clock() : appclock::nowUtc();
+}
 
 OnboardingSignupProvider::OnboardingSignupProvider(OnboardingSignupRepository &repository, QObject *parent)
     : QObject(parent), m_repository(repository), m_manualSelectedCountry(india())

@@ -110,7 +110,7 @@ signals:
     void changed();
 
 private:
-    QDateTime now() const { return m_clock ? m_clock() : QDateTime::currentDateTimeUtc(); }
+    QDateTime now() const;
     void clearVerificationMethodOverride() { m_verificationMethodOverride.reset(); }
     void clearPendingOtp();
     // Where the back end sent the code, as it knows the owner by it.
