@@ -116,8 +116,8 @@ std::optional<std::string> keptCampaign(const json &body, const QDate &today, js
     const std::string type = text(body.value("rewardType", json()));
     if (type != "Money" && type != "Percentage" && type != "FreeItem")
         return "rewardType must be Money, Percentage or FreeItem";
-    for (const char *key : {"friendReward", "referrerReward", "percentage", "welcomeRewardAmount",
-                            "milestoneRewardAmount"})
+    for (const char *key :
+         {"friendReward", "referrerReward", "percentage", "welcomeRewardAmount", "milestoneRewardAmount"})
         if (!isNumber(body.value(key, json())) || body.value(key, json()).get<double>() < 0)
             return std::string(key) + " must be a number of 0 or more";
     for (const char *key : {"freeItemId", "freeItemSizeId", "milestoneReferralCount"})
@@ -161,8 +161,8 @@ std::optional<std::string> keptCampaign(const json &body, const QDate &today, js
 std::optional<std::string> keptStandee(const json &body, json &design)
 {
     design = json::object();
-    for (const char *key : {"restaurantName", "subTitle", "offerText", "buttonText", "footerText", "logoSize",
-                            "backgroundColor"}) {
+    for (const char *key :
+         {"restaurantName", "subTitle", "offerText", "buttonText", "footerText", "logoSize", "backgroundColor"}) {
         if (!body.value(key, json()).is_string())
             return std::string(key) + " must be a text";
         design[key] = body[key];
@@ -176,9 +176,7 @@ std::optional<std::string> keptStandee(const json &body, json &design)
 
 void BackendStub::registerReferAndEarnRoutes()
 {
-    const auto shopOf = [this](const json &body) {
-        return isSeededShop(m_seed, text(body.value("shopId", json())));
-    };
+    const auto shopOf = [this](const json &body) { return isSeededShop(m_seed, text(body.value("shopId", json()))); };
     route(QStringLiteral("/api/refercampaign/pagination-list"), QHttpServerRequest::Method::Get,
           [this](const QHttpServerRequest &request) {
               if (!isSeededShop(m_seed, queryValue(request, "shopId")))
@@ -230,8 +228,8 @@ void BackendStub::registerReferAndEarnRoutes()
               if (!body.is_object() || !shopOf(body))
                   return refusal("unknown shop");
               const json &id = body.value("campaignId", json());
-              json *kept = id.is_number_integer() ? findById(campaignsOf(m_seed), "campaignId", id.get<long long>())
-                                                  : nullptr;
+              json *kept =
+                  id.is_number_integer() ? findById(campaignsOf(m_seed), "campaignId", id.get<long long>()) : nullptr;
               if (!kept)
                   return refusal("Campaign not found");
               json campaign;
@@ -245,8 +243,8 @@ void BackendStub::registerReferAndEarnRoutes()
           [this](const QHttpServerRequest &request) {
               const json body = stubroutes::jsonBody(request);
               const json &id = body.is_object() ? body.value("campaignId", json()) : json();
-              json *kept = id.is_number_integer() ? findById(campaignsOf(m_seed), "campaignId", id.get<long long>())
-                                                  : nullptr;
+              json *kept =
+                  id.is_number_integer() ? findById(campaignsOf(m_seed), "campaignId", id.get<long long>()) : nullptr;
               if (!kept)
                   return refusal("Campaign not found");
               (*kept)["isActive"] = !kept->value("isActive", true);
@@ -271,7 +269,8 @@ void BackendStub::registerReferAndEarnRoutes()
           [this](const QHttpServerRequest &request) {
               if (!isSeededShop(m_seed, queryValue(request, "shopId")))
                   return refusal("unknown shop");
-              const json *design = findById(standeesOf(m_seed), "campaignId", wholeOf(queryValue(request, "campaignId")));
+              const json *design =
+                  findById(standeesOf(m_seed), "campaignId", wholeOf(queryValue(request, "campaignId")));
               if (!design)
                   return reply({{"success", true}, {"message", "No QR details"}, {"data", nullptr}});
               return reply({{"success", true}, {"data", *design}});
@@ -282,7 +281,8 @@ void BackendStub::registerReferAndEarnRoutes()
               if (!body.is_object() || !shopOf(body))
                   return refusal("unknown shop");
               const json &campaign = body.value("campaignId", json());
-              if (!campaign.is_number_integer() || !findById(campaignsOf(m_seed), "campaignId", campaign.get<long long>()))
+              if (!campaign.is_number_integer()
+                  || !findById(campaignsOf(m_seed), "campaignId", campaign.get<long long>()))
                   return refusal("Campaign not found");
               json &designs = standeesOf(m_seed);
               // One design per campaign: a second create is refused, as the back end does.

@@ -34,9 +34,9 @@ constexpr qint64 kMaxLogoBytes = 8ll * 1024 * 1024;
 // A time-out reads like any other failure here; a lost connection has its own words.
 Operation standeeOperation(QObject *owner, const char *name)
 {
-    Operation operation = loggedOperation(owner, QStringLiteral("QrStandeeController.") + QLatin1String(name)
-                                                     + QStringLiteral(" error: "),
-                                          l10n::tr("something_went_wrong_please_try_again"));
+    Operation operation = loggedOperation(
+        owner, QStringLiteral("QrStandeeController.") + QLatin1String(name) + QStringLiteral(" error: "),
+        l10n::tr("something_went_wrong_please_try_again"));
     operation.texts->timedOut = l10n::tr("something_went_wrong_please_try_again");
     return operation;
 }
@@ -293,8 +293,8 @@ QCoro::Task<QString> QrStandeeController::downloadStandee()
         } else {
             QByteArray jpeg;
             QBuffer buffer(&jpeg);
-            if (!buffer.open(QIODevice::WriteOnly) || !image.convertToFormat(QImage::Format_RGB32).save(&buffer, "JPG", 95)
-                || jpeg.isEmpty()) {
+            if (!buffer.open(QIODevice::WriteOnly)
+                || !image.convertToFormat(QImage::Format_RGB32).save(&buffer, "JPG", 95) || jpeg.isEmpty()) {
                 CustomToast::showFailedCustomToast(l10n::tr("refer_and_earn_could_not_process_image"));
             } else {
                 const QString folder = m_downloadFolder ? m_downloadFolder() : defaultDownloadFolder();

@@ -16,9 +16,9 @@ namespace {
 
 Operation campaignOperation(QObject *owner, const char *name)
 {
-    Operation operation = loggedOperation(owner, QStringLiteral("ReferAndEarnController.") + QLatin1String(name)
-                                                     + QStringLiteral(" failed: "),
-                                          l10n::tr("something_went_wrong_please_try_again"));
+    Operation operation = loggedOperation(
+        owner, QStringLiteral("ReferAndEarnController.") + QLatin1String(name) + QStringLiteral(" failed: "),
+        l10n::tr("something_went_wrong_please_try_again"));
     return operation;
 }
 
@@ -237,15 +237,13 @@ QCoro::Task<bool> ReferAndEarnController::startEditing(CampaignModel campaign,
         m_editingCampaign = chosen;
         m_selectedRewardType = typeOf(chosen.rewardType);
         m_isWelcomeRewardEnabled = chosen.welcomeRewardEnabled;
-        m_welcomeRewardAmount = chosen.welcomeRewardAmount > 0 ? std::optional<double>(chosen.welcomeRewardAmount)
-                                                               : std::nullopt;
+        m_welcomeRewardAmount =
+            chosen.welcomeRewardAmount > 0 ? std::optional<double>(chosen.welcomeRewardAmount) : std::nullopt;
         m_isMilestoneBonusEnabled = chosen.milestoneEnabled;
-        m_milestoneFriendCount = chosen.milestoneReferralCount >= 1
-                                     ? std::optional<int>(chosen.milestoneReferralCount)
-                                     : std::nullopt;
-        m_milestoneBonusAmount = chosen.milestoneRewardAmount > 0
-                                     ? std::optional<double>(chosen.milestoneRewardAmount)
-                                     : std::nullopt;
+        m_milestoneFriendCount =
+            chosen.milestoneReferralCount >= 1 ? std::optional<int>(chosen.milestoneReferralCount) : std::nullopt;
+        m_milestoneBonusAmount =
+            chosen.milestoneRewardAmount > 0 ? std::optional<double>(chosen.milestoneRewardAmount) : std::nullopt;
         m_isLifetime = chosen.isLifetime;
         m_expiryDate = chosen.expiryDate;
         m_selectedFreeItem = freeItemOf(chosen, menuCategories);
@@ -360,8 +358,8 @@ bool ReferAndEarnController::validateCurrentType(const QString &friendRewardText
     case RewardType::freeItem: {
         if (!m_selectedFreeItem)
             return false;
-        const double price = m_selectedFreeItem->variant ? m_selectedFreeItem->variant->price
-                                                         : m_selectedFreeItem->item.price;
+        const double price =
+            m_selectedFreeItem->variant ? m_selectedFreeItem->variant->price : m_selectedFreeItem->item.price;
         return !validateRequiredText(m_selectedFreeItem->displayName())
                && !validateRequiredAmount(QString::number(price, 'f', 2));
     }
@@ -383,8 +381,8 @@ QCoro::Task<bool> ReferAndEarnController::launchCampaign(CampaignFormTexts texts
         co_return refuse("refer_and_earn_please_fill_all_required_fields_correctly");
     double welcome = 0;
     if (m_isWelcomeRewardEnabled) {
-        const std::optional<double> amount = realOf(texts.welcomeRewardText) ? realOf(texts.welcomeRewardText)
-                                                                             : m_welcomeRewardAmount;
+        const std::optional<double> amount =
+            realOf(texts.welcomeRewardText) ? realOf(texts.welcomeRewardText) : m_welcomeRewardAmount;
         if (!amount || *amount <= 0)
             co_return refuse("refer_and_earn_please_enter_valid_welcome_reward_amount");
         welcome = *amount;
@@ -392,13 +390,12 @@ QCoro::Task<bool> ReferAndEarnController::launchCampaign(CampaignFormTexts texts
     int friends = 0;
     double bonus = 0;
     if (m_isMilestoneBonusEnabled) {
-        const std::optional<int> count = wholeOf(texts.milestoneFriendCountText)
-                                             ? wholeOf(texts.milestoneFriendCountText)
-                                             : m_milestoneFriendCount;
+        const std::optional<int> count =
+            wholeOf(texts.milestoneFriendCountText) ? wholeOf(texts.milestoneFriendCountText) : m_milestoneFriendCount;
         if (!count || *count < 1)
             co_return refuse("refer_and_earn_please_enter_milestone_friend_count");
-        const std::optional<double> amount = realOf(texts.milestoneBonusText) ? realOf(texts.milestoneBonusText)
-                                                                              : m_milestoneBonusAmount;
+        const std::optional<double> amount =
+            realOf(texts.milestoneBonusText) ? realOf(texts.milestoneBonusText) : m_milestoneBonusAmount;
         if (!amount || *amount <= 0)
             co_return refuse("refer_and_earn_please_enter_valid_milestone_bonus_amount");
         friends = *count;
@@ -439,8 +436,8 @@ QCoro::Task<bool> ReferAndEarnController::launchCampaign(CampaignFormTexts texts
 
     Operation operation = campaignOperation(this, adding ? "saveCampaign" : "updateCampaign");
     auto running = runOperationFor<bool>(std::move(operation), [this, adding, campaign]() -> QCoro::Task<bool> {
-        auto sending =
-            adding ? m_repository.saveCampaign(campaign.toSaveJson()) : m_repository.updateCampaign(campaign.toUpdateJson());
+        auto sending = adding ? m_repository.saveCampaign(campaign.toSaveJson())
+                              : m_repository.updateCampaign(campaign.toUpdateJson());
         const bool saved = co_await std::move(sending);
         co_return saved;
     });

@@ -65,8 +65,8 @@ QrStandeeModel QrStandeeModel::fromJson(const Json &json)
     design.buttonText = textOr(map, "buttonText", design.buttonText);
     design.footerText = textOr(map, "footerText", design.footerText);
     design.logo = textOr(map, "logo", QString());
-    design.qrData = textform::at(map, "qrData").is_null() ? textOr(map, "qrLink", QString())
-                                                          : textOr(map, "qrData", QString());
+    design.qrData =
+        textform::at(map, "qrData").is_null() ? textOr(map, "qrLink", QString()) : textOr(map, "qrData", QString());
     design.backgroundColorHex = textOr(map, "backgroundColor", QStringLiteral("#FFFFFF"));
     design.backgroundColor = colorFromHex(design.backgroundColorHex);
     const Json &size = textform::at(map, "logoSize");

@@ -58,9 +58,7 @@ QString shortBody(const QByteArray &raw)
 
 }   // namespace
 
-CampaignRepository::CampaignRepository(ApiClient &client) : m_client(client)
-{
-}
+CampaignRepository::CampaignRepository(ApiClient &client) : m_client(client) {}
 
 QCoro::Task<CampaignPage> CampaignRepository::getCampaignsPaginated(int pageNumber)
 {
