@@ -585,7 +585,7 @@ private slots:
         QTest::addColumn<QByteArray>("design");
         QTest::addColumn<QRgb>("colour");
         QTest::addColumn<double>("logoPercent");
-        QTest::newRow("lower-case hash") << QByteArray(R"({"backgroundColor":"#14b8a6","logoSize":37.6})")
+        QTest::newRow("lower-case hash") << QByteArray("{\"backgroundColor\":\"#14b8a6\",\"logoSize\":37.6}")
                                          << 0xFF14B8A6u << 37.6;
         QTest::newRow("bare digits") << QByteArray(R"({"backgroundColor":"14B8A6","logoSize":"37.6"})") << 0xFF14B8A6u
                                      << 37.6;

@@ -215,7 +215,8 @@ Json CampaignModel::toUpdateJson() const
 {
     Json body = Json::object();
     body["campaignId"] = campaignId;
-    for (const auto &[key, value] : commonJson().items())
+    const Json common = commonJson();
+    for (const auto &[key, value] : common.items())
         body[key] = value;
     body["modifiedBy"] = userOr(modifiedBy);
     return body;

@@ -107,7 +107,8 @@ Json QrStandeeModel::toUpdateJson() const
 {
     Json body = Json::object();
     body["qrId"] = qrId;
-    for (const auto &[key, value] : commonJson().items())
+    const Json common = commonJson();
+    for (const auto &[key, value] : common.items())
         body[key] = value;
     body["modifiedBy"] = modifiedBy;
     return body;
