@@ -290,9 +290,17 @@ void AddCampaignScreen::rebuildFreeItem()
         auto *choose = new QPushButton(m_freeItem);
         choose->setObjectName(QStringLiteral("selectFreeItem"));
         AppStyle::setLook(choose, "variant", QStringLiteral("itemPickerBox"));
-        choose->setMinimumHeight(90);
-        choose->setText(QStringLiteral("+\n") + l10n::tr("refer_and_earn_select_free_item") + QLatin1Char('\n')
-                        + l10n::tr("refer_and_earn_choose_menu_item_reward"));
+        choose->setMinimumHeight(96);
+        auto *inside = new QVBoxLayout(choose);
+        inside->setSpacing(2);
+        const QColor teal = QColor::fromRgba(theme::kBrandTeal);
+        // clang-format off
+        for (QLabel *line : {referLabel(QStringLiteral("+"), 22, true, choose, teal), referLabel(l10n::tr("refer_and_earn_select_free_item"), 14, true, choose, teal), referLabel(l10n::tr("refer_and_earn_choose_menu_item_reward"), 12, false, choose, QColor::fromRgba(theme::kGrey500))}) {
+            // clang-format on
+            line->setAlignment(Qt::AlignCenter);
+            line->setAttribute(Qt::WA_TransparentForMouseEvents);
+            inside->addWidget(line);
+        }
         connect(choose, &QPushButton::clicked, this, &AddCampaignScreen::pickFreeItem);
         m_freeItemColumn->addWidget(choose);
         return;
@@ -312,12 +320,11 @@ void AddCampaignScreen::rebuildFreeItem()
     details->addStretch();
     texts->addLayout(details);
     line->addLayout(texts, 1);
-    auto *edit = new ActionIcon(QStringLiteral("assets/VectorEdit.svg"), QColor::fromRgba(theme::kBrandTeal), card);
+    auto *edit = new ActionIcon(ActionIcon::Glyph::edit, QColor::fromRgba(theme::kBrandTeal), card);
     edit->setObjectName(QStringLiteral("changeFreeItem"));
     connect(edit, &ActionIcon::clicked, this, &AddCampaignScreen::pickFreeItem);
     line->addWidget(edit);
-    auto *remove =
-        new ActionIcon(QStringLiteral("assets/deleteAdditionalMenu.svg"), QColor::fromRgba(kReferDeleteRed), card);
+    auto *remove = new ActionIcon(ActionIcon::Glyph::remove, QColor::fromRgba(kReferDeleteRed), card);
     remove->setObjectName(QStringLiteral("removeFreeItem"));
     connect(remove, &ActionIcon::clicked, this, [this] { m_context.campaigns->setSelectedFreeItem(std::nullopt); });
     line->addWidget(remove);

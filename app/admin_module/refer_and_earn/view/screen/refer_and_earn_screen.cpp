@@ -317,8 +317,7 @@ QWidget *ReferAndEarnScreen::actionsOf(const CampaignModel &campaign, QWidget *p
     if (campaigns.editLoadingCampaignId() == campaign.campaignId) {
         line->addWidget(spinnerBox(QColor::fromRgba(theme::kBrandTeal), actions));
     } else {
-        auto *edit =
-            new ActionIcon(QStringLiteral("assets/VectorEdit.svg"), QColor::fromRgba(theme::kBrandTeal), actions);
+        auto *edit = new ActionIcon(ActionIcon::Glyph::edit, QColor::fromRgba(theme::kBrandTeal), actions);
         edit->setObjectName(QStringLiteral("edit"));
         connect(edit, &ActionIcon::clicked, this, [this, campaign] { editCampaign(campaign); });
         line->addWidget(edit);
@@ -331,8 +330,7 @@ QWidget *ReferAndEarnScreen::actionsOf(const CampaignModel &campaign, QWidget *p
     if (campaigns.deletingCampaignId() == campaign.campaignId) {
         line->addWidget(spinnerBox(QColor::fromRgba(kReferDeleteRed), actions));
     } else {
-        auto *remove = new ActionIcon(QStringLiteral("assets/deleteAdditionalMenu.svg"),
-                                      QColor::fromRgba(kReferDeleteRed), actions);
+        auto *remove = new ActionIcon(ActionIcon::Glyph::remove, QColor::fromRgba(kReferDeleteRed), actions);
         remove->setObjectName(QStringLiteral("delete"));
         connect(remove, &ActionIcon::clicked, this, [this, campaign] { confirmDelete(campaign); });
         line->addWidget(remove);

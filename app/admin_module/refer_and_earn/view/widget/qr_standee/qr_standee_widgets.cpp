@@ -172,10 +172,8 @@ QDialog *QrStandeeColourPicker::openColourDialog()
     dialog->setModal(true);
     dialog->setWindowTitle(l10n::tr("refer_and_earn_pick_a_colour"));
     auto *column = new QVBoxLayout(dialog);
-    auto *picker = new ColorPickerControl(QColor::fromRgba(m_custom), ColorPickerControl::Size{300, 0.7}, dialog);
+    auto *picker = new ColorPickerControl(QColor::fromRgba(m_custom), ColorPickerControl::Size{300, 0.7, true}, dialog);
     picker->setObjectName(QStringLiteral("standeeColourArea"));
-    // No typed value: the colour is picked on the area.
-    picker->hexField()->hide();
     column->addWidget(picker);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();

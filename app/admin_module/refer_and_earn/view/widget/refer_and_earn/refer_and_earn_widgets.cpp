@@ -59,10 +59,9 @@ BusyButton *referPrimaryButton(const QString &label, const QString &iconAsset, Q
     return button;
 }
 
-ActionIcon::ActionIcon(const QString &iconAsset, QColor colour, QWidget *parent)
-    : QAbstractButton(parent), m_colour(colour)
+ActionIcon::ActionIcon(Glyph glyph, QColor colour, QWidget *parent)
+    : QAbstractButton(parent), m_glyph(glyph), m_colour(colour)
 {
-    setIcon(QIcon(svgPixmap(iconAsset, QSize(20, 20), colour)));
     setFixedSize(32, 32);
     setCursor(Qt::PointingHandCursor);
 }
@@ -76,7 +75,34 @@ void ActionIcon::paintEvent(QPaintEvent *)
     painter.setPen(QPen(m_colour, 1));
     painter.setBrush(tint);
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
-    icon().paint(&painter, QRect(6, 6, 20, 20));
+    // The glyph, 20 across, drawn in the colour.
+    painter.translate(6, 6);
+    painter.setPen(QPen(m_colour, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setBrush(Qt::NoBrush);
+    if (m_glyph == Glyph::edit) {
+        QPainterPath pencil;
+        pencil.moveTo(4, 16);
+        pencil.lineTo(4.8, 12.4);
+        pencil.lineTo(13.2, 4);
+        pencil.lineTo(16, 6.8);
+        pencil.lineTo(7.6, 15.2);
+        pencil.closeSubpath();
+        painter.drawPath(pencil);
+        painter.drawLine(QPointF(11.4, 5.8), QPointF(14.2, 8.6));
+    } else {
+        painter.drawLine(QPointF(3.5, 5.5), QPointF(16.5, 5.5));
+        painter.drawLine(QPointF(8, 5.5), QPointF(8.6, 3.2));
+        painter.drawLine(QPointF(8.6, 3.2), QPointF(11.4, 3.2));
+        painter.drawLine(QPointF(11.4, 3.2), QPointF(12, 5.5));
+        QPainterPath can;
+        can.moveTo(5, 5.5);
+        can.lineTo(6, 16.5);
+        can.lineTo(14, 16.5);
+        can.lineTo(15, 5.5);
+        painter.drawPath(can);
+        painter.drawLine(QPointF(8.5, 8.5), QPointF(8.8, 13.5));
+        painter.drawLine(QPointF(11.5, 8.5), QPointF(11.2, 13.5));
+    }
 }
 
 ReferAndEarnStatusBadge::ReferAndEarnStatusBadge(bool active, QWidget *parent)
@@ -302,7 +328,7 @@ void ReferAndEarnDatePickerField::setDate(const std::optional<QDateTime> &date)
     m_date = date;
     if (date) {
         m_text->setText(date->date().toString(QStringLiteral("dd/MM/yyyy")));
-        AppTextStyles::body(14).applyTo(m_text);
+        AppTextStyles::body(14, QColor(Qt::black)).applyTo(m_text);
     } else {
         m_text->setText(l10n::tr("refer_and_earn_date_placeholder"));
         AppTextStyles::body(14, QColor::fromRgba(theme::kGrey500)).applyTo(m_text);

@@ -27,13 +27,15 @@ class ActionIcon : public QAbstractButton {
     Q_OBJECT
 
 public:
-    ActionIcon(const QString &iconAsset, QColor colour, QWidget *parent = nullptr);
+    enum class Glyph { edit, remove };
+    ActionIcon(Glyph glyph, QColor colour, QWidget *parent = nullptr);
     QSize sizeHint() const override { return QSize(32, 32); }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    Glyph m_glyph;
     QColor m_colour;
 };
 
