@@ -17,6 +17,7 @@
 #include "core/network/api_client.h"
 #include "core/utils/app_clock.h"
 #include "shared/controls/busy_button.h"
+#include "shared/controls/color_picker_control.h"
 #include "shared/controls/toggle_switch.h"
 #include "shared/navigation/navigator.h"
 #include "support/guarded_test_main.h"
@@ -26,6 +27,7 @@
 #include "support/ui_lookups.h"
 
 #include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 #include <QDir>
 #include <QLineEdit>
@@ -212,6 +214,40 @@ private slots:
         m_host.resize(400);
         QTRY_VERIFY(designer->preview()->isVisible());
         testshot::save(m_host.window().grab().toImage(), QStringLiteral("refer_and_earn_standee_narrow"));
+    }
+
+    void theColourDialogAppliesOrCancels_data()
+    {
+        QTest::addColumn<QRgb>("picked");
+        QTest::addColumn<bool>("apply");
+        QTest::addColumn<int>("preset");   // the swatch marked after, -1 for the custom one
+        QTest::newRow("a colour of no preset") << 0xFF123456u << true << -1;
+        QTest::newRow("a preset's colour") << 0xFF3B82F6u << true << 5;
+        QTest::newRow("cancelled") << 0xFF123456u << false << 0;
+    }
+
+    void theColourDialogAppliesOrCancels()
+    {
+        QFETCH(QRgb, picked);
+        QFETCH(bool, apply);
+        QFETCH(int, preset);
+        QCoro::waitFor(m_standee->init(m_campaigns->campaigns().first()));
+        navigatorKey().push(new QrStandeeScreen(*m_standee));
+        auto *designer = qobject_cast<QrStandeeScreen *>(navigatorKey().current());
+        QVERIFY(designer->colourPicker()->presetButtons().at(0)->isSelected());
+        QDialog *dialog = designer->colourPicker()->openColourDialog();
+        auto *area = dialog->findChild<ColorPickerControl *>();
+        QVERIFY(area);
+        QVERIFY(!area->hexField()->isVisibleTo(dialog));
+        area->setColor(QColor::fromRgba(picked));
+        QTest::mouseClick(dialog->findChild<QPushButton *>(apply ? QStringLiteral("apply") : QStringLiteral("cancel")),
+                          Qt::LeftButton);
+        QTRY_VERIFY(!dialog->isVisible());
+        QCOMPARE(m_standee->model().backgroundColor, apply ? picked : 0xFFFFFFFFu);
+        const QList<ColourSwatchButton *> &presets = designer->colourPicker()->presetButtons();
+        for (int i = 0; i < presets.size(); ++i)
+            QCOMPARE(presets[i]->isSelected(), i == preset);
+        QCOMPARE(designer->colourPicker()->customButton()->isSelected(), preset == -1);
     }
 
 private:

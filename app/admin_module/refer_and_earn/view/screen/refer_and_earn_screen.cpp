@@ -363,15 +363,16 @@ void ReferAndEarnScreen::addCampaign()
 
 void ReferAndEarnScreen::editCampaign(const CampaignModel &campaign)
 {
-    const auto editing = [](ReferAndEarnContext context, CampaignModel campaign) -> QCoro::Task<> {
+    const auto editing = [](QPointer<ReferAndEarnScreen> self, ReferAndEarnContext context,
+                            CampaignModel campaign) -> QCoro::Task<> {
         const QList<selectitem::MenuCategory> menu =
             context.menu ? context.menu->categories() : QList<selectitem::MenuCategory>();
         auto starting = context.campaigns->startEditing(std::move(campaign), menu);
-        // A later edit started meanwhile opens its own form.
-        if (co_await std::move(starting))
+        // A later edit started meanwhile opens its own form; a list left meanwhile opens none.
+        if (co_await std::move(starting) && self && navigatorKey().current() == self)
             navigatorKey().push(new AddCampaignScreen(context));
     };
-    auto running = editing(m_context, campaign);
+    auto running = editing(QPointer<ReferAndEarnScreen>(this), m_context, campaign);
     Q_UNUSED(running);
 }
 
@@ -405,12 +406,14 @@ void ReferAndEarnScreen::openStandee(const CampaignModel &campaign)
 {
     if (!m_context.standee)
         return;
-    const auto opening = [](ReferAndEarnContext context, CampaignModel campaign) -> QCoro::Task<> {
+    const auto opening = [](QPointer<ReferAndEarnScreen> self, ReferAndEarnContext context,
+                            CampaignModel campaign) -> QCoro::Task<> {
         auto preparing = context.standee->init(std::move(campaign));
         co_await std::move(preparing);
-        navigatorKey().push(new QrStandeeScreen(*context.standee));
+        if (self && navigatorKey().current() == self)
+            navigatorKey().push(new QrStandeeScreen(*context.standee));
     };
-    auto running = opening(m_context, campaign);
+    auto running = opening(QPointer<ReferAndEarnScreen>(this), m_context, campaign);
     Q_UNUSED(running);
 }
 
