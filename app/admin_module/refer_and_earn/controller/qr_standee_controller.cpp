@@ -178,39 +178,36 @@ QCoro::Task<std::optional<QByteArray>> QrStandeeController::fetchLogoBytes(QStri
     co_return body;
 }
 
-void QrStandeeController::setRestaurantName(const QString &text)
+void QrStandeeController::setText(QString QrStandeeModel::*field, const QString &text)
 {
     QrStandeeModel copy = m_model;
-    copy.restaurantName = text;
+    copy.*field = text;
     update(std::move(copy));
+}
+
+void QrStandeeController::setRestaurantName(const QString &text)
+{
+    setText(&QrStandeeModel::restaurantName, text);
 }
 
 void QrStandeeController::setSubTitle(const QString &text)
 {
-    QrStandeeModel copy = m_model;
-    copy.subTitle = text;
-    update(std::move(copy));
+    setText(&QrStandeeModel::subTitle, text);
 }
 
 void QrStandeeController::setOfferText(const QString &text)
 {
-    QrStandeeModel copy = m_model;
-    copy.offerText = text;
-    update(std::move(copy));
+    setText(&QrStandeeModel::offerText, text);
 }
 
 void QrStandeeController::setButtonText(const QString &text)
 {
-    QrStandeeModel copy = m_model;
-    copy.buttonText = text;
-    update(std::move(copy));
+    setText(&QrStandeeModel::buttonText, text);
 }
 
 void QrStandeeController::setFooterText(const QString &text)
 {
-    QrStandeeModel copy = m_model;
-    copy.footerText = text;
-    update(std::move(copy));
+    setText(&QrStandeeModel::footerText, text);
 }
 
 void QrStandeeController::setBackgroundColor(QRgb colour)

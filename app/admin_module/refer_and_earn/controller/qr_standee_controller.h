@@ -64,6 +64,7 @@ signals:
 
 private:
     void update(QrStandeeModel model);
+    void setText(QString QrStandeeModel::*field, const QString &text);
     QCoro::Task<std::optional<QByteArray>> fetchLogoBytes(QString logo);
 
     CampaignRepository &m_repository;

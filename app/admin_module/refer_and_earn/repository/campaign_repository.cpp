@@ -60,6 +60,20 @@ QString shortBody(const QByteArray &raw)
 
 CampaignRepository::CampaignRepository(ApiClient &client) : m_client(client) {}
 
+QCoro::Task<CampaignRepository::ObjectReply> CampaignRepository::readObject(ApiRequest asking)
+{
+    asking.successRule = SuccessRule::AnyJson;
+    auto sending = m_client.send(std::move(asking));
+    const ApiResult result = co_await std::move(sending);
+    if (!result.answered()) {
+        if (result.error().kind != ApiErrorKind::ServerError)
+            throw OperationFailure(result.error());
+        co_return ObjectReply{Json(), result.error().raw};
+    }
+    const Json object = unwrapped(result.answerBody());
+    co_return ObjectReply{object.is_object() ? object : Json(), result.answerRaw()};
+}
+
 QCoro::Task<CampaignPage> CampaignRepository::getCampaignsPaginated(int pageNumber)
 {
     try {
@@ -68,23 +82,14 @@ QCoro::Task<CampaignPage> CampaignRepository::getCampaignsPaginated(int pageNumb
         asking.query.addQueryItem(QStringLiteral("shopId"), queryLiteral(AppPref::getShopId().value_or(QString())));
         asking.query.addQueryItem(QStringLiteral("pageNumber"), QString::number(pageNumber));
         asking.query.addQueryItem(QStringLiteral("pageSize"), QString::number(kPageSize));
-        asking.successRule = SuccessRule::AnyJson;
-        auto sending = m_client.send(std::move(asking));
-        const ApiResult result = co_await std::move(sending);
-        if (!result.answered()) {
-            if (result.error().kind != ApiErrorKind::ServerError)
-                throw OperationFailure(result.error());
+        auto reading = readObject(std::move(asking));
+        const ObjectReply reply = co_await std::move(reading);
+        if (reply.object.is_null()) {
             qDebug().noquote() << QStringLiteral("CampaignRepository.getCampaignsPaginated non-200: ")
-                                      + shortBody(result.error().raw);
+                                      + shortBody(reply.raw);
             co_return CampaignPage::empty();
         }
-        const Json page = unwrapped(result.answerBody());
-        if (!page.is_object()) {
-            qDebug().noquote() << QStringLiteral("CampaignRepository.getCampaignsPaginated non-200: ")
-                                      + shortBody(result.answerRaw());
-            co_return CampaignPage::empty();
-        }
-        co_return CampaignPage::fromJson(page, [](const Json &row) { return CampaignModel::fromJson(row); });
+        co_return CampaignPage::fromJson(reply.object, [](const Json &row) { return CampaignModel::fromJson(row); });
     } catch (...) {
         logLine("getCampaignsPaginated", failureText(std::current_exception()));
         throw;
@@ -94,19 +99,12 @@ QCoro::Task<CampaignPage> CampaignRepository::getCampaignsPaginated(int pageNumb
 QCoro::Task<std::optional<CampaignModel>> CampaignRepository::getCampaignById(int campaignId)
 {
     try {
-        ApiRequest asking = request("GET", QStringLiteral("/getbyid/") + QString::number(campaignId), std::nullopt);
-        asking.successRule = SuccessRule::AnyJson;
-        auto sending = m_client.send(std::move(asking));
-        const ApiResult result = co_await std::move(sending);
-        if (!result.answered()) {
-            if (result.error().kind != ApiErrorKind::ServerError)
-                throw OperationFailure(result.error());
+        auto reading =
+            readObject(request("GET", QStringLiteral("/getbyid/") + QString::number(campaignId), std::nullopt));
+        const ObjectReply reply = co_await std::move(reading);
+        if (reply.object.is_null())
             co_return std::nullopt;
-        }
-        const Json campaign = unwrapped(result.answerBody());
-        if (!campaign.is_object())
-            co_return std::nullopt;
-        co_return CampaignModel::fromJson(campaign);
+        co_return CampaignModel::fromJson(reply.object);
     } catch (...) {
         logLine("getCampaignById", failureText(std::current_exception()));
         throw;
@@ -169,18 +167,11 @@ QCoro::Task<std::optional<QrStandeeModel>> CampaignRepository::fetchQrDetails(in
         ApiRequest asking = request("GET", QStringLiteral("/qr"), std::nullopt);
         asking.query.addQueryItem(QStringLiteral("shopId"), queryLiteral(shopId));
         asking.query.addQueryItem(QStringLiteral("campaignId"), QString::number(campaignId));
-        asking.successRule = SuccessRule::AnyJson;
-        auto sending = m_client.send(std::move(asking));
-        const ApiResult result = co_await std::move(sending);
-        if (!result.answered()) {
-            if (result.error().kind != ApiErrorKind::ServerError)
-                throw OperationFailure(result.error());
+        auto reading = readObject(std::move(asking));
+        const ObjectReply reply = co_await std::move(reading);
+        if (reply.object.is_null())
             co_return std::nullopt;
-        }
-        const Json design = unwrapped(result.answerBody());
-        if (!design.is_object())
-            co_return std::nullopt;
-        co_return QrStandeeModel::fromJson(design);
+        co_return QrStandeeModel::fromJson(reply.object);
     } catch (...) {
         logLine("fetchQrDetails", failureText(std::current_exception()));
         throw;

@@ -9,6 +9,7 @@
 #include <optional>
 
 class ApiClient;
+struct ApiRequest;
 
 namespace referearn {
 
@@ -43,6 +44,14 @@ public:
     QCoro::Task<bool> updateQrDetails(Json body);
 
 private:
+    // The reply's object (its "data" object where it has one); null when the
+    // back end answered with another status or not with an object. Throws
+    // OperationFailure when it did not answer or the reply is not JSON.
+    struct ObjectReply {
+        Json object;
+        QByteArray raw;
+    };
+    QCoro::Task<ObjectReply> readObject(ApiRequest asking);
     QCoro::Task<bool> change(QByteArray method, QString path, std::optional<Json> body, const char *operation,
                              bool showRefusal);
 
