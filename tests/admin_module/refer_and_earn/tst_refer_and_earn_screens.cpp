@@ -64,10 +64,12 @@ private slots:
 
     void cleanupTestCase() { appclock::startAt(QDateTime()); }
 
-    void init()
+    void init() { openList(nullptr); }
+
+    void openList(const nlohmann::ordered_json *seed)
     {
         CustomToast::closeAll();
-        standin::start(m_stub, m_port);
+        standin::start(m_stub, m_port, {.seed = seed});
         if (QTest::currentTestFailed())
             return;
         m_client = std::make_unique<ApiClient>(standin::settingsFor(m_port));
@@ -180,6 +182,34 @@ private slots:
         QTest::qWait(50);
         QCoro::waitFor(m_campaigns->loadCampaigns());
         QCOMPARE(m_campaigns->totalRecords(), 2);
+    }
+
+    void anExpiredCampaignsSwitchSaysSo()
+    {
+        nlohmann::ordered_json seed;
+        standin::loadSeed(seed);
+        nlohmann::ordered_json expired = {{"campaignId", 1},       {"campaignName", "Summer"},
+                                          {"rewardType", "Money"}, {"friendReward", 5.0},
+                                          {"referrerReward", 5.0}, {"isActive", true},
+                                          {"isLifetime", false},   {"expiryDate", "2026-06-16T00:00:00"}};
+        nlohmann::ordered_json lifetime = expired;
+        lifetime["campaignId"] = 2;
+        lifetime["isLifetime"] = true;
+        lifetime["expiryDate"] = "2026-01-01T00:00:00";
+        seed["refer_campaigns"] = nlohmann::ordered_json::array({expired, lifetime});
+        cleanup();
+        openList(&seed);
+        if (QTest::currentTestFailed())
+            return;
+
+        QTest::mouseClick(list()->rowOf(1)->findChild<ToggleSwitch *>(QStringLiteral("status")), Qt::LeftButton);
+        QCOMPARE(testsupport::newestToast(), QStringLiteral("This campaign has expired"));
+        QTRY_VERIFY(list()->rowOf(1)->findChild<ToggleSwitch *>(QStringLiteral("status"))->isChecked());
+        QCoro::waitFor(m_campaigns->loadCampaigns());
+        QVERIFY(m_campaigns->campaigns().last().isActive);
+        // A lifetime campaign with a past date still switches.
+        QTest::mouseClick(list()->rowOf(2)->findChild<ToggleSwitch *>(QStringLiteral("status")), Qt::LeftButton);
+        QTRY_COMPARE(testsupport::newestToast(), QStringLiteral("Campaign status updated successfully"));
     }
 
     void theStandeeDesigner()
