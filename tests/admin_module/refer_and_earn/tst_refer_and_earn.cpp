@@ -728,6 +728,25 @@ private slots:
         QCOMPARE(bodyOf(updates.first()).begin().key(), std::string("qrId"));
     }
 
+    void theCampaignBeingPreparedIsNamedUntilItsDesignArrives()
+    {
+        testsupport::FakeHttpServer server;
+        QVERIFY(server.start());
+        testsupport::CannedReply held = testsupport::CannedReply::json(R"({"success":true,"data":null})");
+        held.held = true;
+        server.reply("GET", QStringLiteral("/api/refercampaign/qr"), held);
+        ApiClient client(testsupport::settingsAt(server.baseUrl()));
+        CampaignRepository repository(client);
+        QrStandeeController standee(repository);
+        auto preparing = standee.init(CampaignModel::fromJson(campaignJson(6)));
+        QCOMPARE(standee.loadingCampaignId(), std::optional<int>(6));
+        QTRY_COMPARE(server.heldCount(), 1);
+        server.releaseHeld();
+        QCoro::waitFor(std::move(preparing));
+        QVERIFY(!standee.loadingCampaignId());
+        QCOMPARE(standee.model().campaignId, 6);
+    }
+
     void aFailedStandeeFetchKeepsTheDefaultDesign()
     {
         ApiClient client(testsupport::settingsAt(testsupport::FakeHttpServer::closedBaseUrl()));

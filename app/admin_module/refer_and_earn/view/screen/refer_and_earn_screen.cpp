@@ -348,9 +348,15 @@ QWidget *ReferAndEarnScreen::qrButtonOf(const CampaignModel &campaign, QWidget *
     AppStyle::setLook(button, "variant", QStringLiteral("primary"));
     button->setMinimumHeight(34);
     button->setEnabled(!preparing && m_context.standee);
-    if (!preparing)
+    if (preparing) {
+        // A white ring before the text while the design is fetched.
+        button->setText(QStringLiteral("      ") + button->text());
+        auto *ring = new ProgressSpinner(14, Qt::white, button);
+        ring->move(12, 10);
+    } else {
         button->setIcon(QIcon(svgPixmap(QStringLiteral("assets/admin_dashboard/download_qr_code.svg"), QSize(16, 16),
                                         QColor(Qt::white))));
+    }
     connect(button, &QPushButton::clicked, this, [this, campaign] { openStandee(campaign); });
     return button;
 }
