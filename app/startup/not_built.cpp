@@ -29,7 +29,6 @@ const Missing kMissingEntries[] = {
     {Id::VideoTutorial, "video tutorials"},
     {Id::VideoHelp, "video tutorials"},
     {Id::RestaurantRefer, "referrals"},
-    {Id::ReferAndEarn, "referrals"},
     {Id::BioLink, "bio link"},
 };
 

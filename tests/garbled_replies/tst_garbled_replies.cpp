@@ -57,6 +57,7 @@
 #include "print_module/service/font_service.h"
 #include "report_drivers.h"
 #include "back_office_drivers.h"
+#include "refer_and_earn_drivers.h"
 #include "local_database_source/models/shop/reference_models.h"
 #include "settings/group_discount/group_discount_provider.h"
 #include "settings/manual_delivery_charge/manual_delivery_charge_provider.h"
@@ -1683,6 +1684,7 @@ std::map<QString, Driver> drivers(const Json &seed)
     };
     garbledbackoffice::addDrivers(addBackOffice);
     garbledbackoffice::addSignupDrivers(addBackOffice);
+    garbledreferearn::addDrivers(addBackOffice);
     addOnlineOrderSettingDrivers(add);
     garbledreports::addReportDrivers(seed, [&add](const QString &path, garbledreports::ReportCall call) {
         add(path.toLatin1().constData(), "admin_module/reports_module", [call](World &world) -> QCoro::Task<Outcome> {
@@ -1932,6 +1934,14 @@ const std::map<QString, QString> &notDriven()
         {QStringLiteral("/api/zone/select-zone"), QStringLiteral("a zone save read by its status")},
         {QStringLiteral("/api/zone/update-zone"), QStringLiteral("a zone change read by its status")},
         {QStringLiteral("/api/zone/delete/<arg>"), QStringLiteral("a zone deletion read by its status")},
+        // The harness garbles GET and POST replies, and only routes without an id in the path; the
+        // campaign reads and the success flag are driven through the list, the standee and the saves.
+        {QStringLiteral("/api/refercampaign/getbyid/<arg>"), QStringLiteral("a campaign read with its id in the path")},
+        {QStringLiteral("/api/refercampaign/delete/<arg>"),
+         QStringLiteral("a campaign deletion with its id in the path")},
+        {QStringLiteral("/api/refercampaign/update"), QStringLiteral("a campaign change sent as PUT")},
+        {QStringLiteral("/api/refercampaign/status/update"), QStringLiteral("a campaign switch sent as PUT")},
+        {QStringLiteral("/api/refercampaign/qr/update"), QStringLiteral("a standee change sent as PUT")},
         {QStringLiteral("/map-tiles/street/<arg>/<arg>/<arg>"), QStringLiteral("a map tile, not a JSON reply")},
         {QStringLiteral("/map-tiles/satellite/ArcGIS/rest/services/World_Imagery/MapServer/tile/<arg>/<arg>/<arg>"),
          QStringLiteral("a map tile, not a JSON reply")},

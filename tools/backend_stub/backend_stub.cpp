@@ -267,6 +267,7 @@ void BackendStub::registerRoutes()
     registerExpenseRoutes();
     registerItemDealRoutes();
     registerDeliveryZoneRoutes();
+    registerReferAndEarnRoutes();
     registerMapTileRoutes();
     registerQrBindingRoutes();
     registerCourierRoutes();

@@ -182,6 +182,9 @@ ColorPickerControl::ColorPickerControl(const QColor &start, Size size, QWidget *
         label->setObjectName(QStringLiteral("colorPickerValue"));
         column->addWidget(label);
     }
+    if (size.areaAndHueOnly)
+        for (QWidget *extra : std::initializer_list<QWidget *>{m_alphaSlider, m_hex, m_rgb, m_hsv, m_hsl})
+            extra->hide();
     setColor(start);
 }
 

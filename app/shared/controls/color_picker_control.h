@@ -22,6 +22,8 @@ public:
         int width = 260;
         // The picking area's height against its width.
         double areaRatio = 0.7;
+        // Only the area and the hue: no transparency, typed value or value texts.
+        bool areaAndHueOnly = false;
     };
 
     explicit ColorPickerControl(const QColor &start, QWidget *parent = nullptr);
