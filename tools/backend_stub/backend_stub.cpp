@@ -267,6 +267,7 @@ void BackendStub::registerRoutes()
     registerExpenseRoutes();
     registerItemDealRoutes();
     registerDeliveryZoneRoutes();
+    registerRestaurantReferRoutes();
     registerMapTileRoutes();
     registerQrBindingRoutes();
     registerCourierRoutes();
