@@ -91,7 +91,11 @@ void MyReferralsScreen::refresh(bool force)
     m_built = true;
     m_shown = m_provider.referrals();
     m_shownNarrow = narrow;
-    delete m_content;
+    if (m_content) {
+        // Not at once: a button on it may be what changed the list.
+        m_content->hide();
+        m_content->deleteLater();
+    }
     auto *scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);

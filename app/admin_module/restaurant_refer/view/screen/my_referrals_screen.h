@@ -2,6 +2,7 @@
 
 #include "admin_module/restaurant_refer/model/referral_model.h"
 
+#include <QPointer>
 #include <QWidget>
 
 class QVBoxLayout;
@@ -29,7 +30,7 @@ private:
 
     RestaurantReferProvider &m_provider;
     QVBoxLayout *m_column;
-    QWidget *m_content = nullptr;
+    QPointer<QWidget> m_content;
     QList<ReferralModel> m_shown;
     bool m_shownNarrow = false;
     bool m_built = false;

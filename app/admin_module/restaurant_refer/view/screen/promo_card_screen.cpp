@@ -111,14 +111,11 @@ PromoCardScreen::PromoCardScreen(RestaurantReferProvider &provider, Options opti
     m_name = new RestaurantReferTextField(l10n::tr("restaurant_refer_your_restaurant_name_on_card"),
                                           l10n::tr("restaurant_refer_sample_restaurant_name"), {}, form);
     m_name->setObjectName(QStringLiteral("promoNameField"));
-    m_name->input()->setText(m_provider.promoRestaurantName());
     column->addWidget(m_name);
     column->addSpacing(16);
     m_headline = new RestaurantReferTextField(l10n::tr("restaurant_refer_headline"),
                                               l10n::tr("restaurant_refer_run_restaurant_on_own_brand"), {}, form);
     m_headline->setObjectName(QStringLiteral("promoHeadlineField"));
-    m_headline->input()->setText(m_provider.storedPromoHeadline().isEmpty() ? m_provider.promoHeadline()
-                                                                            : m_provider.storedPromoHeadline());
     column->addWidget(m_headline);
     column->addSpacing(16);
     column->addWidget(restaurantReferWarningNote(l10n::tr("restaurant_refer_hand_this_to_owners_warning"), form));
@@ -150,8 +147,16 @@ PromoCardScreen::PromoCardScreen(RestaurantReferProvider &provider, Options opti
     connect(download, &QPushButton::clicked, this, &PromoCardScreen::downloadImage);
     connect(share, &QPushButton::clicked, this, [this] { QCoro::connect(shareImage(), this, [](const QString &) {}); });
     connect(&m_provider, &RestaurantReferProvider::changed, this, &PromoCardScreen::refresh);
+    opened();
     refresh();
     Responsive::followWindow(this, [this] { arrange(); });
+}
+
+void PromoCardScreen::opened()
+{
+    m_name->input()->setText(m_provider.promoRestaurantName());
+    m_headline->input()->setText(m_provider.storedPromoHeadline().isEmpty() ? m_provider.promoHeadline()
+                                                                            : m_provider.storedPromoHeadline());
 }
 
 void PromoCardScreen::resizeEvent(QResizeEvent *event)

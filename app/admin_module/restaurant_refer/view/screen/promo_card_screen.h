@@ -37,6 +37,8 @@ public:
 
     explicit PromoCardScreen(RestaurantReferProvider &provider, Options options = {}, QWidget *parent = nullptr);
 
+    // The fields take the name and headline the state holds.
+    void opened();
     // The preview as PNG bytes at three pixels per logical pixel; none
     // (after a toast) when it cannot be drawn.
     std::optional<QByteArray> capturePromoCard();

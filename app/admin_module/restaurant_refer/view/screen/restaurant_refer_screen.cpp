@@ -207,9 +207,11 @@ void RestaurantReferScreen::refresh()
         setSelected(m_tiles[i], i == index);
     // The refer page starts empty each time the user comes to it, not when
     // it returns from the loader of a refresh.
-    if (index == 1 && m_shownIndex != 1)
-        m_refer->opened();
+    const bool cameToRefer = index == 1 && m_shownIndex != 1;
+    // Set first: emptying the page notifies, which comes back here.
     m_shownIndex = index;
+    if (cameToRefer)
+        m_refer->opened();
     if (m_provider.isLoading()) {
         m_pages->setCurrentWidget(m_loader);
         return;
@@ -225,22 +227,21 @@ void RestaurantReferScreen::refresh()
         m_pages->setCurrentWidget(m_details);
         return;
     }
-    if (m_details)
+    if (m_details) {
+        // Not at once: its own back button may be what closed it.
+        m_details->hide();
         m_details->deleteLater();
-    switch (index) {
-    case 1:
-        m_pages->setCurrentWidget(m_refer);
-        break;
-    case 2:
-        m_pages->setCurrentWidget(m_list);
-        break;
-    case 3:
-        m_pages->setCurrentWidget(m_promo);
-        break;
-    default:
-        m_pages->setCurrentWidget(m_overview);
-        break;
+        m_details = nullptr;
     }
+    QWidget *page = index == 1   ? static_cast<QWidget *>(m_refer)
+                    : index == 2 ? static_cast<QWidget *>(m_list)
+                    : index == 3 ? static_cast<QWidget *>(m_promo)
+                                 : static_cast<QWidget *>(m_overview);
+    // The promo card's fields take their start values each time the page
+    // appears, after the loader too.
+    if (page == m_promo && m_pages->currentWidget() != m_promo)
+        m_promo->opened();
+    m_pages->setCurrentWidget(page);
 }
 
 }   // namespace restaurantrefer

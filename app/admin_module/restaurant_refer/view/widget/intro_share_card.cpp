@@ -182,7 +182,8 @@ void RestaurantReferIntroShareCard::build()
     buttons->addWidget(m_copy);
     buttons->addStretch(1);
     connect(m_copy, &QAbstractButton::clicked, this, [this] {
-        QGuiApplication::clipboard()->setText(QStringLiteral("https://") + m_provider.referralLink());
+        const QString link = QStringLiteral("https://") + m_provider.referralLink();
+        QGuiApplication::clipboard()->setText(link);
         CustomToast::showCustomToast(l10n::tr("restaurant_refer_referral_link_copied"));
     });
     column->addLayout(buttons);
