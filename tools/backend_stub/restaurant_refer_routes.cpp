@@ -143,6 +143,13 @@ QString lowerTrimmed(const json &value)
     return QString::fromStdString(text(value)).trimmed().toLower();
 }
 
+// The name the shop goes by, as its profile keeps it.
+std::string shopName(const json &seed)
+{
+    const std::string name = text(seed.value("shop_details", json::object()).value("ShopName", json()));
+    return name.empty() ? text(seed.value("shop", json::object()).value("shop_name", json())) : name;
+}
+
 // A place of the restaurant search.
 json place(const char *name, const char *address)
 {
@@ -178,7 +185,7 @@ void BackendStub::registerRestaurantReferRoutes()
                             {"data",
                              {{"referral_code", programme.value("referral_code", "")},
                               {"referral_link", programme.value("referral_link", "")},
-                              {"restaurant_name", m_seed.value("shop", json::object()).value("shop_name", "")}}}});
+                              {"restaurant_name", shopName(m_seed)}}}});
           });
     route(QStringLiteral("/api/referral/overview"), QHttpServerRequest::Method::Get,
           [this, knownShop](const QHttpServerRequest &request) {

@@ -13,6 +13,7 @@
 #include "core/prefs/app_pref.h"
 #include "core/utils/text_form.h"
 #include "shared/toast/custom_toast.h"
+#include "referral_sandbox.h"
 #include "support/api_at.h"
 #include "support/english_texts.h"
 #include "support/fake_http_server.h"
@@ -32,10 +33,7 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-QByteArray ok(const Json &data)
-{
-    return QByteArray::fromStdString(Json{{"success", true}, {"data", data}}.dump());
-}
+using referraltest::ok;
 
 Json referralJson(const Json &extra = Json::object())
 {
@@ -86,18 +84,7 @@ class TestRestaurantRefer : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(m_dir.isValid());
-        AppPref::setStoreFile(m_dir.filePath(QStringLiteral("prefs.json")));
-        QCoro::waitFor(AppPref::init());
-        QCoro::waitFor(AppPref::setShopId(QStringLiteral("1001")));
-        QVERIFY(tablorix_test::loadEnglishTexts());
-        m_window.resize(1280, 800);
-        m_window.show();
-        CustomToast::setHost(&m_window);
-        CustomToast::setClock([] { return std::chrono::milliseconds(0); });
-    }
+    void initTestCase() { m_sandbox.open(); }
 
     void init() { CustomToast::closeAll(); }
 
@@ -632,7 +619,7 @@ private slots:
 
         QCoro::waitFor(state.fetchAllData());
         QCOMPARE(state.referralCode(), QStringLiteral("TBX1001"));
-        QCOMPARE(state.promoRestaurantName(), QStringLiteral("Tablorix Demo Kitchen"));
+        QCOMPARE(state.promoRestaurantName(), QStringLiteral("Demo Kitchen"));
         QVERIFY(state.overview());
         const int earnedBefore = state.overview()->freeMonthsEarned;
         const int inProgressBefore = state.overview()->referralsInProgress;
@@ -689,8 +676,8 @@ private slots:
     }
 
 private:
-    QTemporaryDir m_dir;
-    QWidget m_window;
+    referraltest::Sandbox m_sandbox;
+    QWidget &m_window = m_sandbox.window;
 };
 
 TABLORIX_GUARDED_TEST_MAIN(TestRestaurantRefer)

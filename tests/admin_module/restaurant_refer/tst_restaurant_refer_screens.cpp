@@ -21,6 +21,7 @@
 #include "core/utils/text_form.h"
 #include "shared/phone_field/country_phone_field.h"
 #include "shared/toast/custom_toast.h"
+#include "referral_sandbox.h"
 #include "support/api_at.h"
 #include "support/english_texts.h"
 #include "support/fake_http_server.h"
@@ -48,10 +49,7 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-QByteArray ok(const Json &data)
-{
-    return QByteArray::fromStdString(Json{{"success", true}, {"data", data}}.dump());
-}
+using referraltest::ok;
 
 QString decoded(const QImage &picture)
 {
@@ -95,18 +93,7 @@ class TestRestaurantReferScreens : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(m_dir.isValid());
-        AppPref::setStoreFile(m_dir.filePath(QStringLiteral("prefs.json")));
-        QCoro::waitFor(AppPref::init());
-        QCoro::waitFor(AppPref::setShopId(QStringLiteral("1001")));
-        QVERIFY(tablorix_test::loadEnglishTexts());
-        m_window.resize(1280, 800);
-        m_window.show();
-        CustomToast::setHost(&m_window);
-        CustomToast::setClock([] { return std::chrono::milliseconds(0); });
-    }
+    void initTestCase() { m_sandbox.open(); }
 
     void init() { CustomToast::closeAll(); }
 
@@ -505,8 +492,8 @@ private slots:
     }
 
 private:
-    QTemporaryDir m_dir;
-    QWidget m_window;
+    referraltest::Sandbox m_sandbox;
+    QWidget &m_window = m_sandbox.window;
 };
 
 TABLORIX_GUARDED_TEST_MAIN(TestRestaurantReferScreens)

@@ -306,17 +306,9 @@ ReferralDetailsScreen::ReferralDetailsScreen(RestaurantReferProvider &provider, 
 {
     setObjectName(QStringLiteral("referralDetailsPage"));
     const bool narrow = Responsive::isMobile(parent ? parent : this);
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto *scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    auto *content = new QWidget(scroll);
-    setReferLook(content, "page");
-    auto *column = new QVBoxLayout(content);
-    const int margin = narrow ? 14 : 20;
-    column->setContentsMargins(margin, margin, margin, margin);
+    auto *column = scrollingPage(this, narrow ? 14 : 20);
     column->setSpacing(0);
+    QWidget *content = column->parentWidget();
 
     auto *header = new QHBoxLayout;
     header->setSpacing(14);
@@ -384,8 +376,6 @@ ReferralDetailsScreen::ReferralDetailsScreen(RestaurantReferProvider &provider, 
     cards->addWidget(progress, 3, Qt::AlignTop);
     column->addLayout(cards);
     column->addStretch(1);
-    scroll->setWidget(content);
-    outer->addWidget(scroll);
 }
 
 }   // namespace restaurantrefer

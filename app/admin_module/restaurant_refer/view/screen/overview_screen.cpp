@@ -120,15 +120,8 @@ OverviewScreen::OverviewScreen(RestaurantReferProvider &provider, QWidget *paren
     : QWidget(parent), m_provider(provider)
 {
     setObjectName(QStringLiteral("referOverviewPage"));
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto *scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    auto *content = new QWidget(scroll);
-    setReferLook(content, "page");
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(20, 20, 20, 20);
+    auto *column = scrollingPage(this);
+    QWidget *content = column->parentWidget();
     column->setSpacing(20);
 
     m_earned = referLabel(QStringLiteral("0"), "statValue", content);
@@ -173,8 +166,6 @@ OverviewScreen::OverviewScreen(RestaurantReferProvider &provider, QWidget *paren
     m_lower->addWidget(m_howItWorks, 3, Qt::AlignTop);
     column->addLayout(m_lower);
     column->addStretch(1);
-    scroll->setWidget(content);
-    outer->addWidget(scroll);
 
     connect(&m_provider, &RestaurantReferProvider::changed, this, &OverviewScreen::refresh);
     refresh();

@@ -72,15 +72,8 @@ PromoCardScreen::PromoCardScreen(RestaurantReferProvider &provider, Options opti
         m_options.share = shareWithHost;
 
     setObjectName(QStringLiteral("promoCardPage"));
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto *scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    auto *content = new QWidget(scroll);
-    setReferLook(content, "page");
-    auto *page = new QVBoxLayout(content);
-    page->setContentsMargins(20, 20, 20, 20);
+    auto *page = scrollingPage(this);
+    QWidget *content = page->parentWidget();
     m_columns = new QBoxLayout(QBoxLayout::LeftToRight);
     m_columns->setSpacing(24);
 
@@ -137,8 +130,6 @@ PromoCardScreen::PromoCardScreen(RestaurantReferProvider &provider, Options opti
     m_columns->addWidget(m_preview, 10, Qt::AlignTop);
     page->addLayout(m_columns);
     page->addStretch(1);
-    scroll->setWidget(content);
-    outer->addWidget(scroll);
 
     connect(m_name, &RestaurantReferTextField::textEdited, this,
             [this](const QString &text) { m_provider.setPromoRestaurantName(text); });

@@ -172,15 +172,8 @@ ReferRestaurantScreen::ReferRestaurantScreen(RestaurantReferProvider &provider, 
     : QWidget(parent), m_provider(provider)
 {
     setObjectName(QStringLiteral("referRestaurantPage"));
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto *scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    auto *content = new QWidget(scroll);
-    setReferLook(content, "page");
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(20, 20, 20, 20);
+    auto *column = scrollingPage(this);
+    QWidget *content = column->parentWidget();
     m_cards = new QBoxLayout(QBoxLayout::LeftToRight);
     m_cards->setSpacing(20);
 
@@ -223,8 +216,6 @@ ReferRestaurantScreen::ReferRestaurantScreen(RestaurantReferProvider &provider, 
     m_cards->addWidget(send, 9, Qt::AlignTop);
     column->addLayout(m_cards);
     column->addStretch(1);
-    scroll->setWidget(content);
-    outer->addWidget(scroll);
 
     connect(m_phone, &CountryPhoneField::changed, this,
             [this](const QString &text) { m_provider.setWhatsAppPhoneNumber(text); });

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScrollArea>
 #include <QStyle>
 #include <QVBoxLayout>
 #include <QVariant>
@@ -91,6 +92,22 @@ QLabel *referLabel(const QString &text, const char *look, QWidget *parent)
     setReferLook(label, look);
     label->setWordWrap(true);
     return label;
+}
+
+QVBoxLayout *scrollingPage(QWidget *owner, int margin)
+{
+    auto *outer = new QVBoxLayout(owner);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto *scroll = new QScrollArea(owner);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    auto *content = new QWidget(scroll);
+    setReferLook(content, "page");
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(margin, margin, margin, margin);
+    scroll->setWidget(content);
+    outer->addWidget(scroll);
+    return column;
 }
 
 RestaurantReferSectionCard::RestaurantReferSectionCard(const QString &title, QWidget *parent, int innerSpacing)

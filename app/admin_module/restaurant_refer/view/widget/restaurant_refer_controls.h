@@ -27,6 +27,10 @@ void setReferLook(QWidget *widget, const char *look);
 // A label in the sheet's look `look`.
 QLabel *referLabel(const QString &text, const char *look, QWidget *parent);
 
+// Fills `owner` with a frameless vertical scroll area whose page has the
+// programme's background; the page's column, `margin` from its edges.
+QVBoxLayout *scrollingPage(QWidget *owner, int margin = 20);
+
 // A white titled card: the title, a divider, then the body with 18 around.
 class RestaurantReferSectionCard : public QFrame {
     Q_OBJECT
