@@ -3,6 +3,7 @@
 // and a reply of the referral API.
 #pragma once
 
+#include "core/operation/operation_failure.h"
 #include "core/prefs/app_pref.h"
 #include "shared/toast/custom_toast.h"
 #include "support/english_texts.h"
@@ -20,6 +21,24 @@ namespace referraltest {
 inline QByteArray ok(const nlohmann::ordered_json &data)
 {
     return QByteArray::fromStdString(nlohmann::ordered_json{{"success", true}, {"data", data}}.dump());
+}
+
+// Runs a call to its end; the text of the failure it threw, empty when it
+// succeeded (a failure must be caught inside the coroutine, not by waitFor).
+template<typename T>
+QString failureOf(QCoro::Task<T> task)
+{
+    auto guarded = [](QCoro::Task<T> running) -> QCoro::Task<QString> {
+        try {
+            co_await std::move(running);
+        } catch (const OperationFailure &failure) {
+            co_return failure.message().isEmpty() ? QStringLiteral("failed") : failure.message();
+        } catch (const std::exception &failure) {
+            co_return QString::fromUtf8(failure.what());
+        }
+        co_return QString();
+    };
+    return QCoro::waitFor(guarded(std::move(task)));
 }
 
 struct Sandbox {

@@ -215,14 +215,19 @@ private slots:
     {
         QTest::addColumn<QString>("id");
         QTest::addColumn<QString>("shopId");
+        QTest::addColumn<QString>("path");
         QTest::newRow("slash") << "a/b"
-                               << "1001";
+                               << "1001"
+                               << "/api/referral/a%2Fb";
         QTest::newRow("question mark") << "x?y"
-                                       << "1001";
+                                       << "1001"
+                                       << "/api/referral/x%3Fy";
         QTest::newRow("accent") << "\u00E9"
-                                << "1001";
+                                << "1001"
+                                << "/api/referral/%C3%A9";
         QTest::newRow("ampersand in the shop id") << "12"
-                                                  << "10&shop_id=9";
+                                                  << "10&shop_id=9"
+                                                  << "/api/referral/12";
     }
 
     void encodesIds()
@@ -234,16 +239,13 @@ private slots:
         QVERIFY(server.start());
         ApiClient client(testsupport::settingsAt(server.baseUrl()));
         RestaurantReferRepository repository(client);
-        try {
-            QCoro::waitFor(repository.getReferralDetails(id));
-        } catch (const OperationFailure &) {
-            // The fake knows no such route; the request is what counts.
-        }
+        // The fake knows no such route; the request is what counts.
+        QVERIFY(!referraltest::failureOf(repository.getReferralDetails(id)).isEmpty());
         QCoro::waitFor(AppPref::setShopId(QStringLiteral("1001")));
         QCOMPARE(server.requests().size(), 1);
         const testsupport::RecordedRequest request = server.requests().first();
-        const QUrl sent(QStringLiteral("http://h") + request.path, QUrl::TolerantMode);
-        QCOMPARE(sent.path(QUrl::FullyDecoded), QStringLiteral("/api/referral/") + id);
+        const QUrl sent(server.baseUrl() + request.path);
+        QTEST(QString::fromUtf8(sent.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority)), "path");
         QCOMPARE(request.query.allQueryItemValues(QStringLiteral("shop_id"), QUrl::FullyDecoded), QStringList{shopId});
     }
 
@@ -270,14 +272,7 @@ private slots:
         server.reply("GET", QStringLiteral("/api/referral/profile"), testsupport::CannedReply::json(reply, status));
         ApiClient client(testsupport::settingsAt(server.baseUrl()));
         RestaurantReferRepository repository(client);
-        QString failure;
-        try {
-            QCoro::waitFor(repository.getReferralProfile());
-        } catch (const OperationFailure &error) {
-            failure = error.message();
-        } catch (const std::exception &error) {
-            failure = QString::fromUtf8(error.what());
-        }
+        const QString failure = referraltest::failureOf(repository.getReferralProfile());
         QCOMPARE(failure.isEmpty(), succeeds);
         if (!succeeds && status == 200 && !reply.contains("[1]"))
             QCOMPARE(failure, QStringLiteral("Failed to load profile"));

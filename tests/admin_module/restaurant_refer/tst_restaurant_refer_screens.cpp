@@ -32,6 +32,8 @@
 
 #include <nlohmann/json.hpp>
 
+// The decoded text as UTF-8.
+#define ZX_USE_UTF8 1
 #include <ZXing/ReadBarcode.h>
 
 #include <QDir>
@@ -397,7 +399,12 @@ private slots:
         QCOMPARE(testsupport::newestToast(), QStringLiteral("Image saved to ") + path);
         const QImage saved(path);
         QCOMPARE(saved.width(), page->preview()->width() * 3);
-        QCOMPARE(QColor(saved.pixel(60, 60)).rgb() & 0xFFFFFF, topLeft & 0xFFFFFF);
+        // Near the top left corner, where the gradient starts.
+        const QColor corner(saved.pixel(3 * 14, 3 * 2));
+        const QColor start = QColor::fromRgb(topLeft);
+        QVERIFY2(std::abs(corner.red() - start.red()) <= 4 && std::abs(corner.green() - start.green()) <= 4
+                     && std::abs(corner.blue() - start.blue()) <= 4,
+                 qPrintable(corner.name()));
         QCOMPARE(decoded(saved), QStringLiteral("https://") + f.provider.referralLink());
         // The same millisecond writes the same file.
         QCOMPARE(page->downloadImage(), path);

@@ -5,6 +5,7 @@
 #include "admin_module/restaurant_refer/view/widget/restaurant_refer_controls.h"
 #include "admin_module/restaurant_refer/view/widget/restaurant_refer_timeline.h"
 #include "localization/app_localizations.h"
+#include "localization/asset_loader.h"
 #include "shared/controls/wrap_layout.h"
 #include "shared/responsive.h"
 
@@ -110,7 +111,7 @@ void MyReferralsScreen::refresh(bool force)
         column->setContentsMargins(24, 24, 24, 24);
         column->addStretch(1);
         auto *picture = new QLabel(body);
-        picture->setPixmap(QPixmap(QStringLiteral("assets/images/restaurant_refer_empty.png"))
+        picture->setPixmap(QPixmap(assets::resolve(QStringLiteral("assets/images/restaurant_refer_empty.png")))
                                .scaled(180, 180, Qt::KeepAspectRatio, Qt::SmoothTransformation));
         picture->setAlignment(Qt::AlignCenter);
         column->addWidget(picture, 0, Qt::AlignHCenter);
