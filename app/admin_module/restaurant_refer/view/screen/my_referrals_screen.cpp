@@ -316,6 +316,7 @@ ReferralDetailsScreen::ReferralDetailsScreen(RestaurantReferProvider &provider, 
     auto *back = new QPushButton(QStringLiteral("\u2190"), content);
     back->setObjectName(QStringLiteral("detailsBack"));
     setReferLook(back, "backBox");
+    back->setFixedSize(42, 42);
     back->setCursor(Qt::PointingHandCursor);
     connect(back, &QPushButton::clicked, &provider, &RestaurantReferProvider::closeReferralDetails);
     header->addWidget(back, 0, Qt::AlignTop);

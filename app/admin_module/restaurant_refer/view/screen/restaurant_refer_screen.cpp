@@ -74,7 +74,7 @@ RestaurantReferScreen::RestaurantReferScreen(RestaurantReferProvider &provider, 
     m_sidebarScroll->setStyleSheet(
         QStringLiteral("QScrollArea#referSidebar{background:white;border-right:1px solid #E9EFEF;}"));
     auto *sidebarBody = new QWidget(m_sidebarScroll);
-    sidebarBody->setStyleSheet(QStringLiteral("background:white;"));
+    setReferLook(sidebarBody, "sidebar");
     m_sidebar = new QBoxLayout(QBoxLayout::TopToBottom, sidebarBody);
     m_sidebar->setContentsMargins(16, 20, 16, 20);
     m_sidebar->setSpacing(10);
@@ -177,7 +177,8 @@ void RestaurantReferScreen::arrange()
     if (narrow) {
         m_sidebarScroll->setMinimumWidth(0);
         m_sidebarScroll->setMaximumWidth(QWIDGETSIZE_MAX);
-        m_sidebarScroll->setFixedHeight(62);
+        // The tiles, their margins and the scroll bar under them.
+        m_sidebarScroll->setFixedHeight(44 + 16 + style()->pixelMetric(QStyle::PM_ScrollBarExtent));
         m_sidebarScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         m_sidebarScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     } else {

@@ -17,6 +17,9 @@
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QVariant>
+
+#include <algorithm>
 
 namespace restaurantrefer {
 
@@ -52,7 +55,22 @@ QVBoxLayout *dialogFrame(QDialog *dialog, const QString &title)
     column->addLayout(row);
     scroll->setWidget(content);
     outer->addWidget(scroll);
+    dialog->setProperty("referContent", QVariant::fromValue(static_cast<QObject *>(content)));
     return column;
+}
+
+// As tall as the content, within the window that holds `host`.
+void fitToContent(QDialog *dialog, QWidget *host)
+{
+    auto *content = qobject_cast<QWidget *>(dialog->property("referContent").value<QObject *>());
+    if (!content)
+        return;
+    const int room = host && host->window() ? host->window()->height() - 80 : 640;
+    const int width = 480;
+    QLayout *layout = content->layout();
+    const int wanted =
+        layout && layout->hasHeightForWidth() ? layout->heightForWidth(width) : content->sizeHint().height();
+    dialog->resize(width, std::min(wanted + 2, std::max(200, room)));
 }
 
 }   // namespace
@@ -223,6 +241,7 @@ ClaimRewardDialog *showClaimRewardDialog(QWidget *host, RestaurantReferProvider 
 {
     auto *dialog = new ClaimRewardDialog(provider, referral, host);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
+    fitToContent(dialog, host);
     dialogparts::presentDismissible(dialog, host);
     return dialog;
 }
@@ -232,6 +251,7 @@ ResendInviteDialog *showResendInviteDialog(QWidget *host, RestaurantReferProvide
 {
     auto *dialog = new ResendInviteDialog(provider, referral, host);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
+    fitToContent(dialog, host);
     dialogparts::presentDismissible(dialog, host);
     return dialog;
 }

@@ -40,7 +40,8 @@ QString referStyleSheet()
     return QStringLiteral(R"(
 [referLook="page"] { background: #FAFCFC; }
 [referLook="sectionCard"], [referLook="whiteCard"] { background: white; border: 1px solid #E9EFEF; border-radius: 12px; }
-[referLook="sectionTitle"] { font-size: 17px; font-weight: 600; color: black; background: transparent; border: none; }
+[referLook="sectionTitle"] { font-size: 17px; font-weight: 600; color: black; background: transparent; border: none; padding: 16px 18px 14px 18px; }
+[referLook="sidebar"] { background: white; }
 [referLook="divider"] { background: #E9EFEF; border: none; min-height: 1px; max-height: 1px; }
 [referLook="heading"] { font-size: 18px; font-weight: 600; color: black; }
 [referLook="body"] { font-size: 14px; color: #555555; }
@@ -120,7 +121,6 @@ RestaurantReferSectionCard::RestaurantReferSectionCard(const QString &title, QWi
     column->setSpacing(0);
     auto *heading = referLabel(title, "sectionTitle", this);
     heading->setObjectName(QStringLiteral("sectionCardTitle"));
-    heading->setContentsMargins(18, 16, 18, 14);
     column->addWidget(heading);
     auto *rule = new QFrame(this);
     setReferLook(rule, "divider");
