@@ -57,6 +57,7 @@
 #include "print_module/service/font_service.h"
 #include "report_drivers.h"
 #include "back_office_drivers.h"
+#include "referral_drivers.h"
 #include "local_database_source/models/shop/reference_models.h"
 #include "settings/group_discount/group_discount_provider.h"
 #include "settings/manual_delivery_charge/manual_delivery_charge_provider.h"
@@ -1683,6 +1684,7 @@ std::map<QString, Driver> drivers(const Json &seed)
     };
     garbledbackoffice::addDrivers(addBackOffice);
     garbledbackoffice::addSignupDrivers(addBackOffice);
+    garbledbackoffice::addReferralDrivers(addBackOffice);
     addOnlineOrderSettingDrivers(add);
     garbledreports::addReportDrivers(seed, [&add](const QString &path, garbledreports::ReportCall call) {
         add(path.toLatin1().constData(), "admin_module/reports_module", [call](World &world) -> QCoro::Task<Outcome> {
@@ -1932,6 +1934,9 @@ const std::map<QString, QString> &notDriven()
         {QStringLiteral("/api/zone/select-zone"), QStringLiteral("a zone save read by its status")},
         {QStringLiteral("/api/zone/update-zone"), QStringLiteral("a zone change read by its status")},
         {QStringLiteral("/api/zone/delete/<arg>"), QStringLiteral("a zone deletion read by its status")},
+        // The referral's id is part of the path; its record is read by the
+        // same reader as the referral list, which is driven.
+        {QStringLiteral("/api/referral/<arg>"), QStringLiteral("a referral read like the list's entries")},
         {QStringLiteral("/map-tiles/street/<arg>/<arg>/<arg>"), QStringLiteral("a map tile, not a JSON reply")},
         {QStringLiteral("/map-tiles/satellite/ArcGIS/rest/services/World_Imagery/MapServer/tile/<arg>/<arg>/<arg>"),
          QStringLiteral("a map tile, not a JSON reply")},

@@ -61,23 +61,6 @@ struct Holder {
     bool openSucceeds = true;
 };
 
-// A stand-in on the store file at `path`, its state written.
-std::unique_ptr<BackendStub> standInOn(const QString &path, quint16 &port)
-{
-    QString error;
-    std::unique_ptr<StubStore> store = StubStore::open(path, &error);
-    if (!store)
-        return nullptr;
-    Json seed;
-    if (!standin::tryLoadSeed(seed, &error))
-        return nullptr;
-    auto stub = std::make_unique<BackendStub>(std::move(seed), std::move(store));
-    if (!stub->keepState())
-        return nullptr;
-    port = stub->listen(0);
-    return port ? std::move(stub) : nullptr;
-}
-
 }   // namespace
 
 class TestRestaurantRefer : public QObject {
@@ -606,7 +589,7 @@ private slots:
         QVERIFY(storeDir.isValid());
         const QString storePath = storeDir.filePath(QStringLiteral("stub.sqlite"));
         quint16 port = 0;
-        std::unique_ptr<BackendStub> stub = standInOn(storePath, port);
+        std::unique_ptr<BackendStub> stub = standin::onStore(storePath, port);
         QVERIFY(stub);
         ApiClient client(standin::settingsFor(port));
         Holder holder(client);
@@ -657,7 +640,7 @@ private slots:
 
         stub.reset();
         quint16 portAgain = 0;
-        std::unique_ptr<BackendStub> again = standInOn(storePath, portAgain);
+        std::unique_ptr<BackendStub> again = standin::onStore(storePath, portAgain);
         QVERIFY(again);
         ApiClient clientAgain(standin::settingsFor(portAgain));
         Holder after(clientAgain);
