@@ -2,6 +2,7 @@
 
 #include "core/utils/app_utils.h"
 #include "core/utils/date_text.h"
+#include "core/utils/object_list.h"
 #include "core/utils/text_form.h"
 #include "localization/app_localizations.h"
 
@@ -44,19 +45,6 @@ std::optional<int> integerAt(const Json &json, const char *key, const char *othe
     if (!value.is_number_integer())
         throw textform::MapFormError(std::string("\"") + key + "\" is not an integer");
     return int(value.get<qint64>());
-}
-
-template<typename T>
-QList<T> recordsAt(const Json &json, const char *key)
-{
-    QList<T> out;
-    const Json &value = textform::at(json, key);
-    if (!value.is_array())
-        return out;
-    for (const Json &element : value)
-        if (element.is_object())
-            out.append(T::fromJson(element));
-    return out;
 }
 
 std::optional<QDateTime> isoDateTime(const QString &text)
@@ -194,7 +182,7 @@ ReferralModel ReferralModel::fromJson(const Json &json)
     referral.status = parseReferralStatus(textAt(json, "status"));
     referral.ordersDone = integerAt(json, "ordersDone", "orders_done").value_or(0);
     referral.ordersTarget = integerAt(json, "ordersTarget", "orders_target").value_or(3);
-    referral.timeline = recordsAt<ReferralTimelineStep>(json, "timeline");
+    referral.timeline = objectlist::recordsAt<ReferralTimelineStep>(json, "timeline");
     referral.whatsappNumber = textAt(json, "whatsappNumber", "whatsapp_number");
     referral.email = textAt(json, "email");
     return referral;
@@ -242,13 +230,14 @@ ReferralOverviewModel ReferralOverviewModel::fromJson(const Json &json)
             throw textform::MapFormError("\"message\" is not a text");
         overview.renewalText = message.is_string() ? QString::fromStdString(message.get<std::string>()) : QString();
     }
-    overview.activePlans = recordsAt<ReferralActivePlanModel>(json, "active_plans");
+    overview.activePlans = objectlist::recordsAt<ReferralActivePlanModel>(json, "active_plans");
     return overview;
 }
 
 ReferralListDataModel ReferralListDataModel::fromJson(const Json &json)
 {
-    return {recordsAt<ReferralModel>(json, "list"), recordsAt<ReferralActivePlanModel>(json, "active_plans")};
+    return {objectlist::recordsAt<ReferralModel>(json, "list"),
+            objectlist::recordsAt<ReferralActivePlanModel>(json, "active_plans")};
 }
 
 bool posAvailable(const QList<ReferralActivePlanModel> &plans)

@@ -236,24 +236,30 @@ ResendInviteDialog::ResendInviteDialog(RestaurantReferProvider &provider, const 
     column->addStretch(1);
 }
 
-ClaimRewardDialog *showClaimRewardDialog(QWidget *host, RestaurantReferProvider &provider,
-                                         const ReferralModel &referral)
+namespace {
+
+// Shown over `host`, as tall as it needs, gone once closed.
+template<typename Dialog>
+Dialog *present(Dialog *dialog, QWidget *host)
 {
-    auto *dialog = new ClaimRewardDialog(provider, referral, host);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     fitToContent(dialog, host);
     dialogparts::presentDismissible(dialog, host);
     return dialog;
 }
 
+}   // namespace
+
+ClaimRewardDialog *showClaimRewardDialog(QWidget *host, RestaurantReferProvider &provider,
+                                         const ReferralModel &referral)
+{
+    return present(new ClaimRewardDialog(provider, referral, host), host);
+}
+
 ResendInviteDialog *showResendInviteDialog(QWidget *host, RestaurantReferProvider &provider,
                                            const ReferralModel &referral)
 {
-    auto *dialog = new ResendInviteDialog(provider, referral, host);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    fitToContent(dialog, host);
-    dialogparts::presentDismissible(dialog, host);
-    return dialog;
+    return present(new ResendInviteDialog(provider, referral, host), host);
 }
 
 }   // namespace restaurantrefer
