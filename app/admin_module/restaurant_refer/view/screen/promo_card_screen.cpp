@@ -73,6 +73,7 @@ PromoCardScreen::PromoCardScreen(RestaurantReferProvider &provider, Options opti
 
     setObjectName(QStringLiteral("promoCardPage"));
     auto *page = scrollingPage(this);
+    m_page = page;
     QWidget *content = page->parentWidget();
     m_columns = new QBoxLayout(QBoxLayout::LeftToRight);
     m_columns->setSpacing(24);
@@ -159,6 +160,8 @@ void PromoCardScreen::resizeEvent(QResizeEvent *event)
 void PromoCardScreen::arrange()
 {
     const bool narrow = Responsive::isMobile(this);
+    const int margin = narrow ? 14 : 20;
+    m_page->setContentsMargins(margin, margin, margin, margin);
     m_columns->setDirection(narrow ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
     m_buttons->setDirection(narrow ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
     m_buttons->setSpacing(narrow ? 12 : 14);

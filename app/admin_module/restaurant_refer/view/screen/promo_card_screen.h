@@ -60,6 +60,7 @@ private:
 
     RestaurantReferProvider &m_provider;
     Options m_options;
+    QBoxLayout *m_page;
     QBoxLayout *m_columns;
     QBoxLayout *m_buttons;
     RestaurantReferTextField *m_name;
