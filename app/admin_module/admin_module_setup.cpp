@@ -17,6 +17,7 @@
 #include "admin_module/delivery_zone/delivery_zone_setup.h"
 #include "admin_module/download_qr/download_qr_setup.h"
 #include "admin_module/refer_and_earn/refer_and_earn_setup.h"
+#include "admin_module/restaurant_refer/restaurant_refer_setup.h"
 #include "admin_module/credit_module/credit_form_setup.h"
 #include "admin_module/credit_module/area/credit_area_setup.h"
 #include "admin_module/credit_module/ledger/credit_ledger_setup.h"
@@ -319,6 +320,7 @@ void setup()
     deliveryzone::setupDeliveryZones();
     downloadqr::setupDownloadQr();
     referearn::setupReferAndEarn();
+    restaurantrefer::setupRestaurantRefer();
     registry.provide<nav::Id::ManageStaff>(
         [] { return new managestaff::ManageStaffScreen(getIt().get<managestaff::ManageStaffProvider>()); });
     registry.provide<nav::Id::LoadDriverStaff>(

@@ -28,7 +28,6 @@ const Missing kMissingEntries[] = {
     {Id::RestaurantProfile, "restaurant profile"},
     {Id::VideoTutorial, "video tutorials"},
     {Id::VideoHelp, "video tutorials"},
-    {Id::RestaurantRefer, "referrals"},
     {Id::BioLink, "bio link"},
 };
 

@@ -5,6 +5,7 @@
 #include "admin_module/feedback_system/feedback_provider.h"
 #include "admin_module/free_item/controller/free_item_campaign_provider.h"
 #include "admin_module/manage_outlet/manage_outlet_provider.h"
+#include "admin_module/restaurant_refer/controller/restaurant_refer_provider.h"
 #include "authentication/provider/login_provider.h"
 #include "authentication/provider/partner_auth_provider.h"
 #include "cfd/cfd_settings/controllers/cfd_settings_controller.h"
@@ -112,6 +113,7 @@ std::vector<ProviderEntry> ProviderManager::getProviders()
         entries.push_back(ProviderEntry::fromRegistry<coupon::CouponProvider>());
         entries.push_back(ProviderEntry::fromRegistry<freeitem::FreeItemCampaignProvider>());
         entries.push_back(ProviderEntry::fromRegistry<manageoutlet::ManageOutletProvider>());
+        entries.push_back(ProviderEntry::fromRegistry<restaurantrefer::RestaurantReferProvider>());
         return entries;
     } catch (const std::exception &error) {
         const QString text = QString::fromUtf8(error.what());

@@ -58,6 +58,7 @@
 #include "report_drivers.h"
 #include "back_office_drivers.h"
 #include "refer_and_earn_drivers.h"
+#include "referral_drivers.h"
 #include "local_database_source/models/shop/reference_models.h"
 #include "settings/group_discount/group_discount_provider.h"
 #include "settings/manual_delivery_charge/manual_delivery_charge_provider.h"
@@ -1685,6 +1686,7 @@ std::map<QString, Driver> drivers(const Json &seed)
     garbledbackoffice::addDrivers(addBackOffice);
     garbledbackoffice::addSignupDrivers(addBackOffice);
     garbledreferearn::addDrivers(addBackOffice);
+    garbledbackoffice::addReferralDrivers(addBackOffice);
     addOnlineOrderSettingDrivers(add);
     garbledreports::addReportDrivers(seed, [&add](const QString &path, garbledreports::ReportCall call) {
         add(path.toLatin1().constData(), "admin_module/reports_module", [call](World &world) -> QCoro::Task<Outcome> {
@@ -1942,6 +1944,9 @@ const std::map<QString, QString> &notDriven()
         {QStringLiteral("/api/refercampaign/update"), QStringLiteral("a campaign change sent as PUT")},
         {QStringLiteral("/api/refercampaign/status/update"), QStringLiteral("a campaign switch sent as PUT")},
         {QStringLiteral("/api/refercampaign/qr/update"), QStringLiteral("a standee change sent as PUT")},
+        // The referral's id is part of the path; its record is read by the
+        // same reader as the referral list, which is driven.
+        {QStringLiteral("/api/referral/<arg>"), QStringLiteral("a referral read like the list's entries")},
         {QStringLiteral("/map-tiles/street/<arg>/<arg>/<arg>"), QStringLiteral("a map tile, not a JSON reply")},
         {QStringLiteral("/map-tiles/satellite/ArcGIS/rest/services/World_Imagery/MapServer/tile/<arg>/<arg>/<arg>"),
          QStringLiteral("a map tile, not a JSON reply")},

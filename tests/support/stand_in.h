@@ -3,6 +3,7 @@
 #pragma once
 
 #include "backend_stub.h"
+#include "stub_store.h"
 #include "core/network/api_client.h"
 #include "support/api_at.h"
 
@@ -93,6 +94,25 @@ struct Local {
     quint16 port = 0;
     QString error;
 };
+
+// The stand-in on the shipped seed over the store file at `path`, its state
+// written, listening on a free port given in `port`: for tests of what a
+// restart keeps. Null when the store, the seed or a port fails.
+inline std::unique_ptr<BackendStub> onStore(const QString &path, quint16 &port)
+{
+    QString error;
+    std::unique_ptr<StubStore> store = StubStore::open(path, &error);
+    if (!store)
+        return nullptr;
+    nlohmann::ordered_json seed;
+    if (!tryLoadSeed(seed, &error))
+        return nullptr;
+    auto stub = std::make_unique<BackendStub>(std::move(seed), std::move(store));
+    if (!stub->keepState())
+        return nullptr;
+    port = stub->listen(0);
+    return port ? std::move(stub) : nullptr;
+}
 
 // The same for a test function: a failed step fails the test, and the
 // caller ends there when QTest::currentTestFailed().

@@ -268,6 +268,7 @@ void BackendStub::registerRoutes()
     registerItemDealRoutes();
     registerDeliveryZoneRoutes();
     registerReferAndEarnRoutes();
+    registerRestaurantReferRoutes();
     registerMapTileRoutes();
     registerQrBindingRoutes();
     registerCourierRoutes();

@@ -205,6 +205,7 @@ private:
     void registerItemDealRoutes();             // item_deal_routes.cpp
     void registerDeliveryZoneRoutes();         // delivery_zone_routes.cpp
     void registerReferAndEarnRoutes();         // refer_and_earn_routes.cpp
+    void registerRestaurantReferRoutes();      // restaurant_refer_routes.cpp
     void registerMapTileRoutes();              // map_tile_routes.cpp
     void registerSignupRoutes();               // signup_routes.cpp
     // The details of a shop made by a sign-up; null for any other.

@@ -68,23 +68,6 @@ bool toastSaid(const QString &message)
     return false;
 }
 
-// A stand-in on the store file at `path`, its state written.
-std::unique_ptr<BackendStub> standInOn(const QString &path, quint16 &port)
-{
-    QString error;
-    std::unique_ptr<StubStore> store = StubStore::open(path, &error);
-    if (!store)
-        return nullptr;
-    nlohmann::ordered_json seed;
-    if (!standin::tryLoadSeed(seed, &error))
-        return nullptr;
-    auto stub = std::make_unique<BackendStub>(std::move(seed), std::move(store));
-    if (!stub->keepState())
-        return nullptr;
-    port = stub->listen(0);
-    return port ? std::move(stub) : nullptr;
-}
-
 }   // namespace
 
 class TestOnlineOrderSettings : public QObject {
@@ -355,7 +338,7 @@ private slots:
         QTemporaryDir storeDir;
         const QString storePath = storeDir.filePath(QStringLiteral("store.sqlite"));
         quint16 port = 0;
-        std::unique_ptr<BackendStub> stub = standInOn(storePath, port);
+        std::unique_ptr<BackendStub> stub = standin::onStore(storePath, port);
         QVERIFY(stub);
         {
             ApiClient client(standin::settingsFor(port));
@@ -377,7 +360,7 @@ private slots:
             QVERIFY(QCoro::waitFor(provider.saveDeliveryOptionChanges()));
         }
         stub.reset();
-        stub = standInOn(storePath, port);
+        stub = standin::onStore(storePath, port);
         QVERIFY(stub);
         ApiClient client(standin::settingsFor(port));
         OnlineOrderSettingRepository repository(client);

@@ -2,25 +2,12 @@
 
 #include "core/utils/json_utils.h"
 #include "core/utils/lenient_json.h"
+#include "core/utils/object_list.h"
 #include "core/utils/text_form.h"
 
 namespace aimenu {
 
 namespace {
-
-// The objects of a list field, in order; anything but a list is empty.
-template<typename T>
-QList<T> scanList(const Json &map, const char *key)
-{
-    QList<T> out;
-    const Json &value = textform::at(map, key);
-    if (!value.is_array())
-        return out;
-    for (const Json &element : value)
-        if (element.is_object())
-            out.append(T::fromJson(element));
-    return out;
-}
 
 template<typename List>
 Json scanListJson(const List &records)
@@ -179,7 +166,7 @@ MenuCategoryModel MenuCategoryModel::fromJson(const Json &map)
 {
     MenuCategoryModel category;
     category.category = textform::anyTextAt(map, "category").value_or(QString());
-    category.items = scanList<MenuItemModel>(map, "items");
+    category.items = objectlist::recordsAt<MenuItemModel>(map, "items");
     const Json &count = textform::at(map, "item_count");
     if (count.is_null()) {
         // Elements that are not items count too: the service's own tally.
@@ -223,9 +210,9 @@ AiMenuScanResponseModel AiMenuScanResponseModel::fromJson(const Json &map)
     response.totalFiles = _parseInt(textform::at(map, "total_files"));
     response.totalItems = _parseInt(textform::at(map, "total_items"));
     response.totalCategories = _parseInt(textform::at(map, "total_categories"));
-    response.filesProcessed = scanList<ProcessedFileModel>(map, "files_processed");
-    response.categories = scanList<MenuCategoryModel>(map, "categories");
-    response.images = scanList<UploadedImageModel>(map, "images");
+    response.filesProcessed = objectlist::recordsAt<ProcessedFileModel>(map, "files_processed");
+    response.categories = objectlist::recordsAt<MenuCategoryModel>(map, "categories");
+    response.images = objectlist::recordsAt<UploadedImageModel>(map, "images");
     const Json &metrics = textform::at(map, "performance_metrics");
     response.performanceMetrics =
         metrics.is_object() ? PerformanceMetricsModel::fromJson(metrics) : PerformanceMetricsModel();
