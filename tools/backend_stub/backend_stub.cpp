@@ -269,6 +269,7 @@ void BackendStub::registerRoutes()
     registerDeliveryZoneRoutes();
     registerMapTileRoutes();
     registerQrBindingRoutes();
+    registerShopLogoRoutes();
     registerCourierRoutes();
     registerMarketingRoutes();
     registerNotificationDeviceRoutes();
