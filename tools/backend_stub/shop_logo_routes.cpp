@@ -1,11 +1,10 @@
 // The shop's logo under the admin endpoint's logo folder: the file named by
-// the shop details' "ShopLogo", drawn here from the shop's name so the
-// stand-in ships no image file. Any other name is not found.
+// the shop details' "ShopLogo", drawn here so the stand-in ships no image
+// file. Any other name is not found.
 #include "backend_stub.h"
 #include "route_helpers.h"
 #include "stub_route.h"
 
-#include <QFont>
 #include <QHttpServerResponse>
 #include <QImage>
 #include <QPainter>
@@ -13,15 +12,18 @@
 
 namespace {
 
+// Shapes only: the stand-in runs without a GUI, so no font can be drawn.
+// The shop's name picks the colour, so another name gets another logo.
 QByteArray drawnLogo(const QString &shopName)
 {
     QImage image(360, 140, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    // A teal plate with a cloche, and the name beside it.
+    const QColor brand = QColor::fromHsv(int(qHash(shopName) % 360), 200, 170);
+    // A round badge with a cloche, and two bars standing for the name.
     painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(0x0A, 0xA8, 0x9E));
+    painter.setBrush(brand);
     painter.drawEllipse(QRectF(10, 10, 120, 120));
     painter.setBrush(Qt::white);
     QPainterPath cloche;
@@ -31,12 +33,10 @@ QByteArray drawnLogo(const QString &shopName)
     painter.drawPath(cloche);
     painter.drawRect(QRectF(28, 90, 84, 8));
     painter.drawEllipse(QRectF(63, 32, 14, 14));
-    QFont font;
-    font.setPixelSize(34);
-    font.setBold(true);
-    painter.setFont(font);
-    painter.setPen(QColor(0x1F, 0x29, 0x33));
-    painter.drawText(QRectF(145, 10, 210, 120), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextWordWrap, shopName);
+    painter.setBrush(QColor(0x1F, 0x29, 0x33));
+    painter.drawRoundedRect(QRectF(150, 42, 200, 24), 12, 12);
+    painter.setBrush(brand);
+    painter.drawRoundedRect(QRectF(150, 80, 140, 16), 8, 8);
     painter.end();
     return stubroutes::pngBytes(image);
 }
