@@ -414,6 +414,10 @@ public:
         setAttribute(Qt::WA_DeleteOnClose);
         if (parentWidget()) {
             setWindowFlags(Qt::Widget);
+            // Only the barrier is drawn: the screen shows through it.
+            setAttribute(Qt::WA_TranslucentBackground);
+            setAutoFillBackground(false);
+            setStyleSheet(QStringLiteral("QDialog#downloadingQrDialog{background:transparent}"));
             setGeometry(parentWidget()->rect());
             parentWidget()->installEventFilter(this);
         } else {

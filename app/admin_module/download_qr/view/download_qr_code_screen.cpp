@@ -24,9 +24,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QRegularExpression>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -80,12 +80,6 @@ QPushButton *outlinedSquare(const QString &asset, QWidget *parent, const char *n
                                          "QPushButton:hover{border-color:%1}")
                               .arg(QLatin1String(kTeal)));
     return button;
-}
-
-// A row key as a style sheet selector: its odd characters made "_".
-QString styleName(const QString &key)
-{
-    return QString(key).replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_]")), QStringLiteral("_"));
 }
 
 void setActive(QPushButton *button, bool active)
@@ -175,8 +169,8 @@ void DynamicQrDownloadButtons::fit()
 {
     const bool narrow = Responsive::isMobile(this);
     const bool compact = m_isCompact || narrow;
-    m_qr->setText(narrow ? QStringLiteral("QR") : l10n::tr("downlode_qr_qr_code"));
-    m_standee->setText(narrow ? QStringLiteral("Standee") : l10n::tr("downlode_qr_standee_design"));
+    m_qr->setText(narrow ? l10n::tr("downlode_qr_qr") : l10n::tr("downlode_qr_qr_code"));
+    m_standee->setText(narrow ? l10n::tr("downlode_qr_standee") : l10n::tr("downlode_qr_standee_design"));
     for (QPushButton *button : {m_qr, m_standee}) {
         withDownloadIcon(button, compact ? 16 : 18);
         QFont font = button->font();
@@ -331,8 +325,9 @@ QWidget *QrItemsTableWidget::desktopLine(const QString &key, const QString &numb
     line->setObjectName(key);
     line->setFixedHeight(45);
     line->setAttribute(Qt::WA_StyledBackground);
-    line->setStyleSheet(
-        QStringLiteral("QWidget#%1{background:white;border-bottom:1px solid #EEEEEE}").arg(styleName(key)));
+    // Selected by a property: a row key may hold any character.
+    line->setProperty("qrLine", true);
+    line->setStyleSheet(QStringLiteral("QWidget[qrLine=\"true\"]{background:white;border-bottom:1px solid #EEEEEE}"));
     auto *row = new QHBoxLayout(line);
     row->setContentsMargins(10, 0, 10, 0);
     tick->setParent(line);
@@ -383,9 +378,10 @@ QWidget *QrItemsTableWidget::phoneCard(const QString &key, const QString &number
     auto *margins = new QVBoxLayout(line);
     margins->setContentsMargins(8, 6, 8, 6);
     QFrame *frame = card(line);
-    frame->setObjectName(QStringLiteral("mobile_") + styleName(key));
+    frame->setObjectName(QStringLiteral("mobile_") + key);
+    frame->setProperty("qrCard", true);
     frame->setStyleSheet(
-        frame->styleSheet().replace(QStringLiteral("#qrCard"), QLatin1Char('#') + frame->objectName()));
+        frame->styleSheet().replace(QStringLiteral("QFrame#qrCard"), QStringLiteral("QFrame[qrCard=\"true\"]")));
     margins->addWidget(frame);
     auto *column = new QVBoxLayout(frame);
     column->setContentsMargins(10, 10, 10, 10);
@@ -395,6 +391,7 @@ QWidget *QrItemsTableWidget::phoneCard(const QString &key, const QString &number
     top->setSpacing(0);
     tick->setParent(frame);
     top->addWidget(tick);
+    top->addSpacing(8);
     auto *name = new QLabel(number, frame);
     name->setObjectName(QStringLiteral("qrRowNumber"));
     name->setStyleSheet(QStringLiteral("font-weight:600;font-size:14px"));
@@ -517,7 +514,7 @@ TakeAwayQrTableWidget::TakeAwayQrTableWidget(DownloadQrPageProvider &provider, Q
     line->setFixedHeight(45);
     auto *row = new QHBoxLayout(line);
     row->setContentsMargins(10, 0, 10, 0);
-    auto *name = new QLabel(QStringLiteral("Take Away"), line);
+    auto *name = new QLabel(l10n::tr("downlode_qr_take_away"), line);
     name->setStyleSheet(QStringLiteral("font-size:14px"));
     row->addWidget(name, 1);
     m_idCell = new QWidget(line);
@@ -552,7 +549,7 @@ TakeAwayQrTableWidget::TakeAwayQrTableWidget(DownloadQrPageProvider &provider, Q
     phoneTop->addWidget(phoneView);
     m_phoneColumn->addLayout(phoneTop);
     m_phoneFieldSlot = m_phoneColumn->count();
-    m_setQr = new QPushButton(QStringLiteral("Set QR Code"), m_phone);
+    m_setQr = new QPushButton(l10n::tr("downlode_qr_set_qr_code"), m_phone);
     m_setQr->setObjectName(QStringLiteral("takeAwaySetQrCode"));
     m_setQr->setCursor(Qt::PointingHandCursor);
     m_setQr->setFixedHeight(45);
@@ -563,7 +560,7 @@ TakeAwayQrTableWidget::TakeAwayQrTableWidget(DownloadQrPageProvider &provider, Q
     m_phoneColumn->addWidget(m_setQr);
     auto *pair = new QHBoxLayout;
     pair->setSpacing(12);
-    auto *phoneQr = new QPushButton(QStringLiteral("QR Code Download"), m_phone);
+    auto *phoneQr = new QPushButton(l10n::tr("downlode_qr_qr_code_download"), m_phone);
     phoneQr->setObjectName(QStringLiteral("takeAwayPhoneQrDownload"));
     phoneQr->setCursor(Qt::PointingHandCursor);
     phoneQr->setFixedHeight(45);
@@ -843,10 +840,11 @@ DownloadQrCodeScreen::DownloadQrCodeScreen(DownloadQrPageProvider &provider, QWi
     auto *content = new QVBoxLayout(m_loaded);
     content->setContentsMargins(0, 0, 0, 0);
     content->setSpacing(0);
-    auto *selector = new QScrollArea(m_loaded);
+    m_selector = new QScrollArea(m_loaded);
+    QScrollArea *selector = m_selector;
     selector->setFrameShape(QFrame::NoFrame);
     selector->setWidgetResizable(true);
-    selector->setFixedHeight(70);
+    selector->setFixedHeight(66);
     selector->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *selectorBody = new QWidget(selector);
     m_floorRow = new QHBoxLayout(selectorBody);
@@ -963,6 +961,9 @@ void DownloadQrCodeScreen::refresh()
             m_floorButtons.append(button);
         }
     }
+    // Room for the sideways scroll bar below the buttons when they do not fit.
+    const bool overflow = m_selector->widget()->minimumSizeHint().width() > m_selector->width();
+    m_selector->setFixedHeight(66 + (overflow ? m_selector->horizontalScrollBar()->sizeHint().height() : 0));
     const std::optional<QString> type = m_provider.selectedQrType();
     for (QPushButton *button : std::as_const(m_floorButtons))
         setActive(button, !type && m_provider.selectedFloor() == button->text());

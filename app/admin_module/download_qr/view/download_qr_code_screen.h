@@ -175,6 +175,7 @@ private:
     QWidget *m_loaded;
     QWidget *m_failed;
     QPushButton *m_retry;
+    QScrollArea *m_selector;
     QHBoxLayout *m_floorRow;
     QList<QPushButton *> m_floorButtons;
     QPushButton *m_takeAway;

@@ -76,9 +76,16 @@ void showPreview(QWidget *context, const QString &title, StandeeView *card)
     auto *close = new QToolButton(dialog);
     close->setObjectName(QStringLiteral("standeePreviewClose"));
     close->setText(QStringLiteral("\u2715"));
+    close->setFixedSize(32, 32);
+    close->setStyleSheet(QStringLiteral("QToolButton{background:#EEEEEE;color:black;border:none;border-radius:16px;"
+                                        "font-size:14px}"));
     QObject::connect(close, &QToolButton::clicked, dialog, &QDialog::close);
     header->addWidget(close);
     column->addLayout(header);
+    auto *divider = new QFrame(dialog);
+    divider->setFrameShape(QFrame::HLine);
+    divider->setStyleSheet(QStringLiteral("color:#E0E0E0"));
+    column->addWidget(divider);
     auto *scroll = new QScrollArea(dialog);
     scroll->setFrameShape(QFrame::NoFrame);
     auto *body = new QWidget(scroll);
