@@ -566,6 +566,35 @@ private slots:
         QCOMPARE(panel->field()->text(), QStringLiteral("   TA-9 "));
     }
 
+    // The custom panel's sections stand side by side from 600 pixels and one
+    // above the other below, following the window when it changes.
+    void theCustomPanelFollowsTheWindowWidth_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("phone");
+        QTest::newRow("599") << 599 << true;
+        QTest::newRow("600") << 600 << false;
+    }
+
+    void theCustomPanelFollowsTheWindowWidth()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, phone);
+        showScreenAt(width);
+        QTRY_VERIFY(m_screen->floorButton(QStringLiteral("Default Layout")));
+        QTest::mouseClick(m_screen->customButton(), Qt::LeftButton);
+        CustomQrCodeWidget *panel = m_screen->customPanel();
+        QVERIFY(panel);
+        const auto stacked = [panel] {
+            const QPoint review = panel->reviewField()->mapTo(panel, QPoint());
+            const QPoint custom = panel->customField()->mapTo(panel, QPoint());
+            return custom.y() > review.y() && custom.x() == review.x();
+        };
+        QTRY_COMPARE(stacked(), phone);
+        resizeScreen(phone ? 600 : 599);
+        QTRY_COMPARE(stacked(), !phone);
+    }
+
     // The progress ring stands at 1 % while a short task runs, at 100 % once
     // it ended, and the dialog lies over the whole window until it closes.
     void theProgressRingEndsAtAHundred()

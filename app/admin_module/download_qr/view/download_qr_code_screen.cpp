@@ -76,7 +76,7 @@ QPushButton *outlinedSquare(const QString &asset, QWidget *parent, const char *n
     button->setIcon(QIcon(svgPixmap(asset, QSize(20, 20), QColor(0x21, 0x21, 0x21), 2)));
     button->setIconSize(QSize(20, 20));
     button->setFixedSize(32, 32);
-    button->setStyleSheet(QStringLiteral("QPushButton{background:white;border:1px solid #BDBDBD;border-radius:6px}"
+    button->setStyleSheet(QStringLiteral("QPushButton{background:white;border:1px solid #BDBDBD;border-radius:6px;padding:0}"
                                          "QPushButton:hover{border-color:%1}")
                               .arg(QLatin1String(kTeal)));
     return button;
@@ -639,7 +639,8 @@ CustomQrCodeWidget::CustomQrCodeWidget(DownloadQrPageProvider &provider, QWidget
     auto *column = new QVBoxLayout(frame);
     column->setContentsMargins(1, 1, 1, 12);
     column->addWidget(header({l10n::tr("downlode_qr_custom_qr_code")}, {1}, nullptr, frame));
-    auto *sections = new QBoxLayout(Responsive::isMobile(parent) ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+    auto *sections = new QBoxLayout(QBoxLayout::LeftToRight);
+    m_sections = sections;
     sections->setContentsMargins(12, 12, 12, 0);
     sections->setSpacing(12);
     const auto section = [&](const QString &label, const QString &hint, QLineEdit *&field, QPushButton *&generate,
@@ -662,11 +663,12 @@ CustomQrCodeWidget::CustomQrCodeWidget(DownloadQrPageProvider &provider, QWidget
         generate->setObjectName(QString::fromLatin1(prefix) + QStringLiteral("Generate"));
         clear = filled(l10n::tr("downlode_qr_clear"), box, "clear");
         clear->setObjectName(QString::fromLatin1(prefix) + QStringLiteral("Clear"));
-        generate->setFixedSize(200, 35);
-        clear->setFixedSize(100, 35);
+        generate->setFixedHeight(35);
+        clear->setFixedHeight(35);
         buttons->addWidget(generate);
         buttons->addWidget(clear);
         buttons->addStretch(1);
+        m_buttonRows.append(buttons);
         inner->addLayout(buttons);
         invalid = new QLabel(l10n::tr("downlode_qr_enter_a_valid_url"), box);
         invalid->setStyleSheet(QStringLiteral("color:red;font-size:11px"));
@@ -716,6 +718,28 @@ CustomQrCodeWidget::CustomQrCodeWidget(DownloadQrPageProvider &provider, QWidget
         showPreview();
     });
     updateSections();
+    fit();
+    // The arrangement follows the window's width, the preview with it.
+    Responsive::followWindow(this, [this] { fit(); });
+}
+
+void CustomQrCodeWidget::fit()
+{
+    const bool narrow = Responsive::isMobile(this);
+    if (m_narrow && *m_narrow == narrow)
+        return;
+    m_narrow = narrow;
+    m_sections->setDirection(narrow ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+    // Wide: Generate 200 and Clear 100 at the start; narrow: halves of the row.
+    for (QHBoxLayout *row : std::as_const(m_buttonRows)) {
+        for (int i = 0; i < 2; ++i) {
+            QWidget *button = row->itemAt(i)->widget();
+            button->setMinimumWidth(narrow ? 0 : (i == 0 ? 200 : 100));
+            button->setMaximumWidth(narrow ? QWIDGETSIZE_MAX : (i == 0 ? 200 : 100));
+            row->setStretch(i, narrow ? 1 : 0);
+        }
+        row->setStretch(2, narrow ? 0 : 1);
+    }
     showPreview();
 }
 
@@ -856,6 +880,8 @@ DownloadQrCodeScreen::DownloadQrCodeScreen(DownloadQrPageProvider &provider, QWi
     m_custom->setObjectName(QStringLiteral("customQrOption"));
     for (QPushButton *button : {m_takeAway, m_custom}) {
         button->setMinimumSize(150, 50);
+        // As wide as its text: the row scrolls instead of cutting it.
+        button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         m_floorRow->addWidget(button);
     }
     m_floorRow->addStretch(1);
@@ -952,6 +978,7 @@ void DownloadQrCodeScreen::refresh()
             auto *button = new QPushButton(floors[i], m_takeAway->parentWidget());
             button->setObjectName(QStringLiteral("qrFloorButton"));
             button->setMinimumSize(150, 50);
+            button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
             const QString floor = floors[i];
             connect(button, &QPushButton::clicked, this, [this, floor] {
                 m_provider.setSelectedQrType(std::nullopt);

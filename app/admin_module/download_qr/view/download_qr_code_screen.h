@@ -4,6 +4,9 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <optional>
+
+class QBoxLayout;
 class QCheckBox;
 class QComboBox;
 class QHBoxLayout;
@@ -123,8 +126,13 @@ public:
     QLineEdit *customField() const { return m_customField; }
 
 private:
+    void fit();
     void updateSections();
     void showPreview();
+
+    QBoxLayout *m_sections;
+    QList<QHBoxLayout *> m_buttonRows;
+    std::optional<bool> m_narrow;
 
     DownloadQrPageProvider &m_provider;
     QLineEdit *m_reviewField;
