@@ -76,9 +76,10 @@ QPushButton *outlinedSquare(const QString &asset, QWidget *parent, const char *n
     button->setIcon(QIcon(svgPixmap(asset, QSize(20, 20), QColor(0x21, 0x21, 0x21), 2)));
     button->setIconSize(QSize(20, 20));
     button->setFixedSize(32, 32);
-    button->setStyleSheet(QStringLiteral("QPushButton{background:white;border:1px solid #BDBDBD;border-radius:6px;padding:0}"
-                                         "QPushButton:hover{border-color:%1}")
-                              .arg(QLatin1String(kTeal)));
+    button->setStyleSheet(
+        QStringLiteral("QPushButton{background:white;border:1px solid #BDBDBD;border-radius:6px;padding:0}"
+                       "QPushButton:hover{border-color:%1}")
+            .arg(QLatin1String(kTeal)));
     return button;
 }
 
