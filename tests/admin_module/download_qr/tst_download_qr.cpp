@@ -488,6 +488,9 @@ private slots:
         QTRY_VERIFY(m_screen->tableList()->rowOf(key));
         QrItemsTableWidget *list = m_screen->tableList();
         QCOMPARE(list->showsPhoneLayout(), phone);
+        // The option buttons keep their text's width; the row scrolls instead.
+        for (QPushButton *option : {m_screen->takeAwayButton(), m_screen->customButton()})
+            QVERIFY2(option->width() >= option->sizeHint().width(), qPrintable(option->text()));
         QWidget *row = list->rowOf(key);
         // The black standee is offered on desktop lines only.
         QCOMPARE(bool(row->findChild<QPushButton *>(QStringLiteral("qrRowBlackPreview"))), !phone);

@@ -881,8 +881,6 @@ DownloadQrCodeScreen::DownloadQrCodeScreen(DownloadQrPageProvider &provider, QWi
     m_custom->setObjectName(QStringLiteral("customQrOption"));
     for (QPushButton *button : {m_takeAway, m_custom}) {
         button->setMinimumSize(150, 50);
-        // As wide as its text: the row scrolls instead of cutting it.
-        button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         m_floorRow->addWidget(button);
     }
     m_floorRow->addStretch(1);
@@ -979,7 +977,6 @@ void DownloadQrCodeScreen::refresh()
             auto *button = new QPushButton(floors[i], m_takeAway->parentWidget());
             button->setObjectName(QStringLiteral("qrFloorButton"));
             button->setMinimumSize(150, 50);
-            button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
             const QString floor = floors[i];
             connect(button, &QPushButton::clicked, this, [this, floor] {
                 m_provider.setSelectedQrType(std::nullopt);
@@ -989,14 +986,21 @@ void DownloadQrCodeScreen::refresh()
             m_floorButtons.append(button);
         }
     }
-    // Room for the sideways scroll bar below the buttons when they do not fit.
-    const bool overflow = m_selector->widget()->minimumSizeHint().width() > m_selector->width();
-    m_selector->setFixedHeight(66 + (overflow ? m_selector->horizontalScrollBar()->sizeHint().height() : 0));
     const std::optional<QString> type = m_provider.selectedQrType();
     for (QPushButton *button : std::as_const(m_floorButtons))
         setActive(button, !type && m_provider.selectedFloor() == button->text());
     setActive(m_takeAway, type == QLatin1String("take_away"));
     setActive(m_custom, type == QLatin1String(DownloadQrPageProvider::kCustomType));
+    // At least 150 and as wide as the text: the row scrolls instead of cutting it.
+    QList<QPushButton *> choices = m_floorButtons;
+    choices << m_takeAway << m_custom;
+    for (QPushButton *button : std::as_const(choices)) {
+        button->setMinimumWidth(0);
+        button->setMinimumWidth(std::max(150, button->sizeHint().width()));
+    }
+    // Room for the sideways scroll bar below the buttons when they do not fit.
+    const bool overflow = m_selector->widget()->minimumSizeHint().width() > m_selector->width();
+    m_selector->setFixedHeight(66 + (overflow ? m_selector->horizontalScrollBar()->sizeHint().height() : 0));
 
     m_filters->setVisible(!type);
     const QStringList categories = m_provider.getChildCategoriesForSelectedFloor();
