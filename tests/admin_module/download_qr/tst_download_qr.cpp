@@ -634,12 +634,23 @@ private slots:
         QTest::newRow("none") << QString() << int(ReviewLogo::State::None);
         QTest::newRow("the shop's") << QStringLiteral("demo-kitchen-logo.png") << int(ReviewLogo::State::Loaded);
         QTest::newRow("not on the server") << QStringLiteral("gone.png") << int(ReviewLogo::State::Failed);
+        // A full link is fetched as it is; its reply is no picture.
+        QTest::newRow("garbled") << QStringLiteral("garbled") << int(ReviewLogo::State::Failed);
     }
 
     void theReviewStandeeShowsTheShopLogo()
     {
         QFETCH(QString, logo);
         QFETCH(int, state);
+        testsupport::FakeHttpServer garbled;
+        if (logo == QLatin1String("garbled")) {
+            QVERIFY(garbled.start());
+            testsupport::CannedReply junk;
+            junk.body = "{\"data\": not a picture";
+            junk.contentType = "image/png";
+            garbled.reply("GET", QStringLiteral("/logo.png"), junk);
+            logo = garbled.baseUrl() + QStringLiteral("/logo.png");
+        }
         QCoro::waitFor(AppPref::setRestaurantLogo(logo));
         getIt().get<ApiClient>().setSettings(standin::settingsFor(m_port));
         StandeeView standee(StandeeView::Design::Review,
