@@ -905,7 +905,19 @@ DownloadQrCodeScreen::DownloadQrCodeScreen(DownloadQrPageProvider &provider, QWi
     m_category->setMinimumHeight(50);
     connect(m_category, &QComboBox::activated, this,
             [this](int index) { m_provider.setSelectedChildCategory(m_category->itemText(index)); });
-    filters->addWidget(m_category);
+    // The dropdown's label sits on its top border, as an outlined field's does.
+    auto *categoryBox = new QWidget(m_filters);
+    auto *categoryColumn = new QVBoxLayout(categoryBox);
+    categoryColumn->setContentsMargins(0, 8, 0, 0);
+    m_category->setParent(categoryBox);
+    categoryColumn->addWidget(m_category);
+    auto *categoryLabel = new QLabel(l10n::tr("downlode_qr_select_services"), categoryBox);
+    categoryLabel->setObjectName(QStringLiteral("qrCategoryLabel"));
+    categoryLabel->setStyleSheet(QStringLiteral("background:white;color:#616161;font-size:12px;padding:0 4px"));
+    categoryLabel->adjustSize();
+    categoryLabel->move(10, 8 - categoryLabel->height() / 2);
+    categoryLabel->raise();
+    filters->addWidget(categoryBox);
     filters->addStretch(1);
     m_search = new QLineEdit(m_filters);
     m_search->setObjectName(QStringLiteral("qrSearchField"));
@@ -913,10 +925,10 @@ DownloadQrCodeScreen::DownloadQrCodeScreen(DownloadQrPageProvider &provider, QWi
     m_search->setMinimumHeight(50);
     m_search->addAction(searchIcon(QColor(0x75, 0x75, 0x75)), QLineEdit::TrailingPosition);
     connect(m_search, &QLineEdit::textChanged, this, [this](const QString &text) { m_provider.setSearchTerm(text); });
-    filters->addWidget(m_search);
+    filters->addWidget(m_search, 0, Qt::AlignBottom);
     filters->addSpacing(2);   // 10 from the search field with the row's 8
     m_bulk = new DynamicQrDownloadButtons(m_provider, false, m_filters);
-    filters->addWidget(m_bulk);
+    filters->addWidget(m_bulk, 0, Qt::AlignBottom);
     content->addWidget(m_filters);
 
     m_panelBox = new QVBoxLayout;
