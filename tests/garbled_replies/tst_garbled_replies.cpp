@@ -1926,6 +1926,7 @@ const std::map<QString, QString> &notDriven()
         {QStringLiteral("/DealImage/<arg>"), QStringLiteral("a menu picture, not a JSON reply")},
         {QStringLiteral("/CategoryImages/<arg>"), QStringLiteral("a menu picture, not a JSON reply")},
         {QStringLiteral("/MarketingMaterialPosterImages/<arg>"), QStringLiteral("a poster picture, not a JSON reply")},
+        {QStringLiteral("/LogoImages/<arg>"), QStringLiteral("the shop's logo picture, not a JSON reply")},
         {QStringLiteral("/api/v1/download/<arg>"), QStringLiteral("the photo enhancer's picture, not a JSON reply")},
         // The booking id is part of the path, and the desk reads only the
         // status of these replies.

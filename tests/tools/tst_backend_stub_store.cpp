@@ -131,6 +131,8 @@ private slots:
     void unsoundStoresAreRefusedAndKept_data();
     void unsoundStoresAreRefusedAndKept();
     void theExecutableRefusesAnUnsoundStore();
+    void theExecutableDrawsItsPictures_data();
+    void theExecutableDrawsItsPictures();
     void oneStoreServesOneStandInAtATime();
     void aPushedOrderIsKept();
     void theReportHistoryStaysAcrossRestarts();
@@ -351,6 +353,31 @@ void TestBackendStubStore::theExecutableRefusesAnUnsoundStore()
     const QByteArray said = standIn.process().readAllStandardError();
     QVERIFY2(said.contains(path.toUtf8()) && said.contains("--fresh"), said.constData());
     QCOMPARE(hashOf(path), before);
+}
+
+// The executable runs without a GUI: every picture it draws is served, and
+// the stand-in is still there after it.
+void TestBackendStubStore::theExecutableDrawsItsPictures_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("status");
+    QTest::newRow("shop logo") << QStringLiteral("/LogoImages/demo-kitchen-logo.png") << 200;
+    QTest::newRow("other logo") << QStringLiteral("/LogoImages/other.png") << 404;
+    QTest::newRow("item picture") << QStringLiteral("/FoodItemImages/pizza.png") << 200;
+}
+
+void TestBackendStubStore::theExecutableDrawsItsPictures()
+{
+    QFETCH(QString, path);
+    QTemporaryDir dir;
+    StandIn standIn;
+    QVERIFY(standIn.start({QStringLiteral("--store"), dir.filePath(QStringLiteral("store.sqlite"))}));
+    const Reply picture = stubtest::send(standIn.port(), path);
+    QTEST(picture.status, "status");
+    if (picture.status == 200)
+        QVERIFY(picture.raw.startsWith("\x89PNG"));
+    QCOMPARE(stubtest::send(standIn.port(), QStringLiteral("/LogoImages/none.png")).status, 404);
+    QCOMPARE(standIn.process().state(), QProcess::Running);
 }
 
 void TestBackendStubStore::oneStoreServesOneStandInAtATime()

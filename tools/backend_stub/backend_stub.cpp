@@ -271,6 +271,7 @@ void BackendStub::registerRoutes()
     registerRestaurantReferRoutes();
     registerMapTileRoutes();
     registerQrBindingRoutes();
+    registerShopLogoRoutes();
     registerCourierRoutes();
     registerMarketingRoutes();
     registerNotificationDeviceRoutes();

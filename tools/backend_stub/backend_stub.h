@@ -213,6 +213,7 @@ private:
     QDateTime now() const;
     void log(const QString &line);
     void registerQrBindingRoutes();   // qr_binding_routes.cpp
+    void registerShopLogoRoutes();    // shop_logo_routes.cpp
     // manual_delivery_charge_routes.cpp
     void registerManualDeliveryChargeRoutes();
     // online_order_setting_routes.cpp: the web store's settings and their record.

@@ -2,9 +2,9 @@
 // here from its file name (a plate with a dish in a colour of its own), so
 // the stand-in ships no image files.
 #include "backend_stub.h"
+#include "route_helpers.h"
 #include "stub_route.h"
 
-#include <QBuffer>
 #include <QCryptographicHash>
 #include <QHttpServerResponse>
 #include <QImage>
@@ -62,11 +62,7 @@ QByteArray drawnPicture(const QString &fileName, int kind)
         }
     }
     painter.end();
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return png;
+    return stubroutes::pngBytes(image);
 }
 
 QHttpServerResponse pictureReply(const QString &fileName, int kind)

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include <QBuffer>
 #include <QHttpServerRequest>
+#include <QImage>
 #include <QUrlQuery>
 
 #include <cctype>
@@ -10,6 +12,15 @@
 #include <cstdlib>
 
 namespace stubroutes {
+
+QByteArray pngBytes(const QImage &image)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
+}
 
 QHttpServerResponse reply(const nlohmann::ordered_json &body, QHttpServerResponse::StatusCode status)
 {

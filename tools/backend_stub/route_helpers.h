@@ -12,6 +12,7 @@
 #include <string>
 
 class QHttpServerRequest;
+class QImage;
 
 // What the route files of the stand-in share.
 namespace stubroutes {
@@ -19,6 +20,9 @@ namespace stubroutes {
 // A JSON reply with `body`.
 QHttpServerResponse reply(const nlohmann::ordered_json &body,
                           QHttpServerResponse::StatusCode status = QHttpServerResponse::StatusCode::Ok);
+
+// A drawn picture as a PNG reply's bytes.
+QByteArray pngBytes(const QImage &image);
 
 // The decoded value of the query item `name`, empty when absent.
 std::string queryValue(const QHttpServerRequest &request, const char *name);

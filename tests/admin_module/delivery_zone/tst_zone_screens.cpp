@@ -17,6 +17,7 @@
 #include "support/guarded_test_main.h"
 #include "support/stand_in.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -152,6 +153,7 @@ private slots:
     {
         QTest::addColumn<int>("width");
         QTest::addColumn<bool>("table");
+        QTest::newRow("phone") << 360 << false;
         QTest::newRow("767") << 767 << false;
         QTest::newRow("768") << 768 << true;
     }
@@ -170,6 +172,17 @@ private slots:
         screen->resize(width, 700);
         screen->show();
         QTRY_COMPARE(screen->shownPage(), 1);   // the empty state once loaded
+        // The wrapped second line of the empty state gets the height of its lines.
+        auto *subtitle = screen->findChild<QLabel *>(QStringLiteral("noZonesSubtitle"));
+        QVERIFY(subtitle);
+        subtitle->setText(QStringLiteral("Add a zone to tell customers where you deliver, what it costs and from which "
+                                         "order amount delivery is free."));
+        QTRY_VERIFY(subtitle->isVisible());
+        QTest::qWait(0);
+        QVERIFY2(subtitle->height() >= subtitle->heightForWidth(subtitle->width()),
+                 qPrintable(QStringLiteral("%1 high for %2")
+                                .arg(subtitle->height())
+                                .arg(subtitle->heightForWidth(subtitle->width()))));
 
         zones.startAddZone();
         zones.setZoneName(QStringLiteral("Centre"));

@@ -15,6 +15,7 @@
 #include "support/stand_in.h"
 
 #include <QAbstractButton>
+#include <QKeySequence>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
@@ -69,6 +70,9 @@ private slots:
         QVERIFY2(texts.contains(title), qPrintable(texts.join(QStringLiteral(" | "))));
         for (const char *key : {"addZone", "editZoneHeader", "cancel", "addedZonesSection"})
             QVERIFY2(!texts.contains(QString::fromLatin1(key)), key);
+        // A "&" of a label ("Save & Add Another") is shown, not taken as a shortcut mark.
+        for (const QAbstractButton *button : view.findChildren<QAbstractButton *>())
+            QVERIFY2(QKeySequence::mnemonic(button->text()).isEmpty(), qPrintable(button->text()));
     }
 
 private:

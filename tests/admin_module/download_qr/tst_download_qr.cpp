@@ -9,6 +9,8 @@
 #include "admin_module/download_qr/view/download_qr_code_screen.h"
 #include "admin_module/download_qr/view/standee_views.h"
 #include "backend_stub.h"
+#include "core/di/service_registry.h"
+#include "core/image/network_image_cache.h"
 #include "core/network/api_client.h"
 #include "core/prefs/app_pref.h"
 #include "localization/app_localizations.h"
@@ -30,6 +32,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #define ZX_USE_UTF8 1
@@ -120,6 +123,12 @@ private slots:
         dirs.write("XDG_DOWNLOAD_DIR=\"" + downloads().toUtf8() + "\"\n");
         dirs.close();
         qputenv("XDG_CONFIG_HOME", m_dir.filePath(QStringLiteral("config")).toUtf8());
+        // The pictures the screens fetch, and the client their addresses come from.
+        const QString pictures = m_dir.filePath(QStringLiteral("pictures"));
+        getIt().registerLazySingleton<NetworkImageCache>(
+            [pictures] { return std::make_unique<NetworkImageCache>(pictures); });
+        if (!getIt().isRegistered<ApiClient>())
+            getIt().registerInstance(std::make_unique<ApiClient>());
     }
 
     void init()
@@ -142,6 +151,7 @@ private slots:
         for (QDialog *dialog : m_window.findChildren<QDialog *>())
             delete dialog;
         delete m_screen.data();
+        m_window.resize(1280, 800);
         m_provider.reset();
         m_client.reset();
         m_stub.reset();
@@ -459,7 +469,226 @@ private slots:
         delete m_screen.data();
     }
 
+    // Below 600 pixels the table list is a list of cards; switching widths
+    // rebuilds the lines and keeps what was typed and its Save.
+    void theTableListFollowsTheWindowWidth_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("phone");
+        QTest::newRow("599") << 599 << true;
+        QTest::newRow("600") << 600 << false;
+    }
+
+    void theTableListFollowsTheWindowWidth()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, phone);
+        showScreenAt(width);
+        const QString key = QStringLiteral("A&B_Default Layout_15");
+        QTRY_VERIFY(m_screen->tableList()->rowOf(key));
+        QrItemsTableWidget *list = m_screen->tableList();
+        QCOMPARE(list->showsPhoneLayout(), phone);
+        // The option buttons keep their text's width; the row scrolls instead.
+        for (QPushButton *option : {m_screen->takeAwayButton(), m_screen->customButton()})
+            QVERIFY2(option->width() >= option->sizeHint().width(), qPrintable(option->text()));
+        QWidget *row = list->rowOf(key);
+        // The black standee is offered on desktop lines only.
+        QCOMPARE(bool(row->findChild<QPushButton *>(QStringLiteral("qrRowBlackPreview"))), !phone);
+        QLineEdit *field = idField(row, key, phone);
+        QVERIFY(field);
+        QTest::keyClicks(field, QStringLiteral("QR-77"));
+        QVERIFY(row->findChild<QPushButton *>(QStringLiteral("qrRowSave"))->isVisibleTo(row));
+
+        // One ticked table: no pair in the phone header; two: the pair.
+        tick(row->findChild<QCheckBox *>(QStringLiteral("qrRowTick")));
+        QVERIFY(!list->phoneBulkButtons()->isVisibleTo(list));
+        m_provider->toggleItemSelection(QStringLiteral("1"));
+        QCOMPARE(list->phoneBulkButtons()->isVisibleTo(list), phone);
+        QCOMPARE(m_screen->bulkButtons()->isVisibleTo(m_screen), !phone);
+
+        // The other side of 600: the other layout, the typed text and its Save kept.
+        resizeScreen(phone ? 600 : 599);
+        QTRY_COMPARE(list->showsPhoneLayout(), !phone);
+        row = list->rowOf(key);
+        field = idField(row, key, !phone);
+        QVERIFY(field);
+        QCOMPARE(field->text(), QStringLiteral("QR-77"));
+        QVERIFY(row->findChild<QPushButton *>(QStringLiteral("qrRowSave"))->isVisibleTo(row));
+        QVERIFY(row->findChild<QCheckBox *>(QStringLiteral("qrRowTick"))->isChecked());
+
+        // Nothing found: on phones the card holds only the empty text.
+        resizeScreen(width);
+        QTRY_COMPARE(list->showsPhoneLayout(), phone);
+        QTest::keyClicks(m_screen->searchField(), QStringLiteral("zzz"));
+        QVERIFY(list->findChild<QLabel *>(QStringLiteral("qrNoData"))->isVisibleTo(list));
+        QCOMPARE(list->findChild<QWidget *>(QStringLiteral("qrHeader"))->isVisibleTo(list), !phone);
+        QVERIFY(!list->findChild<QWidget *>(QStringLiteral("qrPhoneHeader"))->isVisibleTo(list));
+    }
+
+    // The take-away point on both sides of 600: the desktop Save shows and
+    // the phone "Set QR Code" turns active only for a new, non-blank text.
+    void theTakeAwayPanelFollowsTheWindowWidth_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("phone");
+        QTest::newRow("599") << 599 << true;
+        QTest::newRow("600") << 600 << false;
+    }
+
+    void theTakeAwayPanelFollowsTheWindowWidth()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, phone);
+        showScreenAt(width);
+        QTRY_VERIFY(m_screen->floorButton(QStringLiteral("Default Layout")));
+        QTest::mouseClick(m_screen->takeAwayButton(), Qt::LeftButton);
+        TakeAwayQrTableWidget *panel = m_screen->takeAwayPanel();
+        QVERIFY(panel);
+        QCOMPARE(panel->showsPhoneLayout(), phone);
+        QVERIFY(panel->field()->isVisibleTo(panel));
+        const auto offered = [panel, phone] {
+            return phone ? panel->setQrCodeButton()->isEnabled() : panel->saveButton()->isVisibleTo(panel);
+        };
+        QVERIFY(phone ? panel->setQrCodeButton()->isVisibleTo(panel) : true);
+        QTRY_VERIFY(!offered());
+        QTest::keyClicks(panel->field(), QStringLiteral("   "));
+        QVERIFY(!offered());
+        QTest::keyClicks(panel->field(), QStringLiteral("TA-9 "));
+        QVERIFY(offered());
+
+        // The other width keeps the field's text.
+        resizeScreen(phone ? 600 : 599);
+        QTRY_COMPARE(panel->showsPhoneLayout(), !phone);
+        QCOMPARE(panel->field()->text(), QStringLiteral("   TA-9 "));
+        resizeScreen(width);
+        QTRY_COMPARE(panel->showsPhoneLayout(), phone);
+
+        QTest::mouseClick(phone ? panel->setQrCodeButton() : panel->saveButton(), Qt::LeftButton);
+        QTRY_COMPARE(m_provider->getSavedTakeAwayQrId().value_or(QString()), QStringLiteral("TA-9"));
+        QTRY_VERIFY(!offered());
+        QCOMPARE(panel->field()->text(), QStringLiteral("   TA-9 "));
+    }
+
+    // The custom panel's sections stand side by side from 600 pixels and one
+    // above the other below, following the window when it changes.
+    void theCustomPanelFollowsTheWindowWidth_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("phone");
+        QTest::newRow("599") << 599 << true;
+        QTest::newRow("600") << 600 << false;
+    }
+
+    void theCustomPanelFollowsTheWindowWidth()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, phone);
+        showScreenAt(width);
+        QTRY_VERIFY(m_screen->floorButton(QStringLiteral("Default Layout")));
+        QTest::mouseClick(m_screen->customButton(), Qt::LeftButton);
+        CustomQrCodeWidget *panel = m_screen->customPanel();
+        QVERIFY(panel);
+        const auto stacked = [panel] {
+            const QPoint review = panel->reviewField()->mapTo(panel, QPoint());
+            const QPoint custom = panel->customField()->mapTo(panel, QPoint());
+            return custom.y() > review.y() && custom.x() == review.x();
+        };
+        QTRY_COMPARE(stacked(), phone);
+        resizeScreen(phone ? 600 : 599);
+        QTRY_COMPARE(stacked(), !phone);
+    }
+
+    // The progress ring stands at 1 % while a short task runs, at 100 % once
+    // it ended, and the dialog lies over the whole window until it closes.
+    void theProgressRingEndsAtAHundred()
+    {
+        QString during;
+        QString after;
+        QRect over;
+        bool done = false;
+        QCoro::connect(showDownloadingQrDialog(
+                           &m_window,
+                           [&] {
+                               QWidget *ring = m_window.findChild<QWidget *>(QStringLiteral("downloadingQrProgress"));
+                               QVERIFY(ring);
+                               during = ring->accessibleName();
+                               over = ring->window() == &m_window ? ring->parentWidget()->parentWidget()->geometry()
+                                                                  : QRect();
+                               // Read once the task has returned.
+                               QTimer::singleShot(0, &m_window, [&, ring] { after = ring->accessibleName(); });
+                           }),
+                       &m_window, [&] { done = true; });
+        QTRY_VERIFY(done);
+        QCOMPARE(during, QStringLiteral("1%"));
+        QCOMPARE(after, QStringLiteral("100%"));
+        QCOMPARE(over, m_window.rect());
+        QVERIFY(!m_window.findChild<QDialog *>(QStringLiteral("downloadingQrDialog")));
+    }
+
+    // The review standee carries the shop's logo from the stand-in: a grey
+    // box while it loads, the "LOGO" placeholder without one or when it fails.
+    void theReviewStandeeShowsTheShopLogo_data()
+    {
+        QTest::addColumn<QString>("logo");
+        QTest::addColumn<int>("state");
+        QTest::newRow("none") << QString() << int(ReviewLogo::State::None);
+        QTest::newRow("the shop's") << QStringLiteral("demo-kitchen-logo.png") << int(ReviewLogo::State::Loaded);
+        QTest::newRow("not on the server") << QStringLiteral("gone.png") << int(ReviewLogo::State::Failed);
+        // A full link is fetched as it is; its reply is no picture.
+        QTest::newRow("garbled") << QStringLiteral("garbled") << int(ReviewLogo::State::Failed);
+    }
+
+    void theReviewStandeeShowsTheShopLogo()
+    {
+        QFETCH(QString, logo);
+        QFETCH(int, state);
+        testsupport::FakeHttpServer garbled;
+        if (logo == QLatin1String("garbled")) {
+            QVERIFY(garbled.start());
+            testsupport::CannedReply junk;
+            junk.body = "{\"data\": not a picture";
+            junk.contentType = "image/png";
+            garbled.reply("GET", QStringLiteral("/logo.png"), junk);
+            logo = garbled.baseUrl() + QStringLiteral("/logo.png");
+        }
+        QCoro::waitFor(AppPref::setRestaurantLogo(logo));
+        getIt().get<ApiClient>().setSettings(standin::settingsFor(m_port));
+        StandeeView standee(StandeeView::Design::Review,
+                            {false, QStringLiteral("https://example.com/r"), false, {}, false}, QSize(280, 440));
+        if (state != int(ReviewLogo::State::None))
+            QCOMPARE(int(standee.logo().state), int(ReviewLogo::State::Loading));
+        QTRY_COMPARE(int(standee.logo().state), state);
+        if (state == int(ReviewLogo::State::Loaded))
+            QCOMPARE(standee.logo().image.size(), QSize(360, 140));
+        // The code still reads back whatever the logo did.
+        standee.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&standee));
+        const std::optional<QByteArray> png = DownlodeQrHelper::capturePng(&standee);
+        QVERIFY(png);
+        QCOMPARE(decoded(QImage::fromData(*png)), QStringLiteral("https://example.com/r"));
+        QCoro::waitFor(AppPref::setRestaurantLogo(QString()));
+    }
+
 private:
+    void showScreenAt(int width)
+    {
+        m_window.resize(width, 800);
+        m_screen = new DownloadQrCodeScreen(*m_provider, &m_window);
+        m_screen->resize(width, 800);
+        m_screen->show();
+    }
+
+    void resizeScreen(int width)
+    {
+        m_window.resize(width, 800);
+        m_screen->resize(width, 800);
+    }
+
+    static QLineEdit *idField(QWidget *row, const QString &key, bool phone)
+    {
+        return row->findChild<QLineEdit *>((phone ? QStringLiteral("mobile_qr_id_") : QStringLiteral("qr_id_")) + key);
+    }
+
     // A click on the box itself, where the user ticks it.
     static void tick(QCheckBox *box)
     {

@@ -158,10 +158,18 @@ ManageDeliveryZoneView::ManageDeliveryZoneView(ZoneScreenContext context, QWidge
     emptyColumn->addWidget(noneTitle);
     emptyColumn->addSpacing(15);
     auto *noneText = label(DeliveryZoneAppStrings::noDeliveryZonesSubtitle(), QStringLiteral("color:#757575;"), empty);
+    noneText->setObjectName(QStringLiteral("noZonesSubtitle"));
     noneText->setAlignment(Qt::AlignCenter);
     noneText->setWordWrap(true);
     noneText->setMaximumWidth(400);
-    emptyColumn->addWidget(noneText, 0, Qt::AlignHCenter);
+    // Centred between stretches, not by the layout's alignment: an aligned
+    // item gets its size hint, whose height is for another width than the
+    // one the wrapped text is given, and its last line was cut off.
+    auto *noneTextRow = new QHBoxLayout;
+    noneTextRow->addStretch(0);
+    noneTextRow->addWidget(noneText, 1);
+    noneTextRow->addStretch(0);
+    emptyColumn->addLayout(noneTextRow);
     emptyColumn->addSpacing(15);
     auto *addFirst = new ZoneCustomButton(
         DeliveryZoneAppStrings::btnAddDeliveryZone(), [this] { startAdd(); }, false, std::nullopt, std::nullopt, empty);

@@ -21,8 +21,10 @@ QString fieldStyle(bool error)
 
 ZoneCustomButton::ZoneCustomButton(const QString &label, std::function<void()> onPressed, bool outlined,
                                    std::optional<QColor> mainColour, std::optional<QColor> textColour, QWidget *parent)
-    : QPushButton(label, parent), m_label(label), m_outlined(outlined)
+    : QPushButton(parent), m_label(label), m_outlined(outlined)
 {
+    // A "&" in the label is shown as it is, not taken as a shortcut mark.
+    setText(shownLabel());
     const QColor main = mainColour.value_or(outlined ? QColor(Qt::black) : kBrandTeal);
     const QColor text = textColour.value_or(outlined ? QColor(Qt::black) : QColor(Qt::white));
     setStyleSheet(outlined
@@ -38,13 +40,18 @@ ZoneCustomButton::ZoneCustomButton(const QString &label, std::function<void()> o
     });
 }
 
+QString ZoneCustomButton::shownLabel() const
+{
+    return QString(m_label).replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
 void ZoneCustomButton::setBusy(bool busy)
 {
     if (busy == m_busy)
         return;
     m_busy = busy;
     setEnabled(!busy);
-    setText(busy ? QString() : m_label);
+    setText(busy ? QString() : shownLabel());
     if (busy)
         m_spinTimer = startTimer(60);
     else if (m_spinTimer) {

@@ -36,6 +36,8 @@ protected:
     void timerEvent(QTimerEvent *event) override;
 
 private:
+    QString shownLabel() const;
+
     QString m_label;
     bool m_outlined;
     bool m_busy = false;

@@ -3,6 +3,7 @@
 #include "admin_module/download_qr/export/standee_painter.h"
 #include "admin_module/download_qr/state/download_qr_page_provider.h"
 #include "localization/app_localizations.h"
+#include "core/utils/app_clock.h"
 #include "shared/dialogs/saved_file.h"
 #include "shared/theme/app_theme.h"
 #include "shared/toast/custom_toast.h"
@@ -19,13 +20,16 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPointer>
-#include <QProgressBar>
+#include <QFrame>
+#include <QKeyEvent>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace downloadqr {
 
@@ -62,7 +66,7 @@ DownlodeQrHelper::DownlodeQrHelper(QString storefront, Options options)
 
 qint64 DownlodeQrHelper::now() const
 {
-    return m_options.nowMs ? m_options.nowMs() : QDateTime::currentMSecsSinceEpoch();
+    return m_options.nowMs ? m_options.nowMs() : appclock::msecsSinceEpoch();
 }
 
 QString DownlodeQrHelper::downloadsFolder()
@@ -353,39 +357,135 @@ QString DownlodeQrHelper::downloadGoogleReviewStandeePdf(const QByteArray &png) 
                          "Error saving Standee PDF: ");
 }
 
+namespace {
+
+// The dialog's ring: a light grey disc, a grey track and the progress in the
+// theme's primary colour, the percentage in the middle.
+class ProgressRing : public QWidget {
+public:
+    explicit ProgressRing(QWidget *parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("downloadingQrProgress"));
+        setFixedSize(140, 140);
+        setValue(1);
+    }
+    int value() const { return m_value; }
+    void setValue(int value)
+    {
+        m_value = std::clamp(value, 0, 100);
+        setAccessibleName(QString::number(m_value) + QLatin1Char('%'));
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QColor primary = theme::color(theme::kBrandTeal);
+        const QRectF disc(rect());
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(0xEE, 0xEE, 0xEE));
+        painter.drawEllipse(disc);
+        const QRectF ring = disc.adjusted(5, 5, -5, -5);
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(QColor(0xBD, 0xBD, 0xBD), 10));
+        painter.drawEllipse(ring);
+        painter.setPen(QPen(primary, 10, Qt::SolidLine, Qt::FlatCap));
+        painter.drawArc(ring, 90 * 16, -int(360 * 16 * m_value / 100.0));
+        QFont font = painter.font();
+        font.setPixelSize(18);
+        font.setBold(true);
+        painter.setFont(font);
+        painter.drawText(disc, Qt::AlignCenter, QString::number(m_value) + QLatin1Char('%'));
+    }
+
+private:
+    int m_value = 1;
+};
+
+// The dialog laid over the whole window: a black barrier at 54 % and the
+// card in its middle. A press on the barrier does not close it.
+class DownloadingQrDialog : public QDialog {
+public:
+    explicit DownloadingQrDialog(QWidget *context) : QDialog(context ? context->window() : nullptr)
+    {
+        setObjectName(QStringLiteral("downloadingQrDialog"));
+        setAttribute(Qt::WA_DeleteOnClose);
+        if (parentWidget()) {
+            setWindowFlags(Qt::Widget);
+            // Only the barrier is drawn: the screen shows through it.
+            setAttribute(Qt::WA_TranslucentBackground);
+            setAutoFillBackground(false);
+            setStyleSheet(QStringLiteral("QDialog#downloadingQrDialog{background:transparent}"));
+            setGeometry(parentWidget()->rect());
+            parentWidget()->installEventFilter(this);
+        } else {
+            setModal(true);
+        }
+        auto *outer = new QVBoxLayout(this);
+        auto *card = new QFrame(this);
+        card->setObjectName(QStringLiteral("downloadingQrCard"));
+        card->setStyleSheet(QStringLiteral("QFrame#downloadingQrCard{background:white;border-radius:16px}"));
+        outer->addWidget(card, 0, Qt::AlignCenter);
+        auto *column = new QVBoxLayout(card);
+        column->setContentsMargins(32, 32, 32, 32);
+        column->setSpacing(24);
+        m_ring = new ProgressRing(card);
+        column->addWidget(m_ring, 0, Qt::AlignHCenter);
+        auto *text = new QLabel(l10n::tr("downlode_qr_downloading_qr_codes"), card);
+        text->setObjectName(QStringLiteral("downloadingQrText"));
+        text->setAlignment(Qt::AlignCenter);
+        text->setStyleSheet(QStringLiteral("font-size:16px;font-weight:500;color:#424242"));
+        column->addWidget(text);
+    }
+    ProgressRing *ring() const { return m_ring; }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        if (!isWindow())
+            QPainter(this).fillRect(rect(), QColor(0, 0, 0, 138));
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == parentWidget() && event->type() == QEvent::Resize)
+            setGeometry(parentWidget()->rect());
+        return QDialog::eventFilter(watched, event);
+    }
+    // Escape does not close it either: it closes when its task ends.
+    void keyPressEvent(QKeyEvent *) override {}
+
+private:
+    ProgressRing *m_ring;
+};
+
+}   // namespace
+
 QCoro::Task<> showDownloadingQrDialog(QWidget *context, std::function<void()> task)
 {
-    QPointer<QDialog> dialog = new QDialog(context);
-    dialog->setObjectName(QStringLiteral("downloadingQrDialog"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setModal(true);
-    auto *column = new QVBoxLayout(dialog);
-    column->setContentsMargins(32, 32, 32, 32);
-    column->setSpacing(24);
-    auto *progress = new QProgressBar(dialog);
-    progress->setObjectName(QStringLiteral("downloadingQrProgress"));
-    progress->setRange(0, 100);
-    progress->setValue(1);
-    progress->setFormat(QStringLiteral("%p%"));
-    column->addWidget(progress);
-    auto *text = new QLabel(l10n::tr("downlode_qr_downloading_qr_codes"), dialog);
-    text->setAlignment(Qt::AlignCenter);
-    column->addWidget(text);
+    QPointer<DownloadingQrDialog> dialog = new DownloadingQrDialog(context);
     dialog->show();
-    // The bar creeps towards 99 % while the task runs.
+    dialog->raise();
+    dialog->setFocus();
+    ProgressRing *ring = dialog->ring();
+    // The ring creeps from 1 % towards 99 % while the task runs.
     QTimer creep;
     creep.setInterval(50);
-    QObject::connect(&creep, &QTimer::timeout, dialog.data(), [progress] {
-        if (progress->value() < 99)
-            progress->setValue(progress->value() + 1);
+    QObject::connect(&creep, &QTimer::timeout, dialog.data(), [ring] {
+        if (ring->value() < 99)
+            ring->setValue(ring->value() + 1);
+        else
+            ring->setValue(99);
     });
-    creep.start();
+    // Drawn once before the task takes the loop.
     co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+    creep.start();
     if (task)
         task();
     creep.stop();
     if (dialog) {
-        progress->setValue(100);
+        dialog->ring()->setValue(100);
         co_await QCoro::sleepFor(std::chrono::milliseconds(300));
     }
     if (dialog)

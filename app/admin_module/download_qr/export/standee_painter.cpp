@@ -1,5 +1,6 @@
 #include "admin_module/download_qr/export/standee_painter.h"
 
+#include "core/network/api_client.h"
 #include "core/prefs/app_pref.h"
 #include "localization/asset_loader.h"
 #include "print_module/service/print_page.h"
@@ -100,7 +101,34 @@ void cashback(QPainter &painter, double top, double width, QColor text, QColor b
     painter.drawText(pill, Qt::AlignCenter, offer);
 }
 
+// The shop's logo fitted in 140 x 70 under `top`, a light grey box while it
+// loads, the "LOGO" placeholder without one; the height used.
+double drawLogo(QPainter &painter, double top, double width, const ReviewLogo &logo)
+{
+    if (logo.state == ReviewLogo::State::Loaded && !logo.image.isNull()) {
+        const QSizeF fitted = QSizeF(logo.image.size()).scaled(QSizeF(140, 70), Qt::KeepAspectRatio);
+        painter.save();
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRectF((width - fitted.width()) / 2, top, fitted.width(), fitted.height()), logo.image);
+        painter.restore();
+        return fitted.height();
+    }
+    if (logo.state == ReviewLogo::State::Loading) {
+        painter.fillRect(QRectF((width - 140) / 2, top, 140, 70), QColor(0xEE, 0xEE, 0xEE));
+        return 70;
+    }
+    painter.setPen(QColor(0, 0, 0, 138));
+    painter.setFont(poppins(12, QFont::DemiBold));
+    painter.drawText(QRectF((width - 140) / 2, top, 140, 60), Qt::AlignCenter, QStringLiteral("LOGO"));
+    return 60;
+}
+
 }   // namespace
+
+QUrl shopLogoUrl()
+{
+    return adminPictureUrl(QStringLiteral("LogoImages"), AppPref::getRestaurantLogo().value_or(QString()));
+}
 
 bool storedCountryIsIndia()
 {
@@ -177,17 +205,13 @@ void paintBackStandeeCard(QPainter &painter, const QSizeF &size, const StandeeCo
     endCard(painter, card);
 }
 
-void paintReviewStandeeCard(QPainter &painter, const QSizeF &size, const QString &link, bool narrow)
+void paintReviewStandeeCard(QPainter &painter, const QSizeF &size, const QString &link, bool narrow,
+                            const ReviewLogo &logo)
 {
     const QRectF card = beginCard(painter, size, "assets/images/google_review_background.png", Qt::white);
     const double width = size.width();
     double top = 50;
-    // The logo's place: the placeholder stands in for the shop's picture.
-    const QRectF logo((width - 140) / 2, top, 140, 60);
-    painter.setPen(QColor(0, 0, 0, 138));
-    painter.setFont(poppins(12, QFont::DemiBold));
-    painter.drawText(logo, Qt::AlignCenter, QStringLiteral("LOGO"));
-    top += 60 + 8;
+    top += drawLogo(painter, top, width, logo) + 8;
     top += centredText(painter, top, width, QStringLiteral("Did We Earn 5 Stars?\nPlease Review Us"),
                        poppins(14, QFont::Bold), QColor(0, 0, 0, 222))
            + 6;

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QSizeF>
 #include <QString>
+#include <QUrl>
 
 #include <optional>
 
@@ -26,6 +27,10 @@ struct StandeeContent {
 inline constexpr QSizeF kStandeeSize{340, 500};
 inline constexpr QSizeF kStandeeExportSize{340, 520};
 
+// The address of the stored shop logo: unchanged when it is a link, else a
+// file of the admin endpoint's logo folder; empty without a stored logo.
+QUrl shopLogoUrl();
+
 // Whether the stored country is India (exactly, after lower-casing).
 bool storedCountryIsIndia();
 
@@ -42,7 +47,14 @@ bool drawQr(QPainter &painter, const QRectF &box, const QString &link);
 // The designs, drawn to fill a box of `size` logical pixels from (0, 0).
 void paintStandeeCard(QPainter &painter, const QSizeF &size, const StandeeContent &content);
 void paintBackStandeeCard(QPainter &painter, const QSizeF &size, const StandeeContent &content);
-void paintReviewStandeeCard(QPainter &painter, const QSizeF &size, const QString &link, bool narrow);
+// The shop's logo on the review standee, as far as it has loaded.
+struct ReviewLogo {
+    enum class State { None, Loading, Loaded, Failed };
+    State state = State::None;
+    QImage image;
+};
+void paintReviewStandeeCard(QPainter &painter, const QSizeF &size, const QString &link, bool narrow,
+                            const ReviewLogo &logo = {});
 
 // The front standee at `pixelRatio` times its export size, as PNG bytes;
 // empty when it cannot be drawn.

@@ -4,12 +4,17 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <optional>
+
+class QBoxLayout;
 class QCheckBox;
 class QComboBox;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QFrame;
+class QScrollArea;
 class QStackedWidget;
 class QVBoxLayout;
 class CustomAdminAppbar;
@@ -31,42 +36,63 @@ public:
     QPushButton *standeeButton() const { return m_standee; }
 
 private:
+    void fit();
+
+    bool m_isCompact;
     QPushButton *m_qr;
     QPushButton *m_standee;
 };
 
-// The tables of the chosen floor with their QR identifiers and downloads.
+// The tables of the chosen floor with their QR identifiers and downloads: a
+// table of lines on desktop, a list of cards below 600 pixels.
 class QrItemsTableWidget : public QWidget {
     Q_OBJECT
 
 public:
     explicit QrItemsTableWidget(DownloadQrPageProvider &provider, QWidget *parent = nullptr);
     void refresh();
-    // The row of `rowKey` ("<number>_<floor>_<id>"), for tests.
+    // The line or card of `rowKey` ("<number>_<floor>_<id>"), for tests.
     QWidget *rowOf(const QString &rowKey) const;
-    QCheckBox *selectAllBox() const { return m_selectAll; }
+    // The select-all box of the layout shown.
+    QCheckBox *selectAllBox() const;
+    bool showsPhoneLayout() const { return m_phone; }
+    DynamicQrDownloadButtons *phoneBulkButtons() const { return m_bulk; }
 
 private:
+    // What a row keeps across rebuilds and layout switches, and its widgets
+    // in the layout shown.
     struct Row {
         QPointer<QWidget> line;
         QPointer<QLineEdit> field;
         QPointer<QPushButton> save;
         QPointer<QCheckBox> tick;
+        QString text;
         QString lastSaved;
+        bool known = false;
     };
     QWidget *buildRow(const DownloadQrPageModel &item);
+    QWidget *desktopLine(const QString &key, const QString &number, QCheckBox *tick, QLineEdit *field,
+                         QPushButton *save, QPushButton *qr, QPushButton *front, int childId);
+    QWidget *phoneCard(const QString &key, const QString &number, QCheckBox *tick, QLineEdit *field, QPushButton *save,
+                       QPushButton *qr, QPushButton *front, int childId);
     void updateUnsaved(const QString &key);
 
     DownloadQrPageProvider &m_provider;
+    bool m_phone = false;
+    QWidget *m_desktopHeader;
+    QWidget *m_phoneHeader;
     QCheckBox *m_selectAll;
+    QCheckBox *m_phoneSelectAll;
     QLabel *m_empty;
+    QScrollArea *m_scroll;
     QVBoxLayout *m_rows;
-    QWidget *m_bulk;
+    DynamicQrDownloadButtons *m_bulk;
     QStringList m_shownKeys;
     QHash<QString, Row> m_rowsByKey;
 };
 
-// The take-away point's QR identifier and downloads.
+// The take-away point's QR identifier and downloads: one line under a header
+// band on desktop, one card below 600 pixels.
 class TakeAwayQrTableWidget : public QWidget {
     Q_OBJECT
 
@@ -75,11 +101,19 @@ public:
     void refresh();
     QLineEdit *field() const { return m_field; }
     QPushButton *saveButton() const { return m_save; }
+    QPushButton *setQrCodeButton() const { return m_setQr; }
+    bool showsPhoneLayout() const { return m_phone->isVisibleTo(this); }
 
 private:
     DownloadQrPageProvider &m_provider;
     QLineEdit *m_field;
+    QFrame *m_desktop;
+    QWidget *m_idCell;
     QPushButton *m_save;
+    QFrame *m_phone;
+    QVBoxLayout *m_phoneColumn;
+    int m_phoneFieldSlot = 0;
+    QPushButton *m_setQr;
 };
 
 // QR codes of a typed link and of the review page.
@@ -92,8 +126,13 @@ public:
     QLineEdit *customField() const { return m_customField; }
 
 private:
+    void fit();
     void updateSections();
     void showPreview();
+
+    QBoxLayout *m_sections;
+    QList<QHBoxLayout *> m_buttonRows;
+    std::optional<bool> m_narrow;
 
     DownloadQrPageProvider &m_provider;
     QLineEdit *m_reviewField;
@@ -144,6 +183,7 @@ private:
     QWidget *m_loaded;
     QWidget *m_failed;
     QPushButton *m_retry;
+    QScrollArea *m_selector;
     QHBoxLayout *m_floorRow;
     QList<QPushButton *> m_floorButtons;
     QPushButton *m_takeAway;

@@ -1,6 +1,8 @@
 #include "admin_module/download_qr/view/standee_views.h"
 
 #include "admin_module/download_qr/state/download_qr_page_provider.h"
+#include "core/di/service_registry.h"
+#include "core/image/network_image_cache.h"
 
 #include <QDialog>
 #include <QHBoxLayout>
@@ -16,6 +18,23 @@ StandeeView::StandeeView(Design design, StandeeContent content, QSize size, QWid
     : QWidget(parent), m_design(design), m_content(std::move(content))
 {
     setFixedSize(size);
+    if (m_design != Design::Review)
+        return;
+    // The review standee carries the shop's logo, fetched from the back end.
+    const QUrl logo = shopLogoUrl();
+    NetworkImageCache *cache = getIt().find<NetworkImageCache>();
+    if (logo.isEmpty())
+        return;
+    if (!cache) {
+        m_logo.state = ReviewLogo::State::Failed;
+        return;
+    }
+    m_logo.state = ReviewLogo::State::Loading;
+    cache->load(logo, this, [this](const QImage &image) {
+        m_logo.image = image;
+        m_logo.state = image.isNull() ? ReviewLogo::State::Failed : ReviewLogo::State::Loaded;
+        update();
+    });
 }
 
 void StandeeView::paintEvent(QPaintEvent *)
@@ -29,7 +48,7 @@ void StandeeView::paintEvent(QPaintEvent *)
         paintBackStandeeCard(painter, size(), m_content);
         break;
     case Design::Review:
-        paintReviewStandeeCard(painter, size(), m_content.link, width() < 280);
+        paintReviewStandeeCard(painter, size(), m_content.link, width() < 280, m_logo);
         break;
     }
 }
@@ -57,9 +76,16 @@ void showPreview(QWidget *context, const QString &title, StandeeView *card)
     auto *close = new QToolButton(dialog);
     close->setObjectName(QStringLiteral("standeePreviewClose"));
     close->setText(QStringLiteral("\u2715"));
+    close->setFixedSize(32, 32);
+    close->setStyleSheet(QStringLiteral("QToolButton{background:#EEEEEE;color:black;border:none;border-radius:16px;"
+                                        "font-size:14px}"));
     QObject::connect(close, &QToolButton::clicked, dialog, &QDialog::close);
     header->addWidget(close);
     column->addLayout(header);
+    auto *divider = new QFrame(dialog);
+    divider->setFrameShape(QFrame::HLine);
+    divider->setStyleSheet(QStringLiteral("color:#E0E0E0"));
+    column->addWidget(divider);
     auto *scroll = new QScrollArea(dialog);
     scroll->setFrameShape(QFrame::NoFrame);
     auto *body = new QWidget(scroll);

@@ -15,6 +15,7 @@ public:
     enum class Design { Front, Black, Review };
     StandeeView(Design design, StandeeContent content, QSize size, QWidget *parent = nullptr);
     const StandeeContent &content() const { return m_content; }
+    const ReviewLogo &logo() const { return m_logo; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -22,6 +23,7 @@ protected:
 private:
     Design m_design;
     StandeeContent m_content;
+    ReviewLogo m_logo;
 };
 
 // The front standee preview of a table or of the take-away point.
