@@ -62,8 +62,11 @@ void BackendStub::registerMenuRoutes()
 {
     route(QStringLiteral("/api/MenuMaster/GetRestaurantMenuForPOSWithSoldOut2026"), QHttpServerRequest::Method::Get,
           [this](const QHttpServerRequest &request) {
-              if (!isSeededShop(m_seed, request, "shop_id"))
+              if (!isSeededShop(m_seed, request, "shop_id")) {
+                  if (auto own = signedUpCounterMenu(stubroutes::queryValue(request, "shop_id")))
+                      return reply(ok(std::move(*own)));
                   return reply({{"success", false}, {"message", "No menu"}, {"data", json()}});
+              }
               return reply(ok(counterMenu()));
           });
     // Removing the sample menu empties the seeded menu for the rest of the run.

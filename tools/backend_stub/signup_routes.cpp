@@ -124,6 +124,17 @@ const json *BackendStub::signedUpShopDetails(const std::string &shopId) const
     return &(*found)["details"];
 }
 
+json *BackendStub::signedUpShop(const std::string &shopId)
+{
+    json &shops = m_seed["signup"]["shops"];
+    if (!shops.is_object() || shopId.empty() || !shops.contains(shopId) || !shops[shopId].is_object())
+        return nullptr;
+    json &shop = shops[shopId];
+    if (!shop["menu"].is_object())
+        shop["menu"] = {{"CategoryList", json::array()}, {"DealList", json::array()}};
+    return &shop;
+}
+
 void BackendStub::registerSignupRoutes()
 {
     json &signup = m_seed["signup"];
@@ -295,6 +306,9 @@ void BackendStub::registerSignupRoutes()
               json &website = websites[lastId];
               json &shops = m_seed["signup"]["shops"];
               json &users = m_seed["login"]["users"];
+              json &restaurants = m_seed["login"]["restaurants"];
+              if (!restaurants.is_array())
+                  restaurants = json::array();
               std::string shopId = text(website.value("shop_id", json()));
               if (shopId.empty()) {
                   shopId = std::to_string(kFirstSignupShopId + static_cast<long long>(shops.size()));
@@ -306,7 +320,11 @@ void BackendStub::registerSignupRoutes()
                                     {{"ShopName", text(website.value("shopname", json()))},
                                      {"currency_symbol", rupees ? "Rs." : ""},
                                      {"websitename", text(website.value("subdomain", json())) + ".tablorix.example"},
-                                     {"is_real_or_dummy", 1}}}};
+                                     {"is_real_or_dummy", 1}}},
+                                   {"menu", {{"CategoryList", json::array()}, {"DealList", json::array()}}}};
+                  // The owner signs the terminal in to the new shop with the same e-mail and password.
+                  restaurants.push_back(
+                      {{"email", text(website.value("email", json()))}, {"password", password}, {"shop_id", shopId}});
                   long long nextUser = 1;
                   for (const json &user : users)
                       nextUser =
@@ -327,6 +345,9 @@ void BackendStub::registerSignupRoutes()
                   for (json &user : users)
                       if (text(user.value("shop_id", json())) == shopId && user.value("user_type", 0) == 3)
                           user["password"] = password;
+                  for (json &restaurant : restaurants)
+                      if (text(restaurant.value("shop_id", json())) == shopId)
+                          restaurant["password"] = password;
               }
               return reply({{"success", true}, {"message", "Password set"}, {"data", shopId + "|" + lastId}});
           });
@@ -340,12 +361,16 @@ void BackendStub::registerSignupRoutes()
               (*details)["business_type_id"] = queryValue(request, "type_id");
               return stubroutes::accepted();
           });
+    // A new shop that starts from the template gets the demo restaurant's menu as its own.
     route(QStringLiteral("/api/TablorixWD/AddDemoDataForPOSCustomer"), QHttpServerRequest::Method::Get,
-          [shopDetails](const QHttpServerRequest &request) {
-              json *details = shopDetails(queryValue(request, "shop_id"));
+          [this, shopDetails](const QHttpServerRequest &request) {
+              const std::string shopId = queryValue(request, "shop_id");
+              json *details = shopDetails(shopId);
               if (!details)
                   return stubroutes::refusal("Unknown shop");
               (*details)["is_real_or_dummy"] = 0;
+              if (json *shop = signedUpShop(shopId))
+                  (*shop)["menu"] = m_seed.value("menu", json::object());
               return stubroutes::accepted();
           });
 
