@@ -263,14 +263,7 @@ private:
     // Unlike the picker, files of other kinds go without a word.
     void handleDrop(const QList<QUrl> &urls)
     {
-        QList<MenuFileRef> files;
-        for (const QUrl &url : urls) {
-            if (!url.isLocalFile() || url.toLocalFile().isEmpty())
-                continue;
-            const MenuFileRef file = MenuFileRef::fromPath(url.toLocalFile());
-            if (AIMenuProvider::isMenuFile(file.name))
-                files.append(file);
-        }
+        const QList<MenuFileRef> files = AIMenuProvider::menuFilesFromUrls(urls);
         if (!files.isEmpty())
             m_menu.addFiles(files);
     }

@@ -1,0 +1,170 @@
+#include "authentication/onboarding/view/cuisine_select_step.h"
+
+#include "authentication/onboarding/controller/onboarding_signup_provider.h"
+#include "localization/app_localizations.h"
+#include "shared/controls/wrap_layout.h"
+#include "shared/loader/common_loader.h"
+#include "shared/theme/app_style.h"
+#include "shared/theme/app_text_styles.h"
+#include "shared/theme/app_theme.h"
+
+#include <QCheckBox>
+#include <QCoro/QCoroTask>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace onboarding {
+
+namespace {
+
+constexpr int kPanelMaxHeight = 260;
+
+bool isChosen(const QList<CuisineOption> &chosen, const CuisineOption &option)
+{
+    return chosen.contains(option);
+}
+
+}   // namespace
+
+CuisineSelectStep::CuisineSelectStep(OnboardingSignupProvider &signup, StepCallbacks callbacks, QWidget *parent)
+    : QWidget(parent), m_signup(signup), m_callbacks(std::move(callbacks))
+{
+    setObjectName(QStringLiteral("cuisineSelectStep"));
+    const stepui::PageColumn page = stepui::pageColumn(this);
+    page.layout->addWidget(
+        new OnboardingStepTitle(l10n::tr("signup_select_cuisine"), m_callbacks.onBack, page.content));
+    page.layout->addWidget(stepui::fieldLabel(l10n::tr("signup_cuisine"), page.content));
+    m_field = new QPushButton(page.content);
+    m_field->setObjectName(QStringLiteral("cuisineField"));
+    m_field->setMinimumHeight(44);
+    AppStyle::setLook(m_field, "variant", QStringLiteral("outlinedMuted"));
+    connect(m_field, &QPushButton::clicked, this, [this] { m_signup.toggleCuisinePicker(); });
+    page.layout->addWidget(m_field);
+
+    m_chipBox = new QWidget(page.content);
+    m_chipLayout = new WrapLayout(8, 8, m_chipBox);
+    page.layout->addWidget(m_chipBox);
+
+    m_panel = new QFrame(page.content);
+    m_panel->setObjectName(QStringLiteral("cuisinePanel"));
+    AppStyle::setLook(m_panel, "role", QStringLiteral("signupCard"));
+    m_panel->setMaximumHeight(kPanelMaxHeight);
+    auto *panelColumn = new QVBoxLayout(m_panel);
+    panelColumn->setContentsMargins(8, 8, 8, 8);
+    m_search = stepui::textField(l10n::tr("signup_search_cuisine"), m_panel);
+    m_search->setObjectName(QStringLiteral("cuisineSearch"));
+    m_search->setMinimumHeight(36);
+    connect(m_search, &QLineEdit::textChanged, this, [this] { rebuildRows(); });
+    panelColumn->addWidget(m_search);
+    m_spinner = new ProgressSpinner(28, theme::color(theme::kBrandTeal), m_panel);
+    panelColumn->addWidget(m_spinner, 0, Qt::AlignHCenter);
+    auto *scroll = new QScrollArea(m_panel);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_list = new QWidget(scroll);
+    AppStyle::paintWhite(m_list);
+    m_listLayout = new QVBoxLayout(m_list);
+    m_listLayout->setContentsMargins(4, 0, 4, 0);
+    m_listLayout->addStretch(1);
+    scroll->setWidget(m_list);
+    panelColumn->addWidget(scroll, 1);
+    page.layout->addWidget(m_panel);
+
+    m_continue = stepui::primaryButton(l10n::tr("continue"), page.content);
+    m_continue->setObjectName(QStringLiteral("cuisineContinue"));
+    connect(m_continue, &QPushButton::clicked, this, [this] {
+        if (!m_signup.selectedCuisines().isEmpty())
+            m_callbacks.onNext();
+    });
+    page.layout->addWidget(m_continue);
+    page.layout->addStretch(1);
+
+    connect(&m_signup, &OnboardingSignupProvider::changed, this, [this] { refresh(); });
+    refresh();
+}
+
+void CuisineSelectStep::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // Fetched once held; a fetch that brought nothing runs again.
+    QCoro::connect(m_signup.loadCuisineOptions(), this, [] {});
+}
+
+QList<CuisineOption> CuisineSelectStep::filteredOptions() const
+{
+    const QString wanted = m_search->text().trimmed().toLower();
+    QList<CuisineOption> shown;
+    for (const CuisineOption &option : m_signup.cuisineOptions())
+        if (wanted.isEmpty() || option.name.toLower().contains(wanted))
+            shown.append(option);
+    return shown;
+}
+
+void CuisineSelectStep::refresh()
+{
+    const QList<CuisineOption> chosen = m_signup.selectedCuisines();
+    const bool open = m_signup.isCuisinePickerOpen();
+    // clang-format off
+    const QString label = chosen.isEmpty() ? l10n::tr("signup_select_cuisine") : l10n::tr("signup_cuisines_selected_count").replace(QLatin1String("{count}"), QString::number(chosen.size()));
+    // clang-format on
+    m_field->setText(label + QStringLiteral("   ") + (open ? QStringLiteral("▴") : QStringLiteral("▾")));
+    AppTextStyles::body(14, chosen.isEmpty() ? theme::color(theme::kGrey500) : theme::color(theme::kTextPrimary))
+        .applyTo(m_field);
+    m_panel->setVisible(open);
+    m_spinner->setVisible(m_signup.isLoadingCuisines());
+    m_continue->setEnabled(!chosen.isEmpty());
+    rebuildRows();
+    rebuildChips();
+}
+
+void CuisineSelectStep::rebuildRows()
+{
+    for (QCheckBox *row : std::as_const(m_rows))
+        row->deleteLater();
+    m_rows.clear();
+    if (m_signup.isLoadingCuisines())
+        return;
+    const QList<CuisineOption> chosen = m_signup.selectedCuisines();
+    for (const CuisineOption &option : filteredOptions()) {
+        auto *row = new QCheckBox(option.name, m_list);
+        row->setChecked(isChosen(chosen, option));
+        row->setMinimumHeight(32);
+        connect(row, &QCheckBox::clicked, this, [this, option] { m_signup.toggleCuisine(option); });
+        m_listLayout->insertWidget(m_listLayout->count() - 1, row);
+        m_rows.append(row);
+    }
+}
+
+void CuisineSelectStep::rebuildChips()
+{
+    for (QWidget *chip : std::as_const(m_chips))
+        chip->deleteLater();
+    m_chips.clear();
+    const QList<CuisineOption> chosen = m_signup.selectedCuisines();
+    for (const CuisineOption &option : chosen) {
+        auto *chip = new QFrame(m_chipBox);
+        chip->setObjectName(QStringLiteral("cuisineChip"));
+        AppStyle::setLook(chip, "role", QStringLiteral("signupChip"));
+        auto *row = new QHBoxLayout(chip);
+        row->setContentsMargins(10, 2, 4, 2);
+        row->addWidget(new QLabel(option.name, chip));
+        auto *remove = new QToolButton(chip);
+        remove->setObjectName(QStringLiteral("chipRemove"));
+        remove->setText(QStringLiteral("✕"));
+        AppTextStyles::semiBold(12, theme::color(theme::kFailureRed)).applyTo(remove);
+        remove->setAutoRaise(true);
+        connect(remove, &QToolButton::clicked, this, [this, option] { m_signup.removeCuisine(option); });
+        row->addWidget(remove);
+        m_chipLayout->addWidget(chip);
+        m_chips.append(chip);
+    }
+    m_chipBox->setVisible(!chosen.isEmpty());
+}
+
+}   // namespace onboarding
