@@ -6,6 +6,7 @@
 // screen with that menu, its administrator signed in with the owner's own
 // password. TABLORIX_SCREENSHOT_PREFIX, when set, keeps a picture of each page.
 #include "demo_session.h"
+#include "admin_module/ai_menu_upload/view/ai_image_custom_button.h"
 #include "admin_module/ai_menu_upload/view/ai_items_list_screen.h"
 #include "admin_module/ai_menu_upload/view/menu_upload_step.h"
 #include "admin_module/ai_menu_upload/view/upload_process_dialog.h"
@@ -22,10 +23,12 @@
 #include "authentication/onboarding/view/verification_method_step.h"
 #include "authentication/view/shared/otp_code_field.h"
 #include "ordering_module/view/screens/ordering_screen.h"
+#include "shared/controls/busy_button.h"
 #include "shared/navigation/app_registry.h"
 #include "shared/navigation/navigator.h"
 #include "shared/phone_field/country_phone_field.h"
 #include "support/screenshot.h"
+#include "support/signup_codes.h"
 #include "support/ui_lookups.h"
 
 #include <QApplication>
@@ -81,10 +84,12 @@ private slots:
         QTest::addColumn<QString>("phone");
         QTest::addColumn<bool>("scanMenu");
         QTest::addColumn<QString>("expectedItem");
-        QTest::newRow("photo scanned") << "Spice Garden" << "asha@spicegarden.co.in" << "9876543210" << true
-                                       << "Garlic Bread";
-        QTest::newRow("template") << "Blue Lagoon" << "ravi@bluelagoon.co.in" << "9876500011" << false
-                                  << firstSeededItem();
+        QTest::newRow("photo scanned") << "Spice Garden"
+                                       << "asha@spicegarden.co.in"
+                                       << "9876543210" << true << "Garlic Bread";
+        QTest::newRow("template") << "Blue Lagoon"
+                                  << "ravi@bluelagoon.co.in"
+                                  << "9876500011" << false << firstSeededItem();
     }
 
     void aNewOwnerSignsUpToTheOrderingScreen()
@@ -133,7 +138,8 @@ private slots:
         auto *cuisines = qobject_cast<CuisineSelectStep *>(wizard->page(3));
         QVERIFY(!cuisines->continueButton()->isEnabled());
         QTest::mouseClick(cuisines->pickerField(), Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(cuisines->optionRows().size() >= 3, kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(cuisines->optionRows().size() >= 3 && cuisines->optionRows().at(2)->isVisible(),
+                                 kWait);
         QTest::mouseClick(cuisines->optionRows().at(0), Qt::LeftButton);
         QTest::mouseClick(cuisines->optionRows().at(2), Qt::LeftButton);
         QCOMPARE(cuisines->chips().size(), 2);
@@ -152,7 +158,7 @@ private slots:
         auto *otp = qobject_cast<OtpEntryStep *>(wizard->page(5));
         QCOMPARE(wizard->shownPage(), 5);
         QTRY_VERIFY_WITH_TIMEOUT(!m_stubLog.isEmpty(), kWait);
-        const QString code = codeFromLog();
+        const QString code = testsupport::lastSignupCode(m_stubLog);
         QCOMPARE(code.size(), 6);
         QVERIFY(otp->targetLine()->text().contains(QStringLiteral("+91") + phone));
         shoot(wizard, tag + QStringLiteral("-6-code"));
@@ -211,18 +217,22 @@ private slots:
                  l10n::tr(scanMenu ? "signup_saving_your_menu" : "signup_setting_up_your_menu"));
         QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<OrderingScreen *>(navigatorKey().current()), kWait);
         QCOMPARE(navigatorKey().depth(), 1);
-        QVERIFY(AppPref::getIsAdminLogin().value_or(false));
+        QVERIFY(AppPref::getIsAdminLogin());
         QCOMPARE(AppPref::getShopId(), std::optional<QString>(shopId));
 
         // The ordering screen offers the new restaurant's own menu.
         auto &menu = getIt().get<menu::MenuProvider>();
-        QTRY_VERIFY_WITH_TIMEOUT(!menu.allItems().isEmpty(), kWait);
-        QStringList names;
-        for (const menu::MenuItemModel &item : menu.allItems())
-            names.append(item.itemName.value_or(QString()));
-        QVERIFY2(names.contains(expectedItem), qPrintable(names.join(QStringLiteral(", "))));
+        const auto names = [&menu] {
+            QStringList shown;
+            for (const menu::MenuItemModel &item : menu.allItems())
+                shown.append(item.itemName.value_or(QString()));
+            return shown;
+        };
+        // The menu of an earlier shop may still be shown until this one's loads.
+        QTRY_VERIFY2_WITH_TIMEOUT(names().contains(expectedItem), qPrintable(names().join(QStringLiteral(", "))),
+                                  kWait);
         if (scanMenu)
-            QVERIFY(!names.contains(firstSeededItem()));
+            QVERIFY(!names().contains(firstSeededItem()));
         shoot(navigatorKey().current(), tag + QStringLiteral("-10-ordering"));
         // The wizard went, and with it every value it held.
         QTRY_COMPARE(getIt().get<OnboardingSignupProvider>().currentPageIndex(), 0);
@@ -230,15 +240,6 @@ private slots:
     }
 
 private:
-    QString codeFromLog() const
-    {
-        static const QRegularExpression digits(QStringLiteral("code is (\\d{6})"));
-        for (auto line = m_stubLog.crbegin(); line != m_stubLog.crend(); ++line)
-            if (const QRegularExpressionMatch found = digits.match(*line); found.hasMatch())
-                return found.captured(1);
-        return {};
-    }
-
     // The first dish of the demo restaurant's menu, which the template copies.
     QString firstSeededItem() const
     {

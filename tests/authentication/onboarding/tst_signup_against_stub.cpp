@@ -15,6 +15,7 @@
 #include "shared/toast/custom_toast.h"
 #include "support/log_capture.h"
 #include "support/stand_in.h"
+#include "support/signup_codes.h"
 #include "support/ui_lookups.h"
 
 #include <QCoro/QCoroTask>
@@ -87,7 +88,7 @@ private slots:
         m_signup->confirmVerificationMethod(m_signup->pendingVerificationMethod());
         QCOMPARE(m_signup->verificationState().method, VerificationMethod::mobileOtp);
         QVERIFY(QCoro::waitFor(m_signup->sendOtp()));
-        const QString code = codeFromLog(QStringLiteral("919876543210"));
+        const QString code = testsupport::lastSignupCode(m_stubLog, QStringLiteral("919876543210"));
         QVERIFY(!code.isEmpty());
         QVERIFY(QCoro::waitFor(m_signup->submitOtp(code)));
         QVERIFY(!m_signup->hasOtpError());
@@ -127,7 +128,7 @@ private slots:
         fillDetails();
         m_signup->confirmVerificationMethod(VerificationMethod::emailOtp);
         QVERIFY(QCoro::waitFor(m_signup->sendOtp()));
-        const QString code = codeFromLog(QStringLiteral("asha@spicegarden.co.in"));
+        const QString code = testsupport::lastSignupCode(m_stubLog, QStringLiteral("asha@spicegarden.co.in"));
         QVERIFY(!code.isEmpty());
         const QString wrong = code == QLatin1String("123456") ? QStringLiteral("654321") : QStringLiteral("123456");
         for (int attempt = 1; attempt <= 5; ++attempt) {
@@ -145,7 +146,8 @@ private slots:
         // A new code, once the resend wait is over, is good again.
         m_stubTime = m_stubTime.addSecs(OnboardingSignupProvider::kResendSeconds);
         QVERIFY(QCoro::waitFor(m_signup->sendOtp()));
-        QVERIFY(QCoro::waitFor(m_signup->submitOtp(codeFromLog(QStringLiteral("asha@spicegarden.co.in")))));
+        QVERIFY(QCoro::waitFor(
+            m_signup->submitOtp(testsupport::lastSignupCode(m_stubLog, QStringLiteral("asha@spicegarden.co.in")))));
     }
 
     void anExpiredCodeIsRefused()
@@ -153,7 +155,7 @@ private slots:
         fillDetails();
         m_signup->confirmVerificationMethod(VerificationMethod::whatsappOtp);
         QVERIFY(QCoro::waitFor(m_signup->sendOtp()));
-        const QString code = codeFromLog(QStringLiteral("919876543210"));
+        const QString code = testsupport::lastSignupCode(m_stubLog, QStringLiteral("919876543210"));
         m_stubTime = m_stubTime.addSecs(10 * 60 + 1);
         QVERIFY(!QCoro::waitFor(m_signup->submitOtp(code)));
         QCOMPARE(m_signup->lastOtpCheck(), OtpCheck::expired);
@@ -164,7 +166,7 @@ private slots:
         fillDetails();
         m_signup->confirmVerificationMethod(VerificationMethod::mobileOtp);
         QVERIFY(QCoro::waitFor(m_signup->sendOtp()));
-        const QString code = codeFromLog(QStringLiteral("919876543210"));
+        const QString code = testsupport::lastSignupCode(m_stubLog, QStringLiteral("919876543210"));
         m_stubTime = m_stubTime.addSecs(119);
         QVERIFY(!QCoro::waitFor(m_signup->sendOtp()));
         QCOMPARE(testsupport::toastTexts(CustomToast::Kind::Failure),
@@ -254,21 +256,11 @@ private:
     {
         m_signup->confirmVerificationMethod(VerificationMethod::mobileOtp);
         QVERIFY(QCoro::waitFor(m_signup->sendOtp()));
-        QVERIFY(QCoro::waitFor(m_signup->submitOtp(codeFromLog(QStringLiteral("919876543210")))));
+        QVERIFY(QCoro::waitFor(
+            m_signup->submitOtp(testsupport::lastSignupCode(m_stubLog, QStringLiteral("919876543210")))));
     }
 
     // The code of the last line the stand-in wrote for `target`.
-    QString codeFromLog(const QString &target) const
-    {
-        static const QRegularExpression line(QStringLiteral("to (\\S+): your sign-up code is (\\d{6})$"));
-        for (qsizetype i = m_stubLog.size() - 1; i >= 0; --i) {
-            const QRegularExpressionMatch match = line.match(m_stubLog.at(i));
-            if (match.hasMatch() && match.captured(1) == target)
-                return match.captured(2);
-        }
-        return {};
-    }
-
     QWidget m_window;
     QTemporaryDir m_dir;
     int m_runs = 0;

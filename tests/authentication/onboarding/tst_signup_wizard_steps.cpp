@@ -16,6 +16,7 @@
 #include "shared/phone_field/country_phone_field.h"
 #include "support/settings_screen_host.h"
 #include "support/stand_in.h"
+#include "support/signup_codes.h"
 #include "support/ui_lookups.h"
 
 #include <QKeyEvent>
@@ -156,7 +157,7 @@ private slots:
 
     void aTakenEmailHoldsTheOwnersPage()
     {
-        fillDetails();
+        fillRestaurant();
         m_wizard->goToPage(2);
         auto *confirm = qobject_cast<ConfirmRestaurantStep *>(m_wizard->page(2));
         QTest::keyClicks(confirm->nameField(), QStringLiteral("Asha Rao"));
@@ -183,7 +184,7 @@ private slots:
         reachTheCodePage();
         auto *otp = qobject_cast<OtpEntryStep *>(m_wizard->page(5));
         QTRY_VERIFY(!m_stubLog.isEmpty());
-        const QString code = codeFromLog();
+        const QString code = testsupport::lastSignupCode(m_stubLog);
         QVERIFY(otp->countdown()->text().startsWith(QStringLiteral("Resend code in 0")));
         QVERIFY(otp->resendButton()->isHidden());
         const QString wrong = code == QLatin1String("111111") ? QStringLiteral("222222") : QStringLiteral("111111");
@@ -209,7 +210,7 @@ private slots:
         reachTheCodePage();
         auto *otp = qobject_cast<OtpEntryStep *>(m_wizard->page(5));
         QTRY_VERIFY(!m_stubLog.isEmpty());
-        const QString code = codeFromLog();
+        const QString code = testsupport::lastSignupCode(m_stubLog);
         const QString wrong = code == QLatin1String("111111") ? QStringLiteral("222222") : QStringLiteral("111111");
         for (int attempt = 0; attempt < 5; ++attempt) {
             typeCode(otp->codeField(), wrong);
@@ -217,8 +218,9 @@ private slots:
         }
         QCOMPARE(m_signup->lastOtpCheck(), std::optional<OtpCheck>(OtpCheck::locked));
         typeCode(otp->codeField(), code);
-        QTRY_COMPARE(m_signup->lastOtpCheck(), std::optional<OtpCheck>(OtpCheck::locked));
-        QVERIFY(!m_signup->isVerifyingOtp());
+        QVERIFY(m_signup->isVerifyingOtp());
+        QTRY_VERIFY(!m_signup->isVerifyingOtp());
+        QCOMPARE(m_signup->lastOtpCheck(), std::optional<OtpCheck>(OtpCheck::locked));
         QCOMPARE(m_wizard->shownPage(), 5);
         QVERIFY(otp->errorLine()->isVisibleTo(otp));
     }
@@ -230,17 +232,36 @@ private slots:
         QTest::addColumn<QString>("passwordMessage");
         QTest::addColumn<QString>("confirmMessage");
         QTest::addColumn<QString>("strength");
-        QTest::newRow("empty") << "" << "" << "password_is_required" << "validation_please_confirm_your_password"
+        QTest::newRow("empty") << ""
+                               << ""
+                               << "password_is_required"
+                               << "validation_please_confirm_your_password"
                                << "";
-        QTest::newRow("seven with a digit")
-            << "garden1" << "garden1" << "validation_password_min_8_with_number" << "" << "signup_password_strength_weak";
-        QTest::newRow("eight without a digit")
-            << "gardenia" << "gardenia" << "validation_password_min_8_with_number" << "" << "signup_password_strength_weak";
-        QTest::newRow("case differs") << "Garden2026" << "garden2026" << "" << "validation_passwords_do_not_match"
+        QTest::newRow("seven with a digit") << "garden1"
+                                            << "garden1"
+                                            << "validation_password_min_8_with_number"
+                                            << ""
+                                            << "signup_password_strength_weak";
+        QTest::newRow("eight without a digit") << "gardenia"
+                                               << "gardenia"
+                                               << "validation_password_min_8_with_number"
+                                               << ""
+                                               << "signup_password_strength_weak";
+        QTest::newRow("case differs") << "Garden2026"
+                                      << "garden2026"
+                                      << ""
+                                      << "validation_passwords_do_not_match"
                                       << "signup_password_strength_strong";
-        QTest::newRow("upper, digit and sign, short")
-            << "G1!" << "G1!" << "validation_password_min_8_with_number" << "" << "medium";
-        QTest::newRow("passing") << "garden12" << "garden12" << "" << "" << "medium";
+        QTest::newRow("upper, digit and sign, short") << "G1!"
+                                                      << "G1!"
+                                                      << "validation_password_min_8_with_number"
+                                                      << ""
+                                                      << "medium";
+        QTest::newRow("passing") << "garden12"
+                                 << "garden12"
+                                 << ""
+                                 << ""
+                                 << "medium";
     }
 
     void thePasswordRules()
@@ -255,7 +276,8 @@ private slots:
         auto *step = qobject_cast<PasswordStep *>(m_wizard->page(6));
         QVERIFY(step->strengthMeter()->isHidden());
         // An emoji typed after each is dropped.
-        for (const auto &[field, text] : {std::pair{step->passwordField(), password}, std::pair{step->confirmField(), confirm}}) {
+        for (const auto &[field, text] :
+             {std::pair{step->passwordField(), password}, std::pair{step->confirmField(), confirm}}) {
             QTest::keyClicks(field, text);
             QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QStringLiteral("\U0001F600"), Qt::NoModifier);
             QCOMPARE(field->text(), text);
@@ -265,7 +287,9 @@ private slots:
         else
             QCOMPARE(step->strengthLabel()->text(), l10n::tr(strength.toLatin1().constData()));
         QTest::mouseClick(step->continueButton(), Qt::LeftButton);
-        const auto shown = [](QLabel *label) { return label->isVisibleTo(label->parentWidget()) ? label->text() : QString(); };
+        const auto shown = [](QLabel *label) {
+            return label->isVisibleTo(label->parentWidget()) ? label->text() : QString();
+        };
         QCOMPARE(shown(step->passwordError()),
                  passwordMessage.isEmpty() ? QString() : l10n::tr(passwordMessage.toLatin1().constData()));
         QCOMPARE(shown(step->confirmError()),
@@ -285,7 +309,7 @@ private slots:
         reachTheCodePage();
         auto *otp = qobject_cast<OtpEntryStep *>(m_wizard->page(5));
         QTRY_VERIFY(!m_stubLog.isEmpty());
-        typeCode(otp->codeField(), codeFromLog());
+        typeCode(otp->codeField(), testsupport::lastSignupCode(m_stubLog));
         QTRY_COMPARE(m_wizard->shownPage(), 6);
         auto *step = qobject_cast<PasswordStep *>(m_wizard->page(6));
         QTest::keyClicks(step->passwordField(), QStringLiteral("Garden2026!"));
@@ -303,11 +327,16 @@ private slots:
     }
 
 private:
-    void fillDetails()
+    void fillRestaurant()
     {
         m_signup->setRestaurantDetailsFromManualEntry(QStringLiteral("Spice Garden"), QStringLiteral("Old Town"),
                                                       QStringLiteral("Pune"), QStringLiteral("Maharashtra"),
                                                       QStringLiteral("India"));
+    }
+
+    void fillDetails()
+    {
+        fillRestaurant();
         m_signup->setOwnerInfo(QStringLiteral("Asha Rao"), QStringLiteral("asha@spicegarden.co.in"),
                                QStringLiteral("9876543210"), QStringLiteral("+91"), QString());
     }
@@ -318,15 +347,6 @@ private:
             m_wizard->goToPage(page);
         m_signup->confirmVerificationMethod(VerificationMethod::mobileOtp);
         m_wizard->goToPage(5);
-    }
-
-    QString codeFromLog() const
-    {
-        static const QRegularExpression digits(QStringLiteral("code is (\\d{6})"));
-        for (auto line = m_stubLog.crbegin(); line != m_stubLog.crend(); ++line)
-            if (const QRegularExpressionMatch found = digits.match(*line); found.hasMatch())
-                return found.captured(1);
-        return {};
     }
 
     testsupport::SettingsScreenHost m_host;

@@ -1,22 +1,18 @@
 #include "admin_module/ai_menu_upload/view/menu_upload_step.h"
 
 #include "admin_module/ai_menu_upload/controller/ai_menu_provider.h"
+#include "admin_module/ai_menu_upload/view/menu_drop_zone.h"
 #include "admin_module/ai_menu_upload/view/upload_process_dialog.h"
-#include "admin_module/manage_menu/shared/manage_menu_painting.h"
 #include "authentication/onboarding/view/onboarding_step_parts.h"
 #include "localization/app_localizations.h"
 #include "shared/svg_picture.h"
 #include "shared/theme/app_style.h"
 #include "shared/theme/app_text_styles.h"
 #include "shared/theme/app_theme.h"
-#include "shared/theme/custom_colors.h"
 
 #include <QCoro/QCoroTask>
-#include <QDragEnterEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMimeData>
-#include <QPainter>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -25,21 +21,17 @@ namespace aimenu {
 
 namespace {
 
-// The dashed box that takes dropped files and opens the file dialog on a tap.
-class StepDropZone : public QAbstractButton {
+// The drop zone's content: the upload picture and its two lines.
+class StepDropZone : public MenuDropZone {
 public:
-    StepDropZone(std::function<void(const QList<QUrl> &)> dropped, QWidget *parent)
-        : QAbstractButton(parent), m_dropped(std::move(dropped))
+    StepDropZone(AIMenuProvider &menu, QWidget *parent) : MenuDropZone(menu, parent)
     {
         setObjectName(QStringLiteral("signupDropZone"));
-        setAcceptDrops(true);
-        setCursor(Qt::PointingHandCursor);
         auto *column = new QVBoxLayout(this);
         column->setContentsMargins(24, 24, 24, 24);
         column->setSpacing(8);
         auto *picture = new QLabel(this);
         picture->setPixmap(svgPixmap(QStringLiteral("assets/authentication/upload_menu.svg"), QSize(64, 64)));
-        picture->setAlignment(Qt::AlignCenter);
         auto *line = new QLabel(l10n::tr("signup_upload_menu_pdf_image"), this);
         AppTextStyles::semiBold(15, theme::color(theme::kTextPrimary)).applyTo(line);
         auto *hint = new QLabel(l10n::tr("signup_drag_drop_or_browse"), this);
@@ -53,40 +45,6 @@ public:
     }
 
     QSize sizeHint() const override { return layout()->sizeHint(); }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        const QColor accent = theme::color(theme::kBrandTeal);
-        managemenu::paint::dashedBox(&painter, rect(), m_dragging ? accent : theme::color(theme::kGrey500),
-                                     m_dragging ? CustomColors::liteFrom(accent) : theme::color(theme::kWhite));
-    }
-    void dragEnterEvent(QDragEnterEvent *event) override
-    {
-        if (!event->mimeData()->hasUrls())
-            return;
-        event->acceptProposedAction();
-        setDragging(true);
-    }
-    void dragMoveEvent(QDragMoveEvent *event) override { event->acceptProposedAction(); }
-    void dragLeaveEvent(QDragLeaveEvent *) override { setDragging(false); }
-    void dropEvent(QDropEvent *event) override
-    {
-        setDragging(false);
-        event->acceptProposedAction();
-        m_dropped(event->mimeData()->urls());
-    }
-
-private:
-    void setDragging(bool dragging)
-    {
-        m_dragging = dragging;
-        update();
-    }
-
-    std::function<void(const QList<QUrl> &)> m_dropped;
-    bool m_dragging = false;
 };
 
 }   // namespace
@@ -100,8 +58,9 @@ MenuUploadStep::MenuUploadStep(AIMenuProvider &menu, std::function<void()> onFin
     page.layout->addWidget(
         new onboarding::OnboardingStepTitle(l10n::tr("signup_add_your_menu_in_seconds"), onBack, page.content));
     page.layout->addWidget(onboarding::stepui::subtitle(l10n::tr("signup_menu_upload_subtitle"), page.content));
-    m_dropZone = new StepDropZone([this](const QList<QUrl> &urls) { handleDrop(urls); }, page.content);
-    connect(m_dropZone, &QAbstractButton::clicked, this, [this] { QCoro::connect(pickMenuUploadSource(), this, [] {}); });
+    m_dropZone = new StepDropZone(m_menu, page.content);
+    connect(m_dropZone, &QAbstractButton::clicked, this,
+            [this] { QCoro::connect(pickMenuUploadSource(), this, [] {}); });
     page.layout->addWidget(m_dropZone);
     m_list = new QWidget(page.content);
     m_listLayout = new QVBoxLayout(m_list);
@@ -138,9 +97,7 @@ MenuUploadStep::~MenuUploadStep()
 
 void MenuUploadStep::handleDrop(const QList<QUrl> &urls)
 {
-    const QList<MenuFileRef> files = AIMenuProvider::menuFilesFromUrls(urls);
-    if (!files.isEmpty())
-        m_menu.addFiles(files);
+    m_dropZone->takeDrop(urls);
 }
 
 void MenuUploadStep::refresh()

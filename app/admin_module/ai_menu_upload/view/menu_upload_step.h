@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QAbstractButton>
 #include <QList>
 #include <QUrl>
 #include <QWidget>
@@ -13,6 +12,7 @@ class QVBoxLayout;
 namespace aimenu {
 
 class AIMenuProvider;
+class MenuDropZone;
 
 // The sign-up wizard's last page: menu files handed to the menu import for
 // a scan (its review then ends the sign-up), or the demo menu to start from.
@@ -25,7 +25,7 @@ public:
     // The wizard goes with its last page: the picked files go with it.
     ~MenuUploadStep() override;
 
-    QAbstractButton *dropZone() const { return m_dropZone; }
+    MenuDropZone *dropZone() const { return m_dropZone; }
     QPushButton *scanButton() const { return m_scan; }
     QPushButton *templateButton() const { return m_template; }
     QList<QWidget *> fileRows() const { return m_rows; }
@@ -38,7 +38,7 @@ private:
 
     AIMenuProvider &m_menu;
     std::function<void()> m_onFinish;
-    QAbstractButton *m_dropZone;
+    MenuDropZone *m_dropZone;
     QWidget *m_list;
     QVBoxLayout *m_listLayout;
     QList<QWidget *> m_rows;

@@ -17,8 +17,8 @@ GoogleBusinessSearchStep::GoogleBusinessSearchStep(OnboardingSignupProvider &sig
     setObjectName(QStringLiteral("businessSearchStep"));
     const stepui::PageColumn page = stepui::pageColumn(this);
     // The wizard closes itself from here: its back action at page 0 does.
-    m_title = new OnboardingStepTitle(l10n::tr("signup_whats_your_business_name_on_google"), callbacks.onBack,
-                                      page.content);
+    m_title =
+        new OnboardingStepTitle(l10n::tr("signup_whats_your_business_name_on_google"), callbacks.onBack, page.content);
     page.layout->addWidget(m_title);
     page.layout->addWidget(stepui::subtitle(l10n::tr("signup_business_search_subtitle"), page.content));
     page.layout->addSpacing(8);

@@ -22,13 +22,19 @@
 
 namespace onboarding {
 
+namespace {
+
+constexpr int kConfirmPage = int(OnboardingSubStep::confirmRestaurant);
+
+}   // namespace
+
 ConfirmRestaurantStep::ConfirmRestaurantStep(OnboardingSignupProvider &signup, StepCallbacks callbacks, QWidget *parent)
     : QWidget(parent), m_signup(signup), m_callbacks(std::move(callbacks))
 {
     setObjectName(QStringLiteral("confirmRestaurantStep"));
     const stepui::PageColumn page = stepui::pageColumn(this);
-    page.layout->addWidget(new OnboardingStepTitle(l10n::tr("signup_confirm_your_restaurant"),
-                                                   [go = m_callbacks.onGoToPage] { go(0); }, page.content));
+    page.layout->addWidget(new OnboardingStepTitle(
+        l10n::tr("signup_confirm_your_restaurant"), [go = m_callbacks.onGoToPage] { go(0); }, page.content));
 
     auto *card = new QFrame(page.content);
     AppStyle::setLook(card, "role", QStringLiteral("signupCard"));
@@ -56,10 +62,8 @@ ConfirmRestaurantStep::ConfirmRestaurantStep(OnboardingSignupProvider &signup, S
     cardRow->addWidget(m_edit);
     page.layout->addWidget(card);
 
-    const OwnerInfo &owner = m_signup.ownerInfo();
     m_name = stepui::textField(QString(), page.content);
     m_name->setObjectName(QStringLiteral("ownerName"));
-    m_name->setText(owner.name);
     page.layout->addWidget(stepui::labelled(l10n::tr("signup_your_name"), m_name, page.content));
     m_nameError = stepui::errorLine(page.content);
     page.layout->addWidget(m_nameError);
@@ -69,7 +73,6 @@ ConfirmRestaurantStep::ConfirmRestaurantStep(OnboardingSignupProvider &signup, S
     m_email = stepui::textField(QString(), page.content);
     m_email->setObjectName(QStringLiteral("ownerEmail"));
     m_email->setInputMethodHints(Qt::ImhEmailCharactersOnly);
-    m_email->setText(owner.email);
     emailRow->addWidget(m_email, 1);
     m_emailSpinner = new ProgressSpinner(20, theme::color(theme::kBrandTeal), page.content);
     m_emailSpinner->setFixedSize(20, 20);
@@ -90,7 +93,6 @@ ConfirmRestaurantStep::ConfirmRestaurantStep(OnboardingSignupProvider &signup, S
     // The number's country opens on the restaurant's; the dial code kept is
     // the one the owner confirmed, until another country is picked.
     m_shownIso = m_signup.selectedCountryIso();
-    m_dialCode = owner.dialCode.isEmpty() ? CountryData::dialCodeForIso(m_shownIso) : owner.dialCode;
     CountryPhoneField::Settings phone;
     phone.initialCountryCode = m_shownIso;
     phone.hintText = l10n::tr("signup_enter_mobile_number_hint");
@@ -98,7 +100,6 @@ ConfirmRestaurantStep::ConfirmRestaurantStep(OnboardingSignupProvider &signup, S
     phone.canChangeCountry = true;
     m_phone = new CountryPhoneField(phone, page.content);
     m_phone->setObjectName(QStringLiteral("ownerPhone"));
-    m_phone->setText(owner.mobileNumber);
     connect(m_phone, &CountryPhoneField::countryChanged, this,
             [this](const CountryModel &country) { m_dialCode = country.dialCode(); });
     page.layout->addWidget(stepui::labelled(l10n::tr("signup_mobile_no"), m_phone, page.content));
@@ -114,7 +115,6 @@ ConfirmRestaurantStep::ConfirmRestaurantStep(OnboardingSignupProvider &signup, S
     auto *promoLine = new QHBoxLayout;
     m_promo = stepui::textField(l10n::tr("enter_promo_code"), m_promoRow);
     m_promo->setObjectName(QStringLiteral("promoField"));
-    m_promo->setText(owner.promoCode);
     promoLine->addWidget(m_promo, 1);
     auto *cancel = new QToolButton(m_promoRow);
     cancel->setObjectName(QStringLiteral("promoCancel"));
@@ -136,13 +136,34 @@ ConfirmRestaurantStep::ConfirmRestaurantStep(OnboardingSignupProvider &signup, S
     page.layout->addStretch(1);
 
     connect(&m_signup, &OnboardingSignupProvider::changed, this, [this] { onSignupChanged(); });
+    m_isCurrent = m_signup.currentPageIndex() == kConfirmPage;
+    fillFromOwner();
+    onSignupChanged();
+}
+
+// Each arrival starts from what was confirmed last, as a fresh page would.
+void ConfirmRestaurantStep::fillFromOwner()
+{
+    const OwnerInfo &owner = m_signup.ownerInfo();
+    m_emailCheck.stop();
+    m_name->setText(owner.name);
+    m_email->setText(owner.email);
+    m_phone->setText(owner.mobileNumber);
+    m_promo->setText(owner.promoCode);
+    m_dialCode = owner.dialCode.isEmpty() ? CountryData::dialCodeForIso(m_signup.selectedCountryIso()) : owner.dialCode;
+    for (QLabel *error : {m_nameError, m_emailError})
+        error->hide();
     if (!owner.promoCode.isEmpty())
         m_signup.revealPromoCodeField();
-    onSignupChanged();
 }
 
 void ConfirmRestaurantStep::onSignupChanged()
 {
+    const bool current = m_signup.currentPageIndex() == kConfirmPage;
+    const bool arrived = current && !m_isCurrent;
+    m_isCurrent = current;
+    if (arrived)
+        fillFromOwner();
     showSummary();
     const QString iso = m_signup.selectedCountryIso();
     if (iso != m_shownIso) {
@@ -235,8 +256,7 @@ void ConfirmRestaurantStep::handleContinue()
             return;
         }
         self->m_signup.setOwnerInfo(self->m_name->text().trimmed(), self->m_email->text().trimmed(),
-                                    self->m_phone->text().trimmed(), self->m_dialCode,
-                                    self->m_promo->text().trimmed());
+                                    self->m_phone->text().trimmed(), self->m_dialCode, self->m_promo->text().trimmed());
         self->m_callbacks.onNext();
     });
 }

@@ -40,6 +40,7 @@ public:
 
 private:
     void onSignupChanged();
+    void fillFromOwner();
     void showSummary();
     void onEmailEdited(const QString &text);
     // The e-mail field's one rule: the format, then what the server said.
@@ -67,6 +68,7 @@ private:
     QString m_shownIso;
     QTimer m_emailCheck;
     bool m_continuing = false;
+    bool m_isCurrent = false;
 };
 
 }   // namespace onboarding

@@ -24,6 +24,15 @@ namespace {
 
 constexpr int kPanelMaxHeight = 260;
 
+// A row that takes a tap anywhere on it, not only on its box and name.
+class CuisineRow : public QCheckBox {
+public:
+    using QCheckBox::QCheckBox;
+
+protected:
+    bool hitButton(const QPoint &pos) const override { return rect().contains(pos); }
+};
+
 bool isChosen(const QList<CuisineOption> &chosen, const CuisineOption &option)
 {
     return chosen.contains(option);
@@ -123,16 +132,26 @@ void CuisineSelectStep::refresh()
     rebuildChips();
 }
 
+// The rows are made again only when the options shown change; a tick only
+// changes its box, so the list keeps its place.
 void CuisineSelectStep::rebuildRows()
 {
+    const QList<CuisineOption> shown = m_signup.isLoadingCuisines() ? QList<CuisineOption>() : filteredOptions();
+    const QList<CuisineOption> chosen = m_signup.selectedCuisines();
+    bool same = shown.size() == m_rows.size();
+    for (int i = 0; same && i < shown.size(); ++i)
+        same = m_rows[i]->property("cuisineId").toInt() == shown[i].id && m_rows[i]->text() == shown[i].name;
+    if (same) {
+        for (int i = 0; i < shown.size(); ++i)
+            m_rows[i]->setChecked(isChosen(chosen, shown[i]));
+        return;
+    }
     for (QCheckBox *row : std::as_const(m_rows))
         row->deleteLater();
     m_rows.clear();
-    if (m_signup.isLoadingCuisines())
-        return;
-    const QList<CuisineOption> chosen = m_signup.selectedCuisines();
-    for (const CuisineOption &option : filteredOptions()) {
-        auto *row = new QCheckBox(option.name, m_list);
+    for (const CuisineOption &option : shown) {
+        auto *row = new CuisineRow(option.name, m_list);
+        row->setProperty("cuisineId", option.id);
         row->setChecked(isChosen(chosen, option));
         row->setMinimumHeight(32);
         connect(row, &QCheckBox::clicked, this, [this, option] { m_signup.toggleCuisine(option); });

@@ -15,7 +15,7 @@ namespace onboarding {
 
 namespace {
 
-constexpr int kPage = int(OnboardingSubStep::manualRegistration);
+constexpr int kManualPage = int(OnboardingSubStep::manualRegistration);
 
 }   // namespace
 
@@ -71,7 +71,7 @@ ManualRegistrationStep::ManualRegistrationStep(OnboardingSignupProvider &signup,
     page.layout->addStretch(1);
 
     connect(&m_signup, &OnboardingSignupProvider::changed, this, [this] { onSignupChanged(); });
-    m_isCurrent = m_signup.currentPageIndex() == kPage;
+    m_isCurrent = m_signup.currentPageIndex() == kManualPage;
     if (m_isCurrent)
         prefillForEntry();
 }
@@ -83,7 +83,7 @@ void ManualRegistrationStep::onSignupChanged()
         m_shownIso = iso;
         m_country->setInitialCountryCode(iso);
     }
-    const bool current = m_signup.currentPageIndex() == kPage;
+    const bool current = m_signup.currentPageIndex() == kManualPage;
     const bool arrived = current && !m_isCurrent;
     m_isCurrent = current;
     if (arrived)

@@ -233,8 +233,7 @@ void OnboardingSetupScreen::refresh()
         const bool done = i < m_currentStep;
         const bool running = i == m_currentStep;
         m_stepMarks[i]->setText(done ? QStringLiteral("✔") : running ? QStringLiteral("◌") : QStringLiteral("○"));
-        const QColor markColour =
-            done || running ? theme::color(theme::kBrandTeal) : theme::color(theme::kGrey500);
+        const QColor markColour = done || running ? theme::color(theme::kBrandTeal) : theme::color(theme::kGrey500);
         AppTextStyles::semiBold(14, markColour).applyTo(m_stepMarks[i]);
         if (done || running)
             AppTextStyles::semiBold(14, theme::color(theme::kBlack)).applyTo(m_stepTexts[i]);

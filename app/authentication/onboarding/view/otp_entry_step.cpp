@@ -92,8 +92,8 @@ void OtpEntryStep::hideEvent(QHideEvent *event)
 void OtpEntryStep::refresh()
 {
     const QString target = m_signup.verificationTarget().toHtmlEscaped();
-    m_target->setText(l10n::tr("signup_enter_6_digit_code_sent_to").toHtmlEscaped() + QStringLiteral(" <b>")
-                      + target + QStringLiteral("</b>"));
+    m_target->setText(l10n::tr("signup_enter_6_digit_code_sent_to").toHtmlEscaped() + QStringLiteral(" <b>") + target
+                      + QStringLiteral("</b>"));
     const bool verifying = m_signup.isVerifyingOtp();
     const bool error = m_signup.hasOtpError();
     m_code->setEnabled(!verifying);

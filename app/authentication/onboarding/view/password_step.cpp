@@ -131,7 +131,9 @@ PasswordStep::PasswordStep(OnboardingSignupProvider &signup, StepCallbacks callb
     page.layout->addWidget(m_continue);
     page.layout->addStretch(1);
 
-    connect(m_password, &QLineEdit::textChanged, this, [this](const QString &text) { m_signup.setPassword(text); });
+    // The field's text, not the signal's: the emoji filter may have changed it
+    // before this change is told.
+    connect(m_password, &QLineEdit::textChanged, this, [this] { m_signup.setPassword(m_password->text()); });
     connect(m_passwordEye, &QToolButton::clicked, this, [this] { m_signup.toggleObscurePassword(); });
     connect(m_confirmEye, &QToolButton::clicked, this, [this] { m_signup.toggleObscureConfirmPassword(); });
     connect(&m_signup, &OnboardingSignupProvider::changed, this, [this] { refresh(); });

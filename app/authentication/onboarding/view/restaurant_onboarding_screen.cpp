@@ -32,6 +32,10 @@ namespace {
 
 constexpr int kLastPage = kSubStepCount - 1;
 
+// The wizard opened last: one closed before it was deleted must not reset
+// the state of the one opened after it.
+int latestWizard = 0;
+
 // Without the menu import in this program the last page offers the template only.
 QWidget *templateOnlyMenuStep(const StepCallbacks &callbacks, QWidget *parent)
 {
@@ -54,9 +58,11 @@ RestaurantOnboardingScreen::RestaurantOnboardingScreen(QWidget *parent)
 }
 
 RestaurantOnboardingScreen::RestaurantOnboardingScreen(OnboardingSignupProvider &signup, QWidget *parent)
-    : ResponsiveScreen(parent), m_signup(signup)
+    : ResponsiveScreen(parent), m_signup(signup), m_generation(++latestWizard)
 {
     setObjectName(QStringLiteral("restaurantOnboardingScreen"));
+    // Each visit starts afresh, whatever an earlier wizard left.
+    m_signup.reset();
     setFocusPolicy(Qt::StrongFocus);
     AppStyle::paintWhite(this);
     auto *column = new QVBoxLayout(this);
@@ -111,10 +117,11 @@ RestaurantOnboardingScreen::RestaurantOnboardingScreen(OnboardingSignupProvider 
     });
 }
 
-// Each visit starts afresh.
+// Nothing of the sign-up outlives the wizard: the setup screen took its copies.
 RestaurantOnboardingScreen::~RestaurantOnboardingScreen()
 {
-    m_signup.reset();
+    if (m_generation == latestWizard)
+        m_signup.reset();
 }
 
 QWidget *RestaurantOnboardingScreen::page(int index) const

@@ -51,6 +51,7 @@ private:
     CustomCarouselWidget *m_panel;
     OnboardingStepIndicator *m_indicator;
     QStackedWidget *m_pages;
+    int m_generation;
 };
 
 }   // namespace onboarding
