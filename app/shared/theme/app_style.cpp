@@ -643,6 +643,9 @@ QToolButton[variant="signupMethod"][selected="true"] { border: 2px solid %1; bac
 QPushButton[variant="signupLink"] {
     border: none; background: transparent; color: %1; font-weight: 600; text-decoration: underline; padding: 2px;
 }
+QPushButton[variant="signupDropdown"] {
+    text-align: left; border: 1px solid %2; border-radius: 6px; background: white; padding: 6px 12px;
+}
 QToolButton[variant="signupRemove"] { border: none; border-radius: 12px; background: %4; color: white; }
 QPushButton[variant="signupLink"]:disabled { background: transparent; color: #9e9e9e; }
 QLineEdit[role="signupOtpBox"] { border: 1px solid %2; border-radius: 8px; font-size: 20px; font-weight: 600; }

@@ -51,7 +51,17 @@ CuisineSelectStep::CuisineSelectStep(OnboardingSignupProvider &signup, StepCallb
     m_field = new QPushButton(page.content);
     m_field->setObjectName(QStringLiteral("cuisineField"));
     m_field->setMinimumHeight(44);
-    AppStyle::setLook(m_field, "variant", QStringLiteral("outlinedMuted"));
+    AppStyle::setLook(m_field, "variant", QStringLiteral("signupDropdown"));
+    auto *fieldRow = new QHBoxLayout(m_field);
+    fieldRow->setContentsMargins(12, 0, 12, 0);
+    m_fieldText = new QLabel(m_field);
+    m_fieldText->setObjectName(QStringLiteral("cuisineFieldText"));
+    m_fieldArrow = new QLabel(m_field);
+    AppTextStyles::body(14, theme::color(theme::kGrey500)).applyTo(m_fieldArrow);
+    for (QLabel *part : {m_fieldText, m_fieldArrow})
+        part->setAttribute(Qt::WA_TransparentForMouseEvents);
+    fieldRow->addWidget(m_fieldText, 1);
+    fieldRow->addWidget(m_fieldArrow);
     connect(m_field, &QPushButton::clicked, this, [this] { m_signup.toggleCuisinePicker(); });
     page.layout->addWidget(m_field);
 
@@ -122,9 +132,10 @@ void CuisineSelectStep::refresh()
     // clang-format off
     const QString label = chosen.isEmpty() ? l10n::tr("signup_select_cuisine") : l10n::tr("signup_cuisines_selected_count").replace(QLatin1String("{count}"), QString::number(chosen.size()));
     // clang-format on
-    m_field->setText(label + QStringLiteral("   ") + (open ? QStringLiteral("▴") : QStringLiteral("▾")));
+    m_fieldText->setText(label);
     AppTextStyles::body(14, chosen.isEmpty() ? theme::color(theme::kGrey500) : theme::color(theme::kTextPrimary))
-        .applyTo(m_field);
+        .applyTo(m_fieldText);
+    m_fieldArrow->setText(open ? QStringLiteral("▴") : QStringLiteral("▾"));
     m_panel->setVisible(open);
     m_spinner->setVisible(m_signup.isLoadingCuisines());
     m_continue->setEnabled(!chosen.isEmpty());

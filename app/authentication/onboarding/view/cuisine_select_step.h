@@ -25,6 +25,7 @@ public:
     CuisineSelectStep(OnboardingSignupProvider &signup, StepCallbacks callbacks, QWidget *parent = nullptr);
 
     QPushButton *pickerField() const { return m_field; }
+    QLabel *pickerText() const { return m_fieldText; }
     QLineEdit *searchField() const { return m_search; }
     QPushButton *continueButton() const { return m_continue; }
     QWidget *pickerPanel() const { return m_panel; }
@@ -45,6 +46,8 @@ private:
     OnboardingSignupProvider &m_signup;
     StepCallbacks m_callbacks;
     QPushButton *m_field;
+    QLabel *m_fieldText;
+    QLabel *m_fieldArrow;
     QWidget *m_chipBox;
     WrapLayout *m_chipLayout;
     QWidget *m_panel;

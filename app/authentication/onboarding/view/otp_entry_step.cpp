@@ -28,19 +28,15 @@ OtpEntryStep::OtpEntryStep(OnboardingSignupProvider &signup, StepCallbacks callb
     intro->setAlignment(Qt::AlignHCenter);
     page.layout->addWidget(intro);
 
-    auto *targetRow = new QHBoxLayout;
-    targetRow->addStretch(1);
     m_target = new QLabel(page.content);
     m_target->setObjectName(QStringLiteral("otpTarget"));
     m_target->setWordWrap(true);
     m_target->setAlignment(Qt::AlignHCenter);
-    targetRow->addWidget(m_target);
+    page.layout->addWidget(m_target);
     m_edit = stepui::linkButton(l10n::tr("signup_edit_link"), page.content);
     m_edit->setObjectName(QStringLiteral("otpEdit"));
     connect(m_edit, &QPushButton::clicked, this, [go = m_callbacks.onGoToPage] { go(4); });
-    targetRow->addWidget(m_edit);
-    targetRow->addStretch(1);
-    page.layout->addLayout(targetRow);
+    page.layout->addWidget(m_edit, 0, Qt::AlignHCenter);
 
     m_code = new OtpCodeField(page.content);
     m_code->setObjectName(QStringLiteral("otpCode"));

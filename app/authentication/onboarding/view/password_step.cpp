@@ -2,6 +2,7 @@
 
 #include "authentication/onboarding/controller/onboarding_signup_provider.h"
 #include "authentication/onboarding/controller/onboarding_validators.h"
+#include "authentication/view/shared/login_widgets.h"
 #include "localization/app_localizations.h"
 #include "shared/controls/busy_button.h"
 #include "shared/theme/app_style.h"
@@ -56,7 +57,7 @@ void showHidden(QLineEdit *field, QToolButton *eye, bool hidden)
 {
     field->setEchoMode(hidden ? QLineEdit::Password : QLineEdit::Normal);
     // The crossed-out eye while the text is hidden.
-    eye->setText(hidden ? QStringLiteral("◡") : QStringLiteral("◉"));
+    eye->setIcon(loginview::visibilityIcon(!hidden));
 }
 
 }   // namespace

@@ -110,9 +110,8 @@ void VerificationMethodStep::refresh()
     m_first->setIcon(QIcon(svgPixmap(india ? QStringLiteral("assets/authentication/sms.svg")
                                            : QStringLiteral("assets/authentication/email.svg"),
                                      QSize(56, 56), tint(firstChosen))));
-    m_whatsapp->setIcon(
-        QIcon(svgPixmap(QStringLiteral("assets/admin_dashboard/whatsapp_auto.svg"), QSize(56, 56),
-                        whatsappChosen ? std::optional<QColor>(theme::color(theme::kBrandTeal)) : std::nullopt)));
+    m_whatsapp->setIcon(QIcon(
+        svgPixmap(QStringLiteral("assets/admin_dashboard/whatsapp_auto.svg"), QSize(56, 56), tint(whatsappChosen))));
     AppStyle::setLook(m_first, "selected", firstChosen);
     AppStyle::setLook(m_whatsapp, "selected", whatsappChosen);
 }
