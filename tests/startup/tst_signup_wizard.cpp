@@ -21,6 +21,7 @@
 #include "authentication/onboarding/view/password_step.h"
 #include "authentication/onboarding/view/restaurant_onboarding_screen.h"
 #include "authentication/onboarding/view/verification_method_step.h"
+#include "authentication/view/login/restaurant_login_screens.h"
 #include "authentication/view/shared/otp_code_field.h"
 #include "ordering_module/view/screens/ordering_screen.h"
 #include "shared/controls/busy_button.h"
@@ -237,6 +238,38 @@ private slots:
         // The wizard went, and with it every value it held.
         QTRY_COMPARE(getIt().get<OnboardingSignupProvider>().currentPageIndex(), 0);
         QVERIFY(getIt().get<OnboardingSignupProvider>().password().isEmpty());
+    }
+
+    // A log-in that fails shows the error view; a retry logs in with the
+    // same e-mail and password, and the other way out is the log-in screens.
+    void aFailedLoginOffersARetryAndTheLoginScreens()
+    {
+        OnboardingSignupProvider &signup = getIt().get<OnboardingSignupProvider>();
+        signup.reset();
+        signup.setRestaurantDetailsFromManualEntry(QStringLiteral("Green Leaf"), QStringLiteral("Baner"),
+                                                   QStringLiteral("Pune"), QStringLiteral("Maharashtra"),
+                                                   QStringLiteral("India"));
+        signup.setOwnerInfo(QStringLiteral("Mira Shah"), QStringLiteral("mira@greenleaf.co.in"),
+                            QStringLiteral("9876511122"), QStringLiteral("+91"), QString());
+        signup.confirmVerificationMethod(VerificationMethod::emailOtp);
+        m_stubLog.clear();
+        QVERIFY(QCoro::waitFor(signup.sendOtp()));
+        QVERIFY(QCoro::waitFor(signup.submitOtp(testsupport::lastSignupCode(m_stubLog))));
+        QVERIFY(QCoro::waitFor(signup.completeSignup(QStringLiteral("Leaf2026!x"))));
+        // Not the password the sign-up set: the restaurant refuses it.
+        signup.setPassword(QStringLiteral("Leaf2026!y"));
+
+        auto *setup = new OnboardingSetupScreen(signup, false);
+        navigatorKey().pushAndRemoveAll(setup);
+        QTRY_VERIFY_WITH_TIMEOUT(setup->hasFailed(), kWait);
+        QVERIFY(setup->retryButton()->isVisible());
+        QTest::mouseClick(setup->retryButton(), Qt::LeftButton);
+        QVERIFY(!setup->hasFailed());
+        QTRY_VERIFY_WITH_TIMEOUT(setup->hasFailed(), kWait);
+        QCOMPARE(navigatorKey().current(), setup);
+        QTest::mouseClick(setup->loginButton(), Qt::LeftButton);
+        QTRY_VERIFY(dynamic_cast<RestaurantLoginOptionScreen *>(navigatorKey().current()));
+        QCOMPARE(navigatorKey().depth(), 1);
     }
 
 private:
