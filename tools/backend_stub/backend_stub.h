@@ -214,6 +214,8 @@ private:
     const nlohmann::ordered_json *signedUpShopDetails(const std::string &shopId) const;
     // A shop made by a sign-up, holding its "details" and its own "menu"; null for any other.
     nlohmann::ordered_json *signedUpShop(const std::string &shopId);
+    // The payment methods of the seeded shop or of a shop made by a sign-up; null for any other.
+    nlohmann::ordered_json *shopPaymentMethods(const std::string &shopId);
     QDateTime now() const;
     void log(const QString &line);
     void registerQrBindingRoutes();   // qr_binding_routes.cpp

@@ -113,8 +113,8 @@ void BackendStub::registerPaymentMethodRoutes()
 {
     route(QStringLiteral("/api/PaymentConfiguration/GetPosPaymentMethodConfiguration"), QHttpServerRequest::Method::Get,
           [this](const QHttpServerRequest &request) {
-              return reply(ok(isSeededShop(m_seed, request, "shop_id") ? m_seed.value("payment_methods", json::array())
-                                                                       : json::array()));
+              const json *methods = shopPaymentMethods(stubroutes::queryValue(request, "shop_id"));
+              return reply(ok(methods ? *methods : json::array()));
           });
 }
 

@@ -135,6 +135,18 @@ json *BackendStub::signedUpShop(const std::string &shopId)
     return &shop;
 }
 
+json *BackendStub::shopPaymentMethods(const std::string &shopId)
+{
+    json *methods = nullptr;
+    if (stubroutes::isSeededShop(m_seed, shopId))
+        methods = &m_seed["payment_methods"];
+    else if (json *shop = signedUpShop(shopId))
+        methods = &(*shop)["payment_methods"];
+    if (methods && !methods->is_array())
+        *methods = json::array();
+    return methods;
+}
+
 void BackendStub::registerSignupRoutes()
 {
     json &signup = m_seed["signup"];
@@ -321,7 +333,16 @@ void BackendStub::registerSignupRoutes()
                                      {"currency_symbol", rupees ? "Rs." : ""},
                                      {"websitename", text(website.value("subdomain", json())) + ".tablorix.example"},
                                      {"is_real_or_dummy", 1}}},
-                                   {"menu", {{"CategoryList", json::array()}, {"DealList", json::array()}}}};
+                                   {"menu", {{"CategoryList", json::array()}, {"DealList", json::array()}}},
+                                   // A new shop takes cash and cards until the owner sets its own methods.
+                                   {"payment_methods", json::array()}};
+                  for (const char *method : {"Cash", "Card"})
+                      shops[shopId]["payment_methods"].push_back(
+                          {{"id", (long long)shops[shopId]["payment_methods"].size() + 1},
+                           {"shop_id", std::stoll(shopId)},
+                           {"payment_method_name", method},
+                           {"status", 1},
+                           {"created_date", {{"value", now().toString(Qt::ISODate).toStdString()}}}});
                   // The owner signs the terminal in to the new shop with the same e-mail and password.
                   restaurants.push_back(
                       {{"email", text(website.value("email", json()))}, {"password", password}, {"shop_id", shopId}});

@@ -7,6 +7,7 @@
 #include "authentication/onboarding/controller/onboarding_signup_provider.h"
 #include "authentication/onboarding/repository/onboarding_questions_repository.h"
 #include "authentication/onboarding/repository/onboarding_signup_repository.h"
+#include "authentication/data/login_settings.h"
 #include "backend_stub.h"
 #include "core/network/api_client.h"
 #include "core/network/network_service.h"
@@ -213,6 +214,56 @@ private slots:
                  QStringList{l10n::tr("signup_could_not_reserve_website_address")});
     }
 
+    // The new shop is a shop of the stand-in: its administrator takes the
+    // owner's password, not the one every new shop would share.
+    void theNewAdministratorTakesOnlyTheOwnersPassword_data()
+    {
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("the owner's") << "Garden2026!"
+                                     << "Success";
+        QTest::newRow("the shared default") << LoginSettings().defaultAdminPassword << "Invalid Password";
+    }
+
+    void theNewAdministratorTakesOnlyTheOwnersPassword()
+    {
+        QFETCH(QString, password);
+        QFETCH(QString, message);
+        signUp();
+        const json shop =
+            askStandIn(ApiRequest::get(ApiEndpoint::Main, QStringLiteral("/api/UserMaster/AdminUserPOSLogin")),
+                       {{"email_id", "asha@spicegarden.co.in"}, {"pwd", "Garden2026!"}});
+        QCOMPARE(shop["data"][0].value("shop_id", json()), json("5001"));
+        const json admin = askStandIn(
+            ApiRequest::post(ApiEndpoint::Main, QStringLiteral("/api/UserMaster/LoginPOSUserWithTokenFromAdmin"),
+                             json{{"shop_id", "5001"}, {"user_name", "Admin"}, {"password", password.toStdString()}}));
+        QCOMPARE(QString::fromStdString(admin.value("message", std::string())), message);
+    }
+
+    // A new shop takes cash and cards, and the owner's changes to them are its own.
+    void aNewShopHasItsOwnPaymentMethods()
+    {
+        signUp();
+        const auto names = [this](const char *shopId) {
+            QStringList shown;
+            const json reply = askStandIn(
+                ApiRequest::get(ApiEndpoint::Main,
+                                QStringLiteral("/api/PaymentConfiguration/GetPosPaymentMethodConfiguration")),
+                {{"shop_id", shopId}});
+            for (const json &method : reply.value("data", json::array()))
+                shown.append(QString::fromStdString(method.value("payment_method_name", std::string())));
+            return shown;
+        };
+        const QStringList seeded = names("1001");
+        QCOMPARE(names("5001"), (QStringList{QStringLiteral("Cash"), QStringLiteral("Card")}));
+        const json added = askStandIn(ApiRequest::post(
+            ApiEndpoint::Main, QStringLiteral("/api/PaymentConfiguration/InsertPospaymentMethodConfiguration"),
+            json{{"shop_id", "5001"}, {"payment_method_name", "UPI"}, {"status", 1}}));
+        QCOMPARE(added.value("success", false), true);
+        QCOMPARE(names("5001"), (QStringList{QStringLiteral("Cash"), QStringLiteral("Card"), QStringLiteral("UPI")}));
+        QCOMPARE(names("1001"), seeded);
+    }
+
     void theQuestionsAreAnsweredAndSent()
     {
         OnboardingQuestionsRepository repository(*m_client);
@@ -243,6 +294,22 @@ private slots:
     }
 
 private:
+    void signUp()
+    {
+        fillDetails();
+        verifyByMobile();
+        QVERIFY(QCoro::waitFor(m_signup->completeSignup(QStringLiteral("Garden2026!"))));
+    }
+
+    json askStandIn(ApiRequest request, std::initializer_list<std::pair<const char *, const char *>> query = {})
+    {
+        for (const auto &[key, value] : query)
+            request.query.addQueryItem(QString::fromLatin1(key), QString::fromLatin1(value));
+        request.successRule = SuccessRule::AnyJson;
+        const ApiResult result = QCoro::waitFor(m_client->send(std::move(request)));
+        return result.answered() ? result.answerBody() : json();
+    }
+
     void fillDetails()
     {
         m_signup->setRestaurantDetailsFromManualEntry(QStringLiteral("Spice Garden"), QStringLiteral("Old Town"),
