@@ -2,6 +2,7 @@
 
 #include "authentication/onboarding/controller/onboarding_signup_provider.h"
 #include "localization/app_localizations.h"
+#include "shared/icons.h"
 #include "shared/controls/wrap_layout.h"
 #include "shared/loader/common_loader.h"
 #include "shared/theme/app_style.h"
@@ -78,6 +79,7 @@ CuisineSelectStep::CuisineSelectStep(OnboardingSignupProvider &signup, StepCallb
     m_search = stepui::textField(l10n::tr("signup_search_cuisine"), m_panel);
     m_search->setObjectName(QStringLiteral("cuisineSearch"));
     m_search->setMinimumHeight(36);
+    m_search->addAction(searchIcon(theme::color(theme::kGrey500)), QLineEdit::LeadingPosition);
     connect(m_search, &QLineEdit::textChanged, this, [this] { rebuildRows(); });
     panelColumn->addWidget(m_search);
     m_spinner = new ProgressSpinner(28, theme::color(theme::kBrandTeal), m_panel);
