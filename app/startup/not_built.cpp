@@ -21,7 +21,6 @@ struct Missing {
 };
 
 const Missing kMissingEntries[] = {
-    {Id::RestaurantOnboarding, "onboarding"},
     {Id::SupportTicket, "support tickets"},
     {Id::UpdateDeviceStatus, "notification devices"},
     {Id::RealTimeOfferHome, "real-time offers"},

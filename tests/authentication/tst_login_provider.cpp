@@ -100,7 +100,7 @@ private slots:
     void demoLogin_data();
     void demoLogin();
     void onboardingRefusedStopsBeforeTheAdmin();
-    void onboardingSignsInTheAdminWithTheSetting();
+    void onboardingSignsInTheAdminWithTheOwnersPassword();
     void partnerAdminFailureKeepsTheRestaurant();
     void settingsFromTheEnvironment();
 
@@ -793,7 +793,9 @@ void TestLoginProvider::onboardingRefusedStopsBeforeTheAdmin()
     QVERIFY(m_events.isEmpty());   // no card, no navigation
 }
 
-void TestLoginProvider::onboardingSignsInTheAdminWithTheSetting()
+// The new shop's administrator has the owner's sign-up password, not the
+// password every new shop would share.
+void TestLoginProvider::onboardingSignsInTheAdminWithTheOwnersPassword()
 {
     QCoro::waitFor(AppPref::setIsUserAlreadyLoggedIn(false));
     bool called = false;
@@ -802,7 +804,8 @@ void TestLoginProvider::onboardingSignsInTheAdminWithTheSetting()
     QVERIFY(called);
     const json body = json::parse(m_server.requestsTo(kUserLogin).first().body.toStdString());
     QCOMPARE(QString::fromStdString((body["password"]).dump()),
-             QString::fromStdString(json(kDefaultAdmin.toStdString()).dump()));
+             QString::fromStdString(json(kRestaurantPassword.toStdString()).dump()));
+    QVERIFY(kRestaurantPassword != kDefaultAdmin);
     QCOMPARE(QString::fromStdString((body["user_name"]).dump()), QString::fromStdString(json("Admin").dump()));
     QVERIFY(AppPref::getIsAdminLogin());
     QCOMPARE(m_server.requestsTo(kStatusAdd).size(), 1);

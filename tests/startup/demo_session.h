@@ -37,7 +37,9 @@ struct DemoSession {
     std::unique_ptr<BackendStub> stub;
 };
 
-inline void startDemoSession(DemoSession &session, const QTemporaryDir &dir, QStackedWidget &host)
+// The program on the stand-in, before anyone signs in: the welcome
+// screen's state, with an empty screen on the stack.
+inline void startProgramOnStandIn(DemoSession &session, const QTemporaryDir &dir, QStackedWidget &host)
 {
     QVERIFY(dir.isValid());
     QString error;
@@ -79,6 +81,13 @@ inline void startDemoSession(DemoSession &session, const QTemporaryDir &dir, QSt
     navigatorKey().attach(&host);
     CustomToast::setHost(&host);
     navigatorKey().pushAndRemoveAll(new QWidget);
+}
+
+inline void startDemoSession(DemoSession &session, const QTemporaryDir &dir, QStackedWidget &host)
+{
+    startProgramOnStandIn(session, dir, host);
+    if (QTest::currentTestFailed())
+        return;
 
     // The demo session: its menu, tables, staff and settings in the store.
     QCoro::waitFor(getIt().get<LoginProvider>().demoLogin());

@@ -94,6 +94,8 @@ public:
     // The menu as the counter downloads it: the seeded menu without the items
     // switched off (item_admin_routes.cpp).
     nlohmann::ordered_json counterMenu() const;
+    // The same of a shop made by a sign-up, from its own menu; none for any other shop.
+    std::optional<nlohmann::ordered_json> signedUpCounterMenu(const std::string &shopId) const;
     // An item picture posted with a save or edit, by its file name.
     std::optional<QByteArray> uploadedItemPicture(const QString &fileName) const;
     // A deal picture uploaded, by its file name (item_deal_routes.cpp).
@@ -102,6 +104,8 @@ public:
     std::optional<QByteArray> uploadedCategoryPicture(const QString &fileName) const;
 
 private:
+    // A menu without the items and categories switched off.
+    static nlohmann::ordered_json prunedCounterMenu(nlohmann::ordered_json menu);
     // Serves `path` through `handler` and notes it in routes(); what the
     // handler changed is kept before its reply leaves (stub_route.h).
     template<typename Handler>
@@ -210,6 +214,10 @@ private:
     void registerSignupRoutes();               // signup_routes.cpp
     // The details of a shop made by a sign-up; null for any other.
     const nlohmann::ordered_json *signedUpShopDetails(const std::string &shopId) const;
+    // A shop made by a sign-up, holding its "details" and its own "menu"; null for any other.
+    nlohmann::ordered_json *signedUpShop(const std::string &shopId);
+    // The payment methods of the seeded shop or of a shop made by a sign-up; null for any other.
+    nlohmann::ordered_json *shopPaymentMethods(const std::string &shopId);
     QDateTime now() const;
     void log(const QString &line);
     void registerQrBindingRoutes();   // qr_binding_routes.cpp

@@ -62,8 +62,11 @@ void BackendStub::registerMenuRoutes()
 {
     route(QStringLiteral("/api/MenuMaster/GetRestaurantMenuForPOSWithSoldOut2026"), QHttpServerRequest::Method::Get,
           [this](const QHttpServerRequest &request) {
-              if (!isSeededShop(m_seed, request, "shop_id"))
+              if (!isSeededShop(m_seed, request, "shop_id")) {
+                  if (auto own = signedUpCounterMenu(stubroutes::queryValue(request, "shop_id")))
+                      return reply(ok(std::move(*own)));
                   return reply({{"success", false}, {"message", "No menu"}, {"data", json()}});
+              }
               return reply(ok(counterMenu()));
           });
     // Removing the sample menu empties the seeded menu for the rest of the run.
@@ -110,8 +113,8 @@ void BackendStub::registerPaymentMethodRoutes()
 {
     route(QStringLiteral("/api/PaymentConfiguration/GetPosPaymentMethodConfiguration"), QHttpServerRequest::Method::Get,
           [this](const QHttpServerRequest &request) {
-              return reply(ok(isSeededShop(m_seed, request, "shop_id") ? m_seed.value("payment_methods", json::array())
-                                                                       : json::array()));
+              const json *methods = shopPaymentMethods(stubroutes::queryValue(request, "shop_id"));
+              return reply(ok(methods ? *methods : json::array()));
           });
 }
 

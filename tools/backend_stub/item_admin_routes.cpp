@@ -591,7 +591,20 @@ void completeAssignments(json &seed, json &kept, const json &previous)
 
 json BackendStub::counterMenu() const
 {
-    json menu = m_seed.value("menu", json::object());
+    return prunedCounterMenu(m_seed.value("menu", json::object()));
+}
+
+std::optional<json> BackendStub::signedUpCounterMenu(const std::string &shopId) const
+{
+    const json &shops = m_seed.value("signup", json::object()).value("shops", json::object());
+    const auto found = shops.find(shopId);
+    if (found == shops.end() || !found->is_object())
+        return std::nullopt;
+    return prunedCounterMenu(found->value("menu", json{{"CategoryList", json::array()}, {"DealList", json::array()}}));
+}
+
+json BackendStub::prunedCounterMenu(json menu)
+{
     if (!menu.is_object())
         return menu;
     // An item or a category switched off stays in the admin lists but leaves

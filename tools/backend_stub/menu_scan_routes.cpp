@@ -388,9 +388,13 @@ void BackendStub::registerMenuScanRoutes()
         const json body = stubroutes::jsonBody(request);
         if (!body.is_object() || !body.value("categories", json()).is_array())
             return reply(mainRefusal("The menu is not a JSON object with categories"), Status::BadRequest);
-        if (!isSeededShop(m_seed, text(body.value("shop_id", json()))))
+        // A shop made by a sign-up imports into its own menu.
+        const std::string shopId = text(body.value("shop_id", json()));
+        const bool seeded = isSeededShop(m_seed, shopId);
+        json *shop = seeded ? &m_seed : signedUpShop(shopId);
+        if (!shop)
             return reply(mainRefusal("Unknown shop"), Status::BadRequest);
-        json categories = importedCategories(m_seed, body["categories"]);
+        json categories = importedCategories(*shop, body["categories"]);
         if (categories.empty())
             return reply(mainRefusal("The menu has no category with a name"), Status::BadRequest);
         long long items = 0;
@@ -399,8 +403,9 @@ void BackendStub::registerMenuScanRoutes()
         const long long categoryCount = (long long)categories.size();
         // The import replaces the menu, as the import screen tells the owner:
         // the items before it go, and the deals made of them with them.
-        m_seed["menu"] = {{"CategoryList", std::move(categories)}, {"DealList", json::array()}};
-        m_itemDetails = json::object();
+        (*shop)["menu"] = {{"CategoryList", std::move(categories)}, {"DealList", json::array()}};
+        if (seeded)
+            m_itemDetails = json::object();
         return reply({{"success", true},
                       {"message", "Menu added successfully"},
                       {"data", {{"categories", categoryCount}, {"items", items}}}});
@@ -410,8 +415,9 @@ void BackendStub::registerMenuScanRoutes()
           [this](const QHttpServerRequest &request) {
               const std::string shopId = queryValue(request, "ShopId");
               json data = json::array();
-              if (isSeededShop(m_seed, shopId))
-                  stubroutes::eachCategory(stubroutes::menuCategories(m_seed), [&](json &category) {
+              json *shop = isSeededShop(m_seed, shopId) ? &m_seed : signedUpShop(shopId);
+              if (shop)
+                  stubroutes::eachCategory(stubroutes::menuCategories(*shop), [&](json &category) {
                       data.push_back({{"id", wholeAt(category, "CategryId")},
                                       {"shop_id", shopId},
                                       {"cate_name", text(category.value("CategryName", json()))},

@@ -124,6 +124,29 @@ const json *BackendStub::signedUpShopDetails(const std::string &shopId) const
     return &(*found)["details"];
 }
 
+json *BackendStub::signedUpShop(const std::string &shopId)
+{
+    json &shops = m_seed["signup"]["shops"];
+    if (!shops.is_object() || shopId.empty() || !shops.contains(shopId) || !shops[shopId].is_object())
+        return nullptr;
+    json &shop = shops[shopId];
+    if (!shop["menu"].is_object())
+        shop["menu"] = {{"CategoryList", json::array()}, {"DealList", json::array()}};
+    return &shop;
+}
+
+json *BackendStub::shopPaymentMethods(const std::string &shopId)
+{
+    json *methods = nullptr;
+    if (stubroutes::isSeededShop(m_seed, shopId))
+        methods = &m_seed["payment_methods"];
+    else if (json *shop = signedUpShop(shopId))
+        methods = &(*shop)["payment_methods"];
+    if (methods && !methods->is_array())
+        *methods = json::array();
+    return methods;
+}
+
 void BackendStub::registerSignupRoutes()
 {
     json &signup = m_seed["signup"];
@@ -295,6 +318,9 @@ void BackendStub::registerSignupRoutes()
               json &website = websites[lastId];
               json &shops = m_seed["signup"]["shops"];
               json &users = m_seed["login"]["users"];
+              json &restaurants = m_seed["login"]["restaurants"];
+              if (!restaurants.is_array())
+                  restaurants = json::array();
               std::string shopId = text(website.value("shop_id", json()));
               if (shopId.empty()) {
                   shopId = std::to_string(kFirstSignupShopId + static_cast<long long>(shops.size()));
@@ -306,7 +332,20 @@ void BackendStub::registerSignupRoutes()
                                     {{"ShopName", text(website.value("shopname", json()))},
                                      {"currency_symbol", rupees ? "Rs." : ""},
                                      {"websitename", text(website.value("subdomain", json())) + ".tablorix.example"},
-                                     {"is_real_or_dummy", 1}}}};
+                                     {"is_real_or_dummy", 1}}},
+                                   {"menu", {{"CategoryList", json::array()}, {"DealList", json::array()}}},
+                                   // A new shop takes cash and cards until the owner sets its own methods.
+                                   {"payment_methods", json::array()}};
+                  for (const char *method : {"Cash", "Card"})
+                      shops[shopId]["payment_methods"].push_back(
+                          {{"id", (long long)shops[shopId]["payment_methods"].size() + 1},
+                           {"shop_id", std::stoll(shopId)},
+                           {"payment_method_name", method},
+                           {"status", 1},
+                           {"created_date", {{"value", now().toString(Qt::ISODate).toStdString()}}}});
+                  // The owner signs the terminal in to the new shop with the same e-mail and password.
+                  restaurants.push_back(
+                      {{"email", text(website.value("email", json()))}, {"password", password}, {"shop_id", shopId}});
                   long long nextUser = 1;
                   for (const json &user : users)
                       nextUser =
@@ -327,6 +366,9 @@ void BackendStub::registerSignupRoutes()
                   for (json &user : users)
                       if (text(user.value("shop_id", json())) == shopId && user.value("user_type", 0) == 3)
                           user["password"] = password;
+                  for (json &restaurant : restaurants)
+                      if (text(restaurant.value("shop_id", json())) == shopId)
+                          restaurant["password"] = password;
               }
               return reply({{"success", true}, {"message", "Password set"}, {"data", shopId + "|" + lastId}});
           });
@@ -340,12 +382,16 @@ void BackendStub::registerSignupRoutes()
               (*details)["business_type_id"] = queryValue(request, "type_id");
               return stubroutes::accepted();
           });
+    // A new shop that starts from the template gets the demo restaurant's menu as its own.
     route(QStringLiteral("/api/TablorixWD/AddDemoDataForPOSCustomer"), QHttpServerRequest::Method::Get,
-          [shopDetails](const QHttpServerRequest &request) {
-              json *details = shopDetails(queryValue(request, "shop_id"));
+          [this, shopDetails](const QHttpServerRequest &request) {
+              const std::string shopId = queryValue(request, "shop_id");
+              json *details = shopDetails(shopId);
               if (!details)
                   return stubroutes::refusal("Unknown shop");
               (*details)["is_real_or_dummy"] = 0;
+              if (json *shop = signedUpShop(shopId))
+                  (*shop)["menu"] = m_seed.value("menu", json::object());
               return stubroutes::accepted();
           });
 

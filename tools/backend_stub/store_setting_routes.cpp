@@ -232,22 +232,22 @@ void BackendStub::registerPaymentMethodWriteRoutes()
     route(QStringLiteral("/api/PaymentConfiguration/InsertPospaymentMethodConfiguration"),
           QHttpServerRequest::Method::Post, [this](const QHttpServerRequest &request) {
               const json body = stubroutes::jsonBody(request);
-              if (!body.is_object() || text(body.value("shop_id", json())) != seededShopId(m_seed))
+              const std::string shopId = body.is_object() ? text(body.value("shop_id", json())) : std::string();
+              json *shopMethods = shopPaymentMethods(shopId);
+              if (!shopMethods)
                   return reply(refused("Unknown shop"), QHttpServerResponse::StatusCode::BadRequest);
               const std::string name = text(body.value("payment_method_name", json()));
               const std::optional<long long> status = wholeNumber(body.value("status", json()));
               if (QString::fromStdString(name).trimmed().isEmpty() || !status || *status > 1)
                   return reply(refused("payment_method_name and status are required"),
                                QHttpServerResponse::StatusCode::BadRequest);
-              json &methods = m_seed["payment_methods"];
-              if (!methods.is_array())
-                  methods = json::array();
+              json &methods = *shopMethods;
               long long next = 1;
               for (const json &method : methods)
                   next = std::max(next, method.value("id", 0LL) + 1);
               methods.push_back(
                   {{"id", next},
-                   {"shop_id", wholeNumber(seededShopId(m_seed)).value_or(0)},
+                   {"shop_id", wholeNumber(shopId).value_or(0)},
                    {"payment_method_name", name},
                    {"status", *status},
                    {"created_date", {{"value", appclock::nowUtc().toString(Qt::ISODate).toStdString()}}}});
@@ -256,7 +256,9 @@ void BackendStub::registerPaymentMethodWriteRoutes()
     route(QStringLiteral("/api/PaymentConfiguration/UpdatePosPaymentMethodConfiguration"),
           QHttpServerRequest::Method::Post, [this](const QHttpServerRequest &request) {
               const json body = stubroutes::jsonBody(request);
-              if (!body.is_object() || text(body.value("shop_id", json())) != seededShopId(m_seed))
+              json *shopMethods =
+                  shopPaymentMethods(body.is_object() ? text(body.value("shop_id", json())) : std::string());
+              if (!shopMethods)
                   return reply(refused("Unknown shop"), QHttpServerResponse::StatusCode::BadRequest);
               const std::optional<long long> id = wholeNumber(body.value("payment_method_id", json()));
               const std::string name = text(body.value("payment_method_name", json()));
@@ -264,8 +266,7 @@ void BackendStub::registerPaymentMethodWriteRoutes()
               if (!id || QString::fromStdString(name).trimmed().isEmpty() || !status || *status > 1)
                   return reply(refused("payment_method_id, payment_method_name and status are required"),
                                QHttpServerResponse::StatusCode::BadRequest);
-              json &methods = m_seed["payment_methods"];
-              for (json &method : methods) {
+              for (json &method : *shopMethods) {
                   if (method.value("id", 0LL) == *id) {
                       method["payment_method_name"] = name;
                       method["status"] = *status;

@@ -4,6 +4,7 @@
 #include "admin_module/ai_menu_upload/repository/ai_menu_repository.h"
 #include "admin_module/ai_menu_upload/view/ai_items_list_screen.h"
 #include "admin_module/ai_menu_upload/view/image_upload_screen.h"
+#include "admin_module/ai_menu_upload/view/menu_upload_step.h"
 #include "admin_module/ai_menu_upload/view/upload_process_dialog.h"
 #include "core/di/service_registry.h"
 #include "core/network/api_client.h"
@@ -38,6 +39,10 @@ void setupAiMenuUpload()
             replacesSampleMenu ? AiMenuEntryPoint::dummyMenuReplace : AiMenuEntryPoint::admin;
         return new ImageUploadScreen(getIt().get<AIMenuProvider>(), entryPoint, hasExistingMenu);
     });
+    nav::registry().provide<nav::Id::OnboardingMenuUploadStep>(
+        [](std::function<void()> onFinish, std::function<void()> onBack) -> QWidget * {
+            return new MenuUploadStep(getIt().get<AIMenuProvider>(), std::move(onFinish), std::move(onBack));
+        });
 }
 
 }   // namespace aimenu

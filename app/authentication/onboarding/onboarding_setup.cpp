@@ -6,6 +6,7 @@
 #include "authentication/onboarding/repository/onboarding_signup_repository.h"
 #include "authentication/onboarding/view/mobile_onboarding_screen.h"
 #include "authentication/onboarding/view/onboarding_questions_screen.h"
+#include "authentication/onboarding/view/restaurant_onboarding_screen.h"
 #include "core/di/service_registry.h"
 #include "core/network/api_client.h"
 #include "shared/navigation/app_registry.h"
@@ -26,6 +27,7 @@ void setup()
 
     nav::Registry &registry = nav::registry();
     registry.provide<nav::Id::MobileOnboarding>([] { return new MobileOnboardingScreen; });
+    registry.provide<nav::Id::RestaurantOnboarding>([]() -> QWidget * { return new RestaurantOnboardingScreen; });
     registry.provide<nav::Id::OnboardingQuestions>(
         [] { return new OnboardingQuestionsScreen(getIt().get<OnboardingQuestionsProvider>()); });
 }

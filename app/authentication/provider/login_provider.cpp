@@ -825,8 +825,10 @@ QCoro::Task<bool> LoginProvider::runOnboardingAutoLogin(QString email, std::func
             onRestaurantLoggedIn();
         AdminStaffLoginOptions options;
         options.navigateOnSuccess = false;
-        const QString adminPassword = defaultAdminPassword();
-        auto admin = adminStaffLogin(adminPassword, options);
+        // The sign-up gave the new shop's administrator the owner's own
+        // password; a password shared by every new shop would let anyone
+        // who knows it into each of them.
+        auto admin = adminStaffLogin(password, options);
         const bool loggedIn = co_await std::move(admin);
         if (!loggedIn)
             co_return;

@@ -113,7 +113,7 @@ public:
     // ---- composite logins ----
     QCoro::Task<> demoLogin();   // never fails
     // Restaurant login, then `onRestaurantLoggedIn`, then the administrator
-    // with the default admin password; never navigates. `caller`: the screen
+    // with the same password, which the sign-up set for both; never navigates. `caller`: the screen
     // that started it; gone or hidden stops after the restaurant login.
     QCoro::Task<bool> runOnboardingAutoLogin(QString email, std::function<void()> onRestaurantLoggedIn,
                                              QString password, QPointer<QObject> caller = {});

@@ -91,6 +91,7 @@ namespace nav {
     X(EditMenuItem, QWidget *(qint64 itemId, std::function<void(bool saved)> closed))                                  \
     X(ItemOptions, QWidget *(qint64 itemId)) /* an item's variants, choice groups and extras */                        \
     X(AiMenuUpload, QWidget *(bool replacesSampleMenu, bool hasExistingMenu))                                          \
+    X(OnboardingMenuUploadStep, QWidget *(std::function<void()> onFinish, std::function<void()> onBack))               \
     X(OnboardingQuestions, QWidget *())                                                                                \
     X(AdditionalMenu, QWidget *())                                                                                     \
     X(TaxSettings, QWidget *())                                                                                        \

@@ -623,6 +623,42 @@ QLabel[role="previewItem"] { background: %2; border-radius: 4px; color: #616161;
         .arg(teal.name(), hex(theme::kGrey300), CustomColors::liteFrom(teal).name(), hex(theme::kGrey100));
 }
 
+// The new-restaurant sign-up wizard and its setup screen.
+QString signupWizardRules()
+{
+    const QColor teal = theme::color(theme::kBrandTeal);
+    return QStringLiteral(R"(
+QLabel[role="signupStepIcon"] { background: %2; border-radius: 18px; }
+QLabel[role="signupStepIcon"][reached="true"] { background: %1; }
+QLabel[role="signupSubtitle"] { color: #757575; }
+QLabel[role="signupFieldLabel"] { font-weight: 600; color: #212121; }
+QLabel[role="signupError"] { color: %4; font-size: 12px; }
+QFrame[role="signupTintBox"] { background: %3; border: 1px solid %3; border-radius: 8px; }
+QFrame[role="signupCard"] { background: white; border: 1px solid %2; border-radius: 10px; }
+QFrame[role="signupChip"] { background: %3; border: 1px solid %1; border-radius: 14px; }
+QToolButton[variant="signupMethod"] {
+    border: 1px solid %2; border-radius: 10px; background: white; color: #212121; padding: 12px;
+}
+QToolButton[variant="signupMethod"][selected="true"] { border: 2px solid %1; background: %3; color: %1; }
+QPushButton[variant="signupLink"] {
+    border: none; background: transparent; color: %1; font-weight: 600; text-decoration: underline; padding: 2px;
+}
+QPushButton[variant="signupDropdown"] {
+    text-align: left; border: 1px solid %2; border-radius: 6px; background: white; padding: 6px 12px;
+}
+QToolButton[variant="signupRemove"] { border: none; border-radius: 12px; background: %4; color: white; }
+QPushButton[variant="signupLink"]:disabled { background: transparent; color: #9e9e9e; }
+QLineEdit[role="signupOtpBox"] { border: 1px solid %2; border-radius: 8px; font-size: 20px; font-weight: 600; }
+QLineEdit[role="signupOtpBox"]:focus { border: 2px solid %1; }
+QLineEdit[role="signupOtpBox"][invalid="true"] { border: 2px solid %4; }
+QProgressBar[role="signupStrength"] { border: none; background: %2; border-radius: 3px; max-height: 6px; }
+QProgressBar[role="signupStrength"][level="weak"]::chunk { background: #F44336; border-radius: 3px; }
+QProgressBar[role="signupStrength"][level="medium"]::chunk { background: #FF9800; border-radius: 3px; }
+QProgressBar[role="signupStrength"][level="strong"]::chunk { background: #4CAF50; border-radius: 3px; }
+)")
+        .arg(teal.name(), hex(theme::kGrey300), CustomColors::liteFrom(teal).name(), hex(theme::kFailureRed));
+}
+
 // The customer display's settings and the settings hub.
 QString settingsScreenRules()
 {
@@ -753,7 +789,7 @@ QFrame[role="verticalDivider"] { background: %4; max-width: 1px; min-width: 1px;
 )")
                .arg(teal, red, grey500, grey300, grey100, radius, hex(theme::kBrandOrange))
            + tableMenuOrderRules() + sharedScreenRules() + settingsScreenRules() + menuItemFormRules()
-           + customizationRules();
+           + customizationRules() + signupWizardRules();
 }
 
 void AppStyle::apply(QApplication &app)

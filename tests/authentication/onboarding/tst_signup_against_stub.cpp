@@ -7,6 +7,7 @@
 #include "authentication/onboarding/controller/onboarding_signup_provider.h"
 #include "authentication/onboarding/repository/onboarding_questions_repository.h"
 #include "authentication/onboarding/repository/onboarding_signup_repository.h"
+#include "authentication/data/login_settings.h"
 #include "backend_stub.h"
 #include "core/network/api_client.h"
 #include "core/network/network_service.h"
@@ -15,6 +16,7 @@
 #include "shared/toast/custom_toast.h"
 #include "support/log_capture.h"
 #include "support/stand_in.h"
+#include "support/signup_codes.h"
 #include "support/ui_lookups.h"
 
 #include <QCoro/QCoroTask>
@@ -87,7 +89,7 @@ private slots:
         m_signup->confirmVerificationMethod(m_signup->pendingVerificationMethod());
         QCOMPARE(m_signup->verificationState().method, VerificationMethod::mobileOtp);
         QVERIFY(QCoro::waitFor(m_signup->sendOtp()));
-        const QString code = codeFromLog(QStringLiteral("919876543210"));
+        const QString code = testsupport::lastSignupCode(m_stubLog, QStringLiteral("919876543210"));
         QVERIFY(!code.isEmpty());
         QVERIFY(QCoro::waitFor(m_signup->submitOtp(code)));
         QVERIFY(!m_signup->hasOtpError());
@@ -127,7 +129,7 @@ private slots:
         fillDetails();
         m_signup->confirmVerificationMethod(VerificationMethod::emailOtp);
         QVERIFY(QCoro::waitFor(m_signup->sendOtp()));
-        const QString code = codeFromLog(QStringLiteral("asha@spicegarden.co.in"));
+        const QString code = testsupport::lastSignupCode(m_stubLog, QStringLiteral("asha@spicegarden.co.in"));
         QVERIFY(!code.isEmpty());
         const QString wrong = code == QLatin1String("123456") ? QStringLiteral("654321") : QStringLiteral("123456");
         for (int attempt = 1; attempt <= 5; ++attempt) {
@@ -145,7 +147,8 @@ private slots:
         // A new code, once the resend wait is over, is good again.
         m_stubTime = m_stubTime.addSecs(OnboardingSignupProvider::kResendSeconds);
         QVERIFY(QCoro::waitFor(m_signup->sendOtp()));
-        QVERIFY(QCoro::waitFor(m_signup->submitOtp(codeFromLog(QStringLiteral("asha@spicegarden.co.in")))));
+        QVERIFY(QCoro::waitFor(
+            m_signup->submitOtp(testsupport::lastSignupCode(m_stubLog, QStringLiteral("asha@spicegarden.co.in")))));
     }
 
     void anExpiredCodeIsRefused()
@@ -153,7 +156,7 @@ private slots:
         fillDetails();
         m_signup->confirmVerificationMethod(VerificationMethod::whatsappOtp);
         QVERIFY(QCoro::waitFor(m_signup->sendOtp()));
-        const QString code = codeFromLog(QStringLiteral("919876543210"));
+        const QString code = testsupport::lastSignupCode(m_stubLog, QStringLiteral("919876543210"));
         m_stubTime = m_stubTime.addSecs(10 * 60 + 1);
         QVERIFY(!QCoro::waitFor(m_signup->submitOtp(code)));
         QCOMPARE(m_signup->lastOtpCheck(), OtpCheck::expired);
@@ -164,7 +167,7 @@ private slots:
         fillDetails();
         m_signup->confirmVerificationMethod(VerificationMethod::mobileOtp);
         QVERIFY(QCoro::waitFor(m_signup->sendOtp()));
-        const QString code = codeFromLog(QStringLiteral("919876543210"));
+        const QString code = testsupport::lastSignupCode(m_stubLog, QStringLiteral("919876543210"));
         m_stubTime = m_stubTime.addSecs(119);
         QVERIFY(!QCoro::waitFor(m_signup->sendOtp()));
         QCOMPARE(testsupport::toastTexts(CustomToast::Kind::Failure),
@@ -211,6 +214,56 @@ private slots:
                  QStringList{l10n::tr("signup_could_not_reserve_website_address")});
     }
 
+    // The new shop is a shop of the stand-in: its administrator takes the
+    // owner's password, not the one every new shop would share.
+    void theNewAdministratorTakesOnlyTheOwnersPassword_data()
+    {
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("the owner's") << "Garden2026!"
+                                     << "Success";
+        QTest::newRow("the shared default") << LoginSettings().defaultAdminPassword << "Invalid Password";
+    }
+
+    void theNewAdministratorTakesOnlyTheOwnersPassword()
+    {
+        QFETCH(QString, password);
+        QFETCH(QString, message);
+        signUp();
+        const json shop =
+            askStandIn(ApiRequest::get(ApiEndpoint::Main, QStringLiteral("/api/UserMaster/AdminUserPOSLogin")),
+                       {{"email_id", "asha@spicegarden.co.in"}, {"pwd", "Garden2026!"}});
+        QCOMPARE(shop["data"][0].value("shop_id", json()), json("5001"));
+        const json admin = askStandIn(
+            ApiRequest::post(ApiEndpoint::Main, QStringLiteral("/api/UserMaster/LoginPOSUserWithTokenFromAdmin"),
+                             json{{"shop_id", "5001"}, {"user_name", "Admin"}, {"password", password.toStdString()}}));
+        QCOMPARE(QString::fromStdString(admin.value("message", std::string())), message);
+    }
+
+    // A new shop takes cash and cards, and the owner's changes to them are its own.
+    void aNewShopHasItsOwnPaymentMethods()
+    {
+        signUp();
+        const auto names = [this](const char *shopId) {
+            QStringList shown;
+            const json reply = askStandIn(
+                ApiRequest::get(ApiEndpoint::Main,
+                                QStringLiteral("/api/PaymentConfiguration/GetPosPaymentMethodConfiguration")),
+                {{"shop_id", shopId}});
+            for (const json &method : reply.value("data", json::array()))
+                shown.append(QString::fromStdString(method.value("payment_method_name", std::string())));
+            return shown;
+        };
+        const QStringList seeded = names("1001");
+        QCOMPARE(names("5001"), (QStringList{QStringLiteral("Cash"), QStringLiteral("Card")}));
+        const json added = askStandIn(ApiRequest::post(
+            ApiEndpoint::Main, QStringLiteral("/api/PaymentConfiguration/InsertPospaymentMethodConfiguration"),
+            json{{"shop_id", "5001"}, {"payment_method_name", "UPI"}, {"status", 1}}));
+        QCOMPARE(added.value("success", false), true);
+        QCOMPARE(names("5001"), (QStringList{QStringLiteral("Cash"), QStringLiteral("Card"), QStringLiteral("UPI")}));
+        QCOMPARE(names("1001"), seeded);
+    }
+
     void theQuestionsAreAnsweredAndSent()
     {
         OnboardingQuestionsRepository repository(*m_client);
@@ -241,6 +294,22 @@ private slots:
     }
 
 private:
+    void signUp()
+    {
+        fillDetails();
+        verifyByMobile();
+        QVERIFY(QCoro::waitFor(m_signup->completeSignup(QStringLiteral("Garden2026!"))));
+    }
+
+    json askStandIn(ApiRequest request, std::initializer_list<std::pair<const char *, const char *>> query = {})
+    {
+        for (const auto &[key, value] : query)
+            request.query.addQueryItem(QString::fromLatin1(key), QString::fromLatin1(value));
+        request.successRule = SuccessRule::AnyJson;
+        const ApiResult result = QCoro::waitFor(m_client->send(std::move(request)));
+        return result.answered() ? result.answerBody() : json();
+    }
+
     void fillDetails()
     {
         m_signup->setRestaurantDetailsFromManualEntry(QStringLiteral("Spice Garden"), QStringLiteral("Old Town"),
@@ -254,21 +323,11 @@ private:
     {
         m_signup->confirmVerificationMethod(VerificationMethod::mobileOtp);
         QVERIFY(QCoro::waitFor(m_signup->sendOtp()));
-        QVERIFY(QCoro::waitFor(m_signup->submitOtp(codeFromLog(QStringLiteral("919876543210")))));
+        QVERIFY(QCoro::waitFor(
+            m_signup->submitOtp(testsupport::lastSignupCode(m_stubLog, QStringLiteral("919876543210")))));
     }
 
     // The code of the last line the stand-in wrote for `target`.
-    QString codeFromLog(const QString &target) const
-    {
-        static const QRegularExpression line(QStringLiteral("to (\\S+): your sign-up code is (\\d{6})$"));
-        for (qsizetype i = m_stubLog.size() - 1; i >= 0; --i) {
-            const QRegularExpressionMatch match = line.match(m_stubLog.at(i));
-            if (match.hasMatch() && match.captured(1) == target)
-                return match.captured(2);
-        }
-        return {};
-    }
-
     QWidget m_window;
     QTemporaryDir m_dir;
     int m_runs = 0;

@@ -86,6 +86,19 @@ bool AIMenuProvider::isMenuFile(const QString &fileName)
            || extension == QLatin1String("pdf");
 }
 
+QList<MenuFileRef> AIMenuProvider::menuFilesFromUrls(const QList<QUrl> &urls)
+{
+    QList<MenuFileRef> files;
+    for (const QUrl &url : urls) {
+        if (!url.isLocalFile() || url.toLocalFile().isEmpty())
+            continue;
+        const MenuFileRef file = MenuFileRef::fromPath(url.toLocalFile());
+        if (isMenuFile(file.name))
+            files.append(file);
+    }
+    return files;
+}
+
 QCoro::Task<> AIMenuProvider::pickMenuFiles()
 {
     const QPointer<AIMenuProvider> self(this);

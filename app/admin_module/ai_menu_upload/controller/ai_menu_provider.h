@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
 #include <functional>
 #include <optional>
@@ -48,6 +49,8 @@ public:
 
     // A name ending in jpg, jpeg, png or pdf, in any case.
     static bool isMenuFile(const QString &fileName);
+    // The dropped local files that are menu files, in order; the rest go without a word.
+    static QList<MenuFileRef> menuFilesFromUrls(const QList<QUrl> &urls);
 
     QCoro::Task<> pickMenuFiles();
     // Appends the files whose paths are not picked yet; callers filter by name.

@@ -3,6 +3,7 @@
 #include "admin_module/ai_menu_upload/controller/ai_menu_provider.h"
 #include "admin_module/ai_menu_upload/view/ai_image_custom_button.h"
 #include "admin_module/ai_menu_upload/view/ai_menu_expansion_tile.h"
+#include "authentication/onboarding/view/onboarding_setup_screen.h"
 #include "core/di/service_registry.h"
 #include "core/prefs/app_pref.h"
 #include "localization/app_localizations.h"
@@ -192,8 +193,9 @@ QCoro::Task<> AiItemsListScreen::importMenu(QPointer<AiItemsListScreen> screen, 
         break;
     }
     case AiMenuEntryPoint::onboarding:
-        // The sign-up wizard's set-up screen follows here; the wizard is not
-        // part of this program yet, so no upload from it reaches this screen.
+        // The sign-up ends on the setup screen, which logs the new shop in
+        // with the menu just saved instead of the demo one.
+        navigator.pushAndRemoveAll(new onboarding::OnboardingSetupScreen(false));
         break;
     case AiMenuEntryPoint::dummyMenuReplace: {
         auto marking = markMenuReplaced();

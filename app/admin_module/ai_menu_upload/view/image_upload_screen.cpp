@@ -1,5 +1,7 @@
 #include "admin_module/ai_menu_upload/view/image_upload_screen.h"
 
+#include "admin_module/ai_menu_upload/view/menu_drop_zone.h"
+
 #include "admin_module/ai_menu_upload/controller/ai_menu_provider.h"
 #include "admin_module/ai_menu_upload/model/menu_file.h"
 #include "admin_module/ai_menu_upload/view/upload_process_dialog.h"
@@ -184,15 +186,13 @@ QPixmap thumbnail(const MenuFileRef &file, qreal ratio)
 }
 
 // The box that takes dropped files and opens the picker when tapped.
-class DropZone : public QAbstractButton {
+class DropZone : public MenuDropZone {
 public:
     DropZone(AIMenuProvider &menu, bool wide, const std::function<void()> &pick, QWidget *parent)
-        : QAbstractButton(parent), m_menu(menu)
+        : MenuDropZone(menu, parent)
     {
         setObjectName(QStringLiteral("menuDropZone"));
         setAccessibleName(l10n::tr("managemenu_add_menu_files"));
-        setAcceptDrops(true);
-        setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::StrongFocus);
         auto *column = new QVBoxLayout(this);
         const int pad = wide ? 32 : 24;
@@ -224,59 +224,6 @@ public:
         connect(this, &QAbstractButton::clicked, this, pick);
         connect(browse, &QAbstractButton::clicked, this, pick);
     }
-
-    bool isDragging() const { return m_isDragging; }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        const QColor accent = theme::color(theme::kBrandTeal);
-        managemenu::paint::dashedBox(&painter, rect(), m_isDragging ? accent : theme::color(theme::kGrey500),
-                                     m_isDragging ? CustomColors::liteFrom(accent) : theme::color(theme::kWhite));
-    }
-    void dragEnterEvent(QDragEnterEvent *event) override
-    {
-        if (!event->mimeData()->hasUrls())
-            return;
-        event->acceptProposedAction();
-        setDragging(true);
-    }
-    void dragMoveEvent(QDragMoveEvent *event) override { event->acceptProposedAction(); }
-    void dragLeaveEvent(QDragLeaveEvent *) override { setDragging(false); }
-    void dropEvent(QDropEvent *event) override
-    {
-        setDragging(false);
-        event->acceptProposedAction();
-        handleDrop(event->mimeData()->urls());
-    }
-
-private:
-    void setDragging(bool dragging)
-    {
-        if (m_isDragging == dragging)
-            return;
-        m_isDragging = dragging;
-        update();
-    }
-
-    // Unlike the picker, files of other kinds go without a word.
-    void handleDrop(const QList<QUrl> &urls)
-    {
-        QList<MenuFileRef> files;
-        for (const QUrl &url : urls) {
-            if (!url.isLocalFile() || url.toLocalFile().isEmpty())
-                continue;
-            const MenuFileRef file = MenuFileRef::fromPath(url.toLocalFile());
-            if (AIMenuProvider::isMenuFile(file.name))
-                files.append(file);
-        }
-        if (!files.isEmpty())
-            m_menu.addFiles(files);
-    }
-
-    AIMenuProvider &m_menu;
-    bool m_isDragging = false;
 };
 
 // The warning that a scan takes the place of the menu there is.

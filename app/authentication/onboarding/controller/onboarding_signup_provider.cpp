@@ -450,6 +450,8 @@ QCoro::Task<bool> OnboardingSignupProvider::runSignup(QString password)
         m_createdSubdomain = *subdomain;
         m_createdLastId = lastId;
         co_await AppPref::setSubdomain(*subdomain);
+        // The ordering banner shows the web-store address from this key.
+        co_await AppPref::setShopSubDomain(*subdomain);
         co_await AppPref::setShopLastID(lastId);
         co_await AppPref::setShopEmail(m_ownerInfo.email);
         co_await AppPref::setShopName(m_restaurantDetails.name);
@@ -482,7 +484,13 @@ QCoro::Task<> OnboardingSignupProvider::addDummyMenu()
     if (!m_createdShopId)
         co_return;
     const QString shopId = *m_createdShopId;
-    auto adding = m_repository.setDummyDataForRestaurant(shopId);
+    auto adding = addDummyMenuFor(shopId);
+    co_await std::move(adding);
+}
+
+QCoro::Task<> OnboardingSignupProvider::addDummyMenuFor(QString shopId)
+{
+    auto adding = m_repository.setDummyDataForRestaurant(std::move(shopId));
     co_await std::move(adding);
 }
 

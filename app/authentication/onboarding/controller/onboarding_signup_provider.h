@@ -103,6 +103,8 @@ public:
     void toggleObscureConfirmPassword();
     QCoro::Task<bool> completeSignup(QString password);
     QCoro::Task<> addDummyMenu();
+    // The same for a shop id kept from the sign-up; never fails.
+    QCoro::Task<> addDummyMenuFor(QString shopId);
 
     void reset();
 
