@@ -273,6 +273,7 @@ void BackendStub::registerRoutes()
     registerMarketingRoutes();
     registerNotificationDeviceRoutes();
     registerCustomizationRoutes();
+    registerHelpRoutes();
     registerMessagingRoutes();
     registerPayoutRoutes();
     registerRestaurantProfileRoutes();
