@@ -48,9 +48,9 @@ QUrl SupportContact::chatLink(const QString &shopName, const QString &shopId) co
 {
     QUrl link(QStringLiteral("https://wa.me/") + phoneDigits());
     QUrlQuery query;
-    query.addQueryItem(QStringLiteral("text"),
-                       QString::fromUtf8(QUrl::toPercentEncoding(QStringLiteral("Hello, I need support from ") + shopName
-                                                                 + QStringLiteral(". My Support Pin: ") + shopId)));
+    query.addQueryItem(QStringLiteral("text"), QString::fromUtf8(QUrl::toPercentEncoding(
+                                                   QStringLiteral("Hello, I need support from ") + shopName
+                                                   + QStringLiteral(". My Support Pin: ") + shopId)));
     link.setQuery(query);
     return link;
 }

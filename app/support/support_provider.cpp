@@ -24,8 +24,8 @@ SupportTicketState SupportTicketState::copyWith(std::optional<QString> category,
 const QStringList &supportCategories()
 {
     static const QStringList categories = {
-        QStringLiteral("Technical Issue"), QStringLiteral("Billing & Payment"),  QStringLiteral("Feature Request"),
-        QStringLiteral("General Inquiry"), QStringLiteral("Bug Report"),         QStringLiteral("Account Management"),
+        QStringLiteral("Technical Issue"), QStringLiteral("Billing & Payment"), QStringLiteral("Feature Request"),
+        QStringLiteral("General Inquiry"), QStringLiteral("Bug Report"),        QStringLiteral("Account Management"),
         QStringLiteral("Other"),
     };
     return categories;

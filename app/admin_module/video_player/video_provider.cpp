@@ -74,7 +74,8 @@ QList<std::pair<QString, QString>> VideoProvider::screenKeyTable()
         if (key)
             screenKey = l10n::tr(key);
         else
-            screenKey = code == QLatin1String("LANGUAGES") ? QStringLiteral("Languages") : QStringLiteral("OrderingPage");
+            screenKey =
+                code == QLatin1String("LANGUAGES") ? QStringLiteral("Languages") : QStringLiteral("OrderingPage");
         table.append({screenKey, code});
     }
     return table;

@@ -327,9 +327,8 @@ QWidget *SupportTicketScreen::buildForm()
     AppTextStyles::body(12, QColor::fromRgba(theme::kGrey500)).applyTo(m_counter);
     m_formColumn->addWidget(m_counter);
     m_counter->setText(l10n::tr("support_characters").arg(0));
-    connect(m_message, &QPlainTextEdit::textChanged, this, [this] {
-        m_counter->setText(l10n::tr("support_characters").arg(m_message->toPlainText().size()));
-    });
+    connect(m_message, &QPlainTextEdit::textChanged, this,
+            [this] { m_counter->setText(l10n::tr("support_characters").arg(m_message->toPlainText().size())); });
     connect(m_subject, &QLineEdit::returnPressed, m_message, qOverload<>(&QWidget::setFocus));
 
     m_submit = new QPushButton(form);
@@ -403,7 +402,8 @@ void SupportTicketScreen::submit()
                            }
                            break;
                        case SupportSubmitStatus::offline:
-                           CustomToast::showFailedCustomToast(l10n::tr("support_please_check_your_internet_connection"));
+                           CustomToast::showFailedCustomToast(
+                               l10n::tr("support_please_check_your_internet_connection"));
                            break;
                        case SupportSubmitStatus::noPriority:
                            CustomToast::showFailedCustomToast(l10n::tr("support_please_select_a_priority_level"));
@@ -422,7 +422,8 @@ void SupportTicketScreen::sync()
     if (m_category->currentIndex() != index)
         m_category->setCurrentIndex(index);
     m_submit->setEnabled(!state.isSending);
-    m_submit->setText(state.isSending ? l10n::tr("submitting") : QStringLiteral("\u27A4  ") + l10n::tr("submit_ticket"));
+    m_submit->setText(state.isSending ? l10n::tr("submitting")
+                                      : QStringLiteral("\u27A4  ") + l10n::tr("submit_ticket"));
 }
 
 void SupportTicketScreen::showEvent(QShowEvent *event)

@@ -94,9 +94,7 @@ VideoPlayerFullScreen::VideoPlayerFullScreen(QUrl media, PlayerFactory makePlaye
     }
     m_view = m_player->createView(m_stage);
     m_player->onStateChanged = [this] { sync(); };
-    m_player->onError = [this](const QString &reason) {
-        showMessage(l10n::tr("video_could_not_be_played") + reason);
-    };
+    m_player->onError = [this](const QString &reason) { showMessage(l10n::tr("video_could_not_be_played") + reason); };
     // After the end the page goes, on a later turn (the player is inside
     // its own callback).
     m_player->onEnded = [this] { QTimer::singleShot(0, this, &VideoPlayerFullScreen::closePage); };

@@ -132,7 +132,7 @@ QList<TutorialItem> builtInTutorials()
             screenKey = l10n::tr(screen);
         else
             screenKey = QLatin1String(title) == QLatin1String("video_languages") ? QStringLiteral("Languages")
-                                                                                  : QStringLiteral("OrderingPage");
+                                                                                 : QStringLiteral("OrderingPage");
         items.append({l10n::tr(title), screenKey});
     }
     return items;
@@ -233,9 +233,8 @@ VideoTutorialScreen::VideoTutorialScreen(VideoProvider &provider, QWidget *paren
         rebuild();
         emit m_provider.changed();
     });
-    connect(&m_provider, &VideoProvider::changed, this, [this] {
-        m_pages->setCurrentIndex(m_provider.isLoading() ? LoaderPage : GridPage);
-    });
+    connect(&m_provider, &VideoProvider::changed, this,
+            [this] { m_pages->setCurrentIndex(m_provider.isLoading() ? LoaderPage : GridPage); });
     // The links follow a new catalogue.
     connect(&m_provider, &VideoProvider::changed, this, [this] {
         if (!m_provider.isLoading())

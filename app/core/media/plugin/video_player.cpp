@@ -20,11 +20,10 @@ public:
             if (status == QMediaPlayer::EndOfMedia && onEnded)
                 onEnded();
         });
-        QObject::connect(&m_player, &QMediaPlayer::errorOccurred,
-                         [this](QMediaPlayer::Error, const QString &reason) {
-                             if (onError)
-                                 onError(reason);
-                         });
+        QObject::connect(&m_player, &QMediaPlayer::errorOccurred, [this](QMediaPlayer::Error, const QString &reason) {
+            if (onError)
+                onError(reason);
+        });
     }
     ~QtVideoPlayer() override
     {
