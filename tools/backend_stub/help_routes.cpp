@@ -17,6 +17,9 @@
 #include <QUrl>
 #include <QUrlQuery>
 
+#include <optional>
+#include <utility>
+
 namespace {
 
 using json = nlohmann::ordered_json;
@@ -35,7 +38,7 @@ constexpr int kFrames = 30;
 
 // Shapes only: the stand-in runs without a font database. Each id has its
 // own shade; a bar fills as the video runs, so that playing shows.
-QImage frame(const QString &id, int number)
+QImage frame(const QString &id, int number, bool playMark = true)
 {
     QImage picture(kWidth, kHeight, QImage::Format_RGB32);
     const int shade = int(qHash(id) % 120);
@@ -44,8 +47,8 @@ QImage frame(const QString &id, int number)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(Qt::white);
-    const QPolygonF play({QPointF(140, 50), QPointF(140, 110), QPointF(190, 80)});
-    painter.drawPolygon(play);
+    if (playMark)
+        painter.drawPolygon(QPolygonF({QPointF(140, 50), QPointF(140, 110), QPointF(190, 80)}));
     painter.setBrush(QColor(255, 255, 255, 90));
     painter.drawRect(20, 135, kWidth - 40, 10);
     painter.setBrush(Qt::white);
@@ -162,6 +165,28 @@ QString idOfPage(const QString &page)
     return url.path().section(QLatin1Char('/'), -1);
 }
 
+// The first and last byte of a "Range: bytes=a-b" (or "a-") within `size`;
+// none without one or when it does not fit.
+std::optional<std::pair<qsizetype, qsizetype>> byteRange(const QHttpServerRequest &request, qsizetype size)
+{
+    QByteArray wanted;
+    for (const auto &[name, value] : request.headers())
+        if (name.compare("range", Qt::CaseInsensitive) == 0)
+            wanted = value.trimmed();
+    if (!wanted.startsWith("bytes=") || wanted.contains(','))
+        return std::nullopt;
+    const QList<QByteArray> ends = wanted.mid(6).split('-');
+    bool firstOk = false;
+    bool lastOk = true;
+    const qsizetype first = ends.value(0).toLongLong(&firstOk);
+    qsizetype last = size - 1;
+    if (ends.size() > 1 && !ends.at(1).isEmpty())
+        last = std::min<qsizetype>(ends.at(1).toLongLong(&lastOk), size - 1);
+    if (ends.size() != 2 || !firstOk || !lastOk || first < 0 || first > last)
+        return std::nullopt;
+    return std::make_pair(first, last);
+}
+
 json &listOf(json &seed, const char *key)
 {
     json &kept = seed[key];
@@ -208,7 +233,24 @@ void BackendStub::registerHelpRoutes()
                       {"thumbnail_height", kHeight}});
     });
     route(QStringLiteral("/media/<arg>/thumbnail.jpg"), QHttpServerRequest::Method::Get,
-          [](const QString &id) { return QHttpServerResponse(QByteArrayLiteral("image/jpeg"), jpeg(frame(id, 0))); });
+          [](const QString &id) { return QHttpServerResponse(QByteArrayLiteral("image/jpeg"), jpeg(frame(id, 0, false))); });
+    // Players read a video in ranges as they play and seek.
     route(QStringLiteral("/media/<arg>"), QHttpServerRequest::Method::Get,
-          [](const QString &id) { return QHttpServerResponse(QByteArrayLiteral("video/x-msvideo"), avi(id)); });
+          [](const QString &id, const QHttpServerRequest &request) {
+              const QByteArray video = avi(id);
+              const std::optional<std::pair<qsizetype, qsizetype>> range = byteRange(request, video.size());
+              if (!range)
+                  return QHttpServerResponse(QByteArrayLiteral("video/x-msvideo"), video);
+              QHttpServerResponse part(QByteArrayLiteral("video/x-msvideo"),
+                                       video.mid(range->first, range->second - range->first + 1),
+                                       QHttpServerResponse::StatusCode::PartialContent);
+              part.setHeader(QByteArrayLiteral("Content-Range"),
+                             QStringLiteral("bytes %1-%2/%3")
+                                 .arg(range->first)
+                                 .arg(range->second)
+                                 .arg(video.size())
+                                 .toLatin1());
+              part.addHeader(QByteArrayLiteral("Accept-Ranges"), QByteArrayLiteral("bytes"));
+              return part;
+          });
 }
