@@ -232,8 +232,9 @@ void BackendStub::registerHelpRoutes()
                       {"thumbnail_width", kWidth},
                       {"thumbnail_height", kHeight}});
     });
-    route(QStringLiteral("/media/<arg>/thumbnail.jpg"), QHttpServerRequest::Method::Get,
-          [](const QString &id) { return QHttpServerResponse(QByteArrayLiteral("image/jpeg"), jpeg(frame(id, 0, false))); });
+    route(QStringLiteral("/media/<arg>/thumbnail.jpg"), QHttpServerRequest::Method::Get, [](const QString &id) {
+        return QHttpServerResponse(QByteArrayLiteral("image/jpeg"), jpeg(frame(id, 0, false)));
+    });
     // Players read a video in ranges as they play and seek.
     route(QStringLiteral("/media/<arg>"), QHttpServerRequest::Method::Get,
           [](const QString &id, const QHttpServerRequest &request) {
@@ -244,12 +245,9 @@ void BackendStub::registerHelpRoutes()
               QHttpServerResponse part(QByteArrayLiteral("video/x-msvideo"),
                                        video.mid(range->first, range->second - range->first + 1),
                                        QHttpServerResponse::StatusCode::PartialContent);
-              part.setHeader(QByteArrayLiteral("Content-Range"),
-                             QStringLiteral("bytes %1-%2/%3")
-                                 .arg(range->first)
-                                 .arg(range->second)
-                                 .arg(video.size())
-                                 .toLatin1());
+              part.setHeader(
+                  QByteArrayLiteral("Content-Range"),
+                  QStringLiteral("bytes %1-%2/%3").arg(range->first).arg(range->second).arg(video.size()).toLatin1());
               part.addHeader(QByteArrayLiteral("Accept-Ranges"), QByteArrayLiteral("bytes"));
               return part;
           });
