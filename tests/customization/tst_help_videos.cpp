@@ -163,21 +163,20 @@ private slots:
     }
 
     // The tutorial screen waits behind its loader: a catalogue that never
-    // comes gives up after the time-out with a toast and keeps what was had.
+    // comes gives up after the time-out; that and an unreadable one are a
+    // toast, and the help buttons keep what was had.
     void failedCatalogues_data()
     {
         QTest::addColumn<bool>("never");
         QTest::addColumn<QByteArray>("reply");
-        QTest::addColumn<bool>("kept");
-        QTest::newRow("no answer") << true << QByteArray() << true;
-        QTest::newRow("not JSON") << false << QByteArray("<html>") << true;
-        QTest::newRow("rows not a list") << false << QByteArray(R"({"data":{"section":"LOGIN"}})") << false;
+        QTest::newRow("no answer") << true << QByteArray();
+        QTest::newRow("not JSON") << false << QByteArray("<html>");
+        QTest::newRow("rows not a list") << false << QByteArray(R"({"data":{"section":"LOGIN"}})");
     }
     void failedCatalogues()
     {
         QFETCH(bool, never);
         QFETCH(QByteArray, reply);
-        QFETCH(bool, kept);
         FakeHttpServer api;
         QVERIFY(api.start());
         CannedReply first =
@@ -192,7 +191,7 @@ private slots:
         QCOMPARE(videos.videoLinks().value(QStringLiteral("LOGIN")), QStringLiteral("login-tour"));
         QCoro::waitFor(videos.fetchVideos());
         QVERIFY(!videos.isLoading());
-        QCOMPARE(videos.videoLinks().contains(QStringLiteral("LOGIN")), kept);
+        QCOMPARE(videos.videoLinks().value(QStringLiteral("LOGIN")), QStringLiteral("login-tour"));
         const QStringList toasts = testsupport::toastTexts();
         QCOMPARE(toasts.size(), qsizetype(1));
         QVERIFY2(toasts.first().startsWith(QStringLiteral("Error fetching videos: ")), qPrintable(toasts.first()));

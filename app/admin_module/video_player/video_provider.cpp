@@ -99,12 +99,8 @@ QCoro::Task<> VideoProvider::fetchVideos()
     if (!data || !data->is_array()) {
         const QString reason = !result.ok() ? apiFailureKind(result.error()) : QStringLiteral("\"data\" is not a list");
         qDebug().noquote() << "Error fetching videos: " + reason;
+        // What was loaded before stays for the help buttons.
         CustomToast::showToast(l10n::tr("video_error_fetching_videos") + reason);
-        // A reply whose rows are not a list still empties the catalogue.
-        if (result.ok()) {
-            m_videoLinks.clear();
-            m_mobileVideoLinks.clear();
-        }
     } else {
         m_videoLinks.clear();
         m_mobileVideoLinks.clear();
@@ -165,9 +161,13 @@ QCoro::Task<std::optional<QString>> VideoProvider::getThumbnailUrl(QString link)
     // A full page address on the host is asked as it is; anything else by
     // the id it holds.
     const QString domain = m_host.domain();
-    const QString page = !domain.isEmpty() && link.contains(domain) ? link : m_host.pageOf(videoIdOf(link)).toString();
-    if (page.isEmpty())
-        co_return std::nullopt;
+    QString page = link;
+    if (domain.isEmpty() || !link.contains(domain)) {
+        const QString id = videoIdOf(link);
+        if (id.isEmpty())
+            co_return std::nullopt;
+        page = m_host.pageOf(id).toString();
+    }
     ApiRequest request = ApiRequest::get(ApiEndpoint::Main, QString());
     request.service = QStringLiteral("video_host");
     request.path = m_host.oEmbed().path();

@@ -229,10 +229,8 @@ VideoTutorialScreen::VideoTutorialScreen(VideoProvider &provider, QWidget *paren
     m_pages->addWidget(scroll);
     column->addWidget(m_pages, 1);
 
-    connect(m_search, &QLineEdit::textChanged, this, [this] {
-        rebuild();
-        emit m_provider.changed();
-    });
+    // The grid follows through the provider's notice, as its other listeners do.
+    connect(m_search, &QLineEdit::textChanged, this, [this] { emit m_provider.changed(); });
     connect(&m_provider, &VideoProvider::changed, this,
             [this] { m_pages->setCurrentIndex(m_provider.isLoading() ? LoaderPage : GridPage); });
     // The links follow a new catalogue.
