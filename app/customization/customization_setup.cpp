@@ -1,17 +1,27 @@
 #include "customization/customization_setup.h"
 
+#include "admin_module/video_player/video_setup.h"
 #include "core/di/service_registry.h"
 #include "core/network/api_client.h"
+#include "core/socket/socket_manager.h"
 #include "customization/notification/pos_notification_provider.h"
 #include "customization/provider/customization_provider.h"
 #include "customization/round_off/round_off_repository.h"
 #include "customization/view/customization_screen.h"
 #include "customization/view/theme_font_settings.h"
+#include "delete_account/delete_account_setup.h"
+#include "localization/app_localizations.h"
 #include "ordering_module/ordering/controller/active_order_provider.h"
 #include "print_module/controller/printer_provider.h"
 #include "settings/provider/setting_provider.h"
 #include "shared/navigation/app_registry.h"
 #include "shared/navigation/navigator.h"
+#include "shared/navigation/phase_steps.h"
+#include "support/support_setup.h"
+
+#include <QCoro/QCoroTask>
+
+#include <nlohmann/json.hpp>
 
 namespace customization {
 
@@ -28,6 +38,47 @@ void rebuildOrderingScreen(bool changed)
     navigatorKey().pushAndRemoveAll(nav::registry().call<nav::Id::OrderingScreen>());
 }
 
+// The registration at login: only a back end out of reach fails the login,
+// as the login's own connection check would.
+QCoro::Task<nav::StepResult> registerDevice(nav::StepInput input)
+{
+    const nlohmann::ordered_json details =
+        nlohmann::ordered_json::parse(input.deviceDetails.toStdString(), nullptr, false, false);
+    auto registering = getIt().get<PosNotificationProvider>().addPosNotificationSetting(
+        details.is_object() ? details : nlohmann::ordered_json::object(), input.shopId.toLongLong(),
+        input.userId.toLongLong(), input.userName);
+    const PosNotificationProvider::Registration result = co_await std::move(registering);
+    if (result == PosNotificationProvider::Registration::Unreachable)
+        co_return nav::StepResult::failure(l10n::tr("please_check_your_internet_connection"));
+    co_return nav::StepResult::success();
+}
+
+QCoro::Task<> refreshFlag(nav::StepInput)
+{
+    auto asking = getIt().get<PosNotificationProvider>().getFlag();
+    co_await std::move(asking);
+}
+
+void registerNotificationDevice(nav::Registry &registry)
+{
+    registry.provide<nav::Id::UpdateDeviceStatus>(
+        [](int status) { return getIt().get<PosNotificationProvider>().updateDeviceStatus(status); });
+    registry.addStep(nav::Phase::UserLogin,
+                     nav::Step{nav::steps::user::NotificationDevice, QStringLiteral("notification registration"),
+                               &registerDevice, 0, true});
+    registry.addStep(nav::Phase::UserLogin, nav::reportingStep(nav::steps::user::NotificationFlag,
+                                                               QStringLiteral("notification flag"), &refreshFlag));
+    registry.addStep(nav::Phase::DataSync, nav::reportingStep(nav::steps::sync::NotificationFlag,
+                                                              QStringLiteral("notification flag"), &refreshFlag));
+    // The kitchen display's "online-status": the device screen of another
+    // terminal moved the role, so this terminal reads its flag again.
+    if (auto *channels = getIt().find<SocketManager>())
+        channels->setOnlineStatusHandler([] {
+            PosNotificationProvider &devices = getIt().get<PosNotificationProvider>();
+            QCoro::connect(devices.getFlag(), &devices, [](const std::optional<QString> &) {});
+        });
+}
+
 }   // namespace
 
 void setup()
@@ -42,7 +93,12 @@ void setup()
     services.registerLazySingleton<CustomizationProvider>(
         [] { return std::make_unique<CustomizationProvider>(getIt().get<RoundOffRepository>()); });
 
+    support::setup();
+    video::setup();
+    deleteaccount::setup();
+
     nav::Registry &registry = nav::registry();
+    registerNotificationDevice(registry);
     registry.provide<nav::Id::Customization>([](bool fromOnlineOrders) -> QWidget * {
         CustomizationScreen::Hooks hooks;
         hooks.shopMode = [] {

@@ -21,12 +21,8 @@ struct Missing {
 };
 
 const Missing kMissingEntries[] = {
-    {Id::SupportTicket, "support tickets"},
-    {Id::UpdateDeviceStatus, "notification devices"},
     {Id::RealTimeOfferHome, "real-time offers"},
     {Id::RestaurantProfile, "restaurant profile"},
-    {Id::VideoTutorial, "video tutorials"},
-    {Id::VideoHelp, "video tutorials"},
     {Id::BioLink, "bio link"},
 };
 
@@ -38,9 +34,6 @@ struct MissingStep {
 };
 
 const MissingStep kMissingSteps[] = {
-    {Phase::UserLogin, nav::steps::user::NotificationDevice, "notification registration", "notification devices"},
-    {Phase::UserLogin, nav::steps::user::NotificationFlag, "notification flag", "notification devices"},
-    {Phase::DataSync, nav::steps::sync::NotificationFlag, "notification flag", "notification devices"},
     // Battery optimisation exists on phones only.
     {Phase::OrderingStart, nav::steps::start::BatteryPrompt, "battery prompt", "mobile platform"},
 };

@@ -3,6 +3,7 @@
 #include "admin_module/online_order_payout/controller/online_order_payout_provider.h"
 #include "admin_module/online_order_payout/repository/online_order_payout_repository.h"
 #include "admin_module/profile/repository/profile_repository.h"
+#include "admin_module/video_player/video_provider.h"
 #include "core/network/api_client.h"
 #include "core/prefs/app_pref.h"
 #include "customization/notification/pos_notification_provider.h"
@@ -37,12 +38,32 @@ QCoro::Task<Result> devices(ApiClient &client, int which)
         const bool updated = co_await std::move(updating);
         co_return Result(updated);
     }
-    default: {
+    case 3: {
         auto deleting = provider.deletePosNotificationSetting(QStringLiteral("2"), kKitchen);
         co_await std::move(deleting);
         co_return Result();
     }
+    default: {
+        auto storing = AppPref::setDeviceId(kKitchen);
+        co_await std::move(storing);
+        auto updating = provider.updateDeviceStatus(1);
+        co_await std::move(updating);
+        co_return Result();
     }
+    }
+}
+
+QCoro::Task<Result> videos(ApiClient &client, int which)
+{
+    video::VideoProvider provider(client, video::VideoHost::of(client.settings()));
+    if (which == 0) {
+        auto loading = provider.fetchVideos();
+        co_await std::move(loading);
+        co_return Result(!provider.videoLinks().isEmpty());
+    }
+    auto asking = provider.getThumbnailUrl(QStringLiteral("login-tour"));
+    const std::optional<QString> thumbnail = co_await std::move(asking);
+    co_return Result(thumbnail.has_value());
 }
 
 QCoro::Task<Result> messaging(ApiClient &client, int which)
@@ -149,9 +170,13 @@ void addDrivers(const std::function<void(const char *path, const char *owner, Ca
     const char *deviceOwner = "customization/notification";
     const char *deviceRoutes[] = {
         "/api/UserMaster/GetPosNotificationSetting", "/api/UserMaster/GetPosNotificationSettingByDeviceId",
-        "/api/UserMaster/UpdatePosNotificationSetting", "/api/UserMaster/DeletePosNotificationSettingWithDeviceId"};
-    for (int i = 0; i < 4; ++i)
+        "/api/UserMaster/UpdatePosNotificationSetting", "/api/UserMaster/DeletePosNotificationSettingWithDeviceId",
+        "/api/UserMaster/UpdatePosNotificationStatus"};
+    for (int i = 0; i < 5; ++i)
         add(deviceRoutes[i], deviceOwner, [i](ApiClient &client) { return devices(client, i); });
+    const char *videoRoutes[] = {"/api/WidgetMaster/GetTablorixVideoHelp", "/api/oembed.json"};
+    for (int i = 0; i < 2; ++i)
+        add(videoRoutes[i], "admin_module/video_player", [i](ApiClient &client) { return videos(client, i); });
     const char *messagingRoutes[] = {
         "/api/WhatsappMaster/GetWhatsappApiKey",           "/api/WhatsappMaster/AddWhatsappApiKey",
         "/api/UserMaster/GetWhatsappNotificationCampaign", "/api/UserMaster/GetShopWhatsAppNotificationCount",

@@ -1,8 +1,8 @@
 #pragma once
 
-// The garbled-replies test's calls of the notification devices, the
-// messaging campaigns, payout onboarding and the restaurant profile reads,
-// one per route of the stand-in.
+// The garbled-replies test's calls of the notification devices, the help
+// videos, the messaging campaigns, payout onboarding and the restaurant
+// profile reads, one per route of the stand-in.
 
 #include <QCoro/QCoroTask>
 #include <QString>

@@ -1951,6 +1951,11 @@ const std::map<QString, QString> &notDriven()
         {QStringLiteral("/map-tiles/street/<arg>/<arg>/<arg>"), QStringLiteral("a map tile, not a JSON reply")},
         {QStringLiteral("/map-tiles/satellite/ArcGIS/rest/services/World_Imagery/MapServer/tile/<arg>/<arg>/<arg>"),
          QStringLiteral("a map tile, not a JSON reply")},
+        {QStringLiteral("/api/UserMaster/AddPosNotificationSetting"),
+         QStringLiteral("a terminal's registration read by its status; the list before it is driven")},
+        {QStringLiteral("/api/UserMaster/AddShopSupportTicket"), QStringLiteral("a support ticket read by its status")},
+        {QStringLiteral("/media/<arg>/thumbnail.jpg"), QStringLiteral("a video's thumbnail, not a JSON reply")},
+        {QStringLiteral("/media/<arg>"), QStringLiteral("a help video, not a JSON reply")},
         {QStringLiteral("/api/UserMaster/InsertTablorixCustomers"),
          QStringLiteral("a customer insert read by its status; the list that follows is driven")},
     };

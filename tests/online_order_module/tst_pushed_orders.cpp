@@ -3,9 +3,15 @@
 // options of the web order's lines, a bill settled only when the web store
 // took the payment and never previewed in a demo, and automatic acceptance
 // into In progress or, once the server approved it, into a counter order of
-// the order store, once however often the order is announced.
+// the order store, once however often the order is announced; and the
+// customisation screen's switches turning that on and off.
 #include "support/screenshot.h"
 #include "core/prefs/app_pref.h"
+#include "core/sound/sound_player.h"
+#include "customization/provider/customization_provider.h"
+#include "customization/round_off/round_off_repository.h"
+#include "customization/view/customization_screen.h"
+#include "shared/controls/toggle_switch.h"
 #include "desk_fixture.h"
 #include "online_order_module/service/online_order_push_handler.h"
 #include "ordering_module/ordering/lifecycle_fixture.h"
@@ -15,6 +21,7 @@
 #include "print_module/print_test_support.h"
 #include "printer_stub.h"
 #include "shared/toast/custom_toast.h"
+#include "support/api_at.h"
 #include "support/fake_http_server.h"
 
 #include <QApplication>
@@ -304,6 +311,64 @@ private slots:
             QVERIFY(!approvals.first().query.queryItemValue(QStringLiteral("ready_time")).isEmpty());
         }
         QCOMPARE(m_api.requestsTo(kAcceptPath).size(), convert ? 0 : 1);
+    }
+
+    // The customisation screen's online switches as the owner sets them:
+    // with automatic acceptance on, a pushed order is accepted and its bill
+    // and kitchen ticket reach the printer with nobody at the counter;
+    // switched off again, with the bill's print off too, the next one waits
+    // in the New tab and only its kitchen ticket prints.
+    void theCustomisationSwitchesRunAPushedOrder()
+    {
+        PrinterStub counter(m_dir.filePath(QStringLiteral("switches")));
+        QVERIFY(counter.start(QHostAddress::LocalHost, 0));
+        QCoro::waitFor(AppPref::setPrinterList({lanPrinterJson(counter.port(), true, true, true)}));
+        // Accepted on the desk, not turned into a counter order.
+        QCoro::waitFor(AppPref::setIsConvertToPOS(false));
+        ApiClient client(testsupport::settingsAt(testsupport::FakeHttpServer::closedBaseUrl()));
+        customization::RoundOffRepository roundOff(client);
+        customization::CustomizationProvider settings(roundOff, [] { return std::unique_ptr<SoundPlayer>(); });
+        customization::CustomizationScreen screen(settings, true,
+                                                  {[] {
+                                                       return customization::CustomizationScreen::ShopMode{false, true};
+                                                   },
+                                                   {}});
+        const auto toggle = [&screen](const char *name) {
+            QWidget *tile = screen.findChild<QWidget *>(QLatin1String(name));
+            return tile ? tile->findChild<ToggleSwitch *>() : nullptr;
+        };
+        ToggleSwitch *accept = toggle("customization_settings_auto_accept_online_orders");
+        ToggleSwitch *bill = toggle("customization_settings_online_order_bill_auto_print");
+        QVERIFY(accept && bill && !accept->isChecked() && bill->isChecked());
+        accept->click();
+        QVERIFY(AppPref::getAutoAcceptOnlineOrder());
+
+        CountingPrinter printer;
+        OnlineOrderPushHandler handler(m_online->desk.get(), &printer, &m_orders->orders.active,
+                                       &m_orders->orders.kitchen, m_online->repository.get());
+        const QString first = QStringLiteral("WEB-61");
+        m_api.reply("GET", kNewPath, CannedReply::json(newTab(webOrder(first, "Online", 1))));
+        QCoro::waitFor(handler.announce(announcement(first)));
+        QTRY_VERIFY_WITH_TIMEOUT(AppPref::getOnlineOrderIdList().contains(first), kWait);
+        QTRY_COMPARE_WITH_TIMEOUT(m_api.requestsTo(kAcceptPath).size(), qsizetype(1), kWait);
+        QCOMPARE(m_api.requestsTo(kAcceptPath).first().query.queryItemValue(QStringLiteral("order_id")), first);
+        QCOMPARE(printer.bills, QStringList{first + QStringLiteral(" settled")});
+        QCOMPARE(printer.kots, QStringList{first});
+        QTRY_COMPARE_WITH_TIMEOUT(int(counter.jobs().size()), 2, kWait);
+
+        accept->click();
+        bill->click();
+        QVERIFY(!AppPref::getAutoAcceptOnlineOrder());
+        QVERIFY(!AppPref::getOnlineAutoBillPrint());
+        const QString second = QStringLiteral("WEB-62");
+        m_api.reply("GET", kNewPath, CannedReply::json(newTab(webOrder(second, "Online", 1))));
+        QCoro::waitFor(handler.announce(announcement(second)));
+        QTRY_VERIFY_WITH_TIMEOUT(AppPref::getOnlineOrderIdList().contains(second), kWait);
+        QTRY_COMPARE_WITH_TIMEOUT(int(counter.jobs().size()), 3, kWait);
+        QCOMPARE(printer.kots, (QStringList{first, second}));
+        QCOMPARE(printer.bills, QStringList{first + QStringLiteral(" settled")});
+        QCOMPARE(m_api.requestsTo(kAcceptPath).size(), qsizetype(1));
+        QVERIFY(m_online->desk->newOrderAlert());   // waiting for the cashier
     }
 
     // The desk shows an item's options; the kitchen ticket and the bill of

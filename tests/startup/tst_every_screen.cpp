@@ -367,7 +367,7 @@ QList<Row> rows()
          [] { nav::registry().call<Id::OpenPartnerForgotPassword>(QStringLiteral("partner@demo-group.test")); },
          {}},
         {Id::ThemeAndFontSettings, {}, [] { nav::registry().call<Id::ThemeAndFontSettings>(); }, {}},
-        {Id::VideoHelp, {}, [] { nav::registry().call<Id::VideoHelp>(QStringLiteral("manage_table")); }, {}},
+        {Id::VideoHelp, {}, [] { nav::registry().call<Id::VideoHelp>(l10n::tr("manage_table_title")); }, {}},
         {Id::ShowLoginLoading, {}, [] { nav::registry().call<Id::ShowLoginLoading>(); }, {}},
         {Id::OpenRestaurantLoginOptions, {}, [] { nav::registry().call<Id::OpenRestaurantLoginOptions>(); }, {}},
         {Id::OpenStartApp, {}, [] { nav::registry().call<Id::OpenStartApp>(); }, {}},

@@ -179,7 +179,8 @@ void TestModuleSetup::theStartLineNamesTheMissingModules()
     QVERIFY(line.startsWith(QLatin1String("Not built yet: ")));
     QVERIFY(!line.contains(QLatin1String("online-order screens (")));
     QVERIFY(!line.contains(QLatin1String("order store (")));
-    QVERIFY(line.contains(QLatin1String("data sync 2 notification flag")));
+    QVERIFY(line.contains(QLatin1String("ordering start 8 battery prompt")));
+    QVERIFY(!line.contains(QLatin1String("notification flag")));
     QVERIFY(!line.contains(QLatin1String("as counter orders")));
 }
 

@@ -4,10 +4,11 @@
 // (take away, dine in on tables, delivery; cash, card, split; a discount, a
 // coupon, the service charge, the owner's manual delivery charge, deals, a
 // weighed line, a sale from the owner's additional Lunch menu at its own
-// prices); the terminal cut off for a stretch; web orders accepted and
-// declined; a void and a refund; a cash expense paid from the drawer on the
-// expense page; the end of day with the counted drawer, the expense taken
-// off; then the day's reports. Both devices
+// prices); the terminal cut off for a stretch; the devices registered for
+// pushed web orders; web orders accepted and declined; a void and a refund;
+// a cash expense paid from the drawer on the expense page; the end of day
+// with the counted drawer, the expense taken off; then the day's reports.
+// Both devices
 // are signed in to the restaurant with a counter printer set up; each bill
 // is read back from the printer stand-in's pages (OCR by tesseract). Every
 // figure is compared to the cent with the money the day's own rules give.
@@ -305,6 +306,26 @@ void TestServiceDay::aDayOfService()
     const std::optional<Json> opened = main.call(QStringLiteral("openingBalance"), opening);
     QVERIFY2(opened, main.why());
     QCOMPARE(Order::cents(textform::real(*opened, "openingBalance")), serviceday::kOpeningCents);
+
+    // The devices registered for pushed web orders as they signed in. Both
+    // run on this one machine, so the back end knows them as one device
+    // (its id is the machine's): registered by the first sign-in as the
+    // shop's receiver, and signed in.
+    QUrlQuery ofShop;
+    ofShop.addQueryItem(QStringLiteral("shop_id"), QStringLiteral("1001"));
+    ofShop.addQueryItem(QStringLiteral("user_id"), QStringLiteral("123"));
+    const std::optional<Json> devices =
+        backEndData(QStringLiteral("/api/UserMaster/GetPosNotificationSetting"), ofShop);
+    QVERIFY(devices);
+    QStringList registered;
+    for (const Json &device : *devices) {
+        bool seeded = false;
+        for (const Json &known : m_seed.value("notification_devices", Json::array()))
+            seeded = seeded || textform::text(known, "device_id") == textform::text(device, "device_id");
+        if (!seeded)
+            registered << textform::text(device, "flag") + QLatin1Char('/') + textform::text(device, "status");
+    }
+    QCOMPARE(registered, QStringList{QStringLiteral("1/1")});
 
     // The web store's orders reach the desk: one accepted, one declined.
     const QString webOrders = QStringLiteral("webOrders");

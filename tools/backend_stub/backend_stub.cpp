@@ -276,6 +276,7 @@ void BackendStub::registerRoutes()
     registerMarketingRoutes();
     registerNotificationDeviceRoutes();
     registerCustomizationRoutes();
+    registerHelpRoutes();
     registerMessagingRoutes();
     registerPayoutRoutes();
     registerRestaurantProfileRoutes();

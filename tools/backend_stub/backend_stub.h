@@ -203,6 +203,7 @@ private:
     void registerTaxRoutes();                  // tax_routes.cpp
     void registerNotificationDeviceRoutes();   // notification_device_routes.cpp
     void registerCustomizationRoutes();        // customization_routes.cpp
+    void registerHelpRoutes();                 // help_routes.cpp
     void registerMessagingRoutes();            // messaging_routes.cpp
     void registerPayoutRoutes();               // payout_routes.cpp
     void registerRestaurantProfileRoutes();    // restaurant_profile_routes.cpp

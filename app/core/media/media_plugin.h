@@ -7,6 +7,7 @@
 #include <optional>
 
 class QImage;
+class QUrl;
 class QWidget;
 
 // Qt Multimedia and the barcode decoder live in a plug-in of their own (media.so
@@ -17,7 +18,7 @@ class QWidget;
 namespace media {
 
 // A plug-in built against another form of this header is refused.
-inline constexpr int kAbiVersion = 1;
+inline constexpr int kAbiVersion = 2;
 
 class AudioOutput {
 public:
@@ -27,6 +28,27 @@ public:
     virtual void stop() = 0;
     virtual void setLooping(bool looping) = 0;
     virtual bool isPlaying() const = 0;
+};
+
+// A video from an address, drawn into a view of its own; the owner draws
+// the controls. Callbacks run on the GUI thread.
+class VideoPlayer {
+public:
+    virtual ~VideoPlayer() = default;
+    // The picture, owned by `parent`; made once.
+    virtual QWidget *createView(QWidget *parent) = 0;
+    virtual void setSource(const QUrl &url) = 0;
+    virtual void play() = 0;
+    virtual void pause() = 0;
+    virtual bool isPlaying() const = 0;
+    // Milliseconds.
+    virtual qint64 position() const = 0;
+    virtual qint64 duration() const = 0;
+    virtual void setPosition(qint64 position) = 0;
+
+    std::function<void()> onStateChanged;   // playing, paused, position or duration
+    std::function<void()> onEnded;
+    std::function<void(const QString &reason)> onError;
 };
 
 // Texts of the barcodes in one picture; a code that is not text is nullopt.
@@ -59,6 +81,8 @@ struct Plugin {
     // one whose preview says so.
     Camera *(*makeCamera)();
     DecodedTexts (*decode)(const QImage &image);
+    // nullptr where the machine cannot play video (a missing back end).
+    VideoPlayer *(*makeVideoPlayer)();
 };
 
 // Loads the plug-in on the first call; nullptr when it is missing or does not

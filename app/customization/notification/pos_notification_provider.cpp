@@ -6,6 +6,7 @@
 #include "localization/app_localizations.h"
 #include "shared/toast/custom_toast.h"
 
+#include <QCoro/QCoroTimer>
 #include <QDebug>
 #include <QPointer>
 
@@ -164,6 +165,74 @@ QCoro::Task<> PosNotificationProvider::deletePosNotificationSetting(QString user
     CustomToast::showFailedCustomToast(l10n::tr("something_went_wrong_please_try_again"));
 }
 
+QCoro::Task<PosNotificationProvider::Registration>
+PosNotificationProvider::addPosNotificationSetting(nlohmann::ordered_json deviceDetails, qint64 shopId, qint64 userId,
+                                                   QString userName)
+{
+    const QPointer<PosNotificationProvider> self(this);
+    auto loading = getPosNotificationSetting();
+    co_await std::move(loading);
+    if (!self)
+        co_return Registration::Unreachable;
+    co_await QCoro::sleepFor(m_registrationPause);
+    if (!self)
+        co_return Registration::Unreachable;
+    const QString id = textform::text(deviceDetails, "id");
+    bool someoneReceives = false;
+    for (const NotificationDevice &device : std::as_const(m_devices)) {
+        if (!id.isEmpty() && device.deviceId.compare(id, Qt::CaseInsensitive) == 0) {
+            auto marking = updateDeviceStatus(1);
+            co_await std::move(marking);
+            co_return Registration::Known;
+        }
+        someoneReceives = someoneReceives || device.flag == QLatin1String("1");
+    }
+    json body = json::object();
+    body["shop_id"] = shopId;
+    body["user_id"] = userId;
+    body["device_id"] = id.toStdString();
+    body["user_name"] = userName.toStdString();
+    body["product_name"] = "food product";
+    body["model"] = textform::text(deviceDetails, "model").toStdString();
+    body["name"] = textform::text(deviceDetails, "name").toStdString();
+    body["manufacturer"] = textform::text(deviceDetails, "manufacturer").toStdString();
+    body["system_version"] = textform::text(deviceDetails, "systemVersion").toStdString();
+    body["is_physical_device"] = textform::text(deviceDetails, "isPhysicalDevice") == QLatin1String("true") ? "1" : "0";
+    body["flag"] = someoneReceives ? "0" : "1";
+    auto adding = m_repository.addPosNotificationSetting(body);
+    const ApiResult result = co_await std::move(adding);
+    if (result.ok()) {
+        qDebug() << "POS Notification Setting Success";
+        co_return Registration::Added;
+    }
+    qDebug() << "POS Notification Setting Failed";
+    const ApiErrorKind kind = result.error().kind;
+    co_return kind == ApiErrorKind::NoConnection || kind == ApiErrorKind::Timeout ? Registration::Unreachable
+                                                                                  : Registration::Refused;
+}
+
+QCoro::Task<> PosNotificationProvider::updateDeviceStatus(int status)
+{
+    // The persistent id, as the start stored it (as for the flag).
+    auto sending = m_repository.updatePosNotificationStatus(shopId(), AppPref::getDeviceId(), status);
+    const ApiResult result = co_await std::move(sending);
+    if (!result.answered()) {
+        const bool offline = result.error().kind == ApiErrorKind::NoConnection;
+        qDebug().noquote() << (offline ? QStringLiteral("NO INTERNET CONNECTION")
+                                       : "ERROR WHILE UPDATE STATUS : " + result.error().message);
+        if (!offline)
+            CustomToast::showFailedCustomToast(notUpdatedText());
+        co_return;
+    }
+    const json &body = result.answerBody();
+    if (body.is_object() && textform::flag(body, "success")) {
+        CustomToast::showCustomToast(updatedText());
+        co_return;
+    }
+    const QString message = ApiClient::messageOf(body);
+    CustomToast::showFailedCustomToast(message.isEmpty() ? notUpdatedText() : message);
+}
+
 QCoro::Task<QString> PosNotificationProvider::socketAPI()
 {
     auto sending = m_repository.getOnlineStatus(shopId());
@@ -177,7 +246,7 @@ QCoro::Task<QString> PosNotificationProvider::socketAPI()
 QCoro::Task<std::optional<QString>> PosNotificationProvider::getFlag()
 {
     const QPointer<PosNotificationProvider> self(this);
-    auto sending = m_repository.getPosNotificationFlag(shopId(), AppPref::getDeviceId());
+    auto sending = m_repository.getPosNotificationFlag(shopId(), AppPref::getDeviceId(), m_flagTimeout);
     const ApiResult result = co_await std::move(sending);
     std::optional<QString> flag;
     if (!result.ok()) {

@@ -8,6 +8,8 @@
 #include <QList>
 #include <QString>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <chrono>
 #include <optional>
 
@@ -42,10 +44,28 @@ public:
     QCoro::Task<QString> socketAPI() override;
 
     // This terminal's flag from the back end, stored as "DeviceFlag"; none
-    // (and the stored flag kept) when the back end has none. Never throws.
+    // (and the stored flag kept) when the back end has none or does not
+    // answer within the flag's time-out (15 s: the login waits for it behind
+    // its loader). Never throws.
     QCoro::Task<std::optional<QString>> getFlag();
 
+    // How a registration at login ended. Only a request that never reached
+    // the back end is the login's failure; a refusal is logged.
+    enum class Registration { Known, Added, Refused, Unreachable };
+    // At login: a terminal already listed (in any letter case) is only
+    // marked signed in; a new one is added, receiving pushed orders when no
+    // listed device does. `deviceDetails` as DeviceInfoHelper gives them.
+    QCoro::Task<Registration> addPosNotificationSetting(nlohmann::ordered_json deviceDetails, qint64 shopId,
+                                                        qint64 userId, QString userName);
+    // GET .../UpdatePosNotificationStatus for this terminal: 1 signed in, 0
+    // signed out. The outcome is a toast; never throws.
+    QCoro::Task<> updateDeviceStatus(int status);
+
     void setTimeouts(std::chrono::milliseconds list, std::chrono::milliseconds deletion);
+    void setFlagTimeout(std::chrono::milliseconds timeout) { m_flagTimeout = timeout; }
+    // The pause between the list and the registration, which lets a list
+    // load started elsewhere settle first.
+    void setRegistrationPause(std::chrono::milliseconds pause) { m_registrationPause = pause; }
 
 private:
     PosNotificationRepository m_repository;
@@ -54,6 +74,8 @@ private:
     bool m_isLoading = false;
     std::chrono::milliseconds m_listTimeout{20000};
     std::chrono::milliseconds m_deleteTimeout{10000};
+    std::chrono::milliseconds m_flagTimeout{15000};
+    std::chrono::milliseconds m_registrationPause{500};
 };
 
 }   // namespace customization

@@ -18,10 +18,30 @@ ApiRequest read(const char *path, const QString &shopId)
 
 }   // namespace
 
-QCoro::Task<ApiResult> PosNotificationRepository::getPosNotificationFlag(const QString &shopId, const QString &deviceId)
+QCoro::Task<ApiResult> PosNotificationRepository::getPosNotificationFlag(const QString &shopId, const QString &deviceId,
+                                                                         std::chrono::milliseconds timeout)
 {
     ApiRequest request = read("/GetPosNotificationSettingByDeviceId", shopId);
     request.query.addQueryItem(QStringLiteral("device_id"), queryLiteral(deviceId));
+    request.timeout = timeout;
+    return m_client.send(std::move(request));
+}
+
+QCoro::Task<ApiResult> PosNotificationRepository::addPosNotificationSetting(const nlohmann::ordered_json &body)
+{
+    ApiRequest request =
+        ApiRequest::post(ApiEndpoint::Main, kBase + QStringLiteral("/AddPosNotificationSetting"), body);
+    // Only the status counts: the reply's body is not read.
+    request.successRule = SuccessRule::AnyBody;
+    return m_client.send(std::move(request));
+}
+
+QCoro::Task<ApiResult> PosNotificationRepository::updatePosNotificationStatus(const QString &shopId,
+                                                                              const QString &deviceId, int status)
+{
+    ApiRequest request = read("/UpdatePosNotificationStatus", shopId);
+    request.query.addQueryItem(QStringLiteral("device_id"), queryLiteral(deviceId));
+    request.query.addQueryItem(QStringLiteral("status"), QString::number(status));
     return m_client.send(std::move(request));
 }
 

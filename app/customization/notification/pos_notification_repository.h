@@ -3,6 +3,8 @@
 #include <QCoro/QCoroTask>
 #include <QString>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <chrono>
 
 class ApiClient;
@@ -17,7 +19,10 @@ class PosNotificationRepository {
 public:
     explicit PosNotificationRepository(ApiClient &client) : m_client(client) {}
 
-    QCoro::Task<ApiResult> getPosNotificationFlag(const QString &shopId, const QString &deviceId);
+    QCoro::Task<ApiResult> getPosNotificationFlag(const QString &shopId, const QString &deviceId,
+                                                  std::chrono::milliseconds timeout);
+    QCoro::Task<ApiResult> addPosNotificationSetting(const nlohmann::ordered_json &body);
+    QCoro::Task<ApiResult> updatePosNotificationStatus(const QString &shopId, const QString &deviceId, int status);
     QCoro::Task<ApiResult> getPosNotificationSetting(const QString &shopId, std::chrono::milliseconds timeout);
     QCoro::Task<ApiResult> updatePosNotificationSetting(const QString &shopId, const QString &deviceId,
                                                         const QString &flag);

@@ -257,6 +257,7 @@ QProgressBar#pastOrderProgress::chunk { background: @teal; }
 QLabel#notSyncedSquare { background: @red; }
 QPushButton[variant="listRow"] { text-align: left; border: none; padding: 0; }
 QPushButton[variant="listRow"]:hover { background: @grey100; }
+QPushButton[variant="contactCard"] { text-align: left; background: white; border: 1px solid @grey300; border-radius: 10px; }
 QLabel[role="chevron"] { font-size: 20px; color: @grey500; }
 QLabel#currentChip { background: @teal; color: white; border-radius: 10px; padding: 2px 10px; }
 QPushButton[variant="cancelFilled"] {

@@ -46,13 +46,24 @@ class TestNotificationDevices : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { m_host.start(); }
+    // The shop as it stands once its front counter has taken the pushed
+    // orders (the stand-in's seed leaves the role to the first terminal).
+    void initTestCase()
+    {
+        m_host.start();
+        standin::loadSeed(m_seed);
+        for (nlohmann::ordered_json &device : m_seed["notification_devices"])
+            if (device.value("device_id", "") == kFront.toStdString()) {
+                device["flag"] = "1";
+                device["status"] = 1;
+            }
+    }
 
     void init()
     {
         CustomToast::closeAll();
         QCoro::waitFor(AppPref::setDeviceId(QStringLiteral("this-terminal")));
-        standin::start(m_stub, m_port, {nullptr, &m_pushPort});
+        standin::start(m_stub, m_port, {&m_seed, &m_pushPort});
         if (QTest::currentTestFailed())
             return;
         m_client = std::make_unique<ApiClient>(standin::settingsFor(m_port, m_pushPort));
@@ -277,6 +288,7 @@ private:
     }
 
     testsupport::SettingsScreenHost m_host;
+    nlohmann::ordered_json m_seed;
     std::unique_ptr<BackendStub> m_stub;
     quint16 m_port = 0;
     quint16 m_pushPort = 0;

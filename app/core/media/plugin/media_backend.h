@@ -5,7 +5,11 @@
 // The plug-in's side of the media interfaces, over Qt Multimedia and ZXing.
 namespace media_backend {
 
+// The first media element the machine lacks; empty when none is missing.
+QString missingMediaElement();
+
 media::AudioOutput *makeAudioOutput();
+media::VideoPlayer *makeVideoPlayer();
 media::Camera *makeCamera();
 media::DecodedTexts decode(const QImage &image);
 

@@ -88,6 +88,9 @@ void AdminDashboardScreen::buildAppBar()
     const QString latest = m_context.update ? m_context.update->latestVersion() : QString();
     const bool available = m_context.update && m_context.update->isUpdateAvailable();
     auto *bar = new AdminDashboardAppBar(m_isMobile, latest, available, m_context.chrome, m_context.update, this);
+    // The wide bar, built before the screen knows its window, must not widen
+    // a narrow window; the screen builds the narrow one once it does.
+    bar->setSizePolicy(QSizePolicy::Ignored, bar->sizePolicy().verticalPolicy());
     if (m_appBar) {
         delete m_root->replaceWidget(m_appBar, bar);   // the old item is ours
         delete m_appBar;
