@@ -25,7 +25,6 @@ const Missing kMissingEntries[] = {
     {Id::SupportTicket, "support tickets"},
     {Id::UpdateDeviceStatus, "notification devices"},
     {Id::RealTimeOfferHome, "real-time offers"},
-    {Id::RestaurantProfile, "restaurant profile"},
     {Id::VideoTutorial, "video tutorials"},
     {Id::VideoHelp, "video tutorials"},
     {Id::RestaurantRefer, "referrals"},

@@ -6,6 +6,7 @@
 // out of its folder, and an address lookup that does not answer.
 #include "admin_module/profile/controller/profile_gallery_prepare.h"
 #include "admin_module/profile/controller/profile_provider.h"
+#include "admin_module/profile/controller/profile_time_text.h"
 #include "admin_module/profile/repository/profile_repository.h"
 #include "backend_stub.h"
 #include "core/geocoding/geocoding_service.h"
@@ -320,6 +321,50 @@ private slots:
             QVERIFY(!QCoro::waitFor(provider.saveTimings()));
         }
         QVERIFY(fake.requestsTo("/api/RestaurantProfile/UpdateShopTimings").isEmpty());
+    }
+
+    void timeTexts_data()
+    {
+        QTest::addColumn<QTime>("picked");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("midnight") << QTime(0, 0) << "12:00 am";
+        QTest::newRow("past noon") << QTime(12, 5) << "12:05 pm";
+        QTest::newRow("morning") << QTime(9, 30) << "9:30 am";
+        QTest::newRow("evening") << QTime(21, 45) << "9:45 pm";
+    }
+
+    void timeTexts()
+    {
+        QFETCH(QTime, picked);
+        QFETCH(QString, text);
+        QCOMPARE(timeText(picked), text);
+        QCOMPARE(timeOfText(text), picked);
+        QCOMPARE(timeOfText(text.toUpper()), picked);
+    }
+
+    void closingTimes_data()
+    {
+        QTest::addColumn<QString>("close");
+        QTest::addColumn<QString>("open");
+        QTest::addColumn<bool>("after");
+        QTest::newRow("equal") << "9:00 am"
+                               << "9:00 am" << false;
+        QTest::newRow("a minute later") << "9:01 am"
+                                        << "9:00 am" << true;
+        QTest::newRow("past midnight") << "1:00 am"
+                                       << "6:00 pm" << false;
+        QTest::newRow("upper-case period") << "11:59 PM"
+                                           << "12:00 AM" << true;
+        QTest::newRow("unreadable opening") << "9:00 pm"
+                                            << "21:00" << false;
+    }
+
+    void closingTimes()
+    {
+        QFETCH(QString, close);
+        QFETCH(QString, open);
+        QFETCH(bool, after);
+        QCOMPARE(isAfter(close, open), after);
     }
 
     void coverAddThenUpdateThenDelete()

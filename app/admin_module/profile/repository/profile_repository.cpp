@@ -40,6 +40,14 @@ ApiRequest profileGet(const char *path, std::chrono::milliseconds timeout, bool 
     return request;
 }
 
+// A facility's addition or removal: the shop, then the facility.
+ApiRequest facilityRequest(const char *path, int facilityId, std::chrono::milliseconds timeout)
+{
+    ApiRequest request = profileGet(path, timeout);
+    request.query.addQueryItem(QStringLiteral("facility_id"), QString::number(facilityId));
+    return request;
+}
+
 ApiRequest profilePost(const char *path, json body, std::chrono::milliseconds timeout)
 {
     ApiRequest request = ApiRequest::post(
@@ -283,17 +291,13 @@ QCoro::Task<QList<int>> ProfileRepository::getShopFacilities()
 
 QCoro::Task<bool> ProfileRepository::addShopFacility(int facilityId)
 {
-    ApiRequest request = profileGet("AddShopFacilities", timeout(10s));
-    request.query.addQueryItem(QStringLiteral("facility_id"), QString::number(facilityId));
-    auto saving = confirmed(std::move(request));
+    auto saving = confirmed(facilityRequest("AddShopFacilities", facilityId, timeout(10s)));
     co_return co_await std::move(saving);
 }
 
 QCoro::Task<bool> ProfileRepository::deleteShopFacility(int facilityId)
 {
-    ApiRequest request = profileGet("DeleteShopFacilities", timeout(10s));
-    request.query.addQueryItem(QStringLiteral("facility_id"), QString::number(facilityId));
-    auto saving = confirmed(std::move(request));
+    auto saving = confirmed(facilityRequest("DeleteShopFacilities", facilityId, timeout(10s)));
     co_return co_await std::move(saving);
 }
 
