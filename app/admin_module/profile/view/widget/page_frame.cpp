@@ -18,7 +18,7 @@ ProfilePageFrame::ProfilePageFrame(ProfileProvider &provider, QWidget *parent) :
     m_loader = commonLoader(this);
     m_pages->addWidget(m_content);
     m_pages->addWidget(m_loader);
-    connect(&m_provider, &ProfileProvider::changed, this, &ProfilePageFrame::update);
+    connect(&m_provider, &ProfileProvider::changed, this, &ProfilePageFrame::refreshPage);
 }
 
 bool ProfilePageFrame::isLoaderShown() const
@@ -26,7 +26,7 @@ bool ProfilePageFrame::isLoaderShown() const
     return m_pages->currentWidget() == m_loader;
 }
 
-void ProfilePageFrame::update()
+void ProfilePageFrame::refreshPage()
 {
     m_pages->setCurrentWidget(loading && loading() ? m_loader : m_content);
     if (refresh)
@@ -42,7 +42,7 @@ void ProfilePageFrame::showEvent(QShowEvent *event)
         m_narrow = isNowNarrow;
         narrowChanged(m_narrow);
     }
-    update();
+    refreshPage();
     if (m_started)
         return;
     m_started = true;

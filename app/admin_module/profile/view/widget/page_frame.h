@@ -36,7 +36,7 @@ protected:
     // The window became narrow or wide.
     virtual void narrowChanged(bool narrow) { Q_UNUSED(narrow); }
     bool narrow() const { return m_narrow; }
-    void update();
+    void refreshPage();
 
 private:
     ProfileProvider &m_provider;

@@ -314,12 +314,12 @@ void ProfileStoreCoverWidget::rebuild()
     const QSize application(narrowWindow ? std::max(200, content()->width() - 40) : 350, narrowWindow ? 180 : 200);
     m_header->setFixedHeight(header.height());
     m_application->setFixedSize(application);
-    const QString key = pending ? QStringLiteral("crop:%1").arg(qHash(*p.croppedCoverImageBytes()))
-                                : p.coverImageUrl().value_or(QString());
-    if (key == m_shown + QString::number(header.width()))
+    const QString key = (pending ? QStringLiteral("crop:%1").arg(qHash(*p.croppedCoverImageBytes()))
+                                 : p.coverImageUrl().value_or(QString()))
+                        + QLatin1Char('@') + QString::number(header.width());
+    if (key == m_shown)
         return;
     m_shown = key;
-    m_shown.chop(0);
     if (pending) {
         QImage image;
         image.loadFromData(*p.croppedCoverImageBytes());
