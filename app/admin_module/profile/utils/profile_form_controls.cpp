@@ -108,6 +108,9 @@ void placeResponsiveRow(QBoxLayout *row, bool narrow)
 
 void fitSaveButton(QWidget *button, bool narrow, double share, int minimum)
 {
+    // Held at the left on a wide window, across the page on a narrow one.
+    if (QLayout *layout = button->parentWidget() ? button->parentWidget()->layout() : nullptr)
+        layout->setAlignment(button, narrow ? Qt::Alignment() : Qt::AlignLeft);
     if (narrow) {
         button->setMinimumWidth(0);
         button->setMaximumWidth(QWIDGETSIZE_MAX);

@@ -52,6 +52,7 @@ ProfileHomeScreen::ProfileHomeScreen(ProfileProvider &provider, QWidget *parent)
     column->addWidget(m_mobileBar);
 
     auto *body = new QHBoxLayout;
+    m_body = body;
     body->setContentsMargins(0, 0, 0, 0);
     body->setSpacing(0);
     auto *scroll = new QScrollArea(this);
@@ -118,9 +119,12 @@ void ProfileHomeScreen::relayout()
     m_adminBar->setVisible(!narrow);
     m_mobileBar->setVisible(narrow);
     m_divider->setVisible(!narrow);
+    // Narrow: the list fills the window.
+    m_body->setStretch(0, narrow ? 1 : 0);   // the sidebar
+    m_body->setStretch(2, narrow ? 0 : 1);   // the page beside it
     if (narrow) {
-        m_sidebar->setMaximumWidth(QWIDGETSIZE_MAX);
         m_sidebar->setMinimumWidth(0);
+        m_sidebar->setMaximumWidth(QWIDGETSIZE_MAX);
         if (m_page) {
             m_page->deleteLater();
             m_page = nullptr;

@@ -6,6 +6,7 @@
 
 class CustomAdminAppbar;
 class CustomMobileAppBar;
+class QHBoxLayout;
 class QPushButton;
 class QScrollArea;
 class QVBoxLayout;
@@ -42,6 +43,7 @@ private:
     CustomMobileAppBar *m_mobileBar = nullptr;
     QWidget *m_sidebar = nullptr;
     QWidget *m_divider = nullptr;
+    QHBoxLayout *m_body = nullptr;
     QVBoxLayout *m_content = nullptr;
     QWidget *m_page = nullptr;
     int m_pageIndex = -1;

@@ -7,6 +7,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -84,19 +85,21 @@ ProfileFssaiLicenseWidget::ProfileFssaiLicenseWidget(ProfileProvider &provider, 
     placeColumn->addWidget(upload, 0, Qt::AlignHCenter);
     boxLayout->addWidget(m_placeholder);
     m_preview = new QWidget(box);
-    auto *previewLayout = new QVBoxLayout(m_preview);
+    auto *previewLayout = new QGridLayout(m_preview);
     previewLayout->setContentsMargins(0, 0, 0, 0);
     m_document = new QLabel(m_preview);
     m_document->setObjectName(QStringLiteral("fssaiDocument"));
     m_document->setAlignment(Qt::AlignCenter);
-    previewLayout->addWidget(m_document);
-    auto *remove = new QPushButton(QStringLiteral("\u2715"), m_preview);
+    previewLayout->addWidget(m_document, 0, 0);
+    auto *remove = new QPushButton(QStringLiteral("\u00D7"), m_preview);
     remove->setObjectName(QStringLiteral("removeLicenseDocument"));
     remove->setFixedSize(28, 28);
-    remove->setStyleSheet(
-        QStringLiteral("QPushButton{background:#424242;color:white;border-radius:14px;border:none;}"));
+    remove->setStyleSheet(QStringLiteral("QPushButton{background:#424242;color:white;border-radius:14px;border:none;"
+                                         "padding:0;font-size:18px;font-weight:bold;}"));
     connect(remove, &QPushButton::clicked, this, [this] { this->provider().removeFssaiImage(); });
-    remove->move(8, 8);
+    // Over the document's top right corner.
+    previewLayout->addWidget(remove, 0, 0, Qt::AlignTop | Qt::AlignRight);
+    remove->raise();
     boxLayout->addWidget(m_preview);
     body->addWidget(box);
     m_progress = new QProgressBar(card);
@@ -137,8 +140,9 @@ void ProfileFssaiLicenseWidget::rebuild()
         return;
     if (file.toLower().endsWith(QLatin1String(".pdf"))) {
         m_document->setPixmap(QPixmap());
-        m_document->setText(QStringLiteral("<div style='font-size:40px;color:#D32F2F'>PDF</div>"
-                                           "<b style='color:#B71C1C'>%1</b><br><span style='color:#757575'>%2</span>")
+        m_document->setText(QStringLiteral("<p align='center' style='font-size:40px;color:#D32F2F;margin:0'>PDF</p>"
+                                           "<p align='center' style='margin:8px 0 0 0'><b style='color:#B71C1C'>%1</b>"
+                                           "<br><span style='color:#757575'>%2</span></p>")
                                 .arg(l10n::tr("restaurant_profile_pdf_document"), QFileInfo(file).fileName()));
         m_document->setStyleSheet(QStringLiteral("background:#FFEBEE;border-radius:8px;"));
     } else {

@@ -147,11 +147,11 @@ void ProfileStoreImageSection::refresh()
             if (target)
                 target->setText(QStringLiteral("\u26A0"));
         });
-        auto *remove = new QPushButton(QStringLiteral("\u2715"), item);
+        auto *remove = new QPushButton(QStringLiteral("\u00D7"), item);
         remove->setObjectName(QStringLiteral("deleteGalleryImage"));
         remove->setGeometry(235 - 6 - 26, 6, 26, 26);
-        remove->setStyleSheet(
-            QStringLiteral("QPushButton{background:#F44336;color:white;border-radius:13px;border:none;}"));
+        remove->setStyleSheet(QStringLiteral("QPushButton{background:#F44336;color:white;border-radius:13px;border:"
+                                             "none;padding:0;font-size:18px;font-weight:bold;}"));
         const int id = image.id;
         connect(remove, &QPushButton::clicked, this, [this, id] {
             if (!ProfileDeleteConfirmationDialog::confirm(

@@ -143,11 +143,11 @@ QWidget *ProfileStoreTimingWidget::dayCard(const QString &day)
                 [this, day, chosen] { provider().setSelectedOption(day, chosen); });
         options->addWidget(option);
     }
-    auto *toggle = new QPushButton(expanded ? QStringLiteral("\u25B2") : QStringLiteral("\u25BC"), card);
+    auto *toggle = new QPushButton(expanded ? QStringLiteral("\u25B4") : QStringLiteral("\u25BE"), card);
     toggle->setObjectName(QStringLiteral("expandDay"));
     toggle->setFlat(true);
     toggle->setFixedSize(32, 32);
-    toggle->setStyleSheet(QStringLiteral("color:#0AA89E;font-size:14px;border:none;"));
+    toggle->setStyleSheet(QStringLiteral("color:#0AA89E;font-size:20px;border:none;padding:0;"));
     connect(toggle, &QPushButton::clicked, this, [this, day] { provider().toggleExpanded(day); });
     if (narrow()) {
         auto *top = new QHBoxLayout;
