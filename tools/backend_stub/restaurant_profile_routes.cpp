@@ -437,9 +437,14 @@ void BackendStub::registerRestaurantProfileRoutes()
             return refusal("imageFile must be a picture");
         json &profile = profileOf(m_seed);
         json &cover = profile["cover"];
-        if (update && (!cover.is_object() || text(cover["id"]) != queryValue(request, "id")))
+        // An update names the stored cover; with none stored yet it keeps the id given.
+        if (update && cover.is_object() && text(cover["id"]) != queryValue(request, "id"))
             return refusal("no cover picture of that id");
-        const long long id = update ? cover["id"].get<long long>() : nextId(profile);
+        bool given = false;
+        const long long askedId = QString::fromStdString(queryValue(request, "id")).toLongLong(&given);
+        if (update && !given)
+            return refusal("id must be a whole number");
+        const long long id = update ? askedId : nextId(profile);
         const std::string name = "cover_" + std::to_string(nextId(profile)) + ".jpg";
         keepFile(m_seed, "Testimonials_Images/", name, upload->bytes);
         cover = {{"id", id}, {"shop_id", m_seed["shop"].value("shop_id", json())}, {"image_name", name}};

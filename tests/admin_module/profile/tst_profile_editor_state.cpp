@@ -391,6 +391,31 @@ private slots:
         QVERIFY(!p.coverImageUrl() && !p.coverImageId());
     }
 
+    void unreadableDeleteRepliesAreNotTakenForDone_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("cut in half") << QByteArray(R"({"success": tr)");
+        QTest::newRow("success nested") << QByteArray(R"({"success": [[[true]]]})");
+        QTest::newRow("refused") << QByteArray(R"({"success": false})");
+    }
+
+    void unreadableDeleteRepliesAreNotTakenForDone()
+    {
+        QFETCH(QByteArray, body);
+        FakeHttpServer fake;
+        QVERIFY(fake.start());
+        for (const char *path :
+             {"/api/RestaurantProfile/DeleteShopCoverImage", "/api/RestaurantProfile/DeleteShopStoryVideo"}) {
+            fake.reply("DELETE", QString::fromLatin1(path), CannedReply::json(body));
+            fake.reply("GET", QString::fromLatin1(path), CannedReply::json(body));
+        }
+        ApiClient client(testsupport::settingsAt(fake.baseUrl()));
+        ProfileRepository repository(client);
+        ProfileProvider provider(repository, m_geocoding.get());
+        QVERIFY(!QCoro::waitFor(provider.deleteShopCoverImage()));
+        QVERIFY(!QCoro::waitFor(provider.deleteStoryVideo()));
+    }
+
     void galleryPickNamesWhatWasNotStored()
     {
         const QString folder = m_dir.filePath("picked");

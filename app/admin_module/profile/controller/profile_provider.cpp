@@ -311,7 +311,7 @@ QCoro::Task<bool> ProfileProvider::updateShopProfile(ProfileInfomationModel mode
         QString logoName = model.shoplogo.value_or(QString());
         if (!m_pickedLogoFile) {
             if (logoName.isEmpty()) {
-                CustomToast::showFailedCustomToast(QStringLiteral("Please Upload Logo"));
+                CustomToast::showFailedCustomToast(l10n::tr("restaurant_profile_please_upload_logo"));
                 co_return;
             }
         } else {
@@ -792,10 +792,10 @@ QCoro::Task<> ProfileProvider::uploadStoreImages(QStringList files, int imageFla
         endUpload();
         const int picked = int(files.size() + refused.size());
         if (stored == 0)
-            CustomToast::showFailedCustomToast(QStringLiteral("Failed to upload some images") + QStringLiteral(": ")
-                                               + notStored.join(QStringLiteral("; ")));
+            CustomToast::showFailedCustomToast(l10n::tr("restaurant_profile_failed_to_upload_some_images")
+                                               + QStringLiteral(": ") + notStored.join(QStringLiteral("; ")));
         else if (!notStored.isEmpty())
-            CustomToast::showFailedCustomToast(QStringLiteral("%1 of %2 images uploaded. Not uploaded: %3")
+            CustomToast::showFailedCustomToast(l10n::tr("restaurant_profile_images_partly_uploaded")
                                                    .arg(stored)
                                                    .arg(picked)
                                                    .arg(notStored.join(QStringLiteral("; "))));
@@ -820,7 +820,7 @@ QCoro::Task<> ProfileProvider::deleteStoreImage(int galleryId, int imageFlag)
         if (!self)
             co_return;
         if (!deleted) {
-            CustomToast::showFailedCustomToast(QStringLiteral("Failed to delete image"));
+            CustomToast::showFailedCustomToast(l10n::tr("restaurant_profile_failed_to_delete_image"));
             co_return;
         }
         CustomToast::showCustomToast(l10n::tr("restaurant_profile_image_deleted_successfully"));
@@ -860,12 +860,11 @@ bool ProfileProvider::pickStoryVideo(const QString &path)
     const QString extension = lastSegment(path).section(QLatin1Char('.'), -1).toLower();
     if (!QStringList{QStringLiteral("mp4"), QStringLiteral("mov"), QStringLiteral("webm"), QStringLiteral("m4v")}
              .contains(extension)) {
-        CustomToast::showFailedCustomToast(QStringLiteral("Unsupported video format (.") + extension
-                                           + QStringLiteral("). Please select an MP4, MOV, or WebM video."));
+        CustomToast::showFailedCustomToast(l10n::tr("restaurant_profile_unsupported_video_format").arg(extension));
         return false;
     }
     if (QFileInfo(path).size() > 10 * 1024 * 1024) {
-        CustomToast::showFailedCustomToast(QStringLiteral("Video size exceeds 10MB limit"));
+        CustomToast::showFailedCustomToast(l10n::tr("restaurant_profile_video_size_exceeds_10mb_limit"));
         return false;
     }
     m_pickedStoryVideo = path;
@@ -891,7 +890,7 @@ QCoro::Task<bool> ProfileProvider::uploadStoryVideo()
         m_pickedStoryVideo.reset();
         auto reloading = fetchShopStoryVideo();
         co_await std::move(reloading);
-        CustomToast::showCustomToast(QStringLiteral("Video uploaded successfully"));
+        CustomToast::showCustomToast(l10n::tr("restaurant_profile_video_uploaded_successfully"));
     });
     co_await std::move(running);
     if (self)
@@ -964,15 +963,15 @@ QCoro::Task<QString> ProfileProvider::downloadPdf(QString name)
 QCoro::Task<> ProfileProvider::uploadFssaiDetails(QString number)
 {
     if (number.isEmpty()) {
-        CustomToast::showFailedCustomToast(QStringLiteral("Please enter license number"));
+        CustomToast::showFailedCustomToast(l10n::tr("restaurant_profile_please_enter_license_number"));
         co_return;
     }
     if (!m_pickedFssaiFile) {
-        CustomToast::showFailedCustomToast(QStringLiteral("Please upload an image"));
+        CustomToast::showFailedCustomToast(l10n::tr("restaurant_profile_please_upload_an_image"));
         co_return;
     }
     if (QFileInfo(*m_pickedFssaiFile).size() > 10 * 1024 * 1024) {
-        CustomToast::showFailedCustomToast(QStringLiteral("File size exceeds 10 MB limit"));
+        CustomToast::showFailedCustomToast(l10n::tr("restaurant_profile_file_size_exceeds_10_mb_limit"));
         co_return;
     }
     const QPointer<ProfileProvider> self(this);
@@ -985,10 +984,10 @@ QCoro::Task<> ProfileProvider::uploadFssaiDetails(QString number)
             co_return;
         endUpload();
         if (!saved) {
-            CustomToast::showFailedCustomToast(QStringLiteral("Failed to upload FSSAI License"));
+            CustomToast::showFailedCustomToast(l10n::tr("restaurant_profile_failed_to_upload_fssai_license"));
             co_return;
         }
-        CustomToast::showCustomToast(QStringLiteral("FSSAI License uploaded successfully"));
+        CustomToast::showCustomToast(l10n::tr("restaurant_profile_fssai_license_uploaded_successfully"));
         auto reloading = loadFssaiDetails();
         co_await std::move(reloading);
     });

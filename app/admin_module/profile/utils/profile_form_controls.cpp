@@ -4,6 +4,7 @@
 #include "core/prefs/app_pref.h"
 #include "shared/country/country_code_helper.h"
 #include "engine/channel_names.h"
+#include "localization/app_localizations.h"
 #include "shared/responsive.h"
 #include "shared/theme/app_text_styles.h"
 
@@ -35,7 +36,7 @@ ProfileCustomInputField::ProfileCustomInputField(const QString &label, bool isRe
     column->addWidget(m_caption);
     m_field = new QLineEdit(this);
     m_field->setObjectName(QStringLiteral("profileInputField"));
-    m_field->setPlaceholderText(QStringLiteral("Enter ") + label.toLower());
+    m_field->setPlaceholderText(l10n::tr("restaurant_profile_enter") + label.toLower());
     m_field->setMinimumHeight(40);
     m_field->setStyleSheet(QStringLiteral("QLineEdit{border:1px solid rgba(0,0,0,0.4);border-radius:6px;padding:0 10px;"
                                           "background:white;}QLineEdit[invalid=\"true\"]{border-color:#F44336;}"));

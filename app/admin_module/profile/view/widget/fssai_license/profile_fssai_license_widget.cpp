@@ -70,11 +70,12 @@ ProfileFssaiLicenseWidget::ProfileFssaiLicenseWidget(ProfileProvider &provider, 
     icon->setPixmap(svgPixmap(QStringLiteral("assets/upload_logo.svg"), QSize(40, 40)));
     icon->setAlignment(Qt::AlignCenter);
     placeColumn->addWidget(icon);
-    auto *click = new QLabel(QStringLiteral("click to upload your license"), m_placeholder);
+    auto *click = new QLabel(l10n::tr("restaurant_profile_click_to_upload_your_license"), m_placeholder);
     click->setAlignment(Qt::AlignCenter);
     click->setStyleSheet(QStringLiteral("font-weight:bold;"));
     placeColumn->addWidget(click);
-    auto *formats = new QLabel(QStringLiteral("Accepted formats: JPG, PNG, PDF | Max size: 10MB"), m_placeholder);
+    auto *formats =
+        new QLabel(l10n::tr("restaurant_profile_accepted_formats_jpg_png_pdf_max_size_10mb"), m_placeholder);
     formats->setAlignment(Qt::AlignCenter);
     formats->setStyleSheet(QStringLiteral("color:#757575;"));
     placeColumn->addWidget(formats);
@@ -140,11 +141,12 @@ void ProfileFssaiLicenseWidget::rebuild()
         return;
     if (file.toLower().endsWith(QLatin1String(".pdf"))) {
         m_document->setPixmap(QPixmap());
-        m_document->setText(QStringLiteral("<p align='center' style='font-size:40px;color:#D32F2F;margin:0'>PDF</p>"
-                                           "<p align='center' style='margin:8px 0 0 0'><b style='color:#B71C1C'>%1</b>"
-                                           "<br><span style='color:#757575'>%2</span></p>")
-                                .arg(l10n::tr("restaurant_profile_pdf_document"), QFileInfo(file).fileName()));
-        m_document->setStyleSheet(QStringLiteral("background:#FFEBEE;border-radius:8px;"));
+        m_document->setText(l10n::tr("restaurant_profile_pdf_badge") + QLatin1Char('\n')
+                            + l10n::tr("restaurant_profile_pdf_document") + QLatin1Char('\n')
+                            + QFileInfo(file).fileName());
+        m_document->setTextFormat(Qt::PlainText);
+        m_document->setStyleSheet(
+            QStringLiteral("background:#FFEBEE;border-radius:8px;color:#B71C1C;font-weight:bold;font-size:16px;"));
     } else {
         m_document->setStyleSheet(QString());
         m_document->setPixmap(QPixmap(file).scaled(QSize(600, 230), Qt::KeepAspectRatio, Qt::SmoothTransformation));

@@ -118,9 +118,9 @@ void ProfilePersonInformationWidget::onSave()
         if (!self)
             return;
         if (saved)
-            CustomToast::showCustomToast(QStringLiteral("Profile updated successfully"));
+            CustomToast::showCustomToast(l10n::tr("restaurant_profile_profile_updated_successfully"));
         else
-            CustomToast::showFailedCustomToast(QStringLiteral("Failed to update profile"));
+            CustomToast::showFailedCustomToast(l10n::tr("restaurant_profile_failed_to_update_profile"));
     });
 }
 

@@ -74,7 +74,7 @@ ProfileStoreAddressWidget::ProfileStoreAddressWidget(ProfileProvider &provider, 
         connect(m_preview, &deliveryzone::TileMapView::tapped, this, [this] { openMap(); });
         mapColumn->addWidget(m_preview);
     } else {
-        m_noMap = new QLabel(QStringLiteral("Location not set"), mapBox);
+        m_noMap = new QLabel(l10n::tr("restaurant_profile_location_not_set"), mapBox);
         mapColumn->addWidget(m_noMap);
     }
     column->addWidget(mapBox);
@@ -181,7 +181,7 @@ void ProfileStoreAddressWidget::save()
     const QPointer<ProfileStoreAddressWidget> self(this);
     QCoro::connect(provider().updateRestaurantAddress(model), this, [self](bool saved) {
         if (self && saved)
-            CustomToast::showCustomToast(QStringLiteral("Address updated successfully"));
+            CustomToast::showCustomToast(l10n::tr("restaurant_profile_address_updated_successfully"));
     });
 }
 

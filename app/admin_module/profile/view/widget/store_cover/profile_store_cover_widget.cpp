@@ -219,13 +219,14 @@ ProfileStoreCoverWidget::ProfileStoreCoverWidget(ProfileProvider &provider, QWid
     icon->setPixmap(svgPixmap(QStringLiteral("assets/Storeimage.svg"), QSize(35, 35)));
     icon->setAlignment(Qt::AlignCenter);
     boxColumn->addWidget(icon);
-    auto *click = new QLabel(QStringLiteral("Click to upload your header image"), m_uploadBox);
+    auto *click = new QLabel(l10n::tr("restaurant_profile_click_to_upload_your_header_image"), m_uploadBox);
     click->setAlignment(Qt::AlignCenter);
     boxColumn->addWidget(click);
-    auto *hint = new QLabel(l10n::tr("restaurant_profile_accepted_formates") + QStringLiteral(": JPG, PNG | ")
-                                + l10n::tr("upload_header_image_max_size") + QStringLiteral(": 5MB | ")
-                                + l10n::tr("upload_header_image_crop_to") + QStringLiteral(": 1440 \u00D7 436 px"),
-                            m_uploadBox);
+    auto *hint =
+        new QLabel(l10n::tr("restaurant_profile_accepted_formates") + l10n::tr("restaurant_profile_jpg_png")
+                       + l10n::tr("upload_header_image_max_size") + l10n::tr("restaurant_profile_5mb")
+                       + l10n::tr("upload_header_image_crop_to") + l10n::tr("restaurant_profile_cover_crop_size"),
+                   m_uploadBox);
     hint->setAlignment(Qt::AlignCenter);
     hint->setWordWrap(true);
     hint->setStyleSheet(QStringLiteral("color:#757575;font-size:12px;"));
@@ -240,7 +241,7 @@ ProfileStoreCoverWidget::ProfileStoreCoverWidget(ProfileProvider &provider, QWid
     m_previewPart = new QWidget(content());
     auto *previewColumn = new QVBoxLayout(m_previewPart);
     previewColumn->setContentsMargins(0, 0, 0, 0);
-    auto *previewCaption = new QLabel(QStringLiteral("Preview Header Image"), m_previewPart);
+    auto *previewCaption = new QLabel(l10n::tr("restaurant_profile_preview_header_image"), m_previewPart);
     previewCaption->setStyleSheet(QStringLiteral("font-weight:bold;color:black;"));
     previewColumn->addWidget(previewCaption);
     m_header = new QLabel(m_previewPart);
@@ -351,7 +352,7 @@ void ProfileStoreCoverWidget::pickImage()
 void ProfileStoreCoverWidget::acceptPicked(const QString &path)
 {
     if (QFileInfo(path).size() > kMaxCoverBytes) {
-        CustomToast::showFailedCustomToast(QStringLiteral("Image size exceeds 5 MB limit"));
+        CustomToast::showFailedCustomToast(l10n::tr("restaurant_profile_image_size_exceeds_5_mb_limit"));
         return;
     }
     provider().setOriginalCoverImage(path);

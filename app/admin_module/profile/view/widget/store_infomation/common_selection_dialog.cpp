@@ -40,7 +40,7 @@ CommonSelectionDialog::CommonSelectionDialog(const QString &title, QList<Selecti
     auto *searchRow = new QHBoxLayout;
     m_search = new QLineEdit(this);
     m_search->setObjectName(QStringLiteral("selectionSearch"));
-    m_search->setPlaceholderText(QStringLiteral("Search..."));
+    m_search->setPlaceholderText(l10n::tr("restaurant_profile_search"));
     m_search->setMinimumHeight(38);
     m_search->addAction(
         dialogparts::tintedIcon(style(), QStyle::SP_FileDialogContentsView, QColor(0x75, 0x75, 0x75), 16),
@@ -60,7 +60,7 @@ CommonSelectionDialog::CommonSelectionDialog(const QString &title, QList<Selecti
     m_list = new QListWidget(listArea);
     m_list->setObjectName(QStringLiteral("selectionList"));
     m_list->setFrameShape(QFrame::NoFrame);
-    m_empty = new QLabel(QStringLiteral("No results found"), listArea);
+    m_empty = new QLabel(l10n::tr("restaurant_profile_no_results_found"), listArea);
     m_empty->setAlignment(Qt::AlignCenter);
     m_listPages->addWidget(m_list);
     m_listPages->addWidget(m_empty);
@@ -77,11 +77,11 @@ CommonSelectionDialog::CommonSelectionDialog(const QString &title, QList<Selecti
         m_count->setObjectName(QStringLiteral("selectionCount"));
         m_count->setStyleSheet(QStringLiteral("color:#757575;font-size:13px;"));
         footer->addWidget(m_count, 1);
-        auto *cancel = new QPushButton(QStringLiteral("Cancel"), this);
+        auto *cancel = new QPushButton(l10n::tr("restaurant_profile_cancel"), this);
         cancel->setObjectName(QStringLiteral("selectionCancel"));
         connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
         footer->addWidget(cancel);
-        auto *done = new QPushButton(QStringLiteral("Done"), this);
+        auto *done = new QPushButton(l10n::tr("restaurant_profile_done"), this);
         done->setObjectName(QStringLiteral("selectionDone"));
         done->setProperty("variant", "primary");
         connect(done, &QPushButton::clicked, this, &QDialog::accept);
@@ -155,7 +155,7 @@ void CommonSelectionDialog::rebuild()
     }
     m_listPages->setCurrentWidget(m_filtered.isEmpty() ? static_cast<QWidget *>(m_empty) : m_list);
     if (m_count)
-        m_count->setText(QString::number(m_tempSelected.size()) + QStringLiteral(" selected"));
+        m_count->setText(QString::number(m_tempSelected.size()) + l10n::tr("restaurant_profile_selected"));
 }
 
 }   // namespace profile

@@ -104,9 +104,10 @@ ProfileStoreLogoWidget::ProfileStoreLogoWidget(ProfileProvider &provider, QWidge
     auto *drag = new QLabel(l10n::tr("restaurant_profile_drag_and_drop_file_here"), m_placeholder);
     drag->setAlignment(Qt::AlignCenter);
     column->addWidget(drag);
-    auto *hint = new QLabel(l10n::tr("restaurant_profile_accepted_formates") + QStringLiteral(": JPG, PNG, JPEG | ")
-                                + l10n::tr("restaurant_profile_size_limit"),
-                            m_placeholder);
+    auto *hint =
+        new QLabel(l10n::tr("restaurant_profile_accepted_formates") + l10n::tr("restaurant_profile_jpg_png_jpeg")
+                       + l10n::tr("restaurant_profile_size_limit"),
+                   m_placeholder);
     hint->setAlignment(Qt::AlignCenter);
     hint->setWordWrap(true);
     hint->setStyleSheet(QStringLiteral("color:#757575;font-size:12px;"));
@@ -154,7 +155,7 @@ bool ProfileStoreLogoWidget::acceptLogo(ProfileProvider &provider, const QString
 {
     const QString extension = QFileInfo(path).suffix().toLower();
     if (extension != QLatin1String("jpg") && extension != QLatin1String("jpeg") && extension != QLatin1String("png")) {
-        CustomToast::showFailedCustomToast(QStringLiteral("Only JPG, JPEG, and PNG images are allowed"));
+        CustomToast::showFailedCustomToast(l10n::tr("restaurant_profile_only_jpg_jpeg_and_png_images_are_allowed"));
         return false;
     }
     const QSize size = QImageReader(path).size();
@@ -163,7 +164,7 @@ bool ProfileStoreLogoWidget::acceptLogo(ProfileProvider &provider, const QString
         return false;
     }
     if (QFileInfo(path).size() > kMaxLogoBytes) {
-        CustomToast::showFailedCustomToast(QStringLiteral("Logo size should be less than 2MB"));
+        CustomToast::showFailedCustomToast(l10n::tr("restaurant_profile_logo_size_should_be_less_than_2mb"));
         return false;
     }
     provider.setPickedLogoFile(path);
@@ -447,7 +448,7 @@ void ProfileStoreInfoMationWidget::save()
         return;
     }
     if (!p.selectedCurrencyId()) {
-        CustomToast::showFailedCustomToast(QStringLiteral("Please select Currency"));
+        CustomToast::showFailedCustomToast(l10n::tr("restaurant_profile_please_select_currency"));
         return;
     }
     const auto joined = [](const QList<int> &ids) {

@@ -168,7 +168,7 @@ QWidget *ProfileStoreTimingWidget::dayCard(const QString &day)
         connect(apply, &QCheckBox::clicked, this, [this, day, apply] {
             apply->setChecked(false);
             provider().applyToAll(day);
-            CustomToast::showCustomToast(QStringLiteral("Applied ") + day + QStringLiteral(" timings to all days"));
+            CustomToast::showCustomToast(l10n::tr("restaurant_profile_applied_timings_to_all_days").arg(day));
         });
         row->addWidget(apply);
         row->addWidget(toggle);
@@ -195,7 +195,7 @@ QWidget *ProfileStoreTimingWidget::dayCard(const QString &day)
                 caption->setStyleSheet(QStringLiteral("font-size:12px;color:#424242;"));
                 box->addWidget(caption);
                 const QString shown = times.value(position);
-                auto *button = new QPushButton(shown.isEmpty() ? QStringLiteral("Select") : shown, card);
+                auto *button = new QPushButton(shown.isEmpty() ? l10n::tr("restaurant_profile_select") : shown, card);
                 button->setObjectName(QStringLiteral("timeButton"));
                 button->setProperty("position", position);
                 button->setMinimumHeight(36);

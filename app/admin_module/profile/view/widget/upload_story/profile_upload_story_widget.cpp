@@ -49,7 +49,7 @@ ProfileUploadStoryWidget::ProfileUploadStoryWidget(ProfileProvider &provider, QW
     connect(upload, &QPushButton::clicked, this, &ProfileUploadStoryWidget::pick);
     placeColumn->addWidget(upload, 0, Qt::AlignHCenter);
     auto *hint = new QLabel(l10n::tr("restaurant_profile_recommended_format")
-                                + QStringLiteral(" : MP4, MOV, WEBM, M4V, max size 10 MB."),
+                                + l10n::tr("restaurant_profile_mp4_mov_webm_m4v_max_size_10_mb"),
                             m_placeholder);
     hint->setWordWrap(true);
     hint->setAlignment(Qt::AlignCenter);
