@@ -8,6 +8,7 @@
 #include "admin_module/profile/view/screen/profile_home_screen.h"
 #include "admin_module/profile/view/widget/personl_infomation/profile_person_information_widget.h"
 #include "admin_module/profile/view/widget/store_infomation/common_selection_dialog.h"
+#include "admin_module/profile/view/widget/store_infomation/profile_store_info_mation_widget.h"
 #include "admin_module/profile/view/widget/store_timing/profile_store_timing_widget.h"
 #include "backend_stub.h"
 #include "core/geocoding/geocoding_service.h"
@@ -153,6 +154,45 @@ private slots:
         dialog.tapRow(0);
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(dialog.chosen(), QList<QVariant>({QVariant(QStringLiteral("(UTC) London"))}));
+    }
+
+    void aClosingTimeMustFollowItsOpening()
+    {
+        m_provider->updateSelectedIndex(4);
+        auto *page = qobject_cast<ProfileStoreTimingWidget *>(open()->currentPage());
+        QVERIFY(page);
+        QTRY_VERIFY(m_provider->timingsRead());
+        m_provider->setSelectedOption(QStringLiteral("Monday"), ProfileProvider::kTiming);
+        page->chooseTime(QStringLiteral("Monday"), 0, QTime(9, 0));
+        page->chooseTime(QStringLiteral("Monday"), 1, QTime(9, 0));
+        QCOMPARE(CustomToast::shown().value(0).message,
+                 l10n::tr("restaurant_profile_closing_time_must_be_after_opening_time"));
+        QCOMPARE(m_provider->timeSlots(QStringLiteral("Monday")).value(1), QStringLiteral("11:59 PM"));
+        page->chooseTime(QStringLiteral("Monday"), 1, QTime(9, 1));
+        QCOMPARE(m_provider->timeSlots(QStringLiteral("Monday")).mid(0, 2), QStringList({"9:00 am", "9:01 am"}));
+        // An opening time is never held against its closing time.
+        page->chooseTime(QStringLiteral("Monday"), 0, QTime(22, 0));
+        QCOMPARE(m_provider->timeSlots(QStringLiteral("Monday")).value(0), QStringLiteral("10:00 pm"));
+    }
+
+    void theStoreSaveStopsAtTheFirstMissingChoice()
+    {
+        m_provider->updateSelectedIndex(1);
+        auto *page = qobject_cast<ProfileStoreInfoMationWidget *>(open()->currentPage());
+        QVERIFY(page);
+        QTRY_COMPARE(page->storeName()->text(), QStringLiteral("Demo Kitchen"));
+        page->phone()->setText(QStringLiteral("2175550100"));
+        m_provider->updateCuisines({});
+        m_provider->updateBusinessType(std::nullopt);
+        page->storeName()->setText(QStringLiteral("Not Sent"));
+        page->save();
+        QCOMPARE(CustomToast::shown().value(0).message,
+                 l10n::tr("restaurant_profile_please_select_atleast_one_cuisine"));
+        CustomToast::closeAll();
+        m_provider->updateCuisines({2});
+        page->save();
+        QCOMPARE(CustomToast::shown().value(0).message, l10n::tr("restaurant_profile_please_select_business_type"));
+        QCOMPARE(m_stub->seed()["shop_details"]["ShopName"], nlohmann::ordered_json("Demo Kitchen"));
     }
 
     void theWeekCannotBeSavedUntilItWasRead()
