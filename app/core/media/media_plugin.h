@@ -17,7 +17,7 @@ class QWidget;
 namespace media {
 
 // A plug-in built against another form of this header is refused.
-inline constexpr int kAbiVersion = 1;
+inline constexpr int kAbiVersion = 2;
 
 class AudioOutput {
 public:
@@ -51,6 +51,23 @@ public:
     std::function<void()> onTorchChanged;
 };
 
+// A video played over and over: a file on this computer or a web address.
+class VideoPlayer {
+public:
+    virtual ~VideoPlayer() = default;
+    // The picture, made once; it goes with its parent.
+    virtual QWidget *createView(QWidget *parent) = 0;
+    // Plays `source` (a web address, else a file path) in a loop.
+    virtual void play(const QString &source) = 0;
+    virtual void stop() = 0;
+    // Width over height of the picture; 0 while it is not known.
+    virtual double aspectRatio() const = 0;
+
+    // Set by the owner before play(); called on the GUI thread.
+    std::function<void()> onStarted;
+    std::function<void(const QString &error)> onError;
+};
+
 struct Plugin {
     int abiVersion;
     // nullptr where the machine cannot play sound (a missing back end).
@@ -59,6 +76,8 @@ struct Plugin {
     // one whose preview says so.
     Camera *(*makeCamera)();
     DecodedTexts (*decode)(const QImage &image);
+    // nullptr where the machine cannot play video (a missing back end).
+    VideoPlayer *(*makeVideoPlayer)();
 };
 
 // Loads the plug-in on the first call; nullptr when it is missing or does not

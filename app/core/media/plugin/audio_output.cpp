@@ -30,6 +30,10 @@ private:
     QAudioOutput m_output;
 };
 
+}   // namespace
+
+namespace media_backend {
+
 // Qt's GStreamer back end crashes while it builds a player when the base
 // plug-ins are missing, so their elements are looked up first. Where the
 // GStreamer library itself cannot be opened another back end decides.
@@ -57,10 +61,6 @@ QString missingMediaElement()
 #endif
     return {};
 }
-
-}   // namespace
-
-namespace media_backend {
 
 media::AudioOutput *makeAudioOutput()
 {

@@ -3,11 +3,13 @@
 #include "admin_module/profile/controller/profile_provider.h"
 #include "admin_module/profile/model/profile_files.h"
 #include "admin_module/profile/utils/profile_form_controls.h"
+#include "core/media/media_plugin.h"
 #include "localization/app_localizations.h"
 #include "shared/controls/busy_button.h"
 #include "shared/svg_picture.h"
 
 #include <QCoro/QCoroTask>
+#include <QDebug>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -62,6 +64,28 @@ ProfileUploadStoryWidget::ProfileUploadStoryWidget(ProfileProvider &provider, QW
     m_video->setWordWrap(true);
     m_video->setStyleSheet(QStringLiteral("background:#263238;color:white;border-radius:8px;padding:8px;"));
     areaColumn->addWidget(m_video);
+    // The video itself where the machine plays video; else its name.
+    if (const media::Plugin *plugin = media::plugin(); plugin && plugin->makeVideoPlayer)
+        m_player.reset(plugin->makeVideoPlayer());
+    if (m_player) {
+        m_playerView = m_player->createView(m_area);
+        m_playerView->hide();
+        areaColumn->addWidget(m_playerView);
+        const QPointer<ProfileUploadStoryWidget> self(this);
+        m_player->onStarted = [self] {
+            if (self) {
+                self->m_playable = true;
+                self->rebuild();
+            }
+        };
+        m_player->onError = [self](const QString &error) {
+            qDebug().noquote() << "Error initializing video: " << error;
+            if (self) {
+                self->m_playable = false;
+                self->rebuild();
+            }
+        };
+    }
     column->addWidget(m_area);
 
     m_progress = new QProgressBar;
@@ -106,12 +130,35 @@ ProfileUploadStoryWidget::ProfileUploadStoryWidget(ProfileProvider &provider, QW
     rebuild();
 }
 
+ProfileUploadStoryWidget::~ProfileUploadStoryWidget()
+{
+    if (m_player)
+        m_player->stop();
+}
+
+void ProfileUploadStoryWidget::playShown()
+{
+    const QString source = provider().pickedStoryVideo().value_or(provider().storyVideoUrl().value_or(QString()));
+    if (!m_player || source == m_playing)
+        return;
+    m_playing = source;
+    m_playable = false;
+    if (source.isEmpty())
+        m_player->stop();
+    else
+        m_player->play(source);
+}
+
 void ProfileUploadStoryWidget::rebuild()
 {
     ProfileProvider &p = provider();
+    playShown();
     const bool any = p.pickedStoryVideo() || p.storyVideoUrl();
     m_placeholder->setVisible(!any && !p.isStoryLoading());
-    m_video->setVisible(any || p.isStoryLoading());
+    const bool playing = m_playerView && m_playable && any && !p.isStoryLoading();
+    if (m_playerView)
+        m_playerView->setVisible(playing);
+    m_video->setVisible(!playing && (any || p.isStoryLoading()));
     if (p.isStoryLoading())
         m_video->setText(QStringLiteral("\u2026"));
     else if (p.pickedStoryVideo())

@@ -2,10 +2,16 @@
 
 #include "admin_module/profile/view/widget/page_frame.h"
 
+namespace media {
+class VideoPlayer;
+}
+
 class QLabel;
 class QProgressBar;
 class BusyButton;
 class QPushButton;
+
+#include <memory>
 
 namespace profile {
 
@@ -18,12 +24,15 @@ class ProfileUploadStoryWidget : public ProfilePageFrame {
 
 public:
     ProfileUploadStoryWidget(ProfileProvider &provider, QWidget *parent = nullptr);
+    ~ProfileUploadStoryWidget() override;
     BusyButton *saveButton() const { return m_save; }
 
 private:
     void rebuild();
     void pick();
     void confirmDelete();
+    // Plays the pick or the stored video, when the machine can.
+    void playShown();
 
     QWidget *m_area;
     QWidget *m_placeholder;
@@ -33,6 +42,10 @@ private:
     QPushButton *m_delete;
     BusyButton *m_save;
     QProgressBar *m_progress;
+    std::unique_ptr<media::VideoPlayer> m_player;
+    QWidget *m_playerView = nullptr;
+    QString m_playing;
+    bool m_playable = false;
 };
 
 }   // namespace profile
