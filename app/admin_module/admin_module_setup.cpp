@@ -55,6 +55,7 @@
 #include "admin_module/online_order_payout/controller/online_order_payout_provider.h"
 #include "admin_module/online_order_payout/view/online_order_payout_detail_screen.h"
 #include "admin_module/online_order_payout/view/online_order_payout_setting_screen.h"
+#include "admin_module/profile/profile_setup.h"
 #include "admin_module/profile/repository/profile_repository.h"
 #include "admin_module/manage_staff/manage_staff_provider.h"
 #include "admin_module/manage_staff/staff_steps.h"
@@ -318,6 +319,7 @@ void setup()
     });
     itemdeal::setupItemDeals();
     deliveryzone::setupDeliveryZones();
+    profile::setupProfile();
     downloadqr::setupDownloadQr();
     referearn::setupReferAndEarn();
     restaurantrefer::setupRestaurantRefer();

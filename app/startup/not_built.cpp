@@ -22,7 +22,6 @@ struct Missing {
 
 const Missing kMissingEntries[] = {
     {Id::RealTimeOfferHome, "real-time offers"},
-    {Id::RestaurantProfile, "restaurant profile"},
     {Id::BioLink, "bio link"},
 };
 

@@ -42,12 +42,16 @@ public:
     explicit FakePlayer(QUrl *source) : m_source(source) {}
     QWidget *createView(QWidget *parent) override { return new QWidget(parent); }
     void setSource(const QUrl &url) override { *m_source = url; }
+    void setLooping(bool) override {}
+    void setMuted(bool) override {}
     void play() override { m_playing = true; }
     void pause() override { m_playing = false; }
+    void stop() override { m_playing = false; }
     bool isPlaying() const override { return m_playing; }
     qint64 position() const override { return 0; }
     qint64 duration() const override { return 3000; }
     void setPosition(qint64) override {}
+    double aspectRatio() const override { return 0; }
 
 private:
     QUrl *m_source;

@@ -6,6 +6,7 @@
 // a garbled reply keeps no list or huge real as text.
 #include "customization/round_off/round_off_repository.h"
 #include "core/utils/app_clock.h"
+#include "profile_drivers.h"
 #include "signup_drivers.h"
 #include "print_module/controller/printer_provider.h"
 #include "admin_module/ai_glintfold/controller/ai_glintfold_provider.h"
@@ -1687,6 +1688,7 @@ std::map<QString, Driver> drivers(const Json &seed)
     garbledbackoffice::addSignupDrivers(addBackOffice);
     garbledreferearn::addDrivers(addBackOffice);
     garbledbackoffice::addReferralDrivers(addBackOffice);
+    garbledbackoffice::addProfileDrivers(addBackOffice);
     addOnlineOrderSettingDrivers(add);
     garbledreports::addReportDrivers(seed, [&add](const QString &path, garbledreports::ReportCall call) {
         add(path.toLatin1().constData(), "admin_module/reports_module", [call](World &world) -> QCoro::Task<Outcome> {
@@ -1956,6 +1958,10 @@ const std::map<QString, QString> &notDriven()
         {QStringLiteral("/api/UserMaster/AddShopSupportTicket"), QStringLiteral("a support ticket read by its status")},
         {QStringLiteral("/media/<arg>/thumbnail.jpg"), QStringLiteral("a video's thumbnail, not a JSON reply")},
         {QStringLiteral("/media/<arg>"), QStringLiteral("a help video, not a JSON reply")},
+        {QStringLiteral("/LogoImages/<arg>"), QStringLiteral("a logo picture, not a JSON reply")},
+        {QStringLiteral("/Testimonials_Images/<arg>"),
+         QStringLiteral("a profile file (cover, video, licence), not a JSON reply")},
+        {QStringLiteral("/GalleryImages/<arg>/<arg>"), QStringLiteral("a gallery picture, not a JSON reply")},
         {QStringLiteral("/api/UserMaster/InsertTablorixCustomers"),
          QStringLiteral("a customer insert read by its status; the list that follows is driven")},
     };

@@ -4,6 +4,7 @@
 #include "core/network/api_client.h"
 
 #include <QDebug>
+#include <QLocale>
 
 namespace {
 
@@ -83,4 +84,48 @@ QCoro::Task<QList<GeocodedAddress>> GeocodingService::search(QString query, std:
         co_return QList<GeocodedAddress>();
     }
     co_return addressesOf(result.value().body);
+}
+
+QCoro::Task<GeocodingService::ReverseResult> GeocodingService::reverse(double latitude, double longitude)
+{
+    ApiClient &client = m_client ? *m_client : getIt().get<ApiClient>();
+    ApiRequest request;
+    request.service = kServiceName;
+    request.path = QStringLiteral("/reverse");
+    request.query.addQueryItem(QStringLiteral("format"), QStringLiteral("json"));
+    request.query.addQueryItem(QStringLiteral("lat"), QString::number(latitude, 'g', QLocale::FloatingPointShortest));
+    request.query.addQueryItem(QStringLiteral("lon"), QString::number(longitude, 'g', QLocale::FloatingPointShortest));
+    request.query.addQueryItem(QStringLiteral("zoom"), QStringLiteral("18"));
+    request.query.addQueryItem(QStringLiteral("addressdetails"), QStringLiteral("1"));
+    request.headers.append({QByteArrayLiteral("User-Agent"), QByteArrayLiteral("TablorixPOS/1.0")});
+    request.successRule = SuccessRule::AnyJson;
+    request.timeout = m_reverseTimeout;
+    auto sending = client.send(std::move(request));
+    const ApiResult result = co_await std::move(sending);
+    ReverseResult answer;
+    if (!result) {
+        answer.outcome = result.error().kind == ApiErrorKind::ServerError ? ReverseResult::Outcome::Refused
+                                                                          : ReverseResult::Outcome::Failed;
+        qDebug().noquote() << "Error fetching address details: " + apiFailureKind(result.error());
+        co_return answer;
+    }
+    const json &body = result.value().body;
+    const auto address = body.is_object() ? body.find("address") : body.end();
+    if (!body.is_object() || address == body.end() || address->is_null()) {
+        answer.outcome = ReverseResult::Outcome::NoAddress;
+        co_return answer;
+    }
+    if (!address->is_object()) {
+        qDebug().noquote() << "Error fetching address details: \"address\" is not a map";
+        co_return answer;
+    }
+    for (auto it = address->begin(); it != address->end(); ++it) {
+        if (!it.value().is_string()) {
+            qDebug().noquote() << "Error fetching address details: a value of \"address\" is not a text";
+            co_return answer;
+        }
+        answer.address.insert(QString::fromStdString(it.key()), QString::fromStdString(it.value().get<std::string>()));
+    }
+    answer.outcome = ReverseResult::Outcome::Found;
+    co_return answer;
 }

@@ -30,23 +30,30 @@ public:
     virtual bool isPlaying() const = 0;
 };
 
-// A video from an address, drawn into a view of its own; the owner draws
-// the controls. Callbacks run on the GUI thread.
+// A video from an address or a file, drawn into a view of its own; the
+// owner draws the controls. Callbacks run on the GUI thread.
 class VideoPlayer {
 public:
     virtual ~VideoPlayer() = default;
     // The picture, owned by `parent`; made once.
     virtual QWidget *createView(QWidget *parent) = 0;
     virtual void setSource(const QUrl &url) = 0;
+    // Starts again at the end instead of ending.
+    virtual void setLooping(bool looping) = 0;
+    virtual void setMuted(bool muted) = 0;
     virtual void play() = 0;
     virtual void pause() = 0;
+    virtual void stop() = 0;
     virtual bool isPlaying() const = 0;
     // Milliseconds.
     virtual qint64 position() const = 0;
     virtual qint64 duration() const = 0;
     virtual void setPosition(qint64 position) = 0;
+    // Width over height of the picture; 0 while it is not known.
+    virtual double aspectRatio() const = 0;
 
     std::function<void()> onStateChanged;   // playing, paused, position or duration
+    std::function<void()> onStarted;        // the first picture of a source can be shown
     std::function<void()> onEnded;
     std::function<void(const QString &reason)> onError;
 };

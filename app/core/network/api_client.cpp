@@ -441,6 +441,8 @@ QCoro::Task<ApiResult> ApiClient::send(ApiRequest request)
                                : request.body  ? QByteArray::fromStdString(request.body->dump())
                                                : QByteArray();
     QPointer<QNetworkReply> reply = start(m_manager, networkRequest, request.method, payload);
+    if (request.uploadProgress && reply)
+        QObject::connect(reply.data(), &QNetworkReply::uploadProgress, reply.data(), request.uploadProgress);
 
     // A reply deleted with its client never resumes this.
     const bool finished = co_await replyFinished(reply.data(), request.timeout);

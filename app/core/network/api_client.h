@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <utility>
 #include <variant>
@@ -97,6 +98,9 @@ struct ApiRequest {
     ShopIdPlacement shopId = ShopIdPlacement::None;
     QString shopIdName = QStringLiteral("shop_id");
     SuccessRule successRule = SuccessRule::FlagOrCode;
+    // Told the bytes sent so far and the total while the body goes out (an
+    // upload's progress bar); the total is -1 while it is not known.
+    std::function<void(qint64 sent, qint64 total)> uploadProgress;
 
     static ApiRequest get(ApiEndpoint endpoint, const QString &path);
     static ApiRequest post(ApiEndpoint endpoint, const QString &path, nlohmann::ordered_json body);

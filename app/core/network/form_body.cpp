@@ -35,6 +35,16 @@ bool FormBody::addFile(const QString &field, const QString &path)
     return true;
 }
 
+void FormBody::addFileBytes(const QString &field, const QString &fileName, const QByteArray &contentType,
+                            const QByteArray &content)
+{
+    m_bytes += "--" + m_boundary + "\r\nContent-Disposition: form-data; name=" + quotedFormName(field)
+               + "; filename=" + quotedFormName(fileName) + "\r\n";
+    if (!contentType.isEmpty())
+        m_bytes += "Content-Type: " + contentType + "\r\n";
+    m_bytes += "\r\n" + content + "\r\n";
+}
+
 ApiRequest::RawBody FormBody::finish() const
 {
     return {"multipart/form-data; boundary=" + m_boundary, m_bytes + "--" + m_boundary + "--\r\n"};

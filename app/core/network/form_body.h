@@ -19,6 +19,10 @@ public:
     // The file under the last segment of its path, with the content type its
     // name tells; false, and nothing added, when it cannot be read.
     bool addFile(const QString &field, const QString &path);
+    // Bytes held in memory as a file part under `fileName`; an empty
+    // `contentType` leaves the part without a type of its own.
+    void addFileBytes(const QString &field, const QString &fileName, const QByteArray &contentType,
+                      const QByteArray &content);
 
     ApiRequest::RawBody finish() const;
 

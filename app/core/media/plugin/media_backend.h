@@ -12,5 +12,8 @@ media::AudioOutput *makeAudioOutput();
 media::VideoPlayer *makeVideoPlayer();
 media::Camera *makeCamera();
 media::DecodedTexts decode(const QImage &image);
+media::VideoPlayer *makeVideoPlayer();
+// The first GStreamer element a player needs that is not installed; empty when none is missing.
+QString missingMediaElement();
 
 }   // namespace media_backend

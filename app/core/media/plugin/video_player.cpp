@@ -3,7 +3,9 @@
 #include <QAudioOutput>
 #include <QDebug>
 #include <QMediaPlayer>
+#include <QPointer>
 #include <QUrl>
+#include <QVideoSink>
 #include <QVideoWidget>
 
 namespace {
@@ -17,6 +19,11 @@ public:
         QObject::connect(&m_player, &QMediaPlayer::positionChanged, [this] { changed(); });
         QObject::connect(&m_player, &QMediaPlayer::durationChanged, [this] { changed(); });
         QObject::connect(&m_player, &QMediaPlayer::mediaStatusChanged, [this](QMediaPlayer::MediaStatus status) {
+            if ((status == QMediaPlayer::BufferedMedia || status == QMediaPlayer::LoadedMedia) && !m_started) {
+                m_started = true;
+                if (onStarted)
+                    onStarted();
+            }
             if (status == QMediaPlayer::EndOfMedia && onEnded)
                 onEnded();
         });
@@ -29,21 +36,38 @@ public:
     {
         QObject::disconnect(&m_player, nullptr, nullptr, nullptr);
         m_player.stop();
+        m_player.setVideoOutput(nullptr);
     }
 
     QWidget *createView(QWidget *parent) override
     {
-        auto *view = new QVideoWidget(parent);
-        m_player.setVideoOutput(view);
-        return view;
+        if (!m_view) {
+            m_view = new QVideoWidget(parent);
+            m_player.setVideoOutput(m_view.data());
+        }
+        return m_view;
     }
-    void setSource(const QUrl &url) override { m_player.setSource(url); }
+    void setSource(const QUrl &url) override
+    {
+        m_started = false;
+        m_player.setSource(url);
+    }
+    void setLooping(bool looping) override { m_player.setLoops(looping ? QMediaPlayer::Infinite : QMediaPlayer::Once); }
+    void setMuted(bool muted) override { m_output.setMuted(muted); }
     void play() override { m_player.play(); }
     void pause() override { m_player.pause(); }
+    void stop() override { m_player.stop(); }
     bool isPlaying() const override { return m_player.playbackState() == QMediaPlayer::PlayingState; }
     qint64 position() const override { return m_player.position(); }
     qint64 duration() const override { return m_player.duration(); }
     void setPosition(qint64 position) override { m_player.setPosition(position); }
+    double aspectRatio() const override
+    {
+        if (!m_view || !m_view->videoSink())
+            return 0;
+        const QSize size = m_view->videoSink()->videoSize();
+        return size.height() > 0 ? double(size.width()) / size.height() : 0;
+    }
 
 private:
     void changed()
@@ -54,6 +78,8 @@ private:
 
     QMediaPlayer m_player;
     QAudioOutput m_output;
+    QPointer<QVideoWidget> m_view;
+    bool m_started = false;
 };
 
 }   // namespace
