@@ -15,6 +15,7 @@
 #include "admin_module/dashboard/dashboard_setup.h"
 #include "admin_module/item_deal/item_deal_setup.h"
 #include "admin_module/delivery_zone/delivery_zone_setup.h"
+#include "admin_module/real_time_offer/real_time_offer_setup.h"
 #include "admin_module/download_qr/download_qr_setup.h"
 #include "admin_module/credit_module/credit_form_setup.h"
 #include "admin_module/credit_module/area/credit_area_setup.h"
@@ -316,6 +317,7 @@ void setup()
     });
     itemdeal::setupItemDeals();
     deliveryzone::setupDeliveryZones();
+    realtimeoffer::setupRealTimeOffers();
     downloadqr::setupDownloadQr();
     registry.provide<nav::Id::ManageStaff>(
         [] { return new managestaff::ManageStaffScreen(getIt().get<managestaff::ManageStaffProvider>()); });

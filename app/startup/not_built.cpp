@@ -24,7 +24,6 @@ const Missing kMissingEntries[] = {
     {Id::RestaurantOnboarding, "onboarding"},
     {Id::SupportTicket, "support tickets"},
     {Id::UpdateDeviceStatus, "notification devices"},
-    {Id::RealTimeOfferHome, "real-time offers"},
     {Id::RestaurantProfile, "restaurant profile"},
     {Id::VideoTutorial, "video tutorials"},
     {Id::VideoHelp, "video tutorials"},
