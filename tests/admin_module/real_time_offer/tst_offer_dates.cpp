@@ -156,8 +156,8 @@ private slots:
         row("ends tonight", "ended", "2025-02-01||2025-03-01|23:00:00|", "no");
         row("no end date never ends", "ended", "2025-02-01||||", "no");
         // The countdown.
-        row("ten seconds before the start", "countdown", "2025-03-01|12:00:10|2025-03-01|14:00:00|",
-            "Start in: 00:00:10");
+        row("a minute before the start (times of day drop seconds)", "countdown",
+            "2025-03-01|12:01:10|2025-03-01|14:00:00|", "Start in: 00:01:00");
         row("after the start", "countdown", "2025-03-01|11:59:59|2025-03-01|13:30:00|", "End in: 01:30:00");
         row("days left", "countdown", "2025-03-01|09:00:00|2025-03-04|13:00:00|", "End in: 3 day ");
         row("after the end", "countdown", "2025-02-01|09:00:00|2025-03-01|11:00:00|", "Offer ended");

@@ -111,7 +111,7 @@ private slots:
     {
         QTest::addColumn<QByteArray>("reply");
         QTest::addColumn<int>("count");
-        QTest::newRow("data as JSON text") << QByteArray(R"({"data":"[{\"name\":\"A\"},{\"name\":\"B\"}]"})") << 2;
+        QTest::newRow("data as JSON text") << QByteArray("{\"data\":\"[{\\\"name\\\":\\\"A\\\"},{\\\"name\\\":\\\"B\\\"}]\"}") << 2;
         QTest::newRow("data text that is no JSON") << QByteArray(R"({"data":"oops"})") << 0;
         QTest::newRow("a bare list") << QByteArray(R"([{"name":"A"}])") << 1;
         QTest::newRow("data an object") << QByteArray(R"({"data":{"name":"A"}})") << 0;

@@ -250,8 +250,7 @@ private slots:
         QFETCH(QString, customer);
         QFETCH(QString, shop);
         QFETCH(QString, expected);
-        QCoro::waitFor(AppPref::setShopCountryCode(shop == QLatin1String("-") ? std::nullopt
-                                                                                : std::optional<QString>(shop)));
+        QCoro::waitFor(AppPref::setShopCountryCode(shop == QLatin1String("-") ? QString() : shop));
         const std::optional<QString> code = RealTimeOfferProvider::resolveCountryCode(
             customer == QLatin1String("-") ? std::nullopt : std::optional<QString>(customer));
         QCOMPARE(code.value_or(QStringLiteral("-")), expected);
@@ -264,7 +263,7 @@ private slots:
         ApiClient client(withMessaging(standIn.settings(), standIn.url(), kToken));
         RealTimeOfferRepository repository(client);
         RealTimeOfferProvider offers(repository);
-        QCoro::waitFor(AppPref::setShopCountryCode(std::nullopt));
+        QCoro::waitFor(AppPref::setShopCountryCode(QString()));
         QCoro::waitFor(offers.fetchCustomers());
         QVERIFY(offers.customers().size() >= 3);
         offers.resetForm();
