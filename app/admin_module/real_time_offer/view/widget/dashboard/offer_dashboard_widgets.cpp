@@ -285,7 +285,8 @@ RealTimeOfferCard::RealTimeOfferCard(RealTimeOfferProvider &offers, const RealTi
     edit->setObjectName(QStringLiteral("editOffer"));
     edit->setFixedSize(30, 30);
     edit->setIcon(QIcon(svgPixmap(QStringLiteral("assets/VectorEdit.svg"), QSize(16, 16), Qt::white)));
-    edit->setStyleSheet(QStringLiteral("QPushButton{background:#0AA89E;border-radius:6px;}"));
+    edit->setIconSize(QSize(16, 16));
+    edit->setStyleSheet(QStringLiteral("QPushButton{background:#0AA89E;border-radius:6px;padding:0;}"));
     connect(edit, &QPushButton::clicked, this, [offer] { startEdit(offer); });
     titleRow->addWidget(edit);
     column->addLayout(titleRow);
