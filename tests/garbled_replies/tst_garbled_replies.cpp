@@ -1692,29 +1692,26 @@ std::map<QString, Driver> drivers(const Json &seed)
         });
     });
     // The offers' calls throw on a reply they cannot use.
-    const auto offerCall = [&add](const char *path,
-                                  std::function<QCoro::Task<>(realtimeoffer::RealTimeOfferRepository &, World &)> call) {
-        add(path, "admin_module/real_time_offer", [call](World &world) -> QCoro::Task<Outcome> {
-            realtimeoffer::RealTimeOfferRepository repository(*world.client);
-            try {
-                auto calling = call(repository, world);
-                co_await std::move(calling);
-            } catch (const OperationFailure &) {
-                co_return Outcome::Failed;
-            }
-            co_return Outcome::Succeeded;
-        });
-    };
+    const auto offerCall =
+        [&add](const char *path, std::function<QCoro::Task<>(realtimeoffer::RealTimeOfferRepository &, World &)> call) {
+            add(path, "admin_module/real_time_offer", [call](World &world) -> QCoro::Task<Outcome> {
+                realtimeoffer::RealTimeOfferRepository repository(*world.client);
+                try {
+                    auto calling = call(repository, world);
+                    co_await std::move(calling);
+                } catch (const OperationFailure &) {
+                    co_return Outcome::Failed;
+                }
+                co_return Outcome::Succeeded;
+            });
+        };
     using OfferRepository = realtimeoffer::RealTimeOfferRepository;
-    offerCall("/api/OfferMaster/GetAllRestaurantsOffersRMS2026", [](OfferRepository &r, World &) -> QCoro::Task<> {
-        co_await r.getAllOffers();
-    });
-    offerCall("/api/OfferMaster/GetHappyHourDashboard", [](OfferRepository &r, World &) -> QCoro::Task<> {
-        co_await r.getHappyHourDashboard();
-    });
-    offerCall("/api/OfferMaster/GetLastOfferImageForRMS", [](OfferRepository &r, World &) -> QCoro::Task<> {
-        co_await r.getLastOfferImage();
-    });
+    offerCall("/api/OfferMaster/GetAllRestaurantsOffersRMS2026",
+              [](OfferRepository &r, World &) -> QCoro::Task<> { co_await r.getAllOffers(); });
+    offerCall("/api/OfferMaster/GetHappyHourDashboard",
+              [](OfferRepository &r, World &) -> QCoro::Task<> { co_await r.getHappyHourDashboard(); });
+    offerCall("/api/OfferMaster/GetLastOfferImageForRMS",
+              [](OfferRepository &r, World &) -> QCoro::Task<> { co_await r.getLastOfferImage(); });
     offerCall("/api/OfferMaster/UploadRestaurantImageRMS", [](OfferRepository &r, World &world) -> QCoro::Task<> {
         const QString path = world.dir.filePath(QStringLiteral("banner.png"));
         QFile file(path);
@@ -1739,19 +1736,17 @@ std::map<QString, Driver> drivers(const Json &seed)
     offerCall("/api/OfferMaster/SaveStoreOfferRMSNew", [offerForm](OfferRepository &r, World &) -> QCoro::Task<> {
         co_await r.saveOffer(QString(), offerForm());
     });
-    offerCall("/api/OfferMaster/UpdateRestaurantOfferRMSNew", [offerForm](OfferRepository &r, World &) -> QCoro::Task<> {
-        co_await r.updateOffer(QString(), offerForm());
-    });
-    offerCall("/api/OfferMaster/ChangeRestaurantOfferStatusRMS", [](OfferRepository &r, World &) -> QCoro::Task<> {
-        co_await r.changeOfferStatus(12, 1);
-    });
+    offerCall(
+        "/api/OfferMaster/UpdateRestaurantOfferRMSNew",
+        [offerForm](OfferRepository &r, World &) -> QCoro::Task<> { co_await r.updateOffer(QString(), offerForm()); });
+    offerCall("/api/OfferMaster/ChangeRestaurantOfferStatusRMS",
+              [](OfferRepository &r, World &) -> QCoro::Task<> { co_await r.changeOfferStatus(12, 1); });
     offerCall("/api/TablorixRMS/GetAllOfferBookings_withoutusingoffer_idNew",
               [](OfferRepository &r, World &) -> QCoro::Task<> {
                   co_await r.getOfferBookings(appclock::today().toString(QStringLiteral("yyyy-MM-dd")), 1);
               });
-    offerCall("/api/OfferMaster/GetHappyHourDetailsReport", [](OfferRepository &r, World &) -> QCoro::Task<> {
-        co_await r.getHappyHourDetailsReport(12);
-    });
+    offerCall("/api/OfferMaster/GetHappyHourDetailsReport",
+              [](OfferRepository &r, World &) -> QCoro::Task<> { co_await r.getHappyHourDetailsReport(12); });
     add("/api/OfferMaster/SearchCustomerOffers", "ordering_module/checkout", [](World &world) -> QCoro::Task<Outcome> {
         CustomerOfferRepository repository(world.client.get());
         try {

@@ -1,6 +1,6 @@
 // What the stand-in answers at checkout: the customers' claimed offers found
-// by name or mobile, from the offers' claims (real_time_offer_routes.cpp) (the coupons are in coupon_routes.cpp, the credit
-// accounts in credit_routes.cpp).
+// by name or mobile, from the offers' claims (real_time_offer_routes.cpp) (the coupons are in coupon_routes.cpp, the
+// credit accounts in credit_routes.cpp).
 #include "backend_stub.h"
 #include "stub_route.h"
 #include "route_helpers.h"

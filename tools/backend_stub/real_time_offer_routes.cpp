@@ -65,7 +65,8 @@ bool runsAt(const json &offer, const QDateTime &now)
 {
     if (integerOf(offer.value("status", json())) != 1)
         return false;
-    const QDateTime start = momentOf(text(offer.value("start_date_str", json())), text(offer.value("start_time", json())));
+    const QDateTime start =
+        momentOf(text(offer.value("start_date_str", json())), text(offer.value("start_time", json())));
     const QDateTime end = momentOf(text(offer.value("end_date_str", json())), text(offer.value("end_time", json())));
     if (!start.isValid() || !end.isValid() || now < start || now > end)
         return false;
@@ -219,7 +220,8 @@ nlohmann::ordered_json BackendStub::customerOfferClaims(const std::string &keywo
         const std::string name = text(claim.value("name", json())) + " " + text(claim.value("last_name", json()));
         const std::string mobile = text(claim.value("mobile_no", json()));
         if (keyword.empty()
-            || (stubroutes::lowered(name).find(keyword) == std::string::npos && mobile.find(keyword) == std::string::npos))
+            || (stubroutes::lowered(name).find(keyword) == std::string::npos
+                && mobile.find(keyword) == std::string::npos))
             continue;
         const json *offer = offerById(state, integerOf(claim.value("offer_id", json())));
         const std::string status = claimStatus(state, claim, at);
@@ -403,8 +405,8 @@ void BackendStub::registerRealTimeOfferRoutes()
                   }
               return said(false, "no offer with this id");
           });
-    route(QStringLiteral("/api/TablorixRMS/GetAllOfferBookings_withoutusingoffer_idNew"), QHttpServerRequest::Method::Get,
-          [this](const QHttpServerRequest &request) {
+    route(QStringLiteral("/api/TablorixRMS/GetAllOfferBookings_withoutusingoffer_idNew"),
+          QHttpServerRequest::Method::Get, [this](const QHttpServerRequest &request) {
               if (!isSeededShop(m_seed, queryValue(request, "shop_id")))
                   return reply({{"data", json::array()}});
               const bool redeemedOnes = integerOf(json(queryValue(request, "flag"))) == 2;
@@ -488,8 +490,8 @@ void BackendStub::registerRealTimeOfferRoutes()
           [this](const QHttpServerRequest &request) {
               const json body = stubroutes::jsonBody(request);
               json &state = offerState(m_seed);
-              const json *offer = body.is_object() ? offerById(state, integerOf(body.value("offer_id", json()), -1))
-                                                   : nullptr;
+              const json *offer =
+                  body.is_object() ? offerById(state, integerOf(body.value("offer_id", json()), -1)) : nullptr;
               const QDateTime at = now().toLocalTime();
               if (!offer || !runsAt(*offer, at))
                   return said(false, "this offer is not running now");
@@ -504,16 +506,17 @@ void BackendStub::registerRealTimeOfferRoutes()
               }
               if (taken >= integerOf(offer->value("total", json())))
                   return said(false, "no places are left on this offer");
-              state["claims"].push_back({{"id", next},
-                                         {"offer_id", offer->value("id", json())},
-                                         {"user_id", 3000 + next},
-                                         {"name", text(body.value("name", json()))},
-                                         {"last_name", text(body.value("last_name", json()))},
-                                         {"mobile_no", mobile},
-                                         {"party_size", text(body.value("party_size", json()))},
-                                         {"arrival_time", text(body.value("arrival_time", json()))},
-                                         {"claim_date", at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString()},
-                                         {"redeem_date", ""}});
+              state["claims"].push_back(
+                  {{"id", next},
+                   {"offer_id", offer->value("id", json())},
+                   {"user_id", 3000 + next},
+                   {"name", text(body.value("name", json()))},
+                   {"last_name", text(body.value("last_name", json()))},
+                   {"mobile_no", mobile},
+                   {"party_size", text(body.value("party_size", json()))},
+                   {"arrival_time", text(body.value("arrival_time", json()))},
+                   {"claim_date", at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString()},
+                   {"redeem_date", ""}});
               return said(true, "Offer claimed");
           });
     // The messaging service: one message per trigger, to a number of the
@@ -542,18 +545,19 @@ void BackendStub::registerRealTimeOfferRoutes()
                   std::string dial = text(customer.value("whatsapp_country_code", json()));
                   dial.erase(std::remove(dial.begin(), dial.end(), '+'), dial.end());
                   onWhatsApp = onWhatsApp
-                               || (text(customer.value("whatsapp_number", json())) == destination && !destination.empty()
-                                   && dial == code);
+                               || (text(customer.value("whatsapp_number", json())) == destination
+                                   && !destination.empty() && dial == code);
               }
               if (!onWhatsApp)
                   return reply({{"success", false}, {"message", "The number is not on WhatsApp"}});
               json &sent = offerState(m_seed)["messages"];
               if (!sent.is_array())
                   sent = json::array();
-              sent.push_back({{"destination", destination},
-                              {"country_code", code},
-                              {"campaignName", body.value("campaignName", json(""))},
-                              {"template_name", body.value("payload", json::object()).value("template_name", json(""))}});
+              sent.push_back(
+                  {{"destination", destination},
+                   {"country_code", code},
+                   {"campaignName", body.value("campaignName", json(""))},
+                   {"template_name", body.value("payload", json::object()).value("template_name", json(""))}});
               return reply({{"success", true}, {"message", "Message sent successfully"}});
           });
 }

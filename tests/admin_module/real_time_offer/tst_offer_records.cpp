@@ -45,13 +45,18 @@ private slots:
         QTest::newRow("integer discount, nested date, API time")
             << QByteArray(R"({"id":1,"discount":20,"start_date":{"value":"2025-03-01 10:00:00"},)"
                           R"("start_time":"18:30:00","net_sales":"125.50"})")
-            << "20" << "01/03/2025" << "06:30 PM" << 125.5;
+            << "20"
+            << "01/03/2025"
+            << "06:30 PM" << 125.5;
         QTest::newRow("discount as text, plain date")
             << QByteArray(R"({"discount":"20","start_date":"2025-03-01 10:00:00","start_time":null})") << "20"
-            << "01/03/2025" << "" << 0.0;
+            << "01/03/2025"
+            << "" << 0.0;
         QTest::newRow("a real discount is none") << QByteArray(R"({"discount":20.5,"net_sales":"abc"})") << "none"
-                                                 << "" << "" << 0.0;
-        QTest::newRow("a word is none") << QByteArray(R"({"discount":"abc","start_date":"someday"})") << "none" << ""
+                                                 << ""
+                                                 << "" << 0.0;
+        QTest::newRow("a word is none") << QByteArray(R"({"discount":"abc","start_date":"someday"})") << "none"
+                                        << ""
                                         << "" << 0.0;
     }
 
@@ -99,7 +104,8 @@ private slots:
     void lenientWrappers()
     {
         QCOMPARE(HappyHourDashboardModel::fromJson(parsed(R"({"activeOffers":3.7})")).activeOffers, 3);
-        const HappyHourDetailsReportModel report = HappyHourDetailsReportModel::fromJson(parsed(R"({"claimsTable":null})"));
+        const HappyHourDetailsReportModel report =
+            HappyHourDetailsReportModel::fromJson(parsed(R"({"claimsTable":null})"));
         QCOMPARE(report.performance.claims, 0);
         QVERIFY(report.claimsTable.isEmpty());
         for (const char *reply : {R"({"success":false,"data":[{"id":1}]})", R"({"success":true,"data":null})",
@@ -111,7 +117,8 @@ private slots:
     {
         QTest::addColumn<QByteArray>("reply");
         QTest::addColumn<int>("count");
-        QTest::newRow("data as JSON text") << QByteArray("{\"data\":\"[{\\\"name\\\":\\\"A\\\"},{\\\"name\\\":\\\"B\\\"}]\"}") << 2;
+        QTest::newRow("data as JSON text")
+            << QByteArray("{\"data\":\"[{\\\"name\\\":\\\"A\\\"},{\\\"name\\\":\\\"B\\\"}]\"}") << 2;
         QTest::newRow("data text that is no JSON") << QByteArray(R"({"data":"oops"})") << 0;
         QTest::newRow("a bare list") << QByteArray(R"([{"name":"A"}])") << 1;
         QTest::newRow("data an object") << QByteArray(R"({"data":{"name":"A"}})") << 0;
@@ -175,10 +182,17 @@ private slots:
         QTest::addColumn<QString>("arrival");
         QTest::newRow("blank names, empty size")
             << QByteArray(R"({"name":"  ","last_name":"","discount":"15","party_size":"","arrival_time":" "})") << "-"
-            << "15% OFF" << "-" << "-";
+            << "15% OFF"
+            << "-"
+            << "-";
         QTest::newRow("both names") << QByteArray(R"({"name":" Meera ","last_name":"Nair","arrival_time":"18:30"})")
-                                    << "Meera Nair" << "-" << "-" << "06:30 PM";
-        QTest::newRow("last name only") << QByteArray(R"({"last_name":"Rao","party_size":4})") << "Rao" << "-" << "4"
+                                    << "Meera Nair"
+                                    << "-"
+                                    << "-"
+                                    << "06:30 PM";
+        QTest::newRow("last name only") << QByteArray(R"({"last_name":"Rao","party_size":4})") << "Rao"
+                                        << "-"
+                                        << "4"
                                         << "-";
     }
 
@@ -198,10 +212,13 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("phone");
         QTest::newRow("user name padded, numeric phone")
-            << QByteArray(R"({"user_name":"  Anita Das ","phone_number":2125550178})") << "Anita Das" << "2125550178";
+            << QByteArray(R"({"user_name":"  Anita Das ","phone_number":2125550178})") << "Anita Das"
+            << "2125550178";
         QTest::newRow("blank WhatsApp number, mobile set")
-            << QByteArray(R"({"name":"Ravi","whatsapp_number":"  ","mobile_number":"98470"})") << "Ravi" << "98470";
-        QTest::newRow("no name at all") << QByteArray(R"({"whatsapp_number":"555"})") << "Guest" << "555";
+            << QByteArray(R"({"name":"Ravi","whatsapp_number":"  ","mobile_number":"98470"})") << "Ravi"
+            << "98470";
+        QTest::newRow("no name at all") << QByteArray(R"({"whatsapp_number":"555"})") << "Guest"
+                                        << "555";
     }
 
     void customers()

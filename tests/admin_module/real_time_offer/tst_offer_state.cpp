@@ -238,11 +238,21 @@ private slots:
         QTest::addColumn<QString>("customer");   // "-" for none
         QTest::addColumn<QString>("shop");       // "-" for none
         QTest::addColumn<QString>("expected");   // "-" for none
-        QTest::newRow("customer's own, plus sign") << "+91" << "US" << "91";
-        QTest::newRow("shop's dial code") << "-" << "+44" << "44";
-        QTest::newRow("shop's country letters") << "-" << "US" << "1";
-        QTest::newRow("none known") << "-" << "-" << "-";
-        QTest::newRow("letters that are no country") << "-" << "ZZ" << "-";
+        QTest::newRow("customer's own, plus sign") << "+91"
+                                                   << "US"
+                                                   << "91";
+        QTest::newRow("shop's dial code") << "-"
+                                          << "+44"
+                                          << "44";
+        QTest::newRow("shop's country letters") << "-"
+                                                << "US"
+                                                << "1";
+        QTest::newRow("none known") << "-"
+                                    << "-"
+                                    << "-";
+        QTest::newRow("letters that are no country") << "-"
+                                                     << "ZZ"
+                                                     << "-";
     }
 
     void countryCodes()
@@ -323,10 +333,10 @@ private slots:
         // Without a token set nothing goes out.
         ApiClient bare(testsupport::settingsAt(server.baseUrl()));
         RealTimeOfferRepository unset(bare);
-        QVERIFY(!QCoro::waitFor(unset.sendOfferToCustomer(QStringLiteral("c"), QStringLiteral("91"),
-                                                          QStringLiteral("1"), QString(), QStringLiteral("t"), {},
-                                                          QStringLiteral("R")))
-                     .accepted);
+        QVERIFY(
+            !QCoro::waitFor(unset.sendOfferToCustomer(QStringLiteral("c"), QStringLiteral("91"), QStringLiteral("1"),
+                                                      QString(), QStringLiteral("t"), {}, QStringLiteral("R")))
+                 .accepted);
         QCOMPARE(server.requestsTo(QStringLiteral("/api/v2/campaign/api/trigger")).size(), 1);
     }
 
@@ -342,12 +352,12 @@ private slots:
         QVERIFY(found.first().isApplicable());
         QVERIFY(!found.last().isApplicable());
 
-        const Json object{{"orderDetails", {{"offer_id", 12}, {"offer_user_id", 3001}, {"total_amount", 90.0},
-                                            {"discounted_amount", 10.0}}}};
-        ApiRequest sync = ApiRequest::post(ApiEndpoint::Admin, QStringLiteral("/api/TablorixWD/SyncPosOrder"),
-                                           Json{{"pos_order_id", "T1-0100"},
-                                                {"order_id", "T1-0100"},
-                                                {"pos_order_object", object.dump()}});
+        const Json object{
+            {"orderDetails",
+             {{"offer_id", 12}, {"offer_user_id", 3001}, {"total_amount", 90.0}, {"discounted_amount", 10.0}}}};
+        ApiRequest sync = ApiRequest::post(
+            ApiEndpoint::Admin, QStringLiteral("/api/TablorixWD/SyncPosOrder"),
+            Json{{"pos_order_id", "T1-0100"}, {"order_id", "T1-0100"}, {"pos_order_object", object.dump()}});
         sync.successRule = SuccessRule::AnyBody;
         QVERIFY(QCoro::waitFor(client.send(std::move(sync))).ok());
         found = QCoro::waitFor(checkout.searchCustomerOffers(QStringLiteral("meera"), 1));

@@ -362,8 +362,9 @@ QCoro::Task<> RealTimeOfferProvider::fetchOfferBookings()
     Operation op = operation(QStringLiteral("fetchOfferBookings"), nullptr);
     op.notify = nullptr;
     auto running = runOperation(std::move(op), [this, day, &active, &redeemed]() -> QCoro::Task<> {
-        auto reading = [](QCoro::Task<QList<OfferBookingModel>> task,
-                          QList<OfferBookingModel> *into) -> QCoro::Task<> { *into = co_await std::move(task); };
+        auto reading = [](QCoro::Task<QList<OfferBookingModel>> task, QList<OfferBookingModel> *into) -> QCoro::Task<> {
+            *into = co_await std::move(task);
+        };
         std::vector<QCoro::Task<>> tasks;
         tasks.push_back(reading(m_repository.getOfferBookings(day, 1), &active));
         tasks.push_back(reading(m_repository.getOfferBookings(day, 2), &redeemed));
@@ -635,8 +636,8 @@ QCoro::Task<> RealTimeOfferProvider::sendOfferToSelectedCustomers(RealTimeOfferM
         CustomToast::showDetailedFailedCustomToast(
             RealTimeOfferStrings::offerNotSent(report.notSent.join(QStringLiteral("; "))));
     else
-        CustomToast::showDetailedFailedCustomToast(RealTimeOfferStrings::offerSentPartly(
-            report.sent, total, report.notSent.join(QStringLiteral("; "))));
+        CustomToast::showDetailedFailedCustomToast(
+            RealTimeOfferStrings::offerSentPartly(report.sent, total, report.notSent.join(QStringLiteral("; "))));
     emit changed();
 }
 

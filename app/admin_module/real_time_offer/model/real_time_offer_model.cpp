@@ -177,12 +177,8 @@ HappyHourDashboardModel HappyHourDashboardModel::fromJson(const Json &map)
 
 HappyHourPerformanceModel HappyHourPerformanceModel::fromJson(const Json &map)
 {
-    return {countAt(map, "claims"),
-            countAt(map, "totalAllowed"),
-            countAt(map, "redeemed"),
-            countAt(map, "orders"),
-            textform::number(map, "totalDiscount"),
-            textform::number(map, "netSales")};
+    return {countAt(map, "claims"), countAt(map, "totalAllowed"),           countAt(map, "redeemed"),
+            countAt(map, "orders"), textform::number(map, "totalDiscount"), textform::number(map, "netSales")};
 }
 
 HappyHourRevenueModel HappyHourRevenueModel::fromJson(const Json &map)
@@ -193,8 +189,8 @@ HappyHourRevenueModel HappyHourRevenueModel::fromJson(const Json &map)
 
 HappyHourClaimItemModel HappyHourClaimItemModel::fromJson(const Json &map)
 {
-    return {textAt(map, "claimedAt"),   textAt(map, "mobile"),  textAt(map, "customerName"),
-            textAt(map, "redeemedAt"),  textAt(map, "orderId"), textform::number(map, "orderValue"),
+    return {textAt(map, "claimedAt"),         textAt(map, "mobile"),  textAt(map, "customerName"),
+            textAt(map, "redeemedAt"),        textAt(map, "orderId"), textform::number(map, "orderValue"),
             textform::number(map, "discount")};
 }
 
@@ -206,16 +202,16 @@ HappyHourDetailsReportModel HappyHourDetailsReportModel::fromJson(const Json &ma
     if (const Json &revenue = at(map, "revenue"); revenue.is_object())
         report.revenue = HappyHourRevenueModel::fromJson(revenue);
     if (const Json &claims = at(map, "claimsTable"); claims.is_array())
-        report.claimsTable = textform::listOf<HappyHourClaimItemModel>(claims, "claimsTable",
-                                                                      &HappyHourClaimItemModel::fromJson);
+        report.claimsTable =
+            textform::listOf<HappyHourClaimItemModel>(claims, "claimsTable", &HappyHourClaimItemModel::fromJson);
     return report;
 }
 
 OfferBookingModel OfferBookingModel::fromJson(const Json &map)
 {
-    return {textAt(map, "name"),        textAt(map, "last_name"),   textAt(map, "mobile_no"),
-            textAt(map, "discount"),    textAt(map, "claim_date_str"), textAt(map, "arrival_time"),
-            textAt(map, "party_size"),  textAt(map, "redeem_date"), asText(map, "status")};
+    return {textAt(map, "name"),       textAt(map, "last_name"),      textAt(map, "mobile_no"),
+            textAt(map, "discount"),   textAt(map, "claim_date_str"), textAt(map, "arrival_time"),
+            textAt(map, "party_size"), textAt(map, "redeem_date"),    asText(map, "status")};
 }
 
 QString OfferBookingModel::fullName() const

@@ -141,18 +141,23 @@ SendOutcome RealTimeOfferRepository::triggerOutcome(int status, const QByteArray
     return {false, message.value_or(QString()).trimmed()};
 }
 
+QCoro::Task<ApiResult> RealTimeOfferRepository::send(ApiRequest request)
+{
+    // Every call's limit; the replies are read here, refusals included.
+    request.timeout = m_timeout;
+    request.successRule = SuccessRule::AnyBody;
+    return m_client.send(std::move(request));
+}
+
 QCoro::Task<QList<RealTimeOfferModel>> RealTimeOfferRepository::fetchOffers(int status)
 {
     ApiRequest request =
         ApiRequest::get(ApiEndpoint::Main, QStringLiteral("/api/OfferMaster/GetAllRestaurantsOffersRMS2026"));
     request.query.addQueryItem(QStringLiteral("shop_id"), queryLiteral(shopId()));
     request.query.addQueryItem(QStringLiteral("status"), QString::number(status));
-    request.timeout = m_timeout;
-    request.successRule = SuccessRule::AnyBody;
-    auto sending = m_client.send(std::move(request));
+    auto sending = send(std::move(request));
     const ApiResult result = co_await std::move(sending);
-    const QList<RealTimeOfferModel> offers =
-        offersOf(answerOf(result, QStringLiteral("Failed to fetch offers: ")));
+    const QList<RealTimeOfferModel> offers = offersOf(answerOf(result, QStringLiteral("Failed to fetch offers: ")));
     co_return offers;
 }
 
@@ -175,9 +180,7 @@ QCoro::Task<std::optional<HappyHourDashboardModel>> RealTimeOfferRepository::get
 {
     ApiRequest request = ApiRequest::get(ApiEndpoint::Main, QStringLiteral("/api/OfferMaster/GetHappyHourDashboard"));
     request.query.addQueryItem(QStringLiteral("shop_id"), queryLiteral(shopId()));
-    request.timeout = m_timeout;
-    request.successRule = SuccessRule::AnyBody;
-    auto sending = m_client.send(std::move(request));
+    auto sending = send(std::move(request));
     const ApiResult result = co_await std::move(sending);
     const Json body = answerOf(result, QStringLiteral("Failed to fetch happy hour dashboard: "));
     const Json &data = dataOf(body);
@@ -240,11 +243,9 @@ QCoro::Task<QString> RealTimeOfferRepository::saveOffer(QString imagePath, RealT
     const QString image = co_await std::move(encoding);
     ApiRequest request = ApiRequest::post(ApiEndpoint::Main, QStringLiteral("/api/OfferMaster/SaveStoreOfferRMSNew"),
                                           offer.toSaveJson(image));
-    qDebug().noquote() << "saveOffer body:" << jsonutil::dump(offer.toSaveJson(image.isEmpty() ? QString()
-                                                                                                : QStringLiteral("…")));
-    request.timeout = m_timeout;
-    request.successRule = SuccessRule::AnyBody;
-    auto sending = m_client.send(std::move(request));
+    qDebug().noquote() << "saveOffer body:"
+                       << jsonutil::dump(offer.toSaveJson(image.isEmpty() ? QString() : QStringLiteral("…")));
+    auto sending = send(std::move(request));
     const ApiResult result = co_await std::move(sending);
     const QString message = messageOf(answerOf(result, QStringLiteral("Failed to save offer: ")));
     co_return message;
@@ -258,9 +259,7 @@ QCoro::Task<QString> RealTimeOfferRepository::updateOffer(QString imagePath, Rea
         ApiEndpoint::Main, QStringLiteral("/api/OfferMaster/UpdateRestaurantOfferRMSNew"), offer.toUpdateJson(image));
     qDebug().noquote() << "updateOffer body:"
                        << jsonutil::dump(offer.toUpdateJson(image.isEmpty() ? QString() : QStringLiteral("…")));
-    request.timeout = m_timeout;
-    request.successRule = SuccessRule::AnyBody;
-    auto sending = m_client.send(std::move(request));
+    auto sending = send(std::move(request));
     const ApiResult result = co_await std::move(sending);
     if (result.answered())
         qDebug().noquote() << "updateOffer reply:" << QString::fromUtf8(result.answerRaw());
@@ -279,9 +278,7 @@ QCoro::Task<QString> RealTimeOfferRepository::uploadOfferImage(QString imagePath
     ApiRequest request =
         ApiRequest::post(ApiEndpoint::Main, QStringLiteral("/api/OfferMaster/UploadRestaurantImageRMS"),
                          Json{{"shop_id", jsonutil::toStd(shopId())}, {"shop_image", encoded}});
-    request.timeout = m_timeout;
-    request.successRule = SuccessRule::AnyBody;
-    auto sending = m_client.send(std::move(request));
+    auto sending = send(std::move(request));
     const ApiResult result = co_await std::move(sending);
     const QString message = messageOf(answerOf(result, QStringLiteral("Failed to upload image: ")));
     co_return message;
@@ -289,12 +286,9 @@ QCoro::Task<QString> RealTimeOfferRepository::uploadOfferImage(QString imagePath
 
 QCoro::Task<std::optional<QString>> RealTimeOfferRepository::getLastOfferImage()
 {
-    ApiRequest request =
-        ApiRequest::get(ApiEndpoint::Main, QStringLiteral("/api/OfferMaster/GetLastOfferImageForRMS"));
+    ApiRequest request = ApiRequest::get(ApiEndpoint::Main, QStringLiteral("/api/OfferMaster/GetLastOfferImageForRMS"));
     request.query.addQueryItem(QStringLiteral("shop_id"), queryLiteral(shopId()));
-    request.timeout = m_timeout;
-    request.successRule = SuccessRule::AnyBody;
-    auto sending = m_client.send(std::move(request));
+    auto sending = send(std::move(request));
     const ApiResult result = co_await std::move(sending);
     const Json body = answerOf(result, QStringLiteral("Failed to fetch offer image: "));
     const Json &data = dataOf(body);
@@ -317,9 +311,7 @@ QCoro::Task<QString> RealTimeOfferRepository::changeOfferStatus(qint64 id, int s
         ApiRequest::get(ApiEndpoint::Main, QStringLiteral("/api/OfferMaster/ChangeRestaurantOfferStatusRMS"));
     request.query.addQueryItem(QStringLiteral("id"), QString::number(id));
     request.query.addQueryItem(QStringLiteral("status"), QString::number(status));
-    request.timeout = m_timeout;
-    request.successRule = SuccessRule::AnyBody;
-    auto sending = m_client.send(std::move(request));
+    auto sending = send(std::move(request));
     const ApiResult result = co_await std::move(sending);
     const QString message = messageOf(answerOf(result, QStringLiteral("Failed to change status: ")));
     co_return message;
@@ -332,9 +324,7 @@ QCoro::Task<QList<OfferBookingModel>> RealTimeOfferRepository::getOfferBookings(
     request.query.addQueryItem(QStringLiteral("shop_id"), queryLiteral(shopId()));
     request.query.addQueryItem(QStringLiteral("flag"), QString::number(flag));
     request.query.addQueryItem(QStringLiteral("filter_date"), queryLiteral(filterDate));
-    request.timeout = m_timeout;
-    request.successRule = SuccessRule::AnyBody;
-    auto sending = m_client.send(std::move(request));
+    auto sending = send(std::move(request));
     const ApiResult result = co_await std::move(sending);
     const QList<OfferBookingModel> bookings =
         bookingsOf(answerOf(result, QStringLiteral("Failed to fetch bookings: ")));
@@ -345,9 +335,7 @@ QCoro::Task<QList<CustomerDetailsModel>> RealTimeOfferRepository::getCustomerLis
 {
     ApiRequest request = ApiRequest::get(ApiEndpoint::Main, QStringLiteral("/api/UserMaster/GetTablorixCustomers"));
     request.query.addQueryItem(QStringLiteral("shop_id"), queryLiteral(shopId()));
-    request.timeout = m_timeout;
-    request.successRule = SuccessRule::AnyBody;
-    auto sending = m_client.send(std::move(request));
+    auto sending = send(std::move(request));
     const ApiResult result = co_await std::move(sending);
     const Json body = answerOf(result, QStringLiteral("Failed to fetch customers: "));
     const Json &data = dataOf(body);
@@ -359,16 +347,14 @@ QCoro::Task<QList<CustomerDetailsModel>> RealTimeOfferRepository::getCustomerLis
     co_return customers;
 }
 
-QCoro::Task<std::optional<HappyHourDetailsReportModel>> RealTimeOfferRepository::getHappyHourDetailsReport(
-    qint64 offerId)
+QCoro::Task<std::optional<HappyHourDetailsReportModel>>
+RealTimeOfferRepository::getHappyHourDetailsReport(qint64 offerId)
 {
     ApiRequest request =
         ApiRequest::get(ApiEndpoint::Main, QStringLiteral("/api/OfferMaster/GetHappyHourDetailsReport"));
     request.query.addQueryItem(QStringLiteral("shop_id"), queryLiteral(shopId()));
     request.query.addQueryItem(QStringLiteral("offer_id"), QString::number(offerId));
-    request.timeout = m_timeout;
-    request.successRule = SuccessRule::AnyBody;
-    auto sending = m_client.send(std::move(request));
+    auto sending = send(std::move(request));
     const ApiResult result = co_await std::move(sending);
     const Json body = answerOf(result, QStringLiteral("Failed to fetch happy hour details report: "));
     const Json &data = dataOf(body);
@@ -383,8 +369,8 @@ QCoro::Task<std::optional<HappyHourDetailsReportModel>> RealTimeOfferRepository:
 
 QCoro::Task<SendOutcome> RealTimeOfferRepository::sendOfferToCustomer(QString campaignName, QString countryCode,
                                                                       QString destination, QString mediaLink,
-                                                                      QString templateName,
-                                                                      QStringList templateParams, QString userName)
+                                                                      QString templateName, QStringList templateParams,
+                                                                      QString userName)
 {
     const QString token = m_client.settings().service(QString::fromLatin1(kMessagingService)).key.trimmed();
     if (token.isEmpty())
@@ -408,9 +394,7 @@ QCoro::Task<SendOutcome> RealTimeOfferRepository::sendOfferToCustomer(QString ca
         ApiRequest::post(ApiEndpoint::Main, QStringLiteral("/api/v2/campaign/api/trigger"), std::move(body));
     request.service = QString::fromLatin1(kMessagingService);
     request.headers.append({QByteArrayLiteral("Authorization"), QByteArrayLiteral("Bearer ") + token.toUtf8()});
-    request.timeout = m_timeout;
-    request.successRule = SuccessRule::AnyBody;
-    auto sending = m_client.send(std::move(request));
+    auto sending = send(std::move(request));
     const ApiResult result = co_await std::move(sending);
     if (result.answered())
         co_return triggerOutcome(200, result.answerRaw());

@@ -12,6 +12,8 @@
 #include <optional>
 
 class ApiClient;
+class ApiResult;
+struct ApiRequest;
 class QNetworkAccessManager;
 
 namespace realtimeoffer {
@@ -80,6 +82,7 @@ public:
 
 private:
     QCoro::Task<QList<RealTimeOfferModel>> fetchOffers(int status);
+    QCoro::Task<ApiResult> send(ApiRequest request);
 
     ApiClient &m_client;
     std::unique_ptr<QNetworkAccessManager> m_downloads;

@@ -69,8 +69,8 @@ RealTimeOfferOutlinedButton::RealTimeOfferOutlinedButton(const QString &iconPath
         connect(this, &QPushButton::clicked, this, [action = std::move(action)] { action(); });
 }
 
-RealTimeOfferFilledButton::RealTimeOfferFilledButton(const QString &label, std::function<void()> action,
-                                                     bool selected, const QString &iconPath, QWidget *parent)
+RealTimeOfferFilledButton::RealTimeOfferFilledButton(const QString &label, std::function<void()> action, bool selected,
+                                                     const QString &iconPath, QWidget *parent)
     : QPushButton(label, parent), m_iconPath(iconPath), m_selected(selected)
 {
     setFixedHeight(40);
@@ -104,9 +104,9 @@ void RealTimeOfferFilledButton::restyle()
     } else {
         setIcon(QIcon());
     }
-    const QString look =
-        m_selected ? QStringLiteral("background:#0AA89E;color:white;border:none;")
-                   : QStringLiteral("background:white;color:#555A64;border:1px solid rgba(10,168,158,0.6);");
+    const QString look = m_selected
+                             ? QStringLiteral("background:#0AA89E;color:white;border:none;")
+                             : QStringLiteral("background:white;color:#555A64;border:1px solid rgba(10,168,158,0.6);");
     setStyleSheet(QStringLiteral("QPushButton{%1border-radius:6px;padding:0 16px;font-weight:500;font-size:14px;}"
                                  "QPushButton:disabled{background:#E0E0E0;color:#9E9E9E;border:none;}")
                       .arg(look));

@@ -17,12 +17,12 @@ namespace {
 
 // The forms tried, in order, after ISO 8601; each read leniently.
 constexpr std::array<const char *, 29> kPatterns = {
-    "yyyy-MM-dd hh:mm:ssa", "yyyy-MM-dd hh:mma",     "yyyy-MM-dd hh:mm:ss a", "yyyy-MM-dd hh:mm a",
-    "yyyy-MM-dd h:mm:ss a", "yyyy-MM-dd h:mm a",     "yyyy-MM-dd h:mma",      "yyyy-MM-dd HH:mm:ss",
-    "yyyy-MM-dd HH:mm",     "dd-MM-yyyy hh:mm:ssa",  "dd-MM-yyyy hh:mma",     "dd-MM-yyyy hh:mm:ss a",
-    "dd-MM-yyyy hh:mm a",   "dd-MM-yyyy h:mm:ss a",  "dd-MM-yyyy h:mm a",     "dd-MM-yyyy h:mma",
-    "dd-MM-yyyy HH:mm:ss",  "dd-MM-yyyy HH:mm",      "dd/MM/yyyy hh:mm:ss a", "dd/MM/yyyy hh:mm a",
-    "dd/MM/yyyy h:mm:ss a", "dd/MM/yyyy h:mm a",     "dd/MM/yyyy h:mma",      "dd/MM/yyyy HH:mm:ss",
+    "yyyy-MM-dd hh:mm:ssa",  "yyyy-MM-dd hh:mma",    "yyyy-MM-dd hh:mm:ss a", "yyyy-MM-dd hh:mm a",
+    "yyyy-MM-dd h:mm:ss a",  "yyyy-MM-dd h:mm a",    "yyyy-MM-dd h:mma",      "yyyy-MM-dd HH:mm:ss",
+    "yyyy-MM-dd HH:mm",      "dd-MM-yyyy hh:mm:ssa", "dd-MM-yyyy hh:mma",     "dd-MM-yyyy hh:mm:ss a",
+    "dd-MM-yyyy hh:mm a",    "dd-MM-yyyy h:mm:ss a", "dd-MM-yyyy h:mm a",     "dd-MM-yyyy h:mma",
+    "dd-MM-yyyy HH:mm:ss",   "dd-MM-yyyy HH:mm",     "dd/MM/yyyy hh:mm:ss a", "dd/MM/yyyy hh:mm a",
+    "dd/MM/yyyy h:mm:ss a",  "dd/MM/yyyy h:mm a",    "dd/MM/yyyy h:mma",      "dd/MM/yyyy HH:mm:ss",
     "MM/dd/yyyy hh:mm:ss a", "MM/dd/yyyy hh:mm a",   "MM/dd/yyyy h:mm:ss a",  "MM/dd/yyyy h:mm a",
     "MM/dd/yyyy HH:mm:ss"};
 
@@ -166,9 +166,9 @@ QString lastWord(const QString &text)
 
 const QStringList &weekdayNames()
 {
-    static const QStringList names = {QStringLiteral("Sunday"),   QStringLiteral("Monday"), QStringLiteral("Tuesday"),
-                                      QStringLiteral("Wednesday"), QStringLiteral("Thursday"),
-                                      QStringLiteral("Friday"),   QStringLiteral("Saturday")};
+    static const QStringList names = {
+        QStringLiteral("Sunday"),   QStringLiteral("Monday"), QStringLiteral("Tuesday"), QStringLiteral("Wednesday"),
+        QStringLiteral("Thursday"), QStringLiteral("Friday"), QStringLiteral("Saturday")};
     return names;
 }
 
@@ -179,7 +179,8 @@ std::optional<QDateTime> parseDateTime(const QString &raw)
         return std::nullopt;
     if (std::optional<QDateTime> iso = parseIso(text))
         return iso;
-    const QString joined = QString(text).replace(QLatin1String(" PM"), QLatin1String("PM"))
+    const QString joined = QString(text)
+                               .replace(QLatin1String(" PM"), QLatin1String("PM"))
                                .replace(QLatin1String(" AM"), QLatin1String("AM"));
     for (const char *pattern : kPatterns) {
         const QString form = QString::fromLatin1(pattern);
@@ -227,8 +228,7 @@ std::optional<TimeOfDay> parseTimeOfDay(const TimeArg &value)
     const QString upper = text.toUpper();
     if (upper.contains(QLatin1String("AM")) || upper.contains(QLatin1String("PM"))) {
         const bool afternoon = upper.contains(QLatin1String("PM"));
-        const QString bare =
-            lastWord(QString(upper).remove(QLatin1String("AM")).remove(QLatin1String("PM")).trimmed());
+        const QString bare = lastWord(QString(upper).remove(QLatin1String("AM")).remove(QLatin1String("PM")).trimmed());
         const QStringList parts = bare.split(u':');
         if (parts.size() >= 2) {
             int hour = int(integerOf(parts.at(0)).value_or(0));
@@ -376,8 +376,7 @@ QString getOfferCountdownMessage(const DateArg &startDate, const TimeArg &startT
 
 QString getOfferTimeMessageFromOffer(const RealTimeOfferModel &offer, const QDateTime &now)
 {
-    return getOfferCountdownMessage(offer.startDateValue(), offer.startTime, offer.endDateValue(), offer.endTime,
-                                    now);
+    return getOfferCountdownMessage(offer.startDateValue(), offer.startTime, offer.endDateValue(), offer.endTime, now);
 }
 
 QString formatDuration(qint64 milliseconds)

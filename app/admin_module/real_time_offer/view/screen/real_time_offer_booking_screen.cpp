@@ -66,11 +66,11 @@ void RealTimeOfferBookingScreen::relayout()
         chips->setFixedWidth(250);
     auto *chipRow = new QHBoxLayout(chips);
     chipRow->setContentsMargins(0, 0, 0, 0);
-    m_active = new RealTimeOfferFilledButton(S::active(), [this] { m_offers.setSelectedBookingFilterIndex(0); }, true,
-                                             QString(), chips);
+    m_active = new RealTimeOfferFilledButton(
+        S::active(), [this] { m_offers.setSelectedBookingFilterIndex(0); }, true, QString(), chips);
     m_active->setObjectName(QStringLiteral("bookingTabActive"));
-    m_redeemed = new RealTimeOfferFilledButton(S::redeem(), [this] { m_offers.setSelectedBookingFilterIndex(1); },
-                                               false, QString(), chips);
+    m_redeemed = new RealTimeOfferFilledButton(
+        S::redeem(), [this] { m_offers.setSelectedBookingFilterIndex(1); }, false, QString(), chips);
     m_redeemed->setObjectName(QStringLiteral("bookingTabRedeemed"));
     chipRow->addWidget(m_active, 1);
     chipRow->addWidget(m_redeemed, 1);
@@ -217,21 +217,20 @@ void RealTimeOfferBookingScreen::refresh()
             auto *strip = new QHBoxLayout;
             strip->addWidget(offerLabel(booking.formattedDiscount(), QStringLiteral("font-weight:bold;"), card));
             strip->addStretch(1);
-            strip->addWidget(offerLabel(S::person() + QStringLiteral(": ") + booking.formattedPartySize(), QString(),
-                                        card));
+            strip->addWidget(
+                offerLabel(S::person() + QStringLiteral(": ") + booking.formattedPartySize(), QString(), card));
             cardColumn->addLayout(strip);
             const auto line = [card, cardColumn](const QString &icon, const QString &text) {
                 if (text.trimmed().isEmpty())
                     return;
-                cardColumn->addWidget(offerLabel(icon + QStringLiteral("  ") + text, QStringLiteral("color:#333;"),
-                                                 card));
+                cardColumn->addWidget(
+                    offerLabel(icon + QStringLiteral("  ") + text, QStringLiteral("color:#333;"), card));
             };
             line(QStringLiteral("\U0001F464"), booking.fullName());
             line(QStringLiteral("\U0001F4DE"), booking.mobileNo);
-            line(QStringLiteral("\U0001F4C5"), claimedView
-                                                   ? S::claimedOn() + QStringLiteral(": ") + booking.formattedClaimDate()
-                                                   : S::redeemedOn() + QStringLiteral(": ")
-                                                         + booking.formattedRedeemDate());
+            line(QStringLiteral("\U0001F4C5"),
+                 claimedView ? S::claimedOn() + QStringLiteral(": ") + booking.formattedClaimDate()
+                             : S::redeemedOn() + QStringLiteral(": ") + booking.formattedRedeemDate());
             if (!booking.arrivalTime.isEmpty())
                 line(QStringLiteral("\U0001F552"),
                      S::arrivalTime() + QStringLiteral(": ") + booking.formattedArrivalTime());
@@ -295,8 +294,7 @@ void RealTimeOfferReportDetailsScreen::relayout()
     head->setObjectName(QStringLiteral("reportHeader"));
     head->setStyleSheet(QStringLiteral("#reportHeader{background:white;border:1px solid #E0E0E0;border-radius:10px;}"));
     auto *headLayout = new QGridLayout(head);
-    const QString title =
-        QString::number(offer.discount.value_or(0)) + QStringLiteral("% ") + S::offOnTotalBill();
+    const QString title = QString::number(offer.discount.value_or(0)) + QStringLiteral("% ") + S::offOnTotalBill();
     const QString range = QStringLiteral("\U0001F4C5 ") + offer.startDate + u' ' + S::to() + u' ' + offer.endDate;
     const QString times = QStringLiteral("\U0001F552 ") + offer.startTime + u' ' + S::to() + u' ' + offer.endTime;
     const QString chipText = live ? S::live() : (ended ? S::offerEnded() : S::inactive());

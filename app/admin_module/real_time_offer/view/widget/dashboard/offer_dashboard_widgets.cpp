@@ -120,9 +120,9 @@ QLabel *bannerBox(const QString &url, int height, QWidget *parent)
             if (!guard || image.isNull())
                 return;
             const int width = std::max(guard->width(), 300);
-            guard->setPixmap(QPixmap::fromImage(image.scaled(width, height, Qt::KeepAspectRatioByExpanding,
-                                                             Qt::SmoothTransformation)
-                                                    .copy(0, 0, width, height)));
+            guard->setPixmap(
+                QPixmap::fromImage(image.scaled(width, height, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation)
+                                       .copy(0, 0, width, height)));
         });
     }
     return box;
@@ -140,18 +140,20 @@ DashboardHeaderSection::DashboardHeaderSection(RealTimeOfferProvider &offers, bo
     buttons->setSpacing(10);
     const QColor red = QColor::fromRgba(kOfferRed);
     if (narrow) {
-        buttons->addWidget(new RealTimeOfferOutlinedButton(QString(), S::allBooking(), [] { openBookings(); },
-                                                           Qt::white, Qt::black, QColor(10, 168, 158, 153), this),
+        buttons->addWidget(new RealTimeOfferOutlinedButton(
+                               QString(), S::allBooking(), [] { openBookings(); }, Qt::white, Qt::black,
+                               QColor(10, 168, 158, 153), this),
                            1);
-        buttons->addWidget(new RealTimeOfferOutlinedButton(QString(), S::report(), [] { openReport(); }, Qt::white,
-                                                           Qt::black, QColor(10, 168, 158, 153), this),
-                           1);
+        buttons->addWidget(
+            new RealTimeOfferOutlinedButton(
+                QString(), S::report(), [] { openReport(); }, Qt::white, Qt::black, QColor(10, 168, 158, 153), this),
+            1);
         QColor wash = red;
         wash.setAlphaF(0.08);
         QColor edge = red;
         edge.setAlphaF(0.5);
-        auto *launch = new RealTimeOfferOutlinedButton(QString(), S::launchOffer(), [] { startLaunch(); }, wash, red,
-                                                       edge, this);
+        auto *launch = new RealTimeOfferOutlinedButton(
+            QString(), S::launchOffer(), [] { startLaunch(); }, wash, red, edge, this);
         launch->setObjectName(QStringLiteral("launchOffer"));
         buttons->addWidget(launch, 1);
     } else {
@@ -160,19 +162,24 @@ DashboardHeaderSection::DashboardHeaderSection(RealTimeOfferProvider &offers, bo
         auto *groupRow = new QHBoxLayout(group);
         groupRow->setContentsMargins(0, 0, 0, 0);
         groupRow->setSpacing(8);
-        groupRow->addWidget(new RealTimeOfferFilledButton(S::dashboard(), [] {}, true, QString(), group), 1);
-        auto *bookings = new RealTimeOfferFilledButton(S::allBooking(), [] { openBookings(); }, false, QString(), group);
+        groupRow->addWidget(new RealTimeOfferFilledButton(
+                                S::dashboard(), [] {}, true, QString(), group),
+                            1);
+        auto *bookings = new RealTimeOfferFilledButton(
+            S::allBooking(), [] { openBookings(); }, false, QString(), group);
         bookings->setObjectName(QStringLiteral("allBookings"));
         groupRow->addWidget(bookings, 1);
-        auto *report = new RealTimeOfferFilledButton(S::report(), [] { openReport(); }, false, QString(), group);
+        auto *report = new RealTimeOfferFilledButton(
+            S::report(), [] { openReport(); }, false, QString(), group);
         report->setObjectName(QStringLiteral("offerReport"));
         groupRow->addWidget(report, 1);
         buttons->addWidget(group);
         buttons->addStretch(1);
         QColor wash = red;
         wash.setAlphaF(0.1);
-        auto *launch = new RealTimeOfferOutlinedButton(QStringLiteral("assets/real_time_offer/launch_offer.svg"),
-                                                       S::launchOffer(), [] { startLaunch(); }, wash, red, red, this);
+        auto *launch = new RealTimeOfferOutlinedButton(
+            QStringLiteral("assets/real_time_offer/launch_offer.svg"), S::launchOffer(), [] { startLaunch(); }, wash,
+            red, red, this);
         launch->setObjectName(QStringLiteral("launchOffer"));
         buttons->addWidget(launch);
     }
@@ -324,11 +331,10 @@ RealTimeOfferCard::RealTimeOfferCard(RealTimeOfferProvider &offers, const RealTi
     auto *pair = new QHBoxLayout;
     auto share = ended ? std::function<void()>() : [this, offer] { openShareDialog(window(), offer); };
     auto view = ended ? std::function<void()>() : [] { openOfferLink(QUrl(offerProvider().offersPageUrl())); };
-    auto toCustomers =
-        ended ? std::function<void()>() : [this, offer] { openShareCustomers(window(), offer, false); };
-    auto *shareButton = new RealTimeOfferOutlinedButton(QStringLiteral("assets/real_time_offer/share.svg"),
-                                                        S::shareOffer(), share, Qt::white, Qt::black,
-                                                        QColor(158, 158, 158, 102), actions);
+    auto toCustomers = ended ? std::function<void()>() : [this, offer] { openShareCustomers(window(), offer, false); };
+    auto *shareButton =
+        new RealTimeOfferOutlinedButton(QStringLiteral("assets/real_time_offer/share.svg"), S::shareOffer(), share,
+                                        Qt::white, Qt::black, QColor(158, 158, 158, 102), actions);
     shareButton->setObjectName(QStringLiteral("shareOffer"));
     pair->addWidget(shareButton, 1);
     pair->addWidget(new RealTimeOfferOutlinedButton(QStringLiteral("assets/real_time_offer/view.svg"), S::viewOffer(),
@@ -350,8 +356,8 @@ EmptyRealTimeOffer::EmptyRealTimeOffer(bool narrow, QWidget *parent) : QWidget(p
     column->setSpacing(12);
     auto *picture = new QLabel(this);
     picture->setAlignment(Qt::AlignCenter);
-    picture->setPixmap(svgPixmap(QStringLiteral("assets/real_time_offer/offer.svg"), QSize(narrow ? 52 : 100,
-                                                                                        narrow ? 52 : 100)));
+    picture->setPixmap(
+        svgPixmap(QStringLiteral("assets/real_time_offer/offer.svg"), QSize(narrow ? 52 : 100, narrow ? 52 : 100)));
     column->addWidget(picture);
     auto *info = offerLabel(S::getFreeClaimsInfo(), QStringLiteral("font-size:14px;"), this);
     info->setAlignment(Qt::AlignCenter);
@@ -421,7 +427,8 @@ OfferStatusFilter::OfferStatusFilter(RealTimeOfferProvider &offers, bool reportM
     tabRow->setSpacing(8);
     const QStringList labels = {S::active(), S::inactive(), S::all()};
     for (int i = 0; i < 3; ++i) {
-        auto *tab = new RealTimeOfferFilledButton(labels[i], [this, i] { selectTab(i); }, i == 0, QString(), tabs);
+        auto *tab = new RealTimeOfferFilledButton(
+            labels[i], [this, i] { selectTab(i); }, i == 0, QString(), tabs);
         tab->setObjectName(QStringLiteral("statusTab%1").arg(i));
         m_tabs.push_back(tab);
         tabRow->addWidget(tab, 1);
@@ -446,7 +453,8 @@ OfferStatusFilter::OfferStatusFilter(RealTimeOfferProvider &offers, bool reportM
     picture->setAlignment(Qt::AlignCenter);
     picture->setPixmap(svgPixmap(QStringLiteral("assets/real_time_offer/inactive_offer.svg"), QSize(92, 81)));
     inactiveColumn->addWidget(picture);
-    auto *noneTitle = offerLabel(S::noInactiveOffers(), QStringLiteral("font-weight:600;font-size:16px;"), inactiveEmpty);
+    auto *noneTitle =
+        offerLabel(S::noInactiveOffers(), QStringLiteral("font-weight:600;font-size:16px;"), inactiveEmpty);
     noneTitle->setAlignment(Qt::AlignCenter);
     inactiveColumn->addWidget(noneTitle);
     auto *noneText = offerLabel(S::noInactiveOffersSubtitle(), QStringLiteral("color:#555A64;"), inactiveEmpty);
@@ -512,16 +520,18 @@ void OfferStatusFilter::refresh()
                                       + offer.endDate;
                            }});
         columns.push_back({S::claims(), 1, Qt::AlignCenter, [offers](int row) {
-                               return count(offers[row].claimed.value_or(0)) + u'/' + count(offers[row].total.value_or(0));
+                               return count(offers[row].claimed.value_or(0)) + u'/'
+                                      + count(offers[row].total.value_or(0));
                            }});
-        columns.push_back({S::redeemed(), 1, Qt::AlignCenter,
-                           [offers](int row) { return count(offers[row].redeemed.value_or(0)); }});
+        columns.push_back(
+            {S::redeemed(), 1, Qt::AlignCenter, [offers](int row) { return count(offers[row].redeemed.value_or(0)); }});
         columns.push_back(
             {S::discount(), 1, Qt::AlignCenter, [offers, money](int row) { return money(offers[row].totalDiscount); }});
         columns.push_back(
             {S::netSales(), 1, Qt::AlignCenter, [offers, money](int row) { return money(offers[row].netSales); }});
         RealTimeOfferTableColumn status{S::status(), 1, Qt::AlignCenter, [offers](int row) {
-                                            const bool live = !dates::isOfferEnded(offers[row]) && offers[row].status == 1;
+                                            const bool live =
+                                                !dates::isOfferEnded(offers[row]) && offers[row].status == 1;
                                             return live ? S::active() : S::inactive();
                                         }};
         status.colour = [offers](int row) -> std::optional<QColor> {
@@ -552,9 +562,9 @@ void OfferStatusFilter::refresh()
             const bool live = !dates::isOfferEnded(offer) && offer.status == 1;
             auto *top = new QHBoxLayout;
             auto *texts = new QVBoxLayout;
-            auto *title = offerLabel(QString::number(offer.discount.value_or(0)) + QStringLiteral("% ")
-                                         + S::offOnTotalBill(),
-                                     QStringLiteral("font-weight:600;"), card);
+            auto *title =
+                offerLabel(QString::number(offer.discount.value_or(0)) + QStringLiteral("% ") + S::offOnTotalBill(),
+                           QStringLiteral("font-weight:600;"), card);
             title->setWordWrap(true);
             texts->addWidget(title);
             texts->addWidget(offerLabel(offer.startDate + u' ' + S::to() + u' ' + offer.endDate,
@@ -571,13 +581,12 @@ void OfferStatusFilter::refresh()
             cells->addWidget(new RealTimeOfferReportStatCell(
                 S::claims(), count(offer.claimed.value_or(0)) + u'/' + count(offer.total.value_or(0)), card));
             cells->addWidget(new RealTimeOfferReportStatCell(S::redeemed(), count(offer.redeemed.value_or(0)), card));
-            cells->addWidget(new RealTimeOfferReportStatCell(
-                S::discount(), CurrencyFormatter::toCurrency(offer.totalDiscount), card));
+            cells->addWidget(new RealTimeOfferReportStatCell(S::discount(),
+                                                             CurrencyFormatter::toCurrency(offer.totalDiscount), card));
             inner->addLayout(cells);
             inner->addWidget(new RealTimeOfferContainer(S::salesGenerated(), offer.netSales, card));
-            inner->addWidget(
-                new RealTimeOfferFilledButton(S::viewPerformance(), [offer] { openReportDetails(offer); }, true,
-                                              QString(), card));
+            inner->addWidget(new RealTimeOfferFilledButton(
+                S::viewPerformance(), [offer] { openReportDetails(offer); }, true, QString(), card));
             layout->addWidget(card);
         }
     } else {

@@ -248,14 +248,18 @@ RealTimeOfferAvailabilityScreen::RealTimeOfferAvailabilityScreen(RealTimeOfferPr
         m_seconds.append(second);
         return holder;
     };
-    QWidget *startDate = field(S::startDateWithAsterisk(), S::selectStartingDate(), true, [this] { pickDate(true); },
-                               QStringLiteral("startDateField"));
-    QWidget *endDate = field(S::endDateWithAsterisk(), S::selectEndingDate(), true, [this] { pickDate(false); },
-                             QStringLiteral("endDateField"));
-    QWidget *startTime = field(S::dailyStartTimeWithAsterisk(), S::selectStartingTime(), false,
-                               [this] { pickTime(true); }, QStringLiteral("startTimeField"));
-    QWidget *endTime = field(S::dailyEndTimeWithAsterisk(), S::selectEndingTime(), false, [this] { pickTime(false); },
-                             QStringLiteral("endTimeField"));
+    QWidget *startDate = field(
+        S::startDateWithAsterisk(), S::selectStartingDate(), true, [this] { pickDate(true); },
+        QStringLiteral("startDateField"));
+    QWidget *endDate = field(
+        S::endDateWithAsterisk(), S::selectEndingDate(), true, [this] { pickDate(false); },
+        QStringLiteral("endDateField"));
+    QWidget *startTime = field(
+        S::dailyStartTimeWithAsterisk(), S::selectStartingTime(), false, [this] { pickTime(true); },
+        QStringLiteral("startTimeField"));
+    QWidget *endTime = field(
+        S::dailyEndTimeWithAsterisk(), S::selectEndingTime(), false, [this] { pickTime(false); },
+        QStringLiteral("endTimeField"));
     if (narrow) {
         inner->addWidget(offerLabel(S::selectDate(), QStringLiteral("font-weight:600;"), content));
         inner->addWidget(startDate);
@@ -267,8 +271,8 @@ RealTimeOfferAvailabilityScreen::RealTimeOfferAvailabilityScreen(RealTimeOfferPr
         for (const auto &pair : {std::pair{startDate, endDate}, std::pair{startTime, endTime}}) {
             auto *row = new QHBoxLayout;
             row->addWidget(pair.first, 1);
-            row->addWidget(offerLabel(QStringLiteral("\u2192"), QStringLiteral("color:#0AA89E;font-size:20px;"),
-                                      content));
+            row->addWidget(
+                offerLabel(QStringLiteral("\u2192"), QStringLiteral("color:#0AA89E;font-size:20px;"), content));
             row->addWidget(pair.second, 1);
             inner->addLayout(row);
         }
@@ -453,8 +457,9 @@ DateTimeDetails::DateTimeDetails(RealTimeOfferProvider &offers, QWidget *parent)
         auto *card = new QFrame(this);
         card->setStyleSheet(QStringLiteral("background:white;border-radius:6px;"));
         auto *cardColumn = new QVBoxLayout(card);
-        cardColumn->addWidget(offerLabel(label, QStringLiteral("background:#4CAF50;color:white;border-radius:4px;"
-                                                               "padding:2px 6px;font-size:11px;"),
+        cardColumn->addWidget(offerLabel(label,
+                                         QStringLiteral("background:#4CAF50;color:white;border-radius:4px;"
+                                                        "padding:2px 6px;font-size:11px;"),
                                          card),
                               0, Qt::AlignLeft);
         value = offerLabel(QString(), QStringLiteral("font-weight:600;"), card);
@@ -500,7 +505,8 @@ RealTimeOfferLaunchSettingScreen::RealTimeOfferLaunchSettingScreen(RealTimeOffer
 
     auto *types = new QFrame(content);
     types->setObjectName(QStringLiteral("orderTypesCard"));
-    types->setStyleSheet(QStringLiteral("#orderTypesCard{background:white;border:1px solid #E0E0E0;border-radius:8px;}"));
+    types->setStyleSheet(
+        QStringLiteral("#orderTypesCard{background:white;border:1px solid #E0E0E0;border-radius:8px;}"));
     auto *typesColumn = new QVBoxLayout(types);
     typesColumn->addWidget(offerLabel(S::orderTypeSettings(), QStringLiteral("font-weight:600;"), types));
     typesColumn->addWidget(offerLabel(S::selectApplicableOrderTypes(), QStringLiteral("color:#757575;"), types));
@@ -537,7 +543,8 @@ RealTimeOfferLaunchSettingScreen::RealTimeOfferLaunchSettingScreen(RealTimeOffer
     termsColumn->addWidget(m_terms);
     column->addWidget(terms);
 
-    m_launch = new RealTimeOfferFilledButton(S::launchOffer(), [this] { launch(); }, true, QString(), content);
+    m_launch = new RealTimeOfferFilledButton(
+        S::launchOffer(), [this] { launch(); }, true, QString(), content);
     m_launch->setObjectName(QStringLiteral("launchButton"));
     column->addWidget(m_launch);
     column->addStretch(1);
@@ -559,7 +566,7 @@ void RealTimeOfferLaunchSettingScreen::refresh()
         if (chip->isChecked() != on)
             chip->setChecked(on);
     }
-    m_launch->setText(m_offers.isSaving()        ? S::saving()
+    m_launch->setText(m_offers.isSaving()       ? S::saving()
                       : m_offers.editingOffer() ? S::updateOffer()
                                                 : S::launchOffer());
 }
@@ -592,8 +599,8 @@ OfferSuccessFullyLaunchScreen::OfferSuccessFullyLaunchScreen(RealTimeOfferProvid
     outer->setSpacing(14);
     auto *picture = new QLabel(this);
     picture->setAlignment(Qt::AlignCenter);
-    picture->setPixmap(svgPixmap(QStringLiteral("assets/real_time_offer/offer.svg"), QSize(120, 120),
-                                 QColor::fromRgba(kBrandTeal)));
+    picture->setPixmap(
+        svgPixmap(QStringLiteral("assets/real_time_offer/offer.svg"), QSize(120, 120), QColor::fromRgba(kBrandTeal)));
     outer->addWidget(picture);
     auto *title = offerLabel(S::yourOfferIsLive(), QStringLiteral("font-weight:bold;font-size:22px;"), this);
     title->setAlignment(Qt::AlignCenter);
@@ -623,14 +630,15 @@ OfferSuccessFullyLaunchScreen::OfferSuccessFullyLaunchScreen(RealTimeOfferProvid
     share->addWidget(customers, 1);
     buttonColumn->addLayout(share);
     auto *leave = new QHBoxLayout;
-    leave->addWidget(new RealTimeOfferOutlinedButton(QStringLiteral("assets/real_time_offer/view_offer.svg"),
-                                                     S::viewOffer(),
-                                                     [] { navigatorKey().pushAndRemoveAll(makeOfferHome()); },
-                                                     Qt::white, Qt::black, std::nullopt, buttons),
+    leave->addWidget(new RealTimeOfferOutlinedButton(
+                         QStringLiteral("assets/real_time_offer/view_offer.svg"), S::viewOffer(),
+                         [] { navigatorKey().pushAndRemoveAll(makeOfferHome()); }, Qt::white, Qt::black, std::nullopt,
+                         buttons),
                      1);
-    leave->addWidget(new RealTimeOfferOutlinedButton(QStringLiteral("assets/real_time_offer/home.svg"), S::goToHome(),
-                                                     [] { chrome::openAlone<nav::Id::LandingPage>(); }, Qt::white,
-                                                     Qt::black, std::nullopt, buttons),
+    leave->addWidget(new RealTimeOfferOutlinedButton(
+                         QStringLiteral("assets/real_time_offer/home.svg"), S::goToHome(),
+                         [] { chrome::openAlone<nav::Id::LandingPage>(); }, Qt::white, Qt::black, std::nullopt,
+                         buttons),
                      1);
     buttonColumn->addLayout(leave);
     outer->addWidget(buttons, 0, Qt::AlignHCenter);

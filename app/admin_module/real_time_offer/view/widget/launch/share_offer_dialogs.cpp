@@ -50,8 +50,8 @@ qint64 countOf(const QString &text)
 }
 
 // The fifteen lines both messages share.
-QString messageOf(qint64 discount, const QString &dates, const QString &times, const QString &methods,
-                  qint64 count, const QString &restaurant, const QString &link)
+QString messageOf(qint64 discount, const QString &dates, const QString &times, const QString &methods, qint64 count,
+                  const QString &restaurant, const QString &link)
 {
     return QStringLiteral("\U0001F389 Special Offer - Just for You! \U0001F389\n\nEnjoy a ") + QString::number(discount)
            + QStringLiteral("% discount on your entire order!\n\n\U0001F4C5 Valid Date: ") + dates
@@ -81,7 +81,8 @@ QString socialMessage(const std::optional<RealTimeOfferModel> &offer, const Real
     const QString end = dates::formatDisplayDate(offers.endDate(), QStringLiteral("25/08/2026"));
     const QString from = dates::formatDisplayTime(offers.startTime(), QStringLiteral("09:30 AM"));
     const QString to = dates::formatDisplayTime(offers.endTime(), QStringLiteral("04:30 PM"));
-    return messageOf(offers.discountPercentage().value_or(20), dates::formatDateRange(start, end, QStringLiteral(" - ")),
+    return messageOf(offers.discountPercentage().value_or(20),
+                     dates::formatDateRange(start, end, QStringLiteral(" - ")),
                      dates::formatTimeRange(from, to, QStringLiteral(" - ")),
                      offers.selectedOrderTypes().join(QStringLiteral(" / ")), countOf(offers.offerCount()), restaurant,
                      offers.offersPageUrl());
@@ -100,7 +101,8 @@ QString previewMessage(const std::optional<RealTimeOfferModel> &offer, const Rea
     const QString end = offers.endDate() ? dates::formatDisplayDate(offers.endDate()) : QString();
     const QString from = offers.startTime() ? dates::formatDisplayTime(offers.startTime()) : QString();
     const QString to = offers.endTime() ? dates::formatDisplayTime(offers.endTime()) : QString();
-    return messageOf(offers.discountPercentage().value_or(20), dates::formatDateRange(start, end, QStringLiteral(" - ")),
+    return messageOf(offers.discountPercentage().value_or(20),
+                     dates::formatDateRange(start, end, QStringLiteral(" - ")),
                      dates::formatTimeRange(from, to, QStringLiteral(" - ")),
                      offers.selectedOrderTypes().join(QStringLiteral(" / ")), countOf(offers.offerCount()), restaurant,
                      offers.offersPageUrl());
@@ -138,8 +140,8 @@ QUrl channelUrl(const char *name, const QString &pathAndQuery)
 {
     static const std::pair<const char *, const char *> kHosts[] = {
         {"whatsapp_web", "https://web.whatsapp.com"}, {"whatsapp_chat", "https://wa.me"},
-        {"gmail", "https://mail.google.com"},        {"instagram", "https://www.instagram.com"},
-        {"facebook", "https://www.facebook.com"},    {"linkedin", "https://www.linkedin.com"}};
+        {"gmail", "https://mail.google.com"},         {"instagram", "https://www.instagram.com"},
+        {"facebook", "https://www.facebook.com"},     {"linkedin", "https://www.linkedin.com"}};
     QString host;
     for (const auto &[key, value] : kHosts)
         if (qstrcmp(key, name) == 0)
@@ -166,9 +168,9 @@ ShareOfferDialog::ShareOfferDialog(RealTimeOfferProvider &offers, std::optional<
     const bool narrow = parent && parent->width() < kOfferNarrowBelow;
     auto *column = new QVBoxLayout(this);
     auto *top = new QHBoxLayout;
-    top->addWidget(offerLabel(S::shareYourOffer(),
-                              QStringLiteral("font-weight:600;font-size:%1px;").arg(narrow ? 17 : 20), this),
-                   1);
+    top->addWidget(
+        offerLabel(S::shareYourOffer(), QStringLiteral("font-weight:600;font-size:%1px;").arg(narrow ? 17 : 20), this),
+        1);
     auto *close = new QToolButton(this);
     close->setText(QStringLiteral("\u2715"));
     close->setStyleSheet(QStringLiteral("QToolButton{background:#9E9E9E;color:white;border-radius:12px;"
@@ -310,9 +312,8 @@ ShareOfferCustomerDialog::ShareOfferCustomerDialog(RealTimeOfferProvider &offers
     listColumn->addWidget(m_loader);
     m_list = new QListWidget(listPart);
     m_list->setObjectName(QStringLiteral("customerList"));
-    connect(m_list, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
-        m_offers.toggleCustomerSelection(item->data(Qt::UserRole).toString());
-    });
+    connect(m_list, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem *item) { m_offers.toggleCustomerSelection(item->data(Qt::UserRole).toString()); });
     listColumn->addWidget(m_list, 1);
     m_empty = new QWidget(listPart);
     auto *emptyColumn = new QVBoxLayout(m_empty);
@@ -320,12 +321,12 @@ ShareOfferCustomerDialog::ShareOfferCustomerDialog(RealTimeOfferProvider &offers
     none->setAlignment(Qt::AlignCenter);
     emptyColumn->addWidget(none);
     auto *add = new RealTimeOfferFilledButton(
-        l10n::tr("customer_management_add_customer"),
-        [] { chrome::openOnTop<nav::Id::CustomerManagement>(); }, true, QString(), m_empty);
+        l10n::tr("customer_management_add_customer"), [] { chrome::openOnTop<nav::Id::CustomerManagement>(); }, true,
+        QString(), m_empty);
     emptyColumn->addWidget(add, 0, Qt::AlignHCenter);
     listColumn->addWidget(m_empty, 1);
-    m_send = new RealTimeOfferFilledButton(S::sendOffer(), [this] { send(); }, true,
-                                           QStringLiteral("assets/real_time_offer/share_offer.svg"), listPart);
+    m_send = new RealTimeOfferFilledButton(
+        S::sendOffer(), [this] { send(); }, true, QStringLiteral("assets/real_time_offer/share_offer.svg"), listPart);
     m_send->setObjectName(QStringLiteral("sendOffer"));
     listColumn->addWidget(m_send);
     halves->addWidget(listPart, 1);
