@@ -128,6 +128,8 @@ RealTimeOfferStatCard::RealTimeOfferStatCard(const QString &title, const QString
 {
     setObjectName(QStringLiteral("offerStatCard"));
     setStyleSheet(QStringLiteral("#offerStatCard{background:white;border:1px solid #EEEEEE;border-radius:8px;}"));
+    // Narrow windows share the width out, whatever the title's length.
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(14, 12, 14, 12);
     auto *heading = offerLabel(title, QStringLiteral("color:#555A64;font-weight:500;font-size:12.5px;"), this);
@@ -338,7 +340,7 @@ std::optional<QDate> pickOfferDate(QWidget *parent, const QDate &initial, const 
     calendar->setMinimumDate(first);
     calendar->setMaximumDate(last);
     calendar->setSelectedDate(initial);
-    calendar->setStyleSheet(QStringLiteral("QCalendarWidget QToolButton{color:#0AA89E;}"
+    calendar->setStyleSheet(QStringLiteral("QCalendarWidget QToolButton{color:white;font-weight:600;}"
                                            "QCalendarWidget QAbstractItemView{selection-background-color:#0AA89E;}"));
     column->addWidget(calendar);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);

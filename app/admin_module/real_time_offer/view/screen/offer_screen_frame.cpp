@@ -8,6 +8,7 @@
 #include "shared/app_bars/custom_mobile_app_bar.h"
 #include "shared/responsive.h"
 
+#include <QPalette>
 #include <QVBoxLayout>
 
 namespace realtimeoffer {
@@ -20,8 +21,12 @@ RealTimeOfferProvider &offerProvider()
 OfferScreenFrame::OfferScreenFrame(const QString &title, int backMode, bool helpVideo, QWidget *parent)
     : QWidget(parent)
 {
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("background:#FAFAFA;"));
+    // The page's ground through the palette: a style sheet here would reach
+    // every label inside.
+    QPalette ground = palette();
+    ground.setColor(QPalette::Window, QColor(0xFA, 0xFA, 0xFA));
+    setPalette(ground);
+    setAutoFillBackground(true);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);

@@ -12,6 +12,7 @@
 #include "shared/controls/toggle_switch.h"
 #include "shared/image_dialogs/app_image_provider.h"
 #include "shared/loader/common_loader.h"
+#include "shared/responsive.h"
 #include "shared/svg_picture.h"
 #include "shared/toast/custom_toast.h"
 
@@ -291,9 +292,9 @@ RealTimeOfferCard::RealTimeOfferCard(RealTimeOfferProvider &offers, const RealTi
     auto *edit = new QPushButton(this);
     edit->setObjectName(QStringLiteral("editOffer"));
     edit->setFixedSize(30, 30);
-    edit->setIcon(QIcon(svgPixmap(QStringLiteral("assets/VectorEdit.svg"), QSize(16, 16), Qt::white)));
-    edit->setIconSize(QSize(16, 16));
-    edit->setStyleSheet(QStringLiteral("QPushButton{background:#0AA89E;border-radius:6px;padding:0;}"));
+    edit->setText(QStringLiteral("\u270E"));
+    edit->setStyleSheet(QStringLiteral("QPushButton{background:#0AA89E;color:white;border-radius:6px;padding:0;"
+                                       "font-size:16px;}"));
     connect(edit, &QPushButton::clicked, this, [offer] { startEdit(offer); });
     titleRow->addWidget(edit);
     column->addLayout(titleRow);
@@ -304,8 +305,10 @@ RealTimeOfferCard::RealTimeOfferCard(RealTimeOfferProvider &offers, const RealTi
     const QString joiner = QStringLiteral(" ") + S::to() + QStringLiteral(" ");
     auto *dateBlock = new QVBoxLayout;
     dateBlock->addWidget(offerLabel(S::validDate(), QStringLiteral("color:#555A64;font-size:11px;"), validity));
-    dateBlock->addWidget(offerLabel(dates::formatDateRange(offer.startDateValue(), offer.endDateValue(), joiner),
-                                    QStringLiteral("font-weight:500;"), validity));
+    auto *dateText = offerLabel(dates::formatDateRange(offer.startDateValue(), offer.endDateValue(), joiner),
+                                QStringLiteral("font-weight:500;font-size:12px;"), validity);
+    dateText->setWordWrap(true);
+    dateBlock->addWidget(dateText);
     validityRow->addLayout(dateBlock, 1);
     auto *rule = new QFrame(validity);
     rule->setFixedSize(1, 40);
@@ -313,8 +316,10 @@ RealTimeOfferCard::RealTimeOfferCard(RealTimeOfferProvider &offers, const RealTi
     validityRow->addWidget(rule);
     auto *timeBlock = new QVBoxLayout;
     timeBlock->addWidget(offerLabel(S::offerTime(), QStringLiteral("color:#555A64;font-size:11px;"), validity));
-    timeBlock->addWidget(offerLabel(dates::formatTimeRange(offer.startTime, offer.endTime, joiner),
-                                    QStringLiteral("font-weight:500;"), validity));
+    auto *timeText = offerLabel(dates::formatTimeRange(offer.startTime, offer.endTime, joiner),
+                                QStringLiteral("font-weight:500;font-size:12px;"), validity);
+    timeText->setWordWrap(true);
+    timeBlock->addWidget(timeText);
     validityRow->addLayout(timeBlock, 1);
     column->addWidget(validity);
 
@@ -464,6 +469,14 @@ OfferStatusFilter::OfferStatusFilter(RealTimeOfferProvider &offers, bool reportM
     m_states->addWidget(inactiveEmpty);
     column->addWidget(statesHolder, 1);
     connect(&m_offers, &RealTimeOfferProvider::changed, this, &OfferStatusFilter::refresh);
+    // The card columns follow the window's width.
+    Responsive::followWindow(this, [this] {
+        const int columns = offerlists::columnsFor(int(Responsive::windowWidth(this)));
+        if (columns != m_columns) {
+            m_columns = columns;
+            refresh();
+        }
+    });
     refresh();
 }
 
@@ -593,7 +606,7 @@ void OfferStatusFilter::refresh()
         auto *grid = new QGridLayout(m_content);
         grid->setContentsMargins(0, 0, 0, 0);
         grid->setSpacing(16);
-        const int columns = offerlists::columnsFor(int(window() ? window()->width() : width()));
+        const int columns = offerlists::columnsFor(int(Responsive::windowWidth(this)));
         std::vector<int> heights(std::size_t(columns), 0);
         std::vector<QVBoxLayout *> stacks;
         for (int c = 0; c < columns; ++c) {

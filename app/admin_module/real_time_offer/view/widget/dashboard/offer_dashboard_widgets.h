@@ -76,6 +76,7 @@ private:
     bool m_reportMode;
     bool m_narrow;
     int m_tab = 0;
+    int m_columns = 0;
     std::vector<RealTimeOfferFilledButton *> m_tabs;
     QStackedLayout *m_states = nullptr;
     QWidget *m_list = nullptr;

@@ -71,7 +71,6 @@ QString currentBanner()
 QWidget *header(const QString &text, QWidget *parent)
 {
     auto *label = offerLabel(text, QStringLiteral("font-weight:600;font-size:17px;"), nullptr);
-    label->setWordWrap(true);
     return new RealTimeOfferHeaderBg(label, parent);
 }
 
@@ -609,6 +608,7 @@ OfferSuccessFullyLaunchScreen::OfferSuccessFullyLaunchScreen(RealTimeOfferProvid
     subtitle->setAlignment(Qt::AlignCenter);
     subtitle->setWordWrap(true);
     subtitle->setMaximumWidth(450);
+    subtitle->setMinimumWidth(std::min(450, 320));
     outer->addWidget(subtitle, 0, Qt::AlignHCenter);
     auto *details = new DateTimeDetails(offers, this);
     details->setMaximumWidth(400);
