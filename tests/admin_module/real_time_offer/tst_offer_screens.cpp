@@ -76,8 +76,8 @@ private slots:
                                      << "real_time_offer_offer_duration_must_be_at_least_1_hour";
         QTest::newRow("start after end") << 0 << QTime(11, 0) << QTime(10, 0) << false
                                          << "real_time_offer_please_select_valid_time";
-        QTest::newRow("end a day before the start") << -1 << QTime(10, 0) << QTime(18, 0) << false
-                                                    << "real_time_offer_please_select_valid_end_date";
+        QTest::newRow("end a day before the start")
+            << -1 << QTime(10, 0) << QTime(18, 0) << false << "real_time_offer_please_select_valid_end_date";
         QTest::newRow("no day active") << 2 << QTime(10, 0) << QTime(18, 0) << true
                                        << "real_time_offer_please_select_all_the_fields";
     }
@@ -130,9 +130,9 @@ private slots:
         const QList<RealTimeOfferModel> inactive = {offer(4, QStringLiteral("Saturday"))};
         QCOMPARE(idsOf(offerlists::activeToday(active)), QList<qint64>({1}));
         QCOMPARE(idsOf(offerlists::inactive(inactive, active)), QList<qint64>({2, 3, 4}));
-        const QList<RealTimeOfferModel> all = offerlists::all({offer(2, QStringLiteral("Monday")),
-                                                               offer(1, QStringLiteral("Saturday")),
-                                                               offer(3, QString(), QStringLiteral("2025-06-20"))});
+        const QList<RealTimeOfferModel> all =
+            offerlists::all({offer(2, QStringLiteral("Monday")), offer(1, QStringLiteral("Saturday")),
+                             offer(3, QString(), QStringLiteral("2025-06-20"))});
         QCOMPARE(idsOf(all), QList<qint64>({1, 2, 3}));
         QVERIFY(all.first().isRunning);
         QVERIFY(!all.last().isRunning);

@@ -300,7 +300,8 @@ RealTimeOfferCard::RealTimeOfferCard(RealTimeOfferProvider &offers, const RealTi
     column->addLayout(titleRow);
 
     auto *validity = new QFrame(this);
-    validity->setStyleSheet(QStringLiteral("background:rgba(10,168,158,0.1);"));
+    validity->setObjectName(QStringLiteral("validityStrip"));
+    validity->setStyleSheet(QStringLiteral("#validityStrip{background:rgba(10,168,158,0.1);}"));
     auto *validityRow = new QHBoxLayout(validity);
     const QString joiner = QStringLiteral(" ") + S::to() + QStringLiteral(" ");
     auto *dateBlock = new QVBoxLayout;
@@ -329,8 +330,9 @@ RealTimeOfferCard::RealTimeOfferCard(RealTimeOfferProvider &offers, const RealTi
     column->addWidget(claims);
 
     auto *actions = new QFrame(this);
-    actions->setStyleSheet(QStringLiteral("background:rgba(10,168,158,0.1);border-bottom-left-radius:12px;"
-                                          "border-bottom-right-radius:12px;"));
+    actions->setObjectName(QStringLiteral("offerActions"));
+    actions->setStyleSheet(QStringLiteral("#offerActions{background:rgba(10,168,158,0.1);"
+                                          "border-bottom-left-radius:12px;border-bottom-right-radius:12px;}"));
     auto *actionColumn = new QVBoxLayout(actions);
     actionColumn->setContentsMargins(10, 10, 10, 10);
     auto *pair = new QHBoxLayout;
