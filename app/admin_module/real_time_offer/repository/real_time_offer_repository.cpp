@@ -149,15 +149,26 @@ QCoro::Task<ApiResult> RealTimeOfferRepository::send(ApiRequest request)
     return m_client.send(std::move(request));
 }
 
-QCoro::Task<QList<RealTimeOfferModel>> RealTimeOfferRepository::fetchOffers(int status)
+QCoro::Task<Json> RealTimeOfferRepository::getAnswer(ApiEndpoint endpoint, QString path,
+                                                     QList<std::pair<QString, QString>> query, QString failWords)
 {
-    ApiRequest request =
-        ApiRequest::get(ApiEndpoint::Main, QStringLiteral("/api/OfferMaster/GetAllRestaurantsOffersRMS2026"));
-    request.query.addQueryItem(QStringLiteral("shop_id"), queryLiteral(shopId()));
-    request.query.addQueryItem(QStringLiteral("status"), QString::number(status));
+    ApiRequest request = ApiRequest::get(endpoint, path);
+    for (const auto &[name, value] : query)
+        request.query.addQueryItem(name, value);
     auto sending = send(std::move(request));
     const ApiResult result = co_await std::move(sending);
-    const QList<RealTimeOfferModel> offers = offersOf(answerOf(result, QStringLiteral("Failed to fetch offers: ")));
+    const Json answer = answerOf(result, failWords);
+    co_return answer;
+}
+
+QCoro::Task<QList<RealTimeOfferModel>> RealTimeOfferRepository::fetchOffers(int status)
+{
+    auto asking = getAnswer(
+        ApiEndpoint::Main, QStringLiteral("/api/OfferMaster/GetAllRestaurantsOffersRMS2026"),
+        {{QStringLiteral("shop_id"), queryLiteral(shopId())}, {QStringLiteral("status"), QString::number(status)}},
+        QStringLiteral("Failed to fetch offers: "));
+    const Json answer = co_await std::move(asking);
+    const QList<RealTimeOfferModel> offers = offersOf(answer);
     co_return offers;
 }
 
@@ -178,14 +189,13 @@ QCoro::Task<QList<RealTimeOfferModel>> RealTimeOfferRepository::getInactiveOffer
 
 QCoro::Task<std::optional<HappyHourDashboardModel>> RealTimeOfferRepository::getHappyHourDashboard()
 {
-    ApiRequest request = ApiRequest::get(ApiEndpoint::Main, QStringLiteral("/api/OfferMaster/GetHappyHourDashboard"));
-    request.query.addQueryItem(QStringLiteral("shop_id"), queryLiteral(shopId()));
-    auto sending = send(std::move(request));
-    const ApiResult result = co_await std::move(sending);
-    const Json body = answerOf(result, QStringLiteral("Failed to fetch happy hour dashboard: "));
-    const Json &data = dataOf(body);
+    auto asking = getAnswer(ApiEndpoint::Main, QStringLiteral("/api/OfferMaster/GetHappyHourDashboard"),
+                            {{QStringLiteral("shop_id"), queryLiteral(shopId())}},
+                            QStringLiteral("Failed to fetch happy hour dashboard: "));
+    const Json answer = co_await std::move(asking);
+    const Json &data = dataOf(answer);
     std::optional<HappyHourDashboardModel> figures;
-    if (successTrue(body) && !data.is_null()) {
+    if (successTrue(answer) && !data.is_null()) {
         if (!data.is_object())
             throw OperationFailure(QStringLiteral("the dashboard's data is not an object"));
         figures = HappyHourDashboardModel::fromJson(data);
@@ -286,12 +296,11 @@ QCoro::Task<QString> RealTimeOfferRepository::uploadOfferImage(QString imagePath
 
 QCoro::Task<std::optional<QString>> RealTimeOfferRepository::getLastOfferImage()
 {
-    ApiRequest request = ApiRequest::get(ApiEndpoint::Main, QStringLiteral("/api/OfferMaster/GetLastOfferImageForRMS"));
-    request.query.addQueryItem(QStringLiteral("shop_id"), queryLiteral(shopId()));
-    auto sending = send(std::move(request));
-    const ApiResult result = co_await std::move(sending);
-    const Json body = answerOf(result, QStringLiteral("Failed to fetch offer image: "));
-    const Json &data = dataOf(body);
+    auto asking = getAnswer(ApiEndpoint::Main, QStringLiteral("/api/OfferMaster/GetLastOfferImageForRMS"),
+                            {{QStringLiteral("shop_id"), queryLiteral(shopId())}},
+                            QStringLiteral("Failed to fetch offer image: "));
+    const Json answer = co_await std::move(asking);
+    const Json &data = dataOf(answer);
     std::optional<QString> image;
     if (!data.is_null() && !isNullText(data)) {
         if (!data.is_array())
@@ -307,40 +316,37 @@ QCoro::Task<std::optional<QString>> RealTimeOfferRepository::getLastOfferImage()
 
 QCoro::Task<QString> RealTimeOfferRepository::changeOfferStatus(qint64 id, int status)
 {
-    ApiRequest request =
-        ApiRequest::get(ApiEndpoint::Main, QStringLiteral("/api/OfferMaster/ChangeRestaurantOfferStatusRMS"));
-    request.query.addQueryItem(QStringLiteral("id"), QString::number(id));
-    request.query.addQueryItem(QStringLiteral("status"), QString::number(status));
-    auto sending = send(std::move(request));
-    const ApiResult result = co_await std::move(sending);
-    const QString message = messageOf(answerOf(result, QStringLiteral("Failed to change status: ")));
+    auto asking =
+        getAnswer(ApiEndpoint::Main, QStringLiteral("/api/OfferMaster/ChangeRestaurantOfferStatusRMS"),
+                  {{QStringLiteral("id"), QString::number(id)}, {QStringLiteral("status"), QString::number(status)}},
+                  QStringLiteral("Failed to change status: "));
+    const Json answer = co_await std::move(asking);
+    const QString message = messageOf(answer);
     co_return message;
 }
 
 QCoro::Task<QList<OfferBookingModel>> RealTimeOfferRepository::getOfferBookings(QString filterDate, int flag)
 {
-    ApiRequest request = ApiRequest::get(
-        ApiEndpoint::Admin, QStringLiteral("/api/TablorixRMS/GetAllOfferBookings_withoutusingoffer_idNew"));
-    request.query.addQueryItem(QStringLiteral("shop_id"), queryLiteral(shopId()));
-    request.query.addQueryItem(QStringLiteral("flag"), QString::number(flag));
-    request.query.addQueryItem(QStringLiteral("filter_date"), queryLiteral(filterDate));
-    auto sending = send(std::move(request));
-    const ApiResult result = co_await std::move(sending);
-    const QList<OfferBookingModel> bookings =
-        bookingsOf(answerOf(result, QStringLiteral("Failed to fetch bookings: ")));
+    auto asking =
+        getAnswer(ApiEndpoint::Admin, QStringLiteral("/api/TablorixRMS/GetAllOfferBookings_withoutusingoffer_idNew"),
+                  {{QStringLiteral("shop_id"), queryLiteral(shopId())},
+                   {QStringLiteral("flag"), QString::number(flag)},
+                   {QStringLiteral("filter_date"), queryLiteral(filterDate)}},
+                  QStringLiteral("Failed to fetch bookings: "));
+    const Json answer = co_await std::move(asking);
+    const QList<OfferBookingModel> bookings = bookingsOf(answer);
     co_return bookings;
 }
 
 QCoro::Task<QList<CustomerDetailsModel>> RealTimeOfferRepository::getCustomerList()
 {
-    ApiRequest request = ApiRequest::get(ApiEndpoint::Main, QStringLiteral("/api/UserMaster/GetTablorixCustomers"));
-    request.query.addQueryItem(QStringLiteral("shop_id"), queryLiteral(shopId()));
-    auto sending = send(std::move(request));
-    const ApiResult result = co_await std::move(sending);
-    const Json body = answerOf(result, QStringLiteral("Failed to fetch customers: "));
-    const Json &data = dataOf(body);
-    const Json &code = textform::at(body, "responseCode");
-    const bool accepted = successTrue(body) || textform::integerOf(code).value_or(0) == 1;
+    auto asking =
+        getAnswer(ApiEndpoint::Main, QStringLiteral("/api/UserMaster/GetTablorixCustomers"),
+                  {{QStringLiteral("shop_id"), queryLiteral(shopId())}}, QStringLiteral("Failed to fetch customers: "));
+    const Json answer = co_await std::move(asking);
+    const Json &data = dataOf(answer);
+    const Json &code = textform::at(answer, "responseCode");
+    const bool accepted = successTrue(answer) || textform::integerOf(code).value_or(0) == 1;
     QList<CustomerDetailsModel> customers;
     if (accepted && data.is_array())
         customers = textform::listOf<CustomerDetailsModel>(data, "data", &CustomerDetailsModel::fromJson);
@@ -350,16 +356,14 @@ QCoro::Task<QList<CustomerDetailsModel>> RealTimeOfferRepository::getCustomerLis
 QCoro::Task<std::optional<HappyHourDetailsReportModel>>
 RealTimeOfferRepository::getHappyHourDetailsReport(qint64 offerId)
 {
-    ApiRequest request =
-        ApiRequest::get(ApiEndpoint::Main, QStringLiteral("/api/OfferMaster/GetHappyHourDetailsReport"));
-    request.query.addQueryItem(QStringLiteral("shop_id"), queryLiteral(shopId()));
-    request.query.addQueryItem(QStringLiteral("offer_id"), QString::number(offerId));
-    auto sending = send(std::move(request));
-    const ApiResult result = co_await std::move(sending);
-    const Json body = answerOf(result, QStringLiteral("Failed to fetch happy hour details report: "));
-    const Json &data = dataOf(body);
+    auto asking = getAnswer(
+        ApiEndpoint::Main, QStringLiteral("/api/OfferMaster/GetHappyHourDetailsReport"),
+        {{QStringLiteral("shop_id"), queryLiteral(shopId())}, {QStringLiteral("offer_id"), QString::number(offerId)}},
+        QStringLiteral("Failed to fetch happy hour details report: "));
+    const Json answer = co_await std::move(asking);
+    const Json &data = dataOf(answer);
     std::optional<HappyHourDetailsReportModel> report;
-    if (successTrue(body) && !data.is_null()) {
+    if (successTrue(answer) && !data.is_null()) {
         if (!data.is_object())
             throw OperationFailure(QStringLiteral("the report's data is not an object"));
         report = HappyHourDetailsReportModel::fromJson(data);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "admin_module/real_time_offer/model/real_time_offer_model.h"
+#include "core/network/api_settings.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
@@ -9,6 +10,7 @@
 
 #include <chrono>
 #include <memory>
+#include <utility>
 #include <optional>
 
 class ApiClient;
@@ -83,6 +85,10 @@ public:
 private:
     QCoro::Task<QList<RealTimeOfferModel>> fetchOffers(int status);
     QCoro::Task<ApiResult> send(ApiRequest request);
+    // A GET whose reply (accepting or refusing) is read as JSON; another
+    // status fails with `failWords` and the code.
+    QCoro::Task<Json> getAnswer(ApiEndpoint endpoint, QString path, QList<std::pair<QString, QString>> query,
+                                QString failWords);
 
     ApiClient &m_client;
     std::unique_ptr<QNetworkAccessManager> m_downloads;
