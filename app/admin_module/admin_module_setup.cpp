@@ -15,6 +15,7 @@
 #include "admin_module/dashboard/dashboard_setup.h"
 #include "admin_module/item_deal/item_deal_setup.h"
 #include "admin_module/delivery_zone/delivery_zone_setup.h"
+#include "admin_module/real_time_offer/real_time_offer_setup.h"
 #include "admin_module/download_qr/download_qr_setup.h"
 #include "admin_module/refer_and_earn/refer_and_earn_setup.h"
 #include "admin_module/restaurant_refer/restaurant_refer_setup.h"
@@ -320,6 +321,7 @@ void setup()
     itemdeal::setupItemDeals();
     deliveryzone::setupDeliveryZones();
     profile::setupProfile();
+    realtimeoffer::setupRealTimeOffers();
     downloadqr::setupDownloadQr();
     referearn::setupReferAndEarn();
     restaurantrefer::setupRestaurantRefer();

@@ -21,7 +21,6 @@ struct Missing {
 };
 
 const Missing kMissingEntries[] = {
-    {Id::RealTimeOfferHome, "real-time offers"},
     {Id::BioLink, "bio link"},
 };
 

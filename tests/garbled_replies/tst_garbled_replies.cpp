@@ -78,6 +78,7 @@
 #include "admin_module/download_qr/state/download_qr_page_provider.h"
 #include "admin_module/item_deal/repository/item_deal_repository.h"
 #include "admin_module/delivery_zone/repository/delivery_zone_repository.h"
+#include "admin_module/real_time_offer/repository/real_time_offer_repository.h"
 #include "settings/marketing/marketing_provider.h"
 #include "settings/void_reason/void_reason_provider.h"
 #include "shared/toast/custom_toast.h"
@@ -1696,6 +1697,62 @@ std::map<QString, Driver> drivers(const Json &seed)
             co_return byFlag(co_await std::move(running));
         });
     });
+    // The offers' calls throw on a reply they cannot use.
+    const auto offerCall =
+        [&add](const char *path, std::function<QCoro::Task<>(realtimeoffer::RealTimeOfferRepository &, World &)> call) {
+            add(path, "admin_module/real_time_offer", [call](World &world) -> QCoro::Task<Outcome> {
+                realtimeoffer::RealTimeOfferRepository repository(*world.client);
+                try {
+                    auto calling = call(repository, world);
+                    co_await std::move(calling);
+                } catch (const OperationFailure &) {
+                    co_return Outcome::Failed;
+                }
+                co_return Outcome::Succeeded;
+            });
+        };
+    using OfferRepository = realtimeoffer::RealTimeOfferRepository;
+    offerCall("/api/OfferMaster/GetAllRestaurantsOffersRMS2026",
+              [](OfferRepository &r, World &) -> QCoro::Task<> { co_await r.getAllOffers(); });
+    offerCall("/api/OfferMaster/GetHappyHourDashboard",
+              [](OfferRepository &r, World &) -> QCoro::Task<> { co_await r.getHappyHourDashboard(); });
+    offerCall("/api/OfferMaster/GetLastOfferImageForRMS",
+              [](OfferRepository &r, World &) -> QCoro::Task<> { co_await r.getLastOfferImage(); });
+    offerCall("/api/OfferMaster/UploadRestaurantImageRMS", [](OfferRepository &r, World &world) -> QCoro::Task<> {
+        const QString path = world.dir.filePath(QStringLiteral("banner.png"));
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(QByteArray("\x89PNG\r\n\x1a\n0000", 12));
+        file.close();
+        co_await r.uploadOfferImage(path);
+    });
+    const auto offerForm = [] {
+        realtimeoffer::RealTimeOfferModel offer;
+        offer.id = 12;
+        offer.shopId = QStringLiteral("1001");
+        offer.discount = 20;
+        offer.total = 10;
+        offer.startDate = QStringLiteral("2025-06-01");
+        offer.endDate = QStringLiteral("2025-06-30");
+        offer.startTime = QStringLiteral("12:00:00");
+        offer.endTime = QStringLiteral("15:00:00");
+        offer.offerOrderMethod = QStringLiteral("1,2");
+        return offer;
+    };
+    offerCall("/api/OfferMaster/SaveStoreOfferRMSNew", [offerForm](OfferRepository &r, World &) -> QCoro::Task<> {
+        co_await r.saveOffer(QString(), offerForm());
+    });
+    offerCall(
+        "/api/OfferMaster/UpdateRestaurantOfferRMSNew",
+        [offerForm](OfferRepository &r, World &) -> QCoro::Task<> { co_await r.updateOffer(QString(), offerForm()); });
+    offerCall("/api/OfferMaster/ChangeRestaurantOfferStatusRMS",
+              [](OfferRepository &r, World &) -> QCoro::Task<> { co_await r.changeOfferStatus(12, 1); });
+    offerCall("/api/TablorixRMS/GetAllOfferBookings_withoutusingoffer_idNew",
+              [](OfferRepository &r, World &) -> QCoro::Task<> {
+                  co_await r.getOfferBookings(appclock::today().toString(QStringLiteral("yyyy-MM-dd")), 1);
+              });
+    offerCall("/api/OfferMaster/GetHappyHourDetailsReport",
+              [](OfferRepository &r, World &) -> QCoro::Task<> { co_await r.getHappyHourDetailsReport(12); });
     add("/api/OfferMaster/SearchCustomerOffers", "ordering_module/checkout", [](World &world) -> QCoro::Task<Outcome> {
         CustomerOfferRepository repository(world.client.get());
         try {
@@ -1962,6 +2019,11 @@ const std::map<QString, QString> &notDriven()
         {QStringLiteral("/Testimonials_Images/<arg>"),
          QStringLiteral("a profile file (cover, video, licence), not a JSON reply")},
         {QStringLiteral("/GalleryImages/<arg>/<arg>"), QStringLiteral("a gallery picture, not a JSON reply")},
+        {QStringLiteral("/api/v2/campaign/api/trigger"),
+         QStringLiteral("the outside messaging service's trigger, whose answers the offer tests read")},
+        {QStringLiteral("/ShopDescriptionImage/<arg>/<arg>"), QStringLiteral("an offer banner, not a JSON reply")},
+        {QStringLiteral("/api/OfferMaster/ClaimRestaurantOffer"),
+         QStringLiteral("the web page's claim of an offer, which customers make, not the program")},
         {QStringLiteral("/api/UserMaster/InsertTablorixCustomers"),
          QStringLiteral("a customer insert read by its status; the list that follows is driven")},
     };

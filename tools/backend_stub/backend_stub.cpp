@@ -250,6 +250,7 @@ void BackendStub::registerRoutes()
     seedPastOrders();
     registerPartnerRoutes();
     registerCheckoutRoutes();
+    registerRealTimeOfferRoutes();
     registerCreditRoutes();
     registerCustomerRoutes();
     registerPictureRoutes();

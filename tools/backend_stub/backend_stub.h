@@ -175,6 +175,13 @@ private:
     void seedPastOrders();           // past_order_seed.cpp
     void registerPartnerRoutes();    // partner_routes.cpp
     void registerCheckoutRoutes();   // checkout_routes.cpp
+    // real_time_offer_routes.cpp: the offers, their claims and the messaging trigger.
+    void registerRealTimeOfferRoutes();
+    // The claims whose customer's name or mobile holds `keyword` (lower
+    // case), as the checkout's customer-offer search answers them.
+    nlohmann::ordered_json customerOfferClaims(const std::string &keyword);
+    // A claim used on an uploaded order is redeemed by it.
+    void redeemOfferClaim(const nlohmann::ordered_json &order);
     void registerCreditRoutes();     // credit_routes.cpp
     void registerCustomerRoutes();   // customer_routes.cpp
     // An uploaded order paid on account goes to its credit customer's ledger,

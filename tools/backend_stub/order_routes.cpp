@@ -85,6 +85,7 @@ void BackendStub::registerOrderRoutes()
                             {"pos_user_name", text(body.value("pos_user_name", json()))},
                             {"uploaded", true}};
               bookCreditSale(body);
+              redeemOfferClaim(body);
               return reply({{"message", "Your order is being placed!"}});
           });
 
