@@ -14,6 +14,7 @@
 #include "admin_module/expense/view/screens/expense_screen.h"
 #include "admin_module/dashboard/dashboard_setup.h"
 #include "admin_module/item_deal/item_deal_setup.h"
+#include "admin_module/bio_link/bio_link_setup.h"
 #include "admin_module/delivery_zone/delivery_zone_setup.h"
 #include "admin_module/download_qr/download_qr_setup.h"
 #include "admin_module/credit_module/credit_form_setup.h"
@@ -316,6 +317,7 @@ void setup()
     });
     itemdeal::setupItemDeals();
     deliveryzone::setupDeliveryZones();
+    biolink::setupBioLink();
     downloadqr::setupDownloadQr();
     registry.provide<nav::Id::ManageStaff>(
         [] { return new managestaff::ManageStaffScreen(getIt().get<managestaff::ManageStaffProvider>()); });

@@ -30,7 +30,6 @@ const Missing kMissingEntries[] = {
     {Id::VideoHelp, "video tutorials"},
     {Id::RestaurantRefer, "referrals"},
     {Id::ReferAndEarn, "referrals"},
-    {Id::BioLink, "bio link"},
 };
 
 struct MissingStep {

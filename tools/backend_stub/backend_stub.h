@@ -202,6 +202,9 @@ private:
     void registerMessagingRoutes();            // messaging_routes.cpp
     void registerPayoutRoutes();               // payout_routes.cpp
     void registerRestaurantProfileRoutes();    // restaurant_profile_routes.cpp
+    void registerBioLinkRoutes();   // bio_link_routes.cpp
+    nlohmann::ordered_json &bioLinkState();
+    long long nextIdOfFiles();
     void registerItemDealRoutes();             // item_deal_routes.cpp
     void registerDeliveryZoneRoutes();         // delivery_zone_routes.cpp
     void registerMapTileRoutes();              // map_tile_routes.cpp
@@ -276,6 +279,7 @@ private:
     long long m_nextStockId = 900;
     // Item pictures posted, by file name.
     std::map<std::string, QByteArray> m_itemPictures;
+    std::map<std::string, QByteArray> m_bioLinkFiles;   // the link page's uploads, by name
     // Category pictures uploaded, by the file name given them.
     std::map<std::string, QByteArray> m_categoryPictures;
     int m_categoryPictureCount = 0;

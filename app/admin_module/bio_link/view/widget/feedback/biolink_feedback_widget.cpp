@@ -1,0 +1,143 @@
+#include "admin_module/bio_link/view/widget/feedback/biolink_feedback_widget.h"
+
+#include "admin_module/bio_link/controller/bio_link_item_provider.h"
+#include "admin_module/bio_link/shared/widget/bio_link_widgets.h"
+#include "shared/svg_picture.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace biolink {
+
+namespace {
+
+QString orDash(const QString &text)
+{
+    return text.isEmpty() ? QStringLiteral("-") : text;
+}
+
+QLabel *avatar(const QString &name, QWidget *parent)
+{
+    const QString trimmed = name.trimmed();
+    auto *circle = new QLabel(trimmed.isEmpty() ? QStringLiteral("?") : trimmed.left(1).toUpper(), parent);
+    circle->setFixedSize(40, 40);
+    circle->setAlignment(Qt::AlignCenter);
+    circle->setStyleSheet(QStringLiteral("background:#E0F2F1;color:#0AA89E;border-radius:20px;font-weight:700;"));
+    return circle;
+}
+
+QLabel *chip(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setStyleSheet(QStringLiteral("background:#F5F5F5;border-radius:10px;padding:4px 10px;"));
+    return label;
+}
+
+}   // namespace
+
+BiolinkFeedbackWidget::BiolinkFeedbackWidget(BioLinkItemProvider &provider, QWidget *parent)
+    : BioLinkPage(QStringLiteral("Feedback List"), parent), m_provider(provider)
+{
+    connect(&m_provider, &BioLinkItemProvider::changed, this, [this] { refresh(); });
+    refresh();
+}
+
+void BiolinkFeedbackWidget::load()
+{
+    auto loading = m_provider.getBioLinkFeedbacks();
+    Q_UNUSED(loading);
+}
+
+void BiolinkFeedbackWidget::refresh()
+{
+    showLoader(m_provider.isLoading());
+    clearContent();
+    const auto &list = m_provider.feedbackList();
+    setHeaderShown(!list.isEmpty());
+    if (list.isEmpty()) {
+        auto *picture = new QLabel(this);
+        picture->setPixmap(svgPixmap(QStringLiteral("assets/bio_link/empty_feedback.svg"), QSize(150, 150)));
+        picture->setAlignment(Qt::AlignCenter);
+        content()->addStretch(1);
+        content()->addWidget(picture);
+        auto *text = new QLabel(QStringLiteral("No feedback available at the moment."), this);
+        text->setAlignment(Qt::AlignCenter);
+        content()->addWidget(text);
+        content()->addStretch(1);
+        return;
+    }
+    auto *inner = new QWidget(this);
+    auto *column = new QVBoxLayout(inner);
+    column->setSpacing(12);
+    for (const BioLinkFeedbackModel &feedback : list) {
+        auto *card = new QFrame(inner);
+        card->setObjectName(QStringLiteral("bioLinkFeedbackCard"));
+        card->setStyleSheet(QStringLiteral("#bioLinkFeedbackCard{border:1px solid #E0E0E0;border-radius:10px;}"));
+        auto *cardColumn = new QVBoxLayout(card);
+        auto *top = new QHBoxLayout;
+        top->addWidget(avatar(feedback.name, card));
+        const qint64 id = feedback.id;
+        auto *remove = deleteButton(
+            [this, id] {
+                auto *dialog = new BioLinkDeleteConfirmDialog(
+                    QStringLiteral("Delete Feedback"), QStringLiteral("Are you sure you want to delete this feedback?"),
+                    [this, id]() -> QCoro::Task<> {
+                        auto deleting = m_provider.deleteFeedback(id);
+                        co_await std::move(deleting);
+                    },
+                    window());
+                connect(&m_provider, &BioLinkItemProvider::changed, dialog,
+                        [this, dialog] { dialog->setBusy(m_provider.isDeletingFeedback()); });
+                openDialog(dialog);
+            },
+            card);
+        if (isNarrow()) {
+            auto *names = new QVBoxLayout;
+            names->addWidget(new QLabel(orDash(feedback.name), card));
+            names->addWidget(new QLabel(feedback.transDate, card));
+            top->addLayout(names, 1);
+            top->addWidget(remove);
+            cardColumn->addLayout(top);
+            cardColumn->addWidget(divider(card));
+            cardColumn->addWidget(new QLabel(QStringLiteral("☎ ") + orDash(feedback.mobileNo), card));
+            cardColumn->addWidget(divider(card));
+            cardColumn->addWidget(new QLabel(QStringLiteral("✉ ") + orDash(feedback.emailId), card));
+            auto *rating = new QHBoxLayout;
+            rating->addWidget(new QLabel(QStringLiteral("Rating:"), card), 1);
+            rating->addWidget(chip(orDash(feedback.experience), card));
+            cardColumn->addLayout(rating);
+            cardColumn->addWidget(new QLabel(QStringLiteral("Feedback"), card));
+            auto *message = chip(orDash(feedback.message), card);
+            message->setWordWrap(true);
+            cardColumn->addWidget(message);
+        } else {
+            auto *name = new QLabel(orDash(feedback.name), card);
+            name->setStyleSheet(QStringLiteral("font-weight:600;"));
+            top->addWidget(name);
+            top->addWidget(chip(QStringLiteral("📅 ") + orDash(feedback.transDate), card));
+            top->addStretch(1);
+            top->addWidget(remove);
+            cardColumn->addLayout(top);
+            auto *contact = new QHBoxLayout;
+            contact->addWidget(chip(QStringLiteral("☎ %1  |  ✉ %2").arg(orDash(feedback.mobileNo), orDash(feedback.emailId)),
+                                    card));
+            contact->addWidget(chip(QStringLiteral("Rating: ") + orDash(feedback.experience), card));
+            contact->addStretch(1);
+            cardColumn->addLayout(contact);
+            auto *message = chip(QStringLiteral("Feedback : ") + orDash(feedback.message), card);
+            message->setWordWrap(true);
+            cardColumn->addWidget(message);
+        }
+        column->addWidget(card);
+    }
+    column->addStretch(1);
+    auto *scroller = new QScrollArea(this);
+    scroller->setWidgetResizable(true);
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setWidget(inner);
+    content()->addWidget(scroller, 1);
+}
+
+}   // namespace biolink
