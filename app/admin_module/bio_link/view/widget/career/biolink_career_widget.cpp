@@ -238,8 +238,9 @@ BiolinkAddCareerDialog::BiolinkAddCareerDialog(CareerProvider &provider, std::op
     const QList<std::pair<QString, QString>> documentChoices = {
         {CareerProvider::resumeRequired(), QStringLiteral("Candidates must upload resume")},
         {CareerProvider::coverLetterRequired(), QStringLiteral("Candidates must upload cover letter")}};
-    for (const auto &[text, subtitle] : documentChoices) {
-        auto *check = new QCheckBox(text + QStringLiteral("\n") + subtitle, inner);
+    for (const auto &choice : documentChoices) {
+        const QString text = choice.first;
+        auto *check = new QCheckBox(text + QStringLiteral("\n") + choice.second, inner);
         connect(check, &QCheckBox::clicked, this, [this, text] { m_provider.setDocuments(text); });
         documentRow->addWidget(check, 1);
         documentChecks.append(check);

@@ -37,7 +37,7 @@ QNetworkAccessManager &downloadNetwork()
     return network;
 }
 
-QLabel *chip(const QString &text, QWidget *parent)
+QLabel *applicationChip(const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
     label->setStyleSheet(QStringLiteral("background:#F5F5F5;border-radius:10px;padding:4px 10px;"));
@@ -358,12 +358,12 @@ void BiolinkJobApplicationWidget::refresh()
             top->addWidget(name);
             top->addStretch(1);
             if (!application.formattedDate().isEmpty())
-                top->addWidget(chip(QStringLiteral("📅 ") + application.formattedDate(), card));
+                top->addWidget(applicationChip(QStringLiteral("📅 ") + application.formattedDate(), card));
             if (!application.positionName.isEmpty())
-                top->addWidget(chip(QStringLiteral("🏷 ") + application.positionName, card));
+                top->addWidget(applicationChip(QStringLiteral("🏷 ") + application.positionName, card));
             cardColumn->addLayout(top);
             auto *second = new QHBoxLayout;
-            second->addWidget(chip(contact.join(QStringLiteral("  |  ")), card));
+            second->addWidget(applicationChip(contact.join(QStringLiteral("  |  ")), card));
             second->addStretch(1);
             if (!application.resumeFile.isEmpty()) {
                 QPushButton *resumeButton =
