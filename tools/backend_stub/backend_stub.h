@@ -202,13 +202,13 @@ private:
     void registerMessagingRoutes();            // messaging_routes.cpp
     void registerPayoutRoutes();               // payout_routes.cpp
     void registerRestaurantProfileRoutes();    // restaurant_profile_routes.cpp
-    void registerBioLinkRoutes();   // bio_link_routes.cpp
+    void registerBioLinkRoutes();              // bio_link_routes.cpp
     nlohmann::ordered_json &bioLinkState();
     long long nextIdOfFiles();
-    void registerItemDealRoutes();             // item_deal_routes.cpp
-    void registerDeliveryZoneRoutes();         // delivery_zone_routes.cpp
-    void registerMapTileRoutes();              // map_tile_routes.cpp
-    void registerSignupRoutes();               // signup_routes.cpp
+    void registerItemDealRoutes();       // item_deal_routes.cpp
+    void registerDeliveryZoneRoutes();   // delivery_zone_routes.cpp
+    void registerMapTileRoutes();        // map_tile_routes.cpp
+    void registerSignupRoutes();         // signup_routes.cpp
     // The details of a shop made by a sign-up; null for any other.
     const nlohmann::ordered_json *signedUpShopDetails(const std::string &shopId) const;
     QDateTime now() const;

@@ -94,8 +94,10 @@ QString extensionOf(const QByteArray &bytes)
 
 QByteArray iconSvg(const char *colour, const char *glyph)
 {
-    return QByteArray(R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24"><circle cx="12" cy="12" r="11" fill=")")
-           + colour + R"("/><text x="12" y="16.5" font-size="12" text-anchor="middle" fill="white" font-family="sans-serif">)"
+    return QByteArray(
+               R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24"><circle cx="12" cy="12" r="11" fill=")")
+           + colour
+           + R"("/><text x="12" y="16.5" font-size="12" text-anchor="middle" fill="white" font-family="sans-serif">)"
            + glyph + "</text></svg>";
 }
 
@@ -104,8 +106,7 @@ QByteArray pdfSaying(const QByteArray &line)
 {
     const QByteArray stream = "BT /F1 18 Tf 72 720 Td (" + line + ") Tj ET";
     QList<QByteArray> objects = {
-        "<< /Type /Catalog /Pages 2 0 R >>",
-        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R /Resources << /Font << /F1 5 0 R >> "
         ">> >>",
         "<< /Length " + QByteArray::number(stream.size()) + " >>\nstream\n" + stream + "\nendstream",
@@ -144,12 +145,27 @@ json &BackendStub::bioLinkState()
     state = json::object();
     state["next_id"] = 100;
     state["sections"] = json::array({
-        {{"id", 1}, {"label", "Order Online"}, {"icon_class", "order_online.svg"}, {"link_url", "/menu"},
-         {"display_position", 1}, {"status", 1}, {"default_section", 0}},
-        {{"id", 2}, {"label", "Leave Feedback"}, {"icon_class", "feedback.svg"}, {"link_url", "/feedback"},
-         {"display_position", 2}, {"status", 1}, {"default_section", 0}},
-        {{"id", 3}, {"label", "Instagram"}, {"icon_class", "instagram.svg"},
-         {"link_url", "instagram.com/demokitchen"}, {"display_position", 3}, {"status", 1}, {"default_section", 1}},
+        {{"id", 1},
+         {"label", "Order Online"},
+         {"icon_class", "order_online.svg"},
+         {"link_url", "/menu"},
+         {"display_position", 1},
+         {"status", 1},
+         {"default_section", 0}},
+        {{"id", 2},
+         {"label", "Leave Feedback"},
+         {"icon_class", "feedback.svg"},
+         {"link_url", "/feedback"},
+         {"display_position", 2},
+         {"status", 1},
+         {"default_section", 0}},
+        {{"id", 3},
+         {"label", "Instagram"},
+         {"icon_class", "instagram.svg"},
+         {"link_url", "instagram.com/demokitchen"},
+         {"display_position", 3},
+         {"status", 1},
+         {"default_section", 1}},
     });
     m_bioLinkFiles["order_online.svg"] = iconSvg("#0AA89E", "O");
     m_bioLinkFiles["feedback.svg"] = iconSvg("#F59E0B", "F");
@@ -160,36 +176,72 @@ json &BackendStub::bioLinkState()
     state["best_selling_status"] = 0;
     state["recommended_status"] = 0;
     state["feedback"] = json::array({
-        {{"id", 1}, {"name", "Priya Shah"}, {"mobile_no", "5550101"}, {"email_id", "priya@example.test"},
-         {"experience", "Excellent"}, {"message", "Lovely pizza and quick service."},
+        {{"id", 1},
+         {"name", "Priya Shah"},
+         {"mobile_no", "5550101"},
+         {"email_id", "priya@example.test"},
+         {"experience", "Excellent"},
+         {"message", "Lovely pizza and quick service."},
          {"trans_date", {{"value", "2026-03-05T19:20:00"}}}},
-        {{"id", 2}, {"name", "Tom Reed"}, {"mobile_no", ""}, {"email_id", ""}, {"experience", "Good"},
-         {"message", "The fries could be crispier."}, {"trans_date", {{"value", "2026-03-07T12:05:00"}}}},
+        {{"id", 2},
+         {"name", "Tom Reed"},
+         {"mobile_no", ""},
+         {"email_id", ""},
+         {"experience", "Good"},
+         {"message", "The fries could be crispier."},
+         {"trans_date", {{"value", "2026-03-07T12:05:00"}}}},
     });
     state["job_categories"] = json::array({
         {{"id", 1}, {"position_name", "Cook"}, {"shop_id", 0}, {"default_position", 1}},
         {{"id", 2}, {"position_name", "Waiter"}, {"shop_id", 0}, {"default_position", 1}},
     });
     state["jobs"] = json::array({
-        {{"id", 1}, {"category_id", 1}, {"no_of_position", 2}, {"experience_flag", 0}, {"start_salary", "1800"},
-         {"end_salary", "2400"}, {"skills", "Pizza oven, prep"}, {"description", "Evening shifts in a busy kitchen."},
-         {"resume_required_flag", 1}, {"cover_latter_required_flag", 1}, {"cover_letter_type", 0}},
+        {{"id", 1},
+         {"category_id", 1},
+         {"no_of_position", 2},
+         {"experience_flag", 0},
+         {"start_salary", "1800"},
+         {"end_salary", "2400"},
+         {"skills", "Pizza oven, prep"},
+         {"description", "Evening shifts in a busy kitchen."},
+         {"resume_required_flag", 1},
+         {"cover_latter_required_flag", 1},
+         {"cover_letter_type", 0}},
     });
     state["applications"] = json::array({
-        {{"id", 1}, {"job_id", 1}, {"name", "Jordan"}, {"last_name", "Lee"}, {"mobile_no", "5550111"},
-         {"email_id", "jordan@example.test"}, {"position_name", "Cook"}, {"resume_file", "cv_jordan_lee.pdf"},
+        {{"id", 1},
+         {"job_id", 1},
+         {"name", "Jordan"},
+         {"last_name", "Lee"},
+         {"mobile_no", "5550111"},
+         {"email_id", "jordan@example.test"},
+         {"position_name", "Cook"},
+         {"resume_file", "cv_jordan_lee.pdf"},
          {"cover_letter", "I have cooked for four years in a wood-fired pizzeria and would love to join."},
-         {"cover_letter_type", 0}, {"created_date", {{"value", "2026-03-09T10:30:00"}}}},
-        {{"id", 2}, {"job_id", 2}, {"name", "Sam"}, {"last_name", ""}, {"mobile_no", ""},
-         {"email_id", "sam@example.test"}, {"position_name", "Waiter"}, {"resume_file", "sam_portfolio.zip"},
-         {"cover_letter", "letter_sam.txt"}, {"cover_letter_type", 1}, {"created_date", "2026-03-11"}},
+         {"cover_letter_type", 0},
+         {"created_date", {{"value", "2026-03-09T10:30:00"}}}},
+        {{"id", 2},
+         {"job_id", 2},
+         {"name", "Sam"},
+         {"last_name", ""},
+         {"mobile_no", ""},
+         {"email_id", "sam@example.test"},
+         {"position_name", "Waiter"},
+         {"resume_file", "sam_portfolio.zip"},
+         {"cover_letter", "letter_sam.txt"},
+         {"cover_letter_type", 1},
+         {"created_date", "2026-03-11"}},
     });
     m_bioLinkFiles["cv_jordan_lee.pdf"] = pdfSaying("Jordan Lee - Cook - four years of wood-fired pizza");
     m_bioLinkFiles["sam_portfolio.zip"] = QByteArray("PK\x05\x06", 4) + QByteArray(18, '\0');
     m_bioLinkFiles["letter_sam.txt"] = "Dear team, I would like to wait tables with you. Sam";
     state["testimonials"] = json::array({
-        {{"id", 1}, {"user_name", "Maria Gomez"}, {"photo", ""}, {"rating", 5},
-         {"description", "Best margherita in town, friendly staff."}, {"status", 1}},
+        {{"id", 1},
+         {"user_name", "Maria Gomez"},
+         {"photo", ""},
+         {"rating", 5},
+         {"description", "Best margherita in town, friendly staff."},
+         {"status", 1}},
     });
     state["faq_categories"] = json::array({
         {{"id", 1}, {"faq_category", "General"}},
@@ -198,8 +250,12 @@ json &BackendStub::bioLinkState()
         {{"id", 4}, {"faq_category", "Payments"}},
     });
     state["faqs"] = json::array({
-        {{"id", 1}, {"shop_id", 1001}, {"label", "Do you have vegetarian dishes?"},
-         {"description", "Yes, every vegetarian dish is marked on the menu."}, {"faq_category_id", 1}, {"status", 1}},
+        {{"id", 1},
+         {"shop_id", 1001},
+         {"label", "Do you have vegetarian dishes?"},
+         {"description", "Yes, every vegetarian dish is marked on the menu."},
+         {"faq_category_id", 1},
+         {"status", 1}},
     });
     return state;
 }
@@ -288,7 +344,8 @@ void BackendStub::registerBioLinkRoutes()
                   return refusal("no such section, or no label");
               (*section)["label"] = label.toStdString();
               // A section of the page's own keeps its link.
-              if (section->value("default_section", 0) == 1 && !qtext(body.value("link_url", json())).trimmed().isEmpty())
+              if (section->value("default_section", 0) == 1
+                  && !qtext(body.value("link_url", json())).trimmed().isEmpty())
                   (*section)["link_url"] = qtext(body["link_url"]).trimmed().toStdString();
               if (const auto position = wholeOf(body.value("display_position", json())))
                   (*section)["display_position"] = *position;
@@ -312,8 +369,9 @@ void BackendStub::registerBioLinkRoutes()
           });
     route(QStringLiteral("/api/Restauranttree/UpdateRestaurantShoptreeStatus"), post,
           [this, shopOk](const QHttpServerRequest &request) {
-              json *section = shopOk(request) ? findById(bioLinkState()["sections"], queryWhole(request, "id").value_or(-1))
-                                              : nullptr;
+              json *section = shopOk(request)
+                                  ? findById(bioLinkState()["sections"], queryWhole(request, "id").value_or(-1))
+                                  : nullptr;
               const std::optional<long long> status = queryWhole(request, "status");
               if (!section || !status || (*status != 0 && *status != 1))
                   return refusal("no such section, or a status other than 0 or 1");
@@ -408,8 +466,9 @@ void BackendStub::registerBioLinkRoutes()
                                {"CategoryId", wholeOf(item.value("CategoryId", json())).value_or(0)},
                                {"ItemName", text(item.value("ItemName", json()))},
                                {"Position", wholeOf(item.value("Position", json())).value_or(0)}};
-                      const auto same = std::find_if(kept.begin(), kept.end(),
-                                                     [&itemId](const json &e) { return wholeOf(e["ItemId"]) == itemId; });
+                      const auto same = std::find_if(kept.begin(), kept.end(), [&itemId](const json &e) {
+                          return wholeOf(e["ItemId"]) == itemId;
+                      });
                       if (same != kept.end())
                           *same = row;
                       else
@@ -432,7 +491,8 @@ void BackendStub::registerBioLinkRoutes()
                   return before == kept.size() ? refusal("no such item in the list") : accepted();
               });
         const std::string statusKey = std::string(key) + "_status";
-        route(QStringLiteral("/api/RestaurantProfile/") + (best ? "GetBestSellingItemsStatus" : "GetRecommendedItemsStatus"),
+        route(QStringLiteral("/api/RestaurantProfile/")
+                  + (best ? "GetBestSellingItemsStatus" : "GetRecommendedItemsStatus"),
               get, [this, shopOk, statusKey](const QHttpServerRequest &request) {
                   if (!shopOk(request))
                       return refusal("unknown shop");
@@ -494,9 +554,9 @@ void BackendStub::registerBioLinkRoutes()
     };
     const auto postingOf = [](long long id, const json &body) {
         json row{{"id", id}};
-        for (const char *key : {"category_id", "no_of_position", "experience_flag", "start_salary", "end_salary",
-                                "skills", "description", "resume_required_flag", "cover_latter_required_flag",
-                                "cover_letter_type"})
+        for (const char *key :
+             {"category_id", "no_of_position", "experience_flag", "start_salary", "end_salary", "skills", "description",
+              "resume_required_flag", "cover_latter_required_flag", "cover_letter_type"})
             row[key] = body[key];
         return row;
     };
@@ -592,9 +652,9 @@ void BackendStub::registerBioLinkRoutes()
           });
     route(QStringLiteral("/api/RestaurantProfile/UpdateShopTestimonialsStatus"), get,
           [this, shopOk](const QHttpServerRequest &request) {
-              json *testimonial = shopOk(request) ? findById(bioLinkState()["testimonials"],
-                                                             queryWhole(request, "id").value_or(-1))
-                                                  : nullptr;
+              json *testimonial = shopOk(request)
+                                      ? findById(bioLinkState()["testimonials"], queryWhole(request, "id").value_or(-1))
+                                      : nullptr;
               const std::optional<long long> status = queryWhole(request, "status");
               if (!testimonial || !status || (*status != 0 && *status != 1))
                   return refusal("no such testimonial, or a status other than 0 or 1");
@@ -658,8 +718,9 @@ void BackendStub::registerBioLinkRoutes()
               json *testimonial = findById(bioLinkState()["testimonials"], id);
               if (!testimonial)
                   return refusal("no such testimonial");
-              const std::optional<std::string> photo = keepUpload(
-                  body.value("new_photo_file", json()), QStringLiteral("testimonial_%1_%2").arg(id).arg(nextIdOfFiles()));
+              const std::optional<std::string> photo =
+                  keepUpload(body.value("new_photo_file", json()),
+                             QStringLiteral("testimonial_%1_%2").arg(id).arg(nextIdOfFiles()));
               if (!photo || photo->empty())
                   return refusal("new_photo_file must be a picture in base64");
               (*testimonial)["photo"] = *photo;
@@ -667,9 +728,8 @@ void BackendStub::registerBioLinkRoutes()
           });
 
     // ----- questions and answers -----
-    route(QStringLiteral("/api/Restauranttree/GetFaqCategories"), get, [this](const QHttpServerRequest &) {
-        return reply(ok(bioLinkState()["faq_categories"]));
-    });
+    route(QStringLiteral("/api/Restauranttree/GetFaqCategories"), get,
+          [this](const QHttpServerRequest &) { return reply(ok(bioLinkState()["faq_categories"])); });
     route(QStringLiteral("/api/Restauranttree/GetFoodShopFaqDetails"), get,
           [this, shopOk](const QHttpServerRequest &request) {
               return shopOk(request) ? reply(ok(bioLinkState()["faqs"])) : refusal("unknown shop");
@@ -714,8 +774,8 @@ void BackendStub::registerBioLinkRoutes()
           });
     route(QStringLiteral("/api/Restauranttree/UpdateFoodShopFaqStatus"), get,
           [this, shopOk](const QHttpServerRequest &request) {
-              json *faq = shopOk(request) ? findById(bioLinkState()["faqs"], queryWhole(request, "id").value_or(-1))
-                                          : nullptr;
+              json *faq =
+                  shopOk(request) ? findById(bioLinkState()["faqs"], queryWhole(request, "id").value_or(-1)) : nullptr;
               const std::optional<long long> status = queryWhole(request, "status");
               if (!faq || !status || (*status != 0 && *status != 1))
                   return refusal("no such question, or a status other than 0 or 1");

@@ -105,9 +105,8 @@ private slots:
         QCOMPARE(lower.shopId, QStringLiteral("0"));
         QVERIFY(lower.isSelected);
         QVERIFY_THROWS_EXCEPTION(std::exception, BioLinkItemModel::fromSelectItemJson(parsed(R"({"ItemId":"7"})")));
-        const BioLinkItemModel category =
-            BioLinkItemModel::fromJson(parsed(R"({"Id":2,"itemId":7,"CategoryName":"Drinks","itemNames":"Cola"})"),
-                                       QStringLiteral("1001"));
+        const BioLinkItemModel category = BioLinkItemModel::fromJson(
+            parsed(R"({"Id":2,"itemId":7,"CategoryName":"Drinks","itemNames":"Cola"})"), QStringLiteral("1001"));
         QCOMPARE(category.categoryId, 2);
         QCOMPARE(category.categoryName, QStringLiteral("Drinks"));
         QVERIFY(!category.isSelected);
@@ -120,7 +119,8 @@ private slots:
         QTest::addColumn<QString>("row");
         QTest::addColumn<bool>("reads");
         QTest::addColumn<QString>("date");
-        QTest::newRow("date-time") << R"({"id":3,"trans_date":{"value":"2026-03-05T19:20:00"}})" << true << "05/03/2026";
+        QTest::newRow("date-time") << R"({"id":3,"trans_date":{"value":"2026-03-05T19:20:00"}})" << true
+                                   << "05/03/2026";
         QTest::newRow("no date: shown without one") << R"({"id":3})" << true << "";
         QTest::newRow("date not a map") << R"({"trans_date":"2026-03-05"})" << false << "";
         QTest::newRow("id as text") << R"({"id":"3"})" << false << "";
@@ -159,14 +159,14 @@ private slots:
         QTest::addColumn<qint64>("id");
         QTest::addColumn<QString>("date");
         QTest::newRow("first name in spaces, no last name")
-            << R"({"name":"  Ana  ","id":"12","created_date":{"value":"2026-03-07T10:00:00"}})" << "Ana" << 12LL
-            << "7 Mar 2026";
+            << R"({"name":"  Ana  ","id":"12","created_date":{"value":"2026-03-07T10:00:00"}})"
+            << "Ana" << 12LL << "7 Mar 2026";
         QTest::newRow("no names") << R"({"name":"","last_name":null,"id":"1a","created_date":"2026-03-07"})"
                                   << "Candidate" << 0LL << "7 Mar 2026";
-        QTest::newRow("last name alone") << R"({"last_name":"Ng","id":5,"created_date":20260307})" << "Ng" << 5LL
-                                         << "";
-        QTest::newRow("unreadable date") << R"({"name":"A","last_name":"B","created_date":"soon"})" << "A B" << 0LL
-                                         << "";
+        QTest::newRow("last name alone") << R"({"last_name":"Ng","id":5,"created_date":20260307})"
+                                         << "Ng" << 5LL << "";
+        QTest::newRow("unreadable date") << R"({"name":"A","last_name":"B","created_date":"soon"})"
+                                         << "A B" << 0LL << "";
     }
     void applicationReading()
     {
@@ -217,13 +217,27 @@ private slots:
         QTest::addColumn<QString>("suggested");
         QTest::addColumn<QString>("link");
         QTest::addColumn<QString>("name");
-        QTest::newRow("folders and a query") << "uploads/2026/cv.pdf?v=3" << "" << "cv.pdf";
-        QTest::newRow("back slashes") << "C:\\Users\\x\\cv.docx" << "" << "cv.docx";
-        QTest::newRow("a colon, no dot") << "cv:final" << "" << "cv_final.pdf";
-        QTest::newRow("from the link") << "" << "http://h/files/report" << "report.pdf";
-        QTest::newRow("no path at all") << "" << "http://h" << "downloaded_file.pdf";
-        QTest::newRow("climbing out") << "../.." << "http://h/a/.." << "downloaded_file.pdf";
-        QTest::newRow("dots alone") << "..." << "" << "downloaded_file.pdf";
+        QTest::newRow("folders and a query") << "uploads/2026/cv.pdf?v=3"
+                                             << ""
+                                             << "cv.pdf";
+        QTest::newRow("back slashes") << "C:\\Users\\x\\cv.docx"
+                                      << ""
+                                      << "cv.docx";
+        QTest::newRow("a colon, no dot") << "cv:final"
+                                         << ""
+                                         << "cv_final.pdf";
+        QTest::newRow("from the link") << ""
+                                       << "http://h/files/report"
+                                       << "report.pdf";
+        QTest::newRow("no path at all") << ""
+                                        << "http://h"
+                                        << "downloaded_file.pdf";
+        QTest::newRow("climbing out") << "../.."
+                                      << "http://h/a/.."
+                                      << "downloaded_file.pdf";
+        QTest::newRow("dots alone") << "..."
+                                    << ""
+                                    << "downloaded_file.pdf";
     }
     void downloadFileName()
     {
@@ -250,10 +264,14 @@ private slots:
         QTest::addColumn<QString>("profile");   // "-" for not set
         QTest::addColumn<QString>("home");
         QTest::addColumn<bool>("inHome");
-        QTest::newRow("home only") << "-" << "HOME" << true;
-        QTest::newRow("profile first") << "HOME" << "-" << true;
-        QTest::newRow("neither") << "-" << "-" << false;
-        QTest::newRow("profile empty") << "" << "HOME" << false;
+        QTest::newRow("home only") << "-"
+                                   << "HOME" << true;
+        QTest::newRow("profile first") << "HOME"
+                                       << "-" << true;
+        QTest::newRow("neither") << "-"
+                                 << "-" << false;
+        QTest::newRow("profile empty") << ""
+                                       << "HOME" << false;
     }
     void downloadFolder()
     {

@@ -113,8 +113,7 @@ private slots:
         Backend backend(standIn.settings());
         BioLinkProvider provider(backend.repository);
         QCoro::waitFor(provider.getSection());
-        QCOMPARE(labelsOf(provider.sections()),
-                 QStringList({"Order Online@1", "Leave Feedback@2", "Instagram@3"}));
+        QCOMPARE(labelsOf(provider.sections()), QStringList({"Order Online@1", "Leave Feedback@2", "Instagram@3"}));
 
         QCoro::waitFor(provider.reorderSections(0, 2));
         QCOMPARE(toastTexts(CustomToast::Kind::Success), QStringList{"Sections reordered successfully"});
@@ -128,8 +127,12 @@ private slots:
         QCOMPARE(fresh.sections()[0].status, 1);
         QVERIFY(!fresh.isUpdatingStatus(instagram));
 
-        const Json added{{"shop_id", "1001"},       {"label", "Reviews"},          {"icon_class", pngBase64().toStdString()},
-                         {"link_url", "reviews.example"}, {"display_position", 4}, {"status", "1"},
+        const Json added{{"shop_id", "1001"},
+                         {"label", "Reviews"},
+                         {"icon_class", pngBase64().toStdString()},
+                         {"link_url", "reviews.example"},
+                         {"display_position", 4},
+                         {"status", "1"},
                          {"default_section", "1"}};
         QVERIFY(QCoro::waitFor(fresh.addBioLinkSection(added)));
         QCOMPARE(fresh.sections().size(), 4);
@@ -162,8 +165,7 @@ private slots:
         FakeHttpServer api;
         QVERIFY(api.start());
         api.reply("GET", "/api/Restauranttree/GetRestaurantShoptree",
-                  CannedReply::json(body({{"success", true},
-                                          {"data", Json::parse(R"([
+                  CannedReply::json(body({{"success", true}, {"data", Json::parse(R"([
               {"id":1,"label":"A","icon_class":"a","icon_path":"","link_url":"a","display_position":3,"status":1,"default_section":1},
               {"id":2,"label":"B","icon_class":"b","icon_path":"","link_url":"b","display_position":1,"status":1,"default_section":1},
               {"id":3,"label":"C","icon_class":"c","icon_path":"","link_url":"c","display_position":2,"status":1,"default_section":1}])")}})));
@@ -180,8 +182,7 @@ private slots:
     {
         FakeHttpServer api;
         QVERIFY(api.start());
-        const QByteArray list = body({{"success", true},
-                                      {"data", Json::parse(R"([
+        const QByteArray list = body({{"success", true}, {"data", Json::parse(R"([
               {"id":1,"label":"A","icon_class":"a","icon_path":"","link_url":"a","display_position":1,"status":1,"default_section":1},
               {"id":2,"label":"B","icon_class":"b","icon_path":"","link_url":"b","display_position":2,"status":1,"default_section":1},
               {"id":3,"label":"C","icon_class":"c","icon_path":"","link_url":"c","display_position":3,"status":1,"default_section":1}])")}});
@@ -222,8 +223,8 @@ private slots:
             canned = CannedReply::json(R"({"success":true})", 500);
         canned.never = kind == QLatin1String("silent");
         api.reply("GET", "/api/Restauranttree/GetRestaurantTestimonials", canned);
-        Backend backend(testsupport::settingsAt(kind == QLatin1String("closed") ? FakeHttpServer::closedBaseUrl()
-                                                                                 : api.baseUrl()));
+        Backend backend(
+            testsupport::settingsAt(kind == QLatin1String("closed") ? FakeHttpServer::closedBaseUrl() : api.baseUrl()));
         backend.repository.setTimeout(std::chrono::milliseconds(200));
         BioLinkTestimonialsProvider provider(backend.repository);
         QCoro::waitFor(provider.getTestimonials());
@@ -325,10 +326,12 @@ private slots:
         FakeHttpServer api;
         QVERIFY(api.start());
         api.reply("GET", "/api/BestSellingItem/GetBestSellingItemByShopId",
-                  CannedReply::json(R"({"message":"SUCCESS","result":[{"ItemId":1},{"ItemId":2},{"ItemId":3},{"ItemId":4}]})"));
+                  CannedReply::json(
+                      R"({"message":"SUCCESS","result":[{"ItemId":1},{"ItemId":2},{"ItemId":3},{"ItemId":4}]})"));
         api.reply("GET", "/api/RecommendItems/GetRecommendedItemByShopId", CannedReply::json("{}", 500));
-        api.reply("GET", "/api/RecommendItems/GetCategoryListWithItemCount",
-                  CannedReply::json(R"({"message":"SUCCESS","result":[{"id":1,"itemId":5,"categoryName":"C","itemNames":"E"},
+        api.reply(
+            "GET", "/api/RecommendItems/GetCategoryListWithItemCount",
+            CannedReply::json(R"({"message":"SUCCESS","result":[{"id":1,"itemId":5,"categoryName":"C","itemNames":"E"},
                       {"id":1,"itemId":6,"categoryName":"C","itemNames":"F"},{"id":1,"itemId":7,"categoryName":"C","itemNames":"G"},
                       {"id":1,"itemId":8,"categoryName":"C","itemNames":"H"}]})"));
         api.reply("POST", "/api/RecommendItems/AddRecommendedItems", CannedReply::json(R"({"success":true})"));
@@ -430,7 +433,8 @@ private slots:
         Backend backend(standIn.settings());
         BioLinkTestimonialsProvider testimonials(backend.repository);
         testimonials.setRating(4);
-        QVERIFY(QCoro::waitFor(testimonials.addTestimonial(QStringLiteral("Great"), QStringLiteral("Ana"), pngBase64())));
+        QVERIFY(
+            QCoro::waitFor(testimonials.addTestimonial(QStringLiteral("Great"), QStringLiteral("Ana"), pngBase64())));
         QCOMPARE(testimonials.testimonials().size(), 2);
         const BioLinkTestimonialsModel added = testimonials.testimonials().last();
         QCOMPARE(added.rating, 4);
@@ -439,7 +443,7 @@ private slots:
 
         // A new photo first, then the text, which keeps the stored name.
         QVERIFY(QCoro::waitFor(testimonials.updateTestimonial(pngBase64(), QStringLiteral("Better"), added.id,
-                                                               added.photo, QStringLiteral("Ana"))));
+                                                              added.photo, QStringLiteral("Ana"))));
         QVERIFY(testimonials.testimonials().last().photo != added.photo);
         QCOMPARE(testimonials.testimonials().last().description, QStringLiteral("Better"));
 
@@ -459,10 +463,11 @@ private slots:
         Backend backend(testsupport::settingsAt(api.baseUrl()));
         BioLinkTestimonialsProvider testimonials(backend.repository);
         QVERIFY(!QCoro::waitFor(testimonials.updateTestimonial(pngBase64(), QStringLiteral("T"), 3,
-                                                                QStringLiteral("old.png"), QStringLiteral("N"))));
+                                                               QStringLiteral("old.png"), QStringLiteral("N"))));
         QCOMPARE(toastTexts(CustomToast::Kind::Failure), QStringList{"Failed to update testimonial photo"});
         QVERIFY(api.requestsTo("/api/RestaurantProfile/UpdateShopTestimonials").isEmpty());
-        const Json sent = Json::parse(api.requestsTo("/api/RestaurantProfile/UpdateShopTestimonialsImage")[0].body.toStdString());
+        const Json sent =
+            Json::parse(api.requestsTo("/api/RestaurantProfile/UpdateShopTestimonialsImage")[0].body.toStdString());
         QCOMPARE(sent["old_photo"], "old.png");
         QCOMPARE(sent["shop_id"], "1001");
         QVERIFY(!testimonials.isSaving());

@@ -33,13 +33,13 @@ void BioLinkProvider::updateSelectedIndex(int index)
 
 QCoro::Task<> BioLinkProvider::getSection()
 {
-    Operation operation = bioLinkOperation(QStringLiteral("getSection"), this, &m_isLoading, [this] { emit changed(); });
+    Operation operation =
+        bioLinkOperation(QStringLiteral("getSection"), this, &m_isLoading, [this] { emit changed(); });
     auto running = runOperation(std::move(operation), [this]() -> QCoro::Task<> {
         auto reading = m_repository.getBioLinkSection();
         QList<BioLinkSectionModel> sections = co_await std::move(reading);
-        std::stable_sort(sections.begin(), sections.end(), [](const auto &a, const auto &b) {
-            return a.displayPosition < b.displayPosition;
-        });
+        std::stable_sort(sections.begin(), sections.end(),
+                         [](const auto &a, const auto &b) { return a.displayPosition < b.displayPosition; });
         m_sections = std::move(sections);
     });
     co_await std::move(running);

@@ -52,8 +52,8 @@ QCoro::Task<bool> CareerProvider::savePosting(QString name, Json body, bool upda
     bool saved = false;
     Operation operation = bioLinkOperation(name, this, &m_isSaving, [this] { emit changed(); });
     auto running = runOperation(std::move(operation), [this, &body, update, &saved]() -> QCoro::Task<> {
-        auto sending =
-            update ? m_repository.updateJobRequirement(std::move(body)) : m_repository.addJobRequirement(std::move(body));
+        auto sending = update ? m_repository.updateJobRequirement(std::move(body))
+                              : m_repository.addJobRequirement(std::move(body));
         const bool accepted = co_await std::move(sending);
         if (accepted) {
             auto reload = getJobRequirement();

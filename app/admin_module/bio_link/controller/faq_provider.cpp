@@ -9,9 +9,7 @@
 
 namespace biolink {
 
-FaqProvider::FaqProvider(BioLinkRepository &repository, QObject *parent) : QObject(parent), m_repository(repository)
-{
-}
+FaqProvider::FaqProvider(BioLinkRepository &repository, QObject *parent) : QObject(parent), m_repository(repository) {}
 
 void FaqProvider::setLoading()
 {
@@ -43,8 +41,8 @@ QCoro::Task<> FaqProvider::fetchFaqs()
         const QList<FaqModel> fetched = co_await std::move(reading);
         QList<FaqCategoryModel> categories;
         for (const FaqCategoryModel &category : m_categories)
-            categories.append(category.copyWith(int(std::count_if(
-                fetched.begin(), fetched.end(), [&category](const FaqModel &faq) {
+            categories.append(
+                category.copyWith(int(std::count_if(fetched.begin(), fetched.end(), [&category](const FaqModel &faq) {
                     return faq.faqCategoryId == category.id;
                 }))));
         m_categories = std::move(categories);
@@ -52,8 +50,9 @@ QCoro::Task<> FaqProvider::fetchFaqs()
         for (const FaqModel &faq : fetched) {
             QString name;
             if (faq.faqCategoryId != 0) {
-                const auto found = std::find_if(m_categories.begin(), m_categories.end(),
-                                                [&faq](const FaqCategoryModel &c) { return c.id == faq.faqCategoryId; });
+                const auto found =
+                    std::find_if(m_categories.begin(), m_categories.end(),
+                                 [&faq](const FaqCategoryModel &c) { return c.id == faq.faqCategoryId; });
                 if (found != m_categories.end())
                     name = found->faqCategory;
             }
@@ -111,7 +110,8 @@ QCoro::Task<> FaqProvider::updateFaqStatus(int id, int status)
 
 QCoro::Task<> FaqProvider::deleteFaq(int id)
 {
-    Operation operation = bioLinkOperation(QStringLiteral("deleteFaq"), this, &m_isDeleting, [this] { emit changed(); });
+    Operation operation =
+        bioLinkOperation(QStringLiteral("deleteFaq"), this, &m_isDeleting, [this] { emit changed(); });
     auto running = runOperation(std::move(operation), [this, id]() -> QCoro::Task<> {
         auto deleting = m_repository.deleteFaq(id);
         if (co_await std::move(deleting)) {

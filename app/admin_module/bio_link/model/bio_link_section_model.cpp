@@ -76,8 +76,10 @@ QList<quint32> parseColorList(const QString &wire)
     for (const QString &piece : wire.split(QLatin1Char(','))) {
         bool ok = false;
         const uint value = piece.toUInt(&ok, 16);
-        const bool digitsOnly = !piece.isEmpty() && piece.size() <= 6
-                                && std::all_of(piece.begin(), piece.end(), [](QChar c) { return c.unicode() < 128 && std::isxdigit(c.unicode()) != 0; });
+        const bool digitsOnly =
+            !piece.isEmpty() && piece.size() <= 6 && std::all_of(piece.begin(), piece.end(), [](QChar c) {
+                return c.unicode() < 128 && std::isxdigit(c.unicode()) != 0;
+            });
         if (!ok || !digitsOnly)
             throw std::runtime_error("a page colour is not hexadecimal: " + piece.toStdString());
         colors.append(0xFF000000u | value);

@@ -46,8 +46,8 @@ struct BioLinkJobApplicationModel {
     QString emailId;
     QString positionName;
     qint64 applicationId = 0;
-    QString resumeFile;    // a stored file name or a full link
-    QString coverLetter;   // typed text, a stored file name or a full link
+    QString resumeFile;           // a stored file name or a full link
+    QString coverLetter;          // typed text, a stored file name or a full link
     qint64 coverLetterType = 0;   // 1 an uploaded file
     std::optional<QDateTime> createdDate;
 

@@ -251,9 +251,8 @@ QCoro::Task<QList<BioLinkItemModel>> BioLinkRepository::getCategoryListWithItem(
     const Json reply = co_await std::move(reading);
     const char *key = textform::at(reply, "result").is_null() ? "Result" : "result";
     const QString shop = shopId();
-    co_return rowsOf<BioLinkItemModel>(reply, key, [&shop](const Json &row) {
-        return BioLinkItemModel::fromJson(row, shop);
-    });
+    co_return rowsOf<BioLinkItemModel>(reply, key,
+                                       [&shop](const Json &row) { return BioLinkItemModel::fromJson(row, shop); });
 }
 
 QCoro::Task<bool> BioLinkRepository::deleteSelectedItem(bool bestSelling, BioLinkItemModel item)
@@ -335,8 +334,7 @@ QCoro::Task<bool> BioLinkRepository::addJobRequirement(Json body)
 
 QCoro::Task<bool> BioLinkRepository::updateJobRequirement(Json body)
 {
-    return post(Base::Main, QStringLiteral("RestaurantProfile/UpdateShopJobRequirement"), shopQuery(),
-                std::move(body));
+    return post(Base::Main, QStringLiteral("RestaurantProfile/UpdateShopJobRequirement"), shopQuery(), std::move(body));
 }
 
 QCoro::Task<bool> BioLinkRepository::deleteJobRequirement(int id)
@@ -438,8 +436,7 @@ QCoro::Task<bool> BioLinkRepository::addTestimonial(Json body)
 
 QCoro::Task<bool> BioLinkRepository::updateTestimonial(Json body)
 {
-    return post(Base::Main, QStringLiteral("RestaurantProfile/UpdateShopTestimonials"), shopQuery(),
-                std::move(body));
+    return post(Base::Main, QStringLiteral("RestaurantProfile/UpdateShopTestimonials"), shopQuery(), std::move(body));
 }
 
 QCoro::Task<bool> BioLinkRepository::updateTestimonialImage(Json body)

@@ -136,10 +136,8 @@ void BioLinkImagePicker::refresh()
             m_preview->setStyleSheet(QStringLiteral("color:grey;font-size:40px;"));
             return;
         }
-        QPixmap fitted = QPixmap::fromImage(image).scaled(side, side,
-                                                         m_photoMode ? Qt::KeepAspectRatioByExpanding
-                                                                     : Qt::KeepAspectRatio,
-                                                         Qt::SmoothTransformation);
+        QPixmap fitted = QPixmap::fromImage(image).scaled(
+            side, side, m_photoMode ? Qt::KeepAspectRatioByExpanding : Qt::KeepAspectRatio, Qt::SmoothTransformation);
         if (m_photoMode) {
             QPixmap round(side, side);
             round.fill(Qt::transparent);
@@ -181,8 +179,8 @@ QCoro::Task<> BioLinkImagePicker::pick()
             CustomToast::showFailedCustomToast(QStringLiteral("Failed to decode image"));
             co_return;
         }
-        auto cropping = UploadIconCropDialog::show(window(), service, *bytes, scaledForCrop(decoded), m_photoMode,
-                                                   titleText());
+        auto cropping =
+            UploadIconCropDialog::show(window(), service, *bytes, scaledForCrop(decoded), m_photoMode, titleText());
         const std::optional<QString> path = co_await std::move(cropping);
         if (path && alive)
             m_images.setSelectedImage(*path);

@@ -72,10 +72,11 @@ QPushButton *roundButton(const QString &glyph, const QString &style, std::functi
 
 QPushButton *editButton(std::function<void()> onTap, QWidget *parent)
 {
-    auto *button = roundButton(QStringLiteral("✎"),
-                               QStringLiteral("QPushButton{background:#FAFAFA;border:1px solid #9E9E9E;border-radius:15px;"
-                                              "color:black;font-size:14px;}"),
-                               std::move(onTap), parent);
+    auto *button =
+        roundButton(QStringLiteral("✎"),
+                    QStringLiteral("QPushButton{background:#FAFAFA;border:1px solid #9E9E9E;border-radius:15px;"
+                                   "color:black;font-size:14px;}"),
+                    std::move(onTap), parent);
     button->setObjectName(QStringLiteral("bioLinkEdit"));
     return button;
 }
@@ -244,7 +245,8 @@ BioLinkDeleteConfirmDialog::BioLinkDeleteConfirmDialog(const QString &title, con
     text->setWordWrap(true);
     column->addWidget(text);
     auto *buttons = new QHBoxLayout;
-    m_cancel = outlineButton(l10n::tr("cancel"), [this] { reject(); }, this);
+    m_cancel = outlineButton(
+        l10n::tr("cancel"), [this] { reject(); }, this);
     m_confirm = filledButton(l10n::tr("delete"), kDeleteRed, {}, this);
     m_confirm->setEnabled(true);
     connect(m_confirm, &QPushButton::clicked, this, [this] {

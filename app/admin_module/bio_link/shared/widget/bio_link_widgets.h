@@ -27,8 +27,8 @@ inline const QColor kDeleteRed(0xE5, 0x39, 0x35);
 
 // A filled button 35 high in `colour`; while busy a white spinner in place
 // of the label. Without an action it is disabled.
-BusyButton *filledButton(const QString &label, const QColor &colour, std::function<void()> onTap,
-                         QWidget *parent, const QString &icon = QString());
+BusyButton *filledButton(const QString &label, const QColor &colour, std::function<void()> onTap, QWidget *parent,
+                         const QString &icon = QString());
 // An outlined button 35 high, black on white.
 QPushButton *outlineButton(const QString &label, std::function<void()> onTap, QWidget *parent,
                            const QString &icon = QString());

@@ -89,16 +89,16 @@ void BioLinkSideBar::refresh(bool narrow)
         QPushButton *entry = m_entries[i];
         entry->setIcon(QIcon(svgPixmap(bioLinkPages()[i].icon, QSize(22, 22), selected ? Qt::white : kBrandTeal)));
         entry->setText(bioLinkPages()[i].label + (narrow ? QStringLiteral("   ›") : QString()));
-        entry->setStyleSheet(QStringLiteral("QPushButton{text-align:left;padding:0 14px;border-radius:10px;font-size:16px;"
-                                            "font-weight:500;border:1px solid #EEEEEE;background:%1;color:%2;}")
-                                 .arg(selected ? kBrandTeal.name() : QStringLiteral("white"),
-                                      selected ? QStringLiteral("white") : QStringLiteral("black")));
+        entry->setStyleSheet(
+            QStringLiteral("QPushButton{text-align:left;padding:0 14px;border-radius:10px;font-size:16px;"
+                           "font-weight:500;border:1px solid #EEEEEE;background:%1;color:%2;}")
+                .arg(selected ? kBrandTeal.name() : QStringLiteral("white"),
+                     selected ? QStringLiteral("white") : QStringLiteral("black")));
         entry->setProperty("selected", selected);
     }
 }
 
-BioLinkHomeScreen::BioLinkHomeScreen(BioLinkProvider &provider, QWidget *parent)
-    : QWidget(parent), m_provider(provider)
+BioLinkHomeScreen::BioLinkHomeScreen(BioLinkProvider &provider, QWidget *parent) : QWidget(parent), m_provider(provider)
 {
     setObjectName(QStringLiteral("BioLinkHomeScreen"));
     setAttribute(Qt::WA_StyledBackground);

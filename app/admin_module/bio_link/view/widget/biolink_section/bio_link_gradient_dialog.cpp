@@ -22,9 +22,10 @@ QPushButton *dashedButton(const QString &label, const QColor &colour, QWidget *p
     button->setFixedHeight(36);
     QColor faded = colour;
     faded.setAlphaF(0.35);
-    button->setStyleSheet(QStringLiteral("QPushButton{color:%1;border:1px dashed %1;border-radius:4px;background:white;}"
-                                         "QPushButton:disabled{color:%2;border-color:%2;}")
-                              .arg(colour.name(), faded.name(QColor::HexArgb)));
+    button->setStyleSheet(
+        QStringLiteral("QPushButton{color:%1;border:1px dashed %1;border-radius:4px;background:white;}"
+                       "QPushButton:disabled{color:%2;border-color:%2;}")
+            .arg(colour.name(), faded.name(QColor::HexArgb)));
     return button;
 }
 
@@ -59,13 +60,16 @@ BioLinkGradientDialog::BioLinkGradientDialog(const QList<quint32> &initialColors
     scroller->setMinimumHeight(200);
     body()->addWidget(scroller, 1);
     auto *footer = new QHBoxLayout;
-    footer->addWidget(outlineButton(QStringLiteral("Cancel"), [this] { reject(); }, this), 1);
-    m_saveButton = filledButton(QStringLiteral("Save"), kBrandTeal,
-                                [this] {
-                                    auto saving = save();
-                                    Q_UNUSED(saving);
-                                },
-                                this);
+    footer->addWidget(outlineButton(
+                          QStringLiteral("Cancel"), [this] { reject(); }, this),
+                      1);
+    m_saveButton = filledButton(
+        QStringLiteral("Save"), kBrandTeal,
+        [this] {
+            auto saving = save();
+            Q_UNUSED(saving);
+        },
+        this);
     m_saveButton->setObjectName(QStringLiteral("bioLinkSaveColours"));
     footer->addWidget(m_saveButton, 1);
     body()->addLayout(footer);
@@ -115,7 +119,8 @@ void BioLinkGradientDialog::setColor(int index, const QColor &color)
     m_stops[index].color = color;
     QStringList stops;
     for (int i = 0; i < m_stops.size(); ++i)
-        stops.append(QStringLiteral("stop:%1 %2").arg(double(i) / double(m_stops.size() - 1)).arg(m_stops[i].color.name()));
+        stops.append(
+            QStringLiteral("stop:%1 %2").arg(double(i) / double(m_stops.size() - 1)).arg(m_stops[i].color.name()));
     m_bar->setStyleSheet(QStringLiteral("#bioLinkGradientBar{border-radius:6px;background:qlineargradient(x1:0,y1:0,"
                                         "x2:1,y2:0,%1);}")
                              .arg(stops.join(QLatin1Char(','))));
@@ -155,9 +160,8 @@ void BioLinkGradientDialog::rebuild()
         swatch->setStyleSheet(QStringLiteral("background:%1;border-radius:4px;").arg(stop.color.name()));
         header->addWidget(swatch);
         const bool open = m_expanded.contains(stop.key);
-        auto *toggleButton =
-            new QPushButton(QStringLiteral("Color %1").arg(i + 1) + (open ? QStringLiteral("  ▾") : QStringLiteral("  ▸")),
-                            card);
+        auto *toggleButton = new QPushButton(
+            QStringLiteral("Color %1").arg(i + 1) + (open ? QStringLiteral("  ▾") : QStringLiteral("  ▸")), card);
         toggleButton->setFlat(true);
         toggleButton->setStyleSheet(QStringLiteral("text-align:left;font-weight:600;border:none;"));
         connect(toggleButton, &QPushButton::clicked, this, [this, i] { toggle(i); });

@@ -211,20 +211,19 @@ AddBiolinkSectionDialog::AddBiolinkSectionDialog(BioLinkProvider &provider, std:
             m_url->setText(m_section->linkUrl);
         images.setSelectedImage(m_section->iconAddress());
     }
-    auto *saveButton =
-        filledButton(m_section ? QStringLiteral("Update Section") : QStringLiteral("Add Section"), kBrandTeal,
-                     [this] {
-                         auto saving = save();
-                         Q_UNUSED(saving);
-                     },
-                     this);
+    auto *saveButton = filledButton(
+        m_section ? QStringLiteral("Update Section") : QStringLiteral("Add Section"), kBrandTeal,
+        [this] {
+            auto saving = save();
+            Q_UNUSED(saving);
+        },
+        this);
     saveButton->setObjectName(QStringLiteral("bioLinkSaveSection"));
     body()->addWidget(saveButton);
     connect(&m_provider, &BioLinkProvider::changed, saveButton,
             [this, saveButton] { saveButton->setBusy(m_provider.isSaving()); });
-    connect(closeButton(), &QPushButton::clicked, this, [] {
-        getIt().get<AppImageProvider>().setSelectedImage(std::nullopt);
-    });
+    connect(closeButton(), &QPushButton::clicked, this,
+            [] { getIt().get<AppImageProvider>().setSelectedImage(std::nullopt); });
 }
 
 QCoro::Task<> AddBiolinkSectionDialog::save()
@@ -277,7 +276,8 @@ QCoro::Task<> AddBiolinkSectionDialog::save()
             saved = co_await std::move(adding);
         }
     } catch (const std::exception &error) {
-        qDebug().noquote() << QStringLiteral("Error in %1: %2").arg(QLatin1String(operation), QString::fromUtf8(error.what()));
+        qDebug().noquote()
+            << QStringLiteral("Error in %1: %2").arg(QLatin1String(operation), QString::fromUtf8(error.what()));
         co_return;
     }
     if (saved && alive) {
@@ -394,7 +394,8 @@ void BioLinkSectionWidget::fillList()
             row->addWidget(deleteButton(
                 [this, id] {
                     auto *dialog = new BioLinkDeleteConfirmDialog(
-                        QStringLiteral("Delete Section"), QStringLiteral("Are you sure you want to delete this section?"),
+                        QStringLiteral("Delete Section"),
+                        QStringLiteral("Are you sure you want to delete this section?"),
                         [this, id]() -> QCoro::Task<> {
                             auto deleting = m_provider.deleteSection(id);
                             co_await std::move(deleting);
@@ -406,8 +407,8 @@ void BioLinkSectionWidget::fillList()
                 },
                 card));
         const BioLinkSectionModel copy = section;
-        row->addWidget(editButton(
-            [this, copy] { openDialog(new AddBiolinkSectionDialog(m_provider, copy, window())); }, card));
+        row->addWidget(
+            editButton([this, copy] { openDialog(new AddBiolinkSectionDialog(m_provider, copy, window())); }, card));
         auto *status = new BioLinkStatusSwitch(card);
         status->set(section.status == 1, m_provider.isUpdatingStatus(id));
         status->onChange([this, id](bool on) {

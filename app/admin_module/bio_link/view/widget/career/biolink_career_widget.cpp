@@ -28,7 +28,7 @@ namespace {
 
 QString experienceLabel(int flag)
 {
-    return flag == 0 ? QStringLiteral("Fresher And Experienced")
+    return flag == 0   ? QStringLiteral("Fresher And Experienced")
            : flag == 1 ? QStringLiteral("Fresher Only")
                        : QStringLiteral("Experience only");
 }
@@ -37,7 +37,8 @@ QFrame *sectionCard(const QString &title, QWidget *parent, QVBoxLayout **column)
 {
     auto *card = new QFrame(parent);
     card->setObjectName(QStringLiteral("bioLinkFormCard"));
-    card->setStyleSheet(QStringLiteral("#bioLinkFormCard{background:white;border:1px solid #EEEEEE;border-radius:10px;}"));
+    card->setStyleSheet(
+        QStringLiteral("#bioLinkFormCard{background:white;border:1px solid #EEEEEE;border-radius:10px;}"));
     *column = new QVBoxLayout(card);
     auto *caption = new QLabel(title, card);
     caption->setStyleSheet(QStringLiteral("font-weight:700;color:#424242;"));
@@ -63,8 +64,9 @@ CommonSelectionDialog::CommonSelectionDialog(const QString &title, QList<Selecti
     searchRow->addWidget(m_search, 1);
     m_add = new QPushButton(QStringLiteral("Add"), this);
     m_add->setObjectName(QStringLiteral("bioLinkPositionAdd"));
-    m_add->setStyleSheet(QStringLiteral("QPushButton{background:#0AA89E;color:white;border-radius:6px;padding:6px 14px;}"
-                                        "QPushButton:disabled{background:#80CBC4;}"));
+    m_add->setStyleSheet(
+        QStringLiteral("QPushButton{background:#0AA89E;color:white;border-radius:6px;padding:6px 14px;}"
+                       "QPushButton:disabled{background:#80CBC4;}"));
     searchRow->addWidget(m_add);
     body()->addLayout(searchRow);
     m_rows = new QListWidget(this);
@@ -104,8 +106,8 @@ void CommonSelectionDialog::fill()
         auto *row = new QWidget(m_rows);
         auto *line = new QHBoxLayout(row);
         line->setContentsMargins(8, 2, 8, 2);
-        auto *pick = new QPushButton(item.label + (m_tempSelected.contains(item.id) ? QStringLiteral("  ✓") : QString()),
-                                     row);
+        auto *pick =
+            new QPushButton(item.label + (m_tempSelected.contains(item.id) ? QStringLiteral("  ✓") : QString()), row);
         pick->setFlat(true);
         pick->setObjectName(QStringLiteral("bioLinkPositionRow"));
         pick->setStyleSheet(QStringLiteral("text-align:left;border:none;"));
@@ -122,10 +124,10 @@ void CommonSelectionDialog::fill()
             bin->setFlat(true);
             bin->setStyleSheet(QStringLiteral("color:#E53935;border:none;"));
             connect(bin, &QPushButton::clicked, this, [this, copy] {
-                const auto answer = QMessageBox::question(
-                    this, QStringLiteral("Confirm Delete"),
-                    QStringLiteral("Are you sure you want to delete '") + copy.label + QStringLiteral("'?"),
-                    QMessageBox::Cancel | QMessageBox::Yes, QMessageBox::Cancel);
+                const auto answer = QMessageBox::question(this, QStringLiteral("Confirm Delete"),
+                                                          QStringLiteral("Are you sure you want to delete '")
+                                                              + copy.label + QStringLiteral("'?"),
+                                                          QMessageBox::Cancel | QMessageBox::Yes, QMessageBox::Cancel);
                 if (answer != QMessageBox::Yes)
                     return;
                 if (m_onDelete)
@@ -191,7 +193,8 @@ BiolinkAddCareerDialog::BiolinkAddCareerDialog(CareerProvider &provider, std::op
     QVBoxLayout *basic = nullptr;
     column->addWidget(sectionCard(QStringLiteral("Basic Job Detail"), inner, &basic));
     auto *basicRow = wide ? static_cast<QBoxLayout *>(new QHBoxLayout) : new QVBoxLayout;
-    m_fields.append(new BioLinkCustomTextfield(QStringLiteral("Position"), 1, inner, QStringLiteral("Select Position")));
+    m_fields.append(
+        new BioLinkCustomTextfield(QStringLiteral("Position"), 1, inner, QStringLiteral("Select Position")));
     m_fields[0]->setReadOnly(true, [this] { pickPosition(); });
     m_fields[0]->line()->setObjectName(QStringLiteral("bioLinkPositionField"));
     m_fields.append(new BioLinkCustomTextfield(QStringLiteral("No. Of Opening"), 1, inner, QString(), true));
@@ -257,12 +260,13 @@ BiolinkAddCareerDialog::BiolinkAddCareerDialog(CareerProvider &provider, std::op
     }
     documents->addWidget(letterRow);
 
-    auto *submitButton = filledButton(m_job ? QStringLiteral("Update Job") : QStringLiteral("Post New Job"), kBrandTeal,
-                                      [this] {
-                                          auto submitting = submit();
-                                          Q_UNUSED(submitting);
-                                      },
-                                      inner);
+    auto *submitButton = filledButton(
+        m_job ? QStringLiteral("Update Job") : QStringLiteral("Post New Job"), kBrandTeal,
+        [this] {
+            auto submitting = submit();
+            Q_UNUSED(submitting);
+        },
+        inner);
     submitButton->setObjectName(QStringLiteral("bioLinkSubmitJob"));
     submitButton->setMaximumWidth(400);
     column->addWidget(submitButton);
@@ -469,8 +473,8 @@ void BiolinkCareerWidget::refresh()
     clearContent();
     auto *header = new QHBoxLayout;
     header->addWidget(heading(QStringLiteral("Careers"), this), 1);
-    auto *add = filledButton(QStringLiteral("Add Job"), kBrandTeal, [this] { openForm(std::nullopt); }, this,
-                             QStringLiteral("+"));
+    auto *add = filledButton(
+        QStringLiteral("Add Job"), kBrandTeal, [this] { openForm(std::nullopt); }, this, QStringLiteral("+"));
     add->setObjectName(QStringLiteral("bioLinkAddJob"));
     header->addWidget(add);
     content()->addLayout(header);
@@ -506,7 +510,8 @@ void BiolinkCareerWidget::refresh()
         names->addWidget(experience);
         top->addLayout(names, 1);
         auto *openings = new QLabel(QStringLiteral("%1 openings").arg(job.noOfPosition), card);
-        openings->setStyleSheet(QStringLiteral("background:#E8F5E9;color:#2E7D32;border-radius:10px;padding:4px 10px;"));
+        openings->setStyleSheet(
+            QStringLiteral("background:#E8F5E9;color:#2E7D32;border-radius:10px;padding:4px 10px;"));
         top->addWidget(openings);
         const int id = job.id;
         const auto remove = [this, id] {
@@ -527,11 +532,11 @@ void BiolinkCareerWidget::refresh()
             top->addWidget(deleteButton(remove, card));
         }
         cardColumn->addLayout(top);
-        auto *pay = new QLabel(QStringLiteral("<span style='color:#0AA89E;font-size:18px;font-weight:700;'>%1 %2 - %3</span>"
-                                              " <span style='font-size:11px;'>per month</span>")
-                                   .arg(currency.toHtmlEscaped(), job.startSalary.toHtmlEscaped(),
-                                        job.endSalary.toHtmlEscaped()),
-                               card);
+        auto *pay = new QLabel(
+            QStringLiteral("<span style='color:#0AA89E;font-size:18px;font-weight:700;'>%1 %2 - %3</span>"
+                           " <span style='font-size:11px;'>per month</span>")
+                .arg(currency.toHtmlEscaped(), job.startSalary.toHtmlEscaped(), job.endSalary.toHtmlEscaped()),
+            card);
         pay->setStyleSheet(QStringLiteral("background:#E0F2F1;border-radius:6px;padding:8px;"));
         cardColumn->addWidget(pay);
         auto *details = new QLabel(QStringLiteral("<b>Skills</b><br>%1<hr><b>Job description</b><br>"
@@ -543,7 +548,9 @@ void BiolinkCareerWidget::refresh()
         cardColumn->addWidget(details);
         if (isNarrow()) {
             auto *buttons = new QHBoxLayout;
-            buttons->addWidget(outlineButton(QStringLiteral("Edit"), [this, job] { openForm(job); }, card), 1);
+            buttons->addWidget(outlineButton(
+                                   QStringLiteral("Edit"), [this, job] { openForm(job); }, card),
+                               1);
             buttons->addWidget(filledButton(QStringLiteral("Delete"), kDeleteRed, remove, card), 1);
             cardColumn->addLayout(buttons);
         }

@@ -62,9 +62,8 @@ public:
     BiolinkAddCareerDialog(CareerProvider &provider, std::optional<CareerJobModel> job, QWidget *parent);
     // The first message of a form that is not complete, or none.
     static std::optional<QString> validate(std::optional<int> positionId, const QString &position,
-                                           const QString &openings, const QString &minSalary,
-                                           const QString &maxSalary, const QString &skills,
-                                           const QString &description);
+                                           const QString &openings, const QString &minSalary, const QString &maxSalary,
+                                           const QString &skills, const QString &description);
     QCoro::Task<> submit();
     void pickPosition();
     void onClosed(std::function<void()> closed) { m_closed = std::move(closed); }

@@ -101,8 +101,11 @@ BioLinkFileDownloadDialog::BioLinkFileDownloadDialog(QString link, QString fileN
     m_notice->setStyleSheet(QStringLiteral("color:#616161;"));
     successColumn->addWidget(m_notice);
     auto *successButtons = new QHBoxLayout;
-    successButtons->addWidget(outlineButton(l10n::tr("close"), [this] { accept(); }, success), 1);
-    m_open = outlineButton(l10n::tr("open_file"), [this] { openSaved(); }, success, QStringLiteral("↗"));
+    successButtons->addWidget(outlineButton(
+                                  l10n::tr("close"), [this] { accept(); }, success),
+                              1);
+    m_open = outlineButton(
+        l10n::tr("open_file"), [this] { openSaved(); }, success, QStringLiteral("↗"));
     m_open->setObjectName(QStringLiteral("bioLinkOpenFile"));
     m_open->setStyleSheet(QStringLiteral("QPushButton{background:#0AA89E;color:white;border-radius:6px;border:none;}"));
     successButtons->addWidget(m_open, 1);
@@ -125,7 +128,9 @@ BioLinkFileDownloadDialog::BioLinkFileDownloadDialog(QString link, QString fileN
     m_errorLabel->setAlignment(Qt::AlignCenter);
     failedColumn->addWidget(m_errorLabel);
     auto *failedButtons = new QHBoxLayout;
-    failedButtons->addWidget(outlineButton(l10n::tr("close"), [this] { reject(); }, failed), 1);
+    failedButtons->addWidget(outlineButton(
+                                 l10n::tr("close"), [this] { reject(); }, failed),
+                             1);
     m_retry = outlineButton(
         QStringLiteral("Retry"),
         [this] {
@@ -143,7 +148,7 @@ BioLinkFileDownloadDialog::BioLinkFileDownloadDialog(QString link, QString fileN
     });
 }
 
-void BioLinkFileDownloadDialog::show(int view)
+void BioLinkFileDownloadDialog::showView(int view)
 {
     m_views->setCurrentIndex(view);
 }
@@ -154,7 +159,7 @@ QCoro::Task<> BioLinkFileDownloadDialog::startDownload()
     m_downloading = true;
     m_savedPath.clear();
     m_error.clear();
-    show(0);
+    showView(0);
     const QString folder = folderOverride().isEmpty() ? downloadDirectory() : folderOverride();
     QString saved;
     QString failure;
@@ -172,7 +177,7 @@ QCoro::Task<> BioLinkFileDownloadDialog::startDownload()
     if (!failure.isEmpty()) {
         m_error = failure;
         m_errorLabel->setText(failure);
-        show(2);
+        showView(2);
         co_return;
     }
     m_savedPath = saved;
@@ -184,7 +189,7 @@ QCoro::Task<> BioLinkFileDownloadDialog::startDownload()
                             : QStringLiteral("This type of file is not opened from here. It was saved in the folder "
                                              "shown above."));
     m_notice->setVisible(!opens);
-    show(1);
+    showView(1);
 }
 
 void BioLinkFileDownloadDialog::openSaved()
@@ -198,9 +203,9 @@ void BioLinkFileDownloadDialog::openSaved()
                 alive->accept();
             return;
         }
-        CustomToast::showFailedCustomToast(QStringLiteral("Could not open file: ")
-                                           + (failure->detail.isEmpty() ? QStringLiteral("no application for this file")
-                                                                        : failure->detail));
+        CustomToast::showFailedCustomToast(
+            QStringLiteral("Could not open file: ")
+            + (failure->detail.isEmpty() ? QStringLiteral("no application for this file") : failure->detail));
     });
 }
 
@@ -316,7 +321,8 @@ void BiolinkJobApplicationWidget::refresh()
             }
             openDialog(new BioLinkFileDownloadDialog(application.coverLetterUrl(base), application.coverLetter,
                                                      QStringLiteral("Downloading Cover Letter..."),
-                                                     QStringLiteral("Cover letter downloaded successfully!"), window()));
+                                                     QStringLiteral("Cover letter downloaded successfully!"),
+                                                     window()));
         };
         auto *avatar = new QLabel(application.candidateName.left(1).toUpper(), card);
         avatar->setFixedSize(40, 40);
@@ -347,7 +353,8 @@ void BiolinkJobApplicationWidget::refresh()
             auto *buttons = new QHBoxLayout;
             QPushButton *resumeButton = outlineButton(QStringLiteral("Resume"), resume, card, QStringLiteral("⬇"));
             resumeButton->setEnabled(!application.resumeFile.isEmpty());
-            QPushButton *letterButton = outlineButton(QStringLiteral("Cover latter"), letter, card, QStringLiteral("✉"));
+            QPushButton *letterButton =
+                outlineButton(QStringLiteral("Cover latter"), letter, card, QStringLiteral("✉"));
             letterButton->setEnabled(!application.coverLetter.isEmpty());
             buttons->addWidget(resumeButton, 1);
             buttons->addWidget(letterButton, 1);
@@ -372,7 +379,8 @@ void BiolinkJobApplicationWidget::refresh()
                 second->addWidget(resumeButton);
             }
             if (!application.coverLetter.isEmpty())
-                second->addWidget(outlineButton(QStringLiteral("View Cover Letter"), letter, card, QStringLiteral("✉")));
+                second->addWidget(
+                    outlineButton(QStringLiteral("View Cover Letter"), letter, card, QStringLiteral("✉")));
             second->addWidget(remove);
             cardColumn->addLayout(second);
         }

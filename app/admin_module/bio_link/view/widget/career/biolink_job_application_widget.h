@@ -35,7 +35,7 @@ public:
     static void setFolder(QString folder);
 
 private:
-    void show(int view);
+    void showView(int view);
 
     QString m_link;
     QString m_fileName;

@@ -36,12 +36,13 @@ AddFaqDialog::AddFaqDialog(FaqProvider &provider, std::optional<FaqModel> faq, Q
     m_answer = new BioLinkCustomTextfield(QStringLiteral("Answer"), 4, this);
     column->addWidget(m_question);
     column->addWidget(m_answer);
-    auto *saveButton = filledButton(m_faq ? QStringLiteral("Update") : QStringLiteral("Add"), kBrandTeal,
-                                    [this] {
-                                        auto saving = save();
-                                        Q_UNUSED(saving);
-                                    },
-                                    this);
+    auto *saveButton = filledButton(
+        m_faq ? QStringLiteral("Update") : QStringLiteral("Add"), kBrandTeal,
+        [this] {
+            auto saving = save();
+            Q_UNUSED(saving);
+        },
+        this);
     saveButton->setObjectName(QStringLiteral("bioLinkSaveFaq"));
     column->addWidget(saveButton);
     m_provider.clearSelectedFaqCategoryIds();
@@ -181,7 +182,8 @@ void BiolinkFaqWidget::openForm(std::optional<FaqModel> faq)
         navigatorKey().push(screen);
         return;
     }
-    auto *dialog = new BioLinkDialog(faq ? QStringLiteral("Edit FAQ") : QStringLiteral("Create New FAQ"), 450, window());
+    auto *dialog =
+        new BioLinkDialog(faq ? QStringLiteral("Edit FAQ") : QStringLiteral("Create New FAQ"), 450, window());
     dialog->setObjectName(QStringLiteral("AddFaqDialog"));
     auto *form = new AddFaqDialog(m_provider, faq, dialog);
     form->onSaved([dialog] { dialog->accept(); });
@@ -213,8 +215,8 @@ void BiolinkFaqWidget::refresh()
     header->addWidget(filter);
     if (isNarrow())
         header->addStretch(1);
-    auto *add = filledButton(QStringLiteral("ADD FAQ"), kBrandTeal, [this] { openForm(std::nullopt); }, this,
-                             QStringLiteral("+"));
+    auto *add = filledButton(
+        QStringLiteral("ADD FAQ"), kBrandTeal, [this] { openForm(std::nullopt); }, this, QStringLiteral("+"));
     add->setObjectName(QStringLiteral("bioLinkAddFaq"));
     header->addWidget(add);
     content()->addLayout(header);
@@ -283,10 +285,11 @@ void BiolinkFaqWidget::refresh()
             a->setWordWrap(true);
             cardColumn->addWidget(a);
             auto *buttons = new QHBoxLayout;
-            buttons->addWidget(outlineButton(QStringLiteral("EDIT"), [this, faq] { openForm(faq); }, card,
-                                             QStringLiteral("✎")),
+            buttons->addWidget(outlineButton(
+                                   QStringLiteral("EDIT"), [this, faq] { openForm(faq); }, card, QStringLiteral("✎")),
                                1);
-            buttons->addWidget(filledButton(QStringLiteral("DELETE"), kDeleteRed, remove, card, QStringLiteral("🗑")), 1);
+            buttons->addWidget(filledButton(QStringLiteral("DELETE"), kDeleteRed, remove, card, QStringLiteral("🗑")),
+                               1);
             cardColumn->addLayout(buttons);
             grid->addWidget(card, row++, 0);
             continue;

@@ -121,8 +121,8 @@ void BiolinkFeedbackWidget::refresh()
             top->addWidget(remove);
             cardColumn->addLayout(top);
             auto *contact = new QHBoxLayout;
-            contact->addWidget(chip(QStringLiteral("☎ %1  |  ✉ %2").arg(orDash(feedback.mobileNo), orDash(feedback.emailId)),
-                                    card));
+            contact->addWidget(
+                chip(QStringLiteral("☎ %1  |  ✉ %2").arg(orDash(feedback.mobileNo), orDash(feedback.emailId)), card));
             contact->addWidget(chip(QStringLiteral("Rating: ") + orDash(feedback.experience), card));
             contact->addStretch(1);
             cardColumn->addLayout(contact);

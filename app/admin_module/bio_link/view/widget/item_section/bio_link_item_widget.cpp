@@ -54,8 +54,8 @@ BioLinkAllItemWidget::BioLinkAllItemWidget(BioLinkItemProvider &provider, const 
 
 void BioLinkAllItemWidget::refresh()
 {
-    static_cast<QLabel *>(m_count)->setText(QStringLiteral("Select Minimum 4 items from below (%1)")
-                                               .arg(m_provider.selectedItems().size()));
+    static_cast<QLabel *>(m_count)->setText(
+        QStringLiteral("Select Minimum 4 items from below (%1)").arg(m_provider.selectedItems().size()));
     while (QLayoutItem *item = m_categories->takeAt(0)) {
         if (item->widget())
             item->widget()->deleteLater();
@@ -165,12 +165,13 @@ QWidget *BioLinkItemWidget::selectedColumn()
         auto *inner = new QVBoxLayout;
         inner->setContentsMargins(16, 16, 16, 16);
         inner->addWidget(new BioLinkAllItemWidget(m_provider, m_listType, screen), 1);
-        auto *saveButton = filledButton(QStringLiteral("Save"), kBrandTeal,
-                                        [this] {
-                                            auto saving = save();
-                                            Q_UNUSED(saving);
-                                        },
-                                        screen);
+        auto *saveButton = filledButton(
+            QStringLiteral("Save"), kBrandTeal,
+            [this] {
+                auto saving = save();
+                Q_UNUSED(saving);
+            },
+            screen);
         inner->addWidget(saveButton);
         screenColumn->addLayout(inner, 1);
         navigatorKey().push(screen);
@@ -192,12 +193,13 @@ QWidget *BioLinkItemWidget::selectedColumn()
     saveRow->setContentsMargins(0, 0, 0, 0);
     if (isNarrow())
         saveRow->addWidget(outlineButton(QStringLiteral("Add Items"), addItems, m_saveRow), 1);
-    auto *saveButton = filledButton(QStringLiteral("Save"), kBrandTeal,
-                                    [this] {
-                                        auto saving = save();
-                                        Q_UNUSED(saving);
-                                    },
-                                    m_saveRow);
+    auto *saveButton = filledButton(
+        QStringLiteral("Save"), kBrandTeal,
+        [this] {
+            auto saving = save();
+            Q_UNUSED(saving);
+        },
+        m_saveRow);
     saveButton->setObjectName(QStringLiteral("bioLinkSaveItems"));
     connect(&m_provider, &BioLinkItemProvider::changed, saveButton,
             [this, saveButton] { saveButton->setBusy(m_provider.isSaving()); });
@@ -256,7 +258,8 @@ void BioLinkItemWidget::update()
         cardRow->addWidget(name, 1);
         auto *cross = new QPushButton(QStringLiteral("✕"), card);
         cross->setFixedSize(26, 26);
-        cross->setStyleSheet(QStringLiteral("QPushButton{background:#E53935;color:white;border-radius:13px;border:none;}"));
+        cross->setStyleSheet(
+            QStringLiteral("QPushButton{background:#E53935;color:white;border-radius:13px;border:none;}"));
         connect(cross, &QPushButton::clicked, this, [this, item] {
             auto removing = m_provider.removeSelectedItem(item);
             Q_UNUSED(removing);

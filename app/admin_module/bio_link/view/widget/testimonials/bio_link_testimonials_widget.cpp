@@ -47,7 +47,8 @@ QLabel *photoCell(const QString &photo, QWidget *parent)
         reply->deleteLater();
         const QImage image = QImage::fromData(reply->readAll());
         if (alive && !image.isNull())
-            alive->setPixmap(QPixmap::fromImage(image.scaled(30, 30, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation)));
+            alive->setPixmap(
+                QPixmap::fromImage(image.scaled(30, 30, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation)));
     });
     return cell;
 }
@@ -108,13 +109,13 @@ AddTestimonialWidget::AddTestimonialWidget(BioLinkTestimonialsProvider &provider
     m_text = new BioLinkCustomTextfield(QStringLiteral("Description"), 4, this);
     column->addWidget(m_text);
     column->addWidget(new BioLinkImagePicker(true, QStringLiteral("Upload Photo"), this));
-    auto *saveButton =
-        filledButton(m_testimonial ? QStringLiteral("Update Testimonial") : QStringLiteral("Add Testimonial"), kBrandTeal,
-                     [this] {
-                         auto saving = save();
-                         Q_UNUSED(saving);
-                     },
-                     this);
+    auto *saveButton = filledButton(
+        m_testimonial ? QStringLiteral("Update Testimonial") : QStringLiteral("Add Testimonial"), kBrandTeal,
+        [this] {
+            auto saving = save();
+            Q_UNUSED(saving);
+        },
+        this);
     saveButton->setObjectName(QStringLiteral("bioLinkSaveTestimonial"));
     column->addWidget(saveButton);
     connect(&m_provider, &BioLinkTestimonialsProvider::changed, this, [this, saveButton, paintStars] {
@@ -125,9 +126,10 @@ AddTestimonialWidget::AddTestimonialWidget(BioLinkTestimonialsProvider &provider
         m_name->setText(m_testimonial->userName);
         m_text->setText(m_testimonial->description);
         m_provider.setRating(m_testimonial->rating);
-        images.setSelectedImage(m_testimonial->photo.isEmpty()
-                                    ? std::nullopt
-                                    : std::optional<QString>(BioLinkTestimonialsWidget::photoAddress(m_testimonial->photo)));
+        images.setSelectedImage(
+            m_testimonial->photo.isEmpty()
+                ? std::nullopt
+                : std::optional<QString>(BioLinkTestimonialsWidget::photoAddress(m_testimonial->photo)));
     } else {
         m_provider.setRating(5);
     }
@@ -220,8 +222,9 @@ void BioLinkTestimonialsWidget::refresh()
     clearContent();
     auto *header = new QHBoxLayout;
     header->addWidget(heading(QStringLiteral("Customer Testimonials"), this), 1);
-    auto *add = filledButton(isNarrow() ? QStringLiteral("Add") : QStringLiteral("Add Testimonials"), kBrandTeal,
-                             [this] { openForm(std::nullopt); }, this, QStringLiteral("+"));
+    auto *add = filledButton(
+        isNarrow() ? QStringLiteral("Add") : QStringLiteral("Add Testimonials"), kBrandTeal,
+        [this] { openForm(std::nullopt); }, this, QStringLiteral("+"));
     add->setObjectName(QStringLiteral("bioLinkAddTestimonial"));
     header->addWidget(add);
     content()->addLayout(header);
@@ -263,7 +266,8 @@ void BioLinkTestimonialsWidget::refresh()
         });
         const auto remove = [this, id] {
             auto *dialog = new BioLinkDeleteConfirmDialog(
-                QStringLiteral("Delete Testimonial"), QStringLiteral("Are you sure you want to delete this testimonial?"),
+                QStringLiteral("Delete Testimonial"),
+                QStringLiteral("Are you sure you want to delete this testimonial?"),
                 [this, id]() -> QCoro::Task<> {
                     auto deleting = m_provider.deleteTestimonial(id);
                     co_await std::move(deleting);
@@ -276,7 +280,8 @@ void BioLinkTestimonialsWidget::refresh()
         if (isNarrow()) {
             auto *card = new QFrame(inner);
             card->setObjectName(QStringLiteral("bioLinkTestimonialCard"));
-            card->setStyleSheet(QStringLiteral("#bioLinkTestimonialCard{border:1px solid #E0E0E0;border-radius:10px;}"));
+            card->setStyleSheet(
+                QStringLiteral("#bioLinkTestimonialCard{border:1px solid #E0E0E0;border-radius:10px;}"));
             auto *cardColumn = new QVBoxLayout(card);
             auto *top = new QHBoxLayout;
             top->addWidget(photoCell(testimonial.photo, card));
@@ -292,10 +297,12 @@ void BioLinkTestimonialsWidget::refresh()
             text->setWordWrap(true);
             cardColumn->addWidget(text);
             auto *buttons = new QHBoxLayout;
-            buttons->addWidget(outlineButton(QStringLiteral("Edit"), [this, testimonial] { openForm(testimonial); }, card,
-                                             QStringLiteral("✎")),
+            buttons->addWidget(
+                outlineButton(
+                    QStringLiteral("Edit"), [this, testimonial] { openForm(testimonial); }, card, QStringLiteral("✎")),
+                1);
+            buttons->addWidget(filledButton(QStringLiteral("Delete"), kDeleteRed, remove, card, QStringLiteral("🗑")),
                                1);
-            buttons->addWidget(filledButton(QStringLiteral("Delete"), kDeleteRed, remove, card, QStringLiteral("🗑")), 1);
             cardColumn->addLayout(buttons);
             grid->addWidget(card, row++, 0);
             continue;
