@@ -1,5 +1,6 @@
 #include "admin_module/bio_link/model/bio_link_item_model.h"
 
+#include "admin_module/bio_link/model/bio_link_json.h"
 #include "core/utils/json_utils.h"
 #include "core/utils/text_form.h"
 
@@ -24,28 +25,7 @@ const Json &firstOf(const Json &json, const char *key, const char *otherKey)
 
 int integerOf(const Json &value, const char *key)
 {
-    if (value.is_null())
-        return 0;
-    if (!value.is_number_integer())
-        throw std::runtime_error(std::string(key) + " is not a whole number");
-    return value.get<int>();
-}
-
-QString textOf(const Json &value, const char *key)
-{
-    if (value.is_null())
-        return QString();
-    if (!value.is_string())
-        throw std::runtime_error(std::string(key) + " is not a text");
-    return jsonutil::toQString(value.get<std::string>());
-}
-
-// Any value as text, as the list rows carry ids and names of either kind.
-QString anyText(const Json &value)
-{
-    if (value.is_null())
-        return QString();
-    return textform::textOf(value).value_or(jsonutil::toQString(value.dump()));
+    return wire::optionalInteger(value, key).value_or(0);
 }
 
 }   // namespace
@@ -54,10 +34,10 @@ BioLinkItemModel BioLinkItemModel::fromSelectItemJson(const Json &json)
 {
     BioLinkItemModel item;
     const Json &shop = firstOf(json, "ShopId", "shopId");
-    item.shopId = shop.is_null() ? QStringLiteral("0") : anyText(shop);
+    item.shopId = shop.is_null() ? QStringLiteral("0") : wire::anyText(shop);
     item.itemId = integerOf(firstOf(json, "ItemId", "itemId"), "ItemId");
     item.categoryId = integerOf(firstOf(json, "CategoryId", "categoryId"), "CategoryId");
-    item.itemName = textOf(firstOf(json, "ItemName", "itemName"), "ItemName");
+    item.itemName = wire::optionalText(firstOf(json, "ItemName", "itemName"), "ItemName");
     item.position = integerOf(firstOf(json, "Position", "position"), "Position");
     item.isSelected = true;
     return item;
@@ -68,8 +48,8 @@ BioLinkItemModel BioLinkItemModel::fromJson(const Json &json, const QString &sho
     BioLinkItemModel item;
     item.categoryId = integerOf(firstOf(json, "id", "Id"), "id");
     item.itemId = integerOf(firstOf(json, "itemId", "ItemId"), "itemId");
-    item.categoryName = anyText(firstOf(json, "categoryName", "CategoryName"));
-    item.itemName = anyText(firstOf(json, "itemNames", "ItemNames"));
+    item.categoryName = wire::anyText(firstOf(json, "categoryName", "CategoryName"));
+    item.itemName = wire::anyText(firstOf(json, "itemNames", "ItemNames"));
     item.shopId = shopId;
     return item;
 }
@@ -112,11 +92,11 @@ BioLinkFeedbackModel BioLinkFeedbackModel::fromJson(const Json &json)
     if (!id.is_null() && !id.is_number_integer())
         throw std::runtime_error("id is not a whole number");
     feedback.id = id.is_null() ? 0 : id.get<qint64>();
-    feedback.name = textOf(textform::at(json, "name"), "name");
-    feedback.mobileNo = textOf(textform::at(json, "mobile_no"), "mobile_no");
-    feedback.emailId = textOf(textform::at(json, "email_id"), "email_id");
-    feedback.experience = textOf(textform::at(json, "experience"), "experience");
-    feedback.message = textOf(textform::at(json, "message"), "message");
+    feedback.name = wire::optionalText(textform::at(json, "name"), "name");
+    feedback.mobileNo = wire::optionalText(textform::at(json, "mobile_no"), "mobile_no");
+    feedback.emailId = wire::optionalText(textform::at(json, "email_id"), "email_id");
+    feedback.experience = wire::optionalText(textform::at(json, "experience"), "experience");
+    feedback.message = wire::optionalText(textform::at(json, "message"), "message");
     return feedback;
 }
 

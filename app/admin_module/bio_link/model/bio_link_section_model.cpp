@@ -1,5 +1,6 @@
 #include "admin_module/bio_link/model/bio_link_section_model.h"
 
+#include "admin_module/bio_link/model/bio_link_json.h"
 #include "core/utils/json_utils.h"
 #include "core/utils/text_form.h"
 
@@ -11,27 +12,9 @@
 
 namespace biolink {
 
-namespace {
-
 using Json = nlohmann::ordered_json;
-
-int requiredInteger(const Json &json, const char *key)
-{
-    const Json &value = textform::at(json, key);
-    if (!value.is_number_integer())
-        throw std::runtime_error(std::string("section ") + key + " is not a whole number");
-    return value.get<int>();
-}
-
-QString requiredText(const Json &json, const char *key)
-{
-    const Json &value = textform::at(json, key);
-    if (!value.is_string())
-        throw std::runtime_error(std::string("section ") + key + " is not a text");
-    return jsonutil::toQString(value.get<std::string>());
-}
-
-}   // namespace
+using wire::requiredInteger;
+using wire::requiredText;
 
 BioLinkSectionModel BioLinkSectionModel::fromJson(const Json &json)
 {

@@ -1,6 +1,7 @@
 #include "admin_module/bio_link/model/career_job_model.h"
 
 #include "core/utils/json_utils.h"
+#include "admin_module/bio_link/model/bio_link_json.h"
 #include "core/utils/text_form.h"
 
 #include <nlohmann/json.hpp>
@@ -9,50 +10,34 @@
 
 namespace biolink {
 
+using Json = nlohmann::ordered_json;
+using wire::requireMap;
+
 namespace {
 
-using Json = nlohmann::ordered_json;
-
-int integerAt(const Json &json, const char *key)
+int integerAt(const Json &row, const char *key)
 {
-    const Json &value = textform::at(json, key);
-    if (value.is_null())
-        return 0;
-    if (!value.is_number_integer())
-        throw std::runtime_error(std::string(key) + " is not a whole number");
-    return value.get<int>();
+    return wire::optionalInteger(wire::at(row, key), key).value_or(0);
 }
 
-QString textAt(const Json &json, const char *key)
+QString textAt(const Json &row, const char *key)
 {
-    const Json &value = textform::at(json, key);
-    if (value.is_null())
-        return QString();
-    if (!value.is_string())
-        throw std::runtime_error(std::string(key) + " is not a text");
-    return jsonutil::toQString(value.get<std::string>());
+    return wire::optionalText(wire::at(row, key), key);
 }
 
-// Any value as its text; absent or null gives "".
-QString anyTextAt(const Json &json, const char *key)
+QString anyTextAt(const Json &row, const char *key)
 {
-    return textform::anyTextAt(json, key).value_or(QString());
+    return wire::anyText(wire::at(row, key));
 }
 
-qint64 looseInteger(const Json &json, const char *key)
+qint64 looseInteger(const Json &row, const char *key)
 {
-    const Json &value = textform::at(json, key);
+    const Json &value = wire::at(row, key);
     if (value.is_number_integer())
         return value.get<qint64>();
     bool ok = false;
-    const qint64 parsed = anyTextAt(json, key).trimmed().toLongLong(&ok);
+    const qint64 parsed = anyTextAt(row, key).trimmed().toLongLong(&ok);
     return ok ? parsed : 0;
-}
-
-void requireMap(const Json &json)
-{
-    if (!json.is_object())
-        throw std::runtime_error("a row is not a map");
 }
 
 }   // namespace

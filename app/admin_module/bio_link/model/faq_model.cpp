@@ -1,49 +1,31 @@
 #include "admin_module/bio_link/model/faq_model.h"
 
 #include "core/utils/json_utils.h"
-#include "core/utils/text_form.h"
+#include "admin_module/bio_link/model/bio_link_json.h"
 
 #include <nlohmann/json.hpp>
 
-#include <stdexcept>
-
 namespace biolink {
-
-namespace {
 
 using Json = nlohmann::ordered_json;
 
-std::optional<int> faqIntegerAt(const Json &json, const char *key)
+namespace {
+
+std::optional<int> faqIntegerAt(const Json &row, const char *key)
 {
-    const Json &value = textform::at(json, key);
-    if (value.is_null())
-        return std::nullopt;
-    if (!value.is_number_integer())
-        throw std::runtime_error(std::string(key) + " is not a whole number");
-    return value.get<int>();
+    return wire::optionalInteger(wire::at(row, key), key);
 }
 
-QString faqTextAt(const Json &json, const char *key)
+QString faqTextAt(const Json &row, const char *key)
 {
-    const Json &value = textform::at(json, key);
-    if (value.is_null())
-        return QString();
-    if (!value.is_string())
-        throw std::runtime_error(std::string(key) + " is not a text");
-    return jsonutil::toQString(value.get<std::string>());
-}
-
-void faqRequireMap(const Json &json)
-{
-    if (!json.is_object())
-        throw std::runtime_error("a row is not a map");
+    return wire::optionalText(wire::at(row, key), key);
 }
 
 }   // namespace
 
 FaqModel FaqModel::fromJson(const Json &json)
 {
-    faqRequireMap(json);
+    wire::requireMap(json);
     FaqModel faq;
     faq.id = faqIntegerAt(json, "id").value_or(0);
     faq.shopId = faqIntegerAt(json, "shop_id");
@@ -78,7 +60,7 @@ FaqModel FaqModel::copyWith(std::optional<QString> name, std::optional<int> newS
 
 FaqCategoryModel FaqCategoryModel::fromJson(const Json &json)
 {
-    faqRequireMap(json);
+    wire::requireMap(json);
     FaqCategoryModel category;
     category.id = faqIntegerAt(json, "id").value_or(0);
     category.faqCategory = faqTextAt(json, "faq_category");

@@ -169,6 +169,20 @@ QCoro::Task<Json> BioLinkRepository::remove(QString path, QUrlQuery query, QStri
     co_return reply;
 }
 
+QCoro::Task<bool> BioLinkRepository::getFlag(Base base, QString path, QUrlQuery query, QString failureText)
+{
+    auto reading = get(base, std::move(path), std::move(query), std::move(failureText));
+    const Json reply = co_await std::move(reading);
+    co_return isTrue(reply, "success");
+}
+
+QCoro::Task<bool> BioLinkRepository::removeFlag(QString path, QUrlQuery query, QString failureText)
+{
+    auto deleting = remove(std::move(path), std::move(query), std::move(failureText));
+    const Json reply = co_await std::move(deleting);
+    co_return isTrue(reply, "success");
+}
+
 // ----- sections and colours -----
 
 QCoro::Task<QList<BioLinkSectionModel>> BioLinkRepository::getBioLinkSection()
@@ -227,10 +241,8 @@ QCoro::Task<bool> BioLinkRepository::updateWebsiteColor(QString wire)
 {
     QUrlQuery query = shopQuery();
     query.addQueryItem(QStringLiteral("website_color"), queryLiteral(wire));
-    auto writing = get(Base::Main, QStringLiteral("Restauranttree/ChangeWebSiteColor"), std::move(query),
-                       QStringLiteral("Failed to update website color"));
-    const Json reply = co_await std::move(writing);
-    co_return isTrue(reply, "success");
+    return getFlag(Base::Main, QStringLiteral("Restauranttree/ChangeWebSiteColor"), std::move(query),
+                   QStringLiteral("Failed to update website color"));
 }
 
 // ----- featured items and feedback -----
@@ -311,10 +323,8 @@ QCoro::Task<bool> BioLinkRepository::deleteFeedback(qint64 id)
 {
     QUrlQuery query = shopQuery();
     add(query, "id", id);
-    auto deleting = get(Base::Main, QStringLiteral("RestaurantProfile/DeleteShopFeedBack"), std::move(query),
-                        QStringLiteral("Failed to delete feedback"));
-    const Json reply = co_await std::move(deleting);
-    co_return isTrue(reply, "success");
+    return getFlag(Base::Main, QStringLiteral("RestaurantProfile/DeleteShopFeedBack"), std::move(query),
+                   QStringLiteral("Failed to delete feedback"));
 }
 
 // ----- job postings, positions and applications -----
@@ -341,10 +351,8 @@ QCoro::Task<bool> BioLinkRepository::deleteJobRequirement(int id)
 {
     QUrlQuery query = shopQuery();
     add(query, "id", id);
-    auto deleting = remove(QStringLiteral("RestaurantProfile/DeleteShopJobRequirement"), std::move(query),
-                           QStringLiteral("Failed to delete job requirement"));
-    const Json reply = co_await std::move(deleting);
-    co_return isTrue(reply, "success");
+    return removeFlag(QStringLiteral("RestaurantProfile/DeleteShopJobRequirement"), std::move(query),
+                      QStringLiteral("Failed to delete job requirement"));
 }
 
 QCoro::Task<QList<JobCategoryModel>> BioLinkRepository::getJobCategories()
@@ -360,10 +368,8 @@ QCoro::Task<bool> BioLinkRepository::addJobCategory(QString name)
     QUrlQuery query;
     query.addQueryItem(QStringLiteral("position_name"), queryLiteral(name));
     query.addQueryItem(QStringLiteral("shop_id"), queryLiteral(shopId()));
-    auto adding = get(Base::Main, QStringLiteral("RestaurantProfile/AddShopJobCategories"), std::move(query),
-                      QStringLiteral("Failed to add job category"));
-    const Json reply = co_await std::move(adding);
-    co_return isTrue(reply, "success");
+    return getFlag(Base::Main, QStringLiteral("RestaurantProfile/AddShopJobCategories"), std::move(query),
+                   QStringLiteral("Failed to add job category"));
 }
 
 QCoro::Task<bool> BioLinkRepository::deleteJobCategory(int id)
@@ -371,10 +377,8 @@ QCoro::Task<bool> BioLinkRepository::deleteJobCategory(int id)
     QUrlQuery query;
     add(query, "id", id);
     query.addQueryItem(QStringLiteral("shop_id"), queryLiteral(shopId()));
-    auto deleting = remove(QStringLiteral("RestaurantProfile/DeleteShopJobCategories"), std::move(query),
-                           QStringLiteral("Failed to delete job category"));
-    const Json reply = co_await std::move(deleting);
-    co_return isTrue(reply, "success");
+    return removeFlag(QStringLiteral("RestaurantProfile/DeleteShopJobCategories"), std::move(query),
+                      QStringLiteral("Failed to delete job category"));
 }
 
 QCoro::Task<QList<BioLinkJobApplicationModel>> BioLinkRepository::getJobApplication(std::optional<int> jobId)
@@ -392,10 +396,8 @@ QCoro::Task<bool> BioLinkRepository::deleteJobApplication(qint64 id)
 {
     QUrlQuery query = shopQuery();
     add(query, "id", id);
-    auto deleting = remove(QStringLiteral("RestaurantProfile/DeleteShopJobApplied"), std::move(query),
-                           QStringLiteral("Failed to delete job application"));
-    const Json reply = co_await std::move(deleting);
-    co_return isTrue(reply, "success");
+    return removeFlag(QStringLiteral("RestaurantProfile/DeleteShopJobApplied"), std::move(query),
+                      QStringLiteral("Failed to delete job application"));
 }
 
 // ----- testimonials -----
@@ -412,20 +414,16 @@ QCoro::Task<bool> BioLinkRepository::deleteTestimonial(int id)
 {
     QUrlQuery query = shopQuery();
     add(query, "id", id);
-    auto deleting = remove(QStringLiteral("RestaurantProfile/DeleteShopTestimonials"), std::move(query),
-                           QStringLiteral("Failed to delete testimonial"));
-    const Json reply = co_await std::move(deleting);
-    co_return isTrue(reply, "success");
+    return removeFlag(QStringLiteral("RestaurantProfile/DeleteShopTestimonials"), std::move(query),
+                      QStringLiteral("Failed to delete testimonial"));
 }
 
 QCoro::Task<bool> BioLinkRepository::updateTestimonialStatus(int id, int status)
 {
     QUrlQuery query = shopQuery();
     add(add(query, "id", id), "status", status);
-    auto writing = get(Base::Main, QStringLiteral("RestaurantProfile/UpdateShopTestimonialsStatus"), std::move(query),
-                       QStringLiteral("Failed to update testimonial status"));
-    const Json reply = co_await std::move(writing);
-    co_return isTrue(reply, "success");
+    return getFlag(Base::Main, QStringLiteral("RestaurantProfile/UpdateShopTestimonialsStatus"), std::move(query),
+                   QStringLiteral("Failed to update testimonial status"));
 }
 
 QCoro::Task<bool> BioLinkRepository::addTestimonial(Json body)
@@ -479,20 +477,16 @@ QCoro::Task<bool> BioLinkRepository::updateFaqStatus(int id, int status)
 {
     QUrlQuery query = shopQuery();
     add(add(query, "id", id), "status", status);
-    auto writing = get(Base::Main, QStringLiteral("Restauranttree/UpdateFoodShopFaqStatus"), std::move(query),
-                       QStringLiteral("Failed to update FAQ status"));
-    const Json reply = co_await std::move(writing);
-    co_return isTrue(reply, "success");
+    return getFlag(Base::Main, QStringLiteral("Restauranttree/UpdateFoodShopFaqStatus"), std::move(query),
+                   QStringLiteral("Failed to update FAQ status"));
 }
 
 QCoro::Task<bool> BioLinkRepository::deleteFaq(int id)
 {
     QUrlQuery query = shopQuery();
     add(query, "id", id);
-    auto deleting = remove(QStringLiteral("Restauranttree/DeleteFoodShopFaq"), std::move(query),
-                           QStringLiteral("Failed to delete FAQ"));
-    const Json reply = co_await std::move(deleting);
-    co_return isTrue(reply, "success");
+    return removeFlag(QStringLiteral("Restauranttree/DeleteFoodShopFaq"), std::move(query),
+                      QStringLiteral("Failed to delete FAQ"));
 }
 
 }   // namespace biolink

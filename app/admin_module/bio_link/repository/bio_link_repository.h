@@ -90,6 +90,9 @@ private:
     QCoro::Task<nlohmann::ordered_json> getItem(QString path, QUrlQuery query);
     QCoro::Task<bool> post(Base base, QString path, QUrlQuery query, std::optional<nlohmann::ordered_json> body);
     QCoro::Task<nlohmann::ordered_json> remove(QString path, QUrlQuery query, QString failureText);
+    // Whether a read or deletion's reply says "success" true.
+    QCoro::Task<bool> getFlag(Base base, QString path, QUrlQuery query, QString failureText);
+    QCoro::Task<bool> removeFlag(QString path, QUrlQuery query, QString failureText);
 
     ApiClient &m_client;
     std::chrono::milliseconds m_timeout{10000};

@@ -7,6 +7,8 @@
 #include "shared/svg_picture.h"
 
 #include <QEvent>
+#include <QGridLayout>
+#include <QScrollArea>
 #include <QHBoxLayout>
 #include <QIntValidator>
 #include <QLabel>
@@ -335,6 +337,55 @@ bool BioLinkReorderColumn::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+QScrollArea *scrollingArea(QWidget *inner, QWidget *parent)
+{
+    auto *scroller = new QScrollArea(parent);
+    scroller->setWidgetResizable(true);
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setWidget(inner);
+    return scroller;
+}
+
+void addEmptyState(QVBoxLayout *layout, const QString &picture, int size, const QString &text, QWidget *parent)
+{
+    auto *shown = new QLabel(parent);
+    shown->setPixmap(svgPixmap(picture, QSize(size, size)));
+    shown->setAlignment(Qt::AlignCenter);
+    layout->addStretch(1);
+    layout->addWidget(shown);
+    auto *words = new QLabel(text, parent);
+    words->setAlignment(Qt::AlignCenter);
+    layout->addWidget(words);
+    layout->addStretch(1);
+}
+
+QLabel *chip(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setStyleSheet(QStringLiteral("background:#F5F5F5;border-radius:10px;padding:4px 10px;"));
+    return label;
+}
+
+QLabel *avatar(const QString &name, const QString &fallback, QWidget *parent)
+{
+    const QString trimmed = name.trimmed();
+    auto *circle = new QLabel(trimmed.isEmpty() ? fallback : trimmed.left(1).toUpper(), parent);
+    circle->setFixedSize(40, 40);
+    circle->setAlignment(Qt::AlignCenter);
+    circle->setStyleSheet(QStringLiteral("background:#E0F2F1;color:#0AA89E;border-radius:20px;font-weight:700;"));
+    return circle;
+}
+
+void addTableHeader(QGridLayout *grid, const QStringList &titles, const QList<int> &flex, QWidget *parent)
+{
+    for (int c = 0; c < titles.size(); ++c) {
+        auto *title = new QLabel(titles[c], parent);
+        title->setStyleSheet(QStringLiteral("background:rgba(59,185,177,77);font-weight:600;padding:14px 8px;"));
+        grid->addWidget(title, 0, c);
+        grid->setColumnStretch(c, flex.value(c, 1));
+    }
 }
 
 void openDialog(QDialog *dialog)

@@ -12,6 +12,9 @@
 #include <functional>
 
 class BusyButton;
+class QGridLayout;
+class QLabel;
+class QScrollArea;
 class ProgressSpinner;
 class QLineEdit;
 class QPlainTextEdit;
@@ -132,5 +135,26 @@ private:
 
 // Opens `dialog` modally and deletes it once closed.
 void openDialog(QDialog *dialog);
+
+// `inner` in a frameless scroll area that resizes it.
+QScrollArea *scrollingArea(QWidget *inner, QWidget *parent);
+// A picture over a centred text, between stretches: a list with nothing in it.
+void addEmptyState(QVBoxLayout *layout, const QString &picture, int size, const QString &text, QWidget *parent);
+// A grey pill of text.
+QLabel *chip(const QString &text, QWidget *parent);
+// A round badge with the first letter of `name` (trimmed), else `fallback`.
+QLabel *avatar(const QString &name, const QString &fallback, QWidget *parent);
+// The first row of a table: each title over its column, with its flex share.
+void addTableHeader(QGridLayout *grid, const QStringList &titles, const QList<int> &flex, QWidget *parent);
+
+// Asks before a deletion; the dialog is busy while `busy` of `holder` says so.
+template<typename Holder>
+void confirmDelete(QWidget *context, const QString &title, const QString &message, Holder &holder,
+                   bool (Holder::*busy)() const, std::function<QCoro::Task<>()> action)
+{
+    auto *dialog = new BioLinkDeleteConfirmDialog(title, message, std::move(action), context);
+    QObject::connect(&holder, &Holder::changed, dialog, [&holder, busy, dialog] { dialog->setBusy((holder.*busy)()); });
+    openDialog(dialog);
+}
 
 }   // namespace biolink

@@ -393,17 +393,12 @@ void BioLinkSectionWidget::fillList()
         if (section.editable())
             row->addWidget(deleteButton(
                 [this, id] {
-                    auto *dialog = new BioLinkDeleteConfirmDialog(
-                        QStringLiteral("Delete Section"),
-                        QStringLiteral("Are you sure you want to delete this section?"),
-                        [this, id]() -> QCoro::Task<> {
-                            auto deleting = m_provider.deleteSection(id);
-                            co_await std::move(deleting);
-                        },
-                        window());
-                    connect(&m_provider, &BioLinkProvider::changed, dialog,
-                            [this, dialog] { dialog->setBusy(m_provider.isDeleting()); });
-                    openDialog(dialog);
+                    confirmDelete(window(), QStringLiteral("Delete Section"),
+                                  QStringLiteral("Are you sure you want to delete this section?"), m_provider,
+                                  &BioLinkProvider::isDeleting, [this, id]() -> QCoro::Task<> {
+                                      auto deleting = m_provider.deleteSection(id);
+                                      co_await std::move(deleting);
+                                  });
                 },
                 card));
         const BioLinkSectionModel copy = section;

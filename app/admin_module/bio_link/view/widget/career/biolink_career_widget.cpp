@@ -515,17 +515,12 @@ void BiolinkCareerWidget::refresh()
         top->addWidget(openings);
         const int id = job.id;
         const auto remove = [this, id] {
-            auto *dialog = new BioLinkDeleteConfirmDialog(
-                QStringLiteral("Delete Job Requirement"),
-                QStringLiteral("Are you sure you want to delete this job requirement?"),
-                [this, id]() -> QCoro::Task<> {
-                    auto deleting = m_provider.deleteJobRequirement(id);
-                    co_await std::move(deleting);
-                },
-                window());
-            connect(&m_provider, &CareerProvider::changed, dialog,
-                    [this, dialog] { dialog->setBusy(m_provider.isDeleting()); });
-            openDialog(dialog);
+            confirmDelete(window(), QStringLiteral("Delete Job Requirement"),
+                          QStringLiteral("Are you sure you want to delete this job requirement?"), m_provider,
+                          &CareerProvider::isDeleting, [this, id]() -> QCoro::Task<> {
+                              auto deleting = m_provider.deleteJobRequirement(id);
+                              co_await std::move(deleting);
+                          });
         };
         if (!isNarrow()) {
             top->addWidget(editButton([this, job] { openForm(job); }, card));
@@ -557,10 +552,7 @@ void BiolinkCareerWidget::refresh()
         column->addWidget(card);
     }
     column->addStretch(1);
-    auto *scroller = new QScrollArea(this);
-    scroller->setWidgetResizable(true);
-    scroller->setFrameShape(QFrame::NoFrame);
-    scroller->setWidget(inner);
+    auto *scroller = scrollingArea(inner, this);
     content()->addWidget(scroller, 1);
 }
 

@@ -37,13 +37,6 @@ QNetworkAccessManager &downloadNetwork()
     return network;
 }
 
-QLabel *applicationChip(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setStyleSheet(QStringLiteral("background:#F5F5F5;border-radius:10px;padding:4px 10px;"));
-    return label;
-}
-
 }   // namespace
 
 void BioLinkFileDownloadDialog::setFolder(QString folder)
@@ -283,17 +276,12 @@ void BiolinkJobApplicationWidget::refresh()
         const qint64 id = application.applicationId;
         auto *remove = deleteButton(
             [this, id] {
-                auto *dialog = new BioLinkDeleteConfirmDialog(
-                    QStringLiteral("Delete Job Application"),
-                    QStringLiteral("Are you sure you want to delete this job application?"),
-                    [this, id]() -> QCoro::Task<> {
-                        auto deleting = m_provider.deleteJobApplication(id);
-                        co_await std::move(deleting);
-                    },
-                    window());
-                connect(&m_provider, &CareerProvider::changed, dialog,
-                        [this, dialog] { dialog->setBusy(m_provider.isDeletingApplication()); });
-                openDialog(dialog);
+                confirmDelete(window(), QStringLiteral("Delete Job Application"),
+                              QStringLiteral("Are you sure you want to delete this job application?"), m_provider,
+                              &CareerProvider::isDeletingApplication, [this, id]() -> QCoro::Task<> {
+                                  auto deleting = m_provider.deleteJobApplication(id);
+                                  co_await std::move(deleting);
+                              });
             },
             card);
         const auto resume = [this, application, base] {
@@ -324,10 +312,7 @@ void BiolinkJobApplicationWidget::refresh()
                                                      QStringLiteral("Cover letter downloaded successfully!"),
                                                      window()));
         };
-        auto *avatar = new QLabel(application.candidateName.left(1).toUpper(), card);
-        avatar->setFixedSize(40, 40);
-        avatar->setAlignment(Qt::AlignCenter);
-        avatar->setStyleSheet(QStringLiteral("background:#E0F2F1;color:#0AA89E;border-radius:20px;font-weight:700;"));
+        QLabel *badge = avatar(application.candidateName, QStringLiteral("C"), card);
         auto *name = new QLabel(application.candidateName, card);
         name->setStyleSheet(QStringLiteral("font-weight:600;"));
         QStringList contact;
@@ -337,7 +322,7 @@ void BiolinkJobApplicationWidget::refresh()
             contact.append(QStringLiteral("✉ ") + application.emailId);
         if (isNarrow()) {
             auto *top = new QHBoxLayout;
-            top->addWidget(avatar);
+            top->addWidget(badge);
             auto *names = new QVBoxLayout;
             names->addWidget(name);
             if (!application.formattedDate().isEmpty())
@@ -361,16 +346,16 @@ void BiolinkJobApplicationWidget::refresh()
             cardColumn->addLayout(buttons);
         } else {
             auto *top = new QHBoxLayout;
-            top->addWidget(avatar);
+            top->addWidget(badge);
             top->addWidget(name);
             top->addStretch(1);
             if (!application.formattedDate().isEmpty())
-                top->addWidget(applicationChip(QStringLiteral("📅 ") + application.formattedDate(), card));
+                top->addWidget(chip(QStringLiteral("📅 ") + application.formattedDate(), card));
             if (!application.positionName.isEmpty())
-                top->addWidget(applicationChip(QStringLiteral("🏷 ") + application.positionName, card));
+                top->addWidget(chip(QStringLiteral("🏷 ") + application.positionName, card));
             cardColumn->addLayout(top);
             auto *second = new QHBoxLayout;
-            second->addWidget(applicationChip(contact.join(QStringLiteral("  |  ")), card));
+            second->addWidget(chip(contact.join(QStringLiteral("  |  ")), card));
             second->addStretch(1);
             if (!application.resumeFile.isEmpty()) {
                 QPushButton *resumeButton =
@@ -387,10 +372,7 @@ void BiolinkJobApplicationWidget::refresh()
         column->addWidget(card);
     }
     column->addStretch(1);
-    auto *scroller = new QScrollArea(this);
-    scroller->setWidgetResizable(true);
-    scroller->setFrameShape(QFrame::NoFrame);
-    scroller->setWidget(inner);
+    auto *scroller = scrollingArea(inner, this);
     content()->addWidget(scroller, 1);
 }
 

@@ -223,29 +223,17 @@ void BiolinkFaqWidget::refresh()
     content()->addWidget(divider(this));
     const QList<FaqModel> shown = m_provider.filteredFaqs();
     if (shown.isEmpty()) {
-        auto *picture = new QLabel(this);
-        picture->setPixmap(svgPixmap(QStringLiteral("assets/bio_link/empty_faq.svg"), QSize(150, 150)));
-        picture->setAlignment(Qt::AlignCenter);
-        content()->addStretch(1);
-        content()->addWidget(picture);
-        auto *none = new QLabel(QStringLiteral("No FAQ Found"), this);
-        none->setAlignment(Qt::AlignCenter);
-        content()->addWidget(none);
-        content()->addStretch(1);
+        addEmptyState(content(), QStringLiteral("assets/bio_link/empty_faq.svg"), 150, QStringLiteral("No FAQ Found"),
+                      this);
         return;
     }
     auto *inner = new QWidget(this);
     auto *grid = new QGridLayout(inner);
     if (!isNarrow()) {
-        const QStringList titles = {QStringLiteral("Category"), QStringLiteral("Question"), QStringLiteral("Answer"),
-                                    QStringLiteral("Action")};
-        const int flex[] = {1, 1, 2, 1};
-        for (int c = 0; c < 4; ++c) {
-            auto *title = new QLabel(titles[c], inner);
-            title->setStyleSheet(QStringLiteral("background:rgba(59,185,177,77);font-weight:600;padding:14px 8px;"));
-            grid->addWidget(title, 0, c);
-            grid->setColumnStretch(c, flex[c]);
-        }
+        addTableHeader(grid,
+                       {QStringLiteral("Category"), QStringLiteral("Question"), QStringLiteral("Answer"),
+                        QStringLiteral("Action")},
+                       {1, 1, 2, 1}, inner);
     }
     int row = 1;
     for (const FaqModel &faq : shown) {
@@ -257,16 +245,12 @@ void BiolinkFaqWidget::refresh()
             Q_UNUSED(switching);
         });
         const auto remove = [this, id] {
-            auto *dialog = new BioLinkDeleteConfirmDialog(
-                QStringLiteral("Delete FAQ"), QStringLiteral("Are you sure you want to delete this FAQ?"),
-                [this, id]() -> QCoro::Task<> {
-                    auto deleting = m_provider.deleteFaq(id);
-                    co_await std::move(deleting);
-                },
-                window());
-            connect(&m_provider, &FaqProvider::changed, dialog,
-                    [this, dialog] { dialog->setBusy(m_provider.isDeleting()); });
-            openDialog(dialog);
+            confirmDelete(window(), QStringLiteral("Delete FAQ"),
+                          QStringLiteral("Are you sure you want to delete this FAQ?"), m_provider,
+                          &FaqProvider::isDeleting, [this, id]() -> QCoro::Task<> {
+                              auto deleting = m_provider.deleteFaq(id);
+                              co_await std::move(deleting);
+                          });
         };
         if (isNarrow()) {
             auto *card = new QFrame(inner);
@@ -311,10 +295,7 @@ void BiolinkFaqWidget::refresh()
         row += 2;
     }
     grid->setRowStretch(row, 1);
-    auto *scroller = new QScrollArea(this);
-    scroller->setWidgetResizable(true);
-    scroller->setFrameShape(QFrame::NoFrame);
-    scroller->setWidget(inner);
+    auto *scroller = scrollingArea(inner, this);
     content()->addWidget(scroller, 1);
 }
 

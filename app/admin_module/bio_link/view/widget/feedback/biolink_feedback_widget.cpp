@@ -18,23 +18,6 @@ QString orDash(const QString &text)
     return text.isEmpty() ? QStringLiteral("-") : text;
 }
 
-QLabel *avatar(const QString &name, QWidget *parent)
-{
-    const QString trimmed = name.trimmed();
-    auto *circle = new QLabel(trimmed.isEmpty() ? QStringLiteral("?") : trimmed.left(1).toUpper(), parent);
-    circle->setFixedSize(40, 40);
-    circle->setAlignment(Qt::AlignCenter);
-    circle->setStyleSheet(QStringLiteral("background:#E0F2F1;color:#0AA89E;border-radius:20px;font-weight:700;"));
-    return circle;
-}
-
-QLabel *chip(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setStyleSheet(QStringLiteral("background:#F5F5F5;border-radius:10px;padding:4px 10px;"));
-    return label;
-}
-
 }   // namespace
 
 BiolinkFeedbackWidget::BiolinkFeedbackWidget(BioLinkItemProvider &provider, QWidget *parent)
@@ -57,15 +40,8 @@ void BiolinkFeedbackWidget::refresh()
     const auto &list = m_provider.feedbackList();
     setHeaderShown(!list.isEmpty());
     if (list.isEmpty()) {
-        auto *picture = new QLabel(this);
-        picture->setPixmap(svgPixmap(QStringLiteral("assets/bio_link/empty_feedback.svg"), QSize(150, 150)));
-        picture->setAlignment(Qt::AlignCenter);
-        content()->addStretch(1);
-        content()->addWidget(picture);
-        auto *text = new QLabel(QStringLiteral("No feedback available at the moment."), this);
-        text->setAlignment(Qt::AlignCenter);
-        content()->addWidget(text);
-        content()->addStretch(1);
+        addEmptyState(content(), QStringLiteral("assets/bio_link/empty_feedback.svg"), 150,
+                      QStringLiteral("No feedback available at the moment."), this);
         return;
     }
     auto *inner = new QWidget(this);
@@ -77,20 +53,16 @@ void BiolinkFeedbackWidget::refresh()
         card->setStyleSheet(QStringLiteral("#bioLinkFeedbackCard{border:1px solid #E0E0E0;border-radius:10px;}"));
         auto *cardColumn = new QVBoxLayout(card);
         auto *top = new QHBoxLayout;
-        top->addWidget(avatar(feedback.name, card));
+        top->addWidget(avatar(feedback.name, QStringLiteral("?"), card));
         const qint64 id = feedback.id;
         auto *remove = deleteButton(
             [this, id] {
-                auto *dialog = new BioLinkDeleteConfirmDialog(
-                    QStringLiteral("Delete Feedback"), QStringLiteral("Are you sure you want to delete this feedback?"),
-                    [this, id]() -> QCoro::Task<> {
-                        auto deleting = m_provider.deleteFeedback(id);
-                        co_await std::move(deleting);
-                    },
-                    window());
-                connect(&m_provider, &BioLinkItemProvider::changed, dialog,
-                        [this, dialog] { dialog->setBusy(m_provider.isDeletingFeedback()); });
-                openDialog(dialog);
+                confirmDelete(window(), QStringLiteral("Delete Feedback"),
+                              QStringLiteral("Are you sure you want to delete this feedback?"), m_provider,
+                              &BioLinkItemProvider::isDeletingFeedback, [this, id]() -> QCoro::Task<> {
+                                  auto deleting = m_provider.deleteFeedback(id);
+                                  co_await std::move(deleting);
+                              });
             },
             card);
         if (isNarrow()) {
@@ -133,10 +105,7 @@ void BiolinkFeedbackWidget::refresh()
         column->addWidget(card);
     }
     column->addStretch(1);
-    auto *scroller = new QScrollArea(this);
-    scroller->setWidgetResizable(true);
-    scroller->setFrameShape(QFrame::NoFrame);
-    scroller->setWidget(inner);
+    auto *scroller = scrollingArea(inner, this);
     content()->addWidget(scroller, 1);
 }
 

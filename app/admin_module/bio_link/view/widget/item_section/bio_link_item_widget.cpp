@@ -20,19 +20,6 @@
 
 namespace biolink {
 
-namespace {
-
-QScrollArea *scrolling(QWidget *inner, QWidget *parent)
-{
-    auto *scroller = new QScrollArea(parent);
-    scroller->setWidgetResizable(true);
-    scroller->setFrameShape(QFrame::NoFrame);
-    scroller->setWidget(inner);
-    return scroller;
-}
-
-}   // namespace
-
 BioLinkAllItemWidget::BioLinkAllItemWidget(BioLinkItemProvider &provider, const QString &listType, QWidget *parent)
     : QWidget(parent), m_provider(provider), m_listType(listType)
 {
@@ -47,7 +34,7 @@ BioLinkAllItemWidget::BioLinkAllItemWidget(BioLinkItemProvider &provider, const 
     m_categories = new QVBoxLayout(inner);
     m_categories->setContentsMargins(0, 0, 0, 0);
     m_categories->setSpacing(8);
-    column->addWidget(scrolling(inner, this), 1);
+    column->addWidget(scrollingArea(inner, this), 1);
     connect(&m_provider, &BioLinkItemProvider::changed, this, [this] { refresh(); });
     refresh();
 }
@@ -186,7 +173,7 @@ QWidget *BioLinkItemWidget::selectedColumn()
     m_selected->onMove([this](int from, int to) { m_provider.reorderSelectedItems(from, to); });
     innerColumn->addWidget(m_selected);
     innerColumn->addStretch(1);
-    auto *scroller = scrolling(inner, box);
+    auto *scroller = scrollingArea(inner, box);
     boxColumn->addWidget(scroller, 1);
     m_saveRow = new QWidget(box);
     auto *saveRow = new QHBoxLayout(m_saveRow);

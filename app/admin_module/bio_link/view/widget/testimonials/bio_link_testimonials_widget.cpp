@@ -230,30 +230,18 @@ void BioLinkTestimonialsWidget::refresh()
     content()->addLayout(header);
     const auto &list = m_provider.testimonials();
     if (list.isEmpty()) {
-        auto *picture = new QLabel(this);
-        picture->setPixmap(svgPixmap(QStringLiteral("assets/bio_link/empty_testimonial.svg"), QSize(150, 150)));
-        picture->setAlignment(Qt::AlignCenter);
-        content()->addStretch(1);
-        content()->addWidget(picture);
-        auto *text = new QLabel(QStringLiteral("No testimonials available at the moment"), this);
-        text->setAlignment(Qt::AlignCenter);
-        content()->addWidget(text);
-        content()->addStretch(1);
+        addEmptyState(content(), QStringLiteral("assets/bio_link/empty_testimonial.svg"), 150,
+                      QStringLiteral("No testimonials available at the moment"), this);
         return;
     }
     auto *inner = new QWidget(this);
     auto *grid = new QGridLayout(inner);
     grid->setHorizontalSpacing(10);
     if (!isNarrow()) {
-        const QStringList titles = {QStringLiteral("Name"), QStringLiteral("Description"), QStringLiteral("Image"),
-                                    QStringLiteral("Action")};
-        const int flex[] = {2, 5, 1, 2};
-        for (int c = 0; c < 4; ++c) {
-            auto *title = new QLabel(titles[c], inner);
-            title->setStyleSheet(QStringLiteral("background:rgba(59,185,177,77);font-weight:600;padding:14px 8px;"));
-            grid->addWidget(title, 0, c);
-            grid->setColumnStretch(c, flex[c]);
-        }
+        addTableHeader(
+            grid,
+            {QStringLiteral("Name"), QStringLiteral("Description"), QStringLiteral("Image"), QStringLiteral("Action")},
+            {2, 5, 1, 2}, inner);
     }
     int row = 1;
     for (const BioLinkTestimonialsModel &testimonial : list) {
@@ -265,17 +253,12 @@ void BioLinkTestimonialsWidget::refresh()
             Q_UNUSED(switching);
         });
         const auto remove = [this, id] {
-            auto *dialog = new BioLinkDeleteConfirmDialog(
-                QStringLiteral("Delete Testimonial"),
-                QStringLiteral("Are you sure you want to delete this testimonial?"),
-                [this, id]() -> QCoro::Task<> {
-                    auto deleting = m_provider.deleteTestimonial(id);
-                    co_await std::move(deleting);
-                },
-                window());
-            connect(&m_provider, &BioLinkTestimonialsProvider::changed, dialog,
-                    [this, dialog] { dialog->setBusy(m_provider.isDeleting()); });
-            openDialog(dialog);
+            confirmDelete(window(), QStringLiteral("Delete Testimonial"),
+                          QStringLiteral("Are you sure you want to delete this testimonial?"), m_provider,
+                          &BioLinkTestimonialsProvider::isDeleting, [this, id]() -> QCoro::Task<> {
+                              auto deleting = m_provider.deleteTestimonial(id);
+                              co_await std::move(deleting);
+                          });
         };
         if (isNarrow()) {
             auto *card = new QFrame(inner);
@@ -322,10 +305,7 @@ void BioLinkTestimonialsWidget::refresh()
         row += 2;
     }
     grid->setRowStretch(row, 1);
-    auto *scroller = new QScrollArea(this);
-    scroller->setWidgetResizable(true);
-    scroller->setFrameShape(QFrame::NoFrame);
-    scroller->setWidget(inner);
+    auto *scroller = scrollingArea(inner, this);
     content()->addWidget(scroller, 1);
 }
 
