@@ -23,6 +23,7 @@
 #include "core/utils/completion_token.h"
 #include "shared/image_dialogs/app_image_provider.h"
 #include "shared/toast/custom_toast.h"
+#include "support/english_texts.h"
 #include "support/fake_http_server.h"
 #include "support/guarded_test_main.h"
 #include "support/stand_in.h"
@@ -64,6 +65,7 @@ private slots:
         AppPref::setStoreFile(m_dir.filePath(QStringLiteral("prefs.json")));
         QCoro::waitFor(AppPref::init());
         QCoro::waitFor(AppPref::setShopId(QStringLiteral("1001")));
+        QVERIFY(tablorix_test::loadEnglishTexts());
         standin::start(m_stub, m_port);
         if (QTest::currentTestFailed())
             return;

@@ -12,6 +12,7 @@
 #include "core/prefs/app_pref.h"
 #include "localization/app_localizations.h"
 #include "shared/toast/custom_toast.h"
+#include "support/english_texts.h"
 #include "support/fake_http_server.h"
 #include "support/guarded_test_main.h"
 #include "support/stand_in.h"
@@ -99,6 +100,7 @@ private slots:
         AppPref::setStoreFile(m_dir.filePath(QStringLiteral("prefs.json")));
         QCoro::waitFor(AppPref::init());
         QCoro::waitFor(AppPref::setShopId(QStringLiteral("1001")));
+        QVERIFY(tablorix_test::loadEnglishTexts());
         m_window.resize(800, 600);
         m_window.show();
         CustomToast::setHost(&m_window);

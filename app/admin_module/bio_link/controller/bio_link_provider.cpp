@@ -1,5 +1,7 @@
 #include "admin_module/bio_link/controller/bio_link_provider.h"
 
+#include "localization/app_localizations.h"
+
 #include "admin_module/bio_link/controller/bio_link_operation.h"
 #include "admin_module/bio_link/repository/bio_link_repository.h"
 #include "core/prefs/app_pref.h"
@@ -56,7 +58,7 @@ QCoro::Task<bool> BioLinkProvider::addBioLinkSection(Json body)
             co_return;
         auto reload = getSection();
         co_await std::move(reload);
-        CustomToast::showCustomToast(QStringLiteral("Section added successfully"));
+        CustomToast::showCustomToast(l10n::tr("bio_link_section_added_successfully"));
         added = true;
     });
     co_await std::move(running);
@@ -75,13 +77,13 @@ QCoro::Task<bool> BioLinkProvider::updateBioLinkSection(Json body, Json imageBod
         if (!imageBody.is_null()) {
             auto picturing = m_repository.updateBioLinkSectionImage(std::move(imageBody));
             if (!co_await std::move(picturing)) {
-                CustomToast::showFailedCustomToast(QStringLiteral("Failed to update section image"));
+                CustomToast::showFailedCustomToast(l10n::tr("bio_link_failed_to_update_section_image"));
                 co_return;
             }
         }
         auto reload = getSection();
         co_await std::move(reload);
-        CustomToast::showCustomToast(QStringLiteral("Section updated successfully"));
+        CustomToast::showCustomToast(l10n::tr("bio_link_section_updated_successfully"));
         updated = true;
     });
     co_await std::move(running);
@@ -97,7 +99,7 @@ QCoro::Task<bool> BioLinkProvider::updateSectionStatus(int id, int status)
     auto running = runOperation(std::move(operation), [this, id, status, &updated]() -> QCoro::Task<> {
         auto sending = m_repository.updateSectionStatus(id, status);
         if (!co_await std::move(sending)) {
-            CustomToast::showFailedCustomToast(QStringLiteral("Failed to update status"));
+            CustomToast::showFailedCustomToast(l10n::tr("bio_link_failed_to_update_status"));
             co_return;
         }
         QList<BioLinkSectionModel> sections = m_sections;
@@ -107,7 +109,7 @@ QCoro::Task<bool> BioLinkProvider::updateSectionStatus(int id, int status)
                 break;
             }
         m_sections = std::move(sections);
-        CustomToast::showCustomToast(QStringLiteral("Status updated successfully"));
+        CustomToast::showCustomToast(l10n::tr("bio_link_status_updated_successfully"));
         updated = true;
     });
     co_await std::move(running);
@@ -127,7 +129,7 @@ QCoro::Task<bool> BioLinkProvider::deleteSection(int id)
             co_return;
         auto reload = getSection();
         co_await std::move(reload);
-        CustomToast::showCustomToast(QStringLiteral("Section deleted successfully"));
+        CustomToast::showCustomToast(l10n::tr("bio_link_section_deleted_successfully"));
         deleted = true;
     });
     co_await std::move(running);
@@ -188,12 +190,12 @@ QCoro::Task<> BioLinkProvider::syncPositions()
         if (failure)
             std::rethrow_exception(failure);
         if (allAccepted) {
-            CustomToast::showCustomToast(QStringLiteral("Sections reordered successfully"));
+            CustomToast::showCustomToast(l10n::tr("bio_link_sections_reordered_successfully"));
             co_return;
         }
         auto reload = getSection();
         co_await std::move(reload);
-        CustomToast::showFailedCustomToast(QStringLiteral("Failed to update some sections"));
+        CustomToast::showFailedCustomToast(l10n::tr("bio_link_failed_to_update_some_sections"));
     });
     co_await std::move(running);
 }
@@ -214,7 +216,7 @@ QCoro::Task<bool> BioLinkProvider::updateWebsiteColor(QList<quint32> colors)
     auto running = runOperation(std::move(operation), [this, &colors, &updated]() -> QCoro::Task<> {
         auto sending = m_repository.updateWebsiteColor(colorWireForm(colors));
         if (!co_await std::move(sending)) {
-            CustomToast::showFailedCustomToast(QStringLiteral("Failed to update background colour"));
+            CustomToast::showFailedCustomToast(l10n::tr("bio_link_failed_to_update_background_colour"));
             co_return;
         }
         QList<quint32> opaque;
@@ -222,7 +224,7 @@ QCoro::Task<bool> BioLinkProvider::updateWebsiteColor(QList<quint32> colors)
             opaque.append(color | 0xFF000000u);
         m_colorList = std::move(opaque);
         emit changed();
-        CustomToast::showCustomToast(QStringLiteral("Background colour updated successfully"));
+        CustomToast::showCustomToast(l10n::tr("bio_link_background_colour_updated_successfully"));
         updated = true;
     });
     co_await std::move(running);

@@ -1,5 +1,7 @@
 #include "admin_module/bio_link/controller/bio_link_testimonials_provider.h"
 
+#include "localization/app_localizations.h"
+
 #include "admin_module/bio_link/controller/bio_link_operation.h"
 #include "admin_module/bio_link/repository/bio_link_repository.h"
 #include "core/utils/json_utils.h"
@@ -106,7 +108,7 @@ QCoro::Task<bool> BioLinkTestimonialsProvider::updateTestimonial(QString newPhot
             Json picture{{"id", id}, {"old_photo", toStd(storedPhoto)}, {"new_photo_file", toStd(newPhoto)}};
             auto picturing = m_repository.updateTestimonialImage(std::move(picture));
             if (!co_await std::move(picturing)) {
-                CustomToast::showFailedCustomToast(QStringLiteral("Failed to update testimonial photo"));
+                CustomToast::showFailedCustomToast(l10n::tr("bio_link_failed_to_update_testimonial_photo"));
                 co_return;
             }
         }

@@ -1,5 +1,7 @@
 #include "admin_module/bio_link/shared/widget/bio_link_image_picker.h"
 
+#include "localization/app_localizations.h"
+
 #include "admin_module/bio_link/shared/widget/bio_link_widgets.h"
 #include "admin_module/bio_link/view/widget/biolink_section/bio_link_section_rules.h"
 #include "core/di/service_registry.h"
@@ -67,8 +69,8 @@ BioLinkImagePicker::BioLinkImagePicker(bool photoMode, const QString &title, QWi
     auto *titleLabel = new QLabel(titleText(), empty);
     titleLabel->setStyleSheet(QStringLiteral("font-weight:600;"));
     emptyColumn->addWidget(titleLabel, 0, Qt::AlignHCenter);
-    auto *hint = new QLabel(photoMode ? QStringLiteral("File supported .png, .jpg, Size : 3 MB ")
-                                      : QStringLiteral("Accepted file types : JPEG, PNG, SVG, HEIC, HEIF"),
+    auto *hint = new QLabel(photoMode ? l10n::tr("bio_link_file_supported_png_jpg_size_3_mb")
+                                      : l10n::tr("bio_link_accepted_file_types_jpeg_png_svg_heic"),
                             empty);
     hint->setStyleSheet(QStringLiteral("color:grey;font-size:11px;"));
     emptyColumn->addWidget(hint, 0, Qt::AlignHCenter);
@@ -118,7 +120,7 @@ QString BioLinkImagePicker::titleText() const
 {
     if (!m_title.isEmpty())
         return m_title;
-    return m_photoMode ? QStringLiteral("Upload Photo") : QStringLiteral("Upload Icon");
+    return m_photoMode ? l10n::tr("bio_link_upload_photo") : l10n::tr("bio_link_upload_icon");
 }
 
 void BioLinkImagePicker::refresh()
@@ -176,7 +178,7 @@ QCoro::Task<> BioLinkImagePicker::pick()
             co_return;
         const QImage decoded = QImage::fromData(*bytes);
         if (decoded.isNull()) {
-            CustomToast::showFailedCustomToast(QStringLiteral("Failed to decode image"));
+            CustomToast::showFailedCustomToast(l10n::tr("bio_link_failed_to_decode_image"));
             co_return;
         }
         auto cropping =
@@ -186,7 +188,7 @@ QCoro::Task<> BioLinkImagePicker::pick()
             m_images.setSelectedImage(*path);
     } catch (const std::exception &error) {
         qDebug().noquote() << "Error picking image: " << error.what();
-        CustomToast::showFailedCustomToast(QStringLiteral("Error picking image: ") + QString::fromUtf8(error.what()));
+        CustomToast::showFailedCustomToast(l10n::tr("bio_link_error_picking_image") + QString::fromUtf8(error.what()));
     }
 }
 

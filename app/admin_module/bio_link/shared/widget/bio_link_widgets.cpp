@@ -120,7 +120,7 @@ BioLinkCustomTextfield::BioLinkCustomTextfield(const QString &label, int lines, 
         caption->setStyleSheet(QStringLiteral("font-weight:600;color:rgba(0,0,0,153);"));
         column->addWidget(caption);
     }
-    const QString shownHint = hint.isEmpty() ? QStringLiteral("Enter ") + label : hint;
+    const QString shownHint = hint.isEmpty() ? l10n::tr("bio_link_enter") + label : hint;
     const QString style = QStringLiteral("border:1px solid #E0E0E0;border-radius:6px;padding:6px;background:white;");
     if (lines <= 1) {
         m_line = new QLineEdit(this);

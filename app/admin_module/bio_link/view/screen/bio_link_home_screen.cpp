@@ -1,5 +1,7 @@
 #include "admin_module/bio_link/view/screen/bio_link_home_screen.h"
 
+#include "localization/app_localizations.h"
+
 #include "admin_module/bio_link/controller/bio_link_item_provider.h"
 #include "admin_module/bio_link/controller/bio_link_provider.h"
 #include "admin_module/bio_link/shared/widget/bio_link_widgets.h"
@@ -107,9 +109,9 @@ BioLinkHomeScreen::BioLinkHomeScreen(BioLinkProvider &provider, QWidget *parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     const ChromeContext chrome = getIt().isRegistered<ChromeContext>() ? getIt().get<ChromeContext>() : ChromeContext{};
-    m_adminBar = new CustomAdminAppbar(CustomAdminAppbar::CloseScreen, QStringLiteral("Bio Link"), chrome, this);
+    m_adminBar = new CustomAdminAppbar(CustomAdminAppbar::CloseScreen, l10n::tr("bio_link_bio_link"), chrome, this);
     column->addWidget(m_adminBar);
-    m_mobileBar = CustomMobileAppBar::withHelpVideo(QStringLiteral("Bio Link"), this);
+    m_mobileBar = CustomMobileAppBar::withHelpVideo(l10n::tr("bio_link_bio_link"), this);
     column->addWidget(m_mobileBar);
     auto *row = new QHBoxLayout;
     row->setSpacing(0);

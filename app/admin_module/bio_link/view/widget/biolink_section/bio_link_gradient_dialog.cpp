@@ -1,5 +1,7 @@
 #include "admin_module/bio_link/view/widget/biolink_section/bio_link_gradient_dialog.h"
 
+#include "localization/app_localizations.h"
+
 #include "admin_module/bio_link/view/widget/biolink_section/bio_link_section_rules.h"
 #include "shared/controls/busy_button.h"
 #include "shared/controls/color_picker_control.h"
@@ -32,22 +34,22 @@ QPushButton *dashedButton(const QString &label, const QColor &colour, QWidget *p
 }   // namespace
 
 BioLinkGradientDialog::BioLinkGradientDialog(const QList<quint32> &initialColors, QWidget *parent)
-    : BioLinkDialog(QStringLiteral("Background Colour"), 380, parent)
+    : BioLinkDialog(l10n::tr("bio_link_background_colour"), 380, parent)
 {
     setObjectName(QStringLiteral("BioLinkGradientDialog"));
     setMaximumHeight(600);
     for (const QColor &color : initialStops(initialColors))
         m_stops.append({m_nextKey++, color});
-    body()->addWidget(new QLabel(QStringLiteral("Preview"), this));
+    body()->addWidget(new QLabel(l10n::tr("bio_link_preview"), this));
     m_bar = new QWidget(this);
     m_bar->setObjectName(QStringLiteral("bioLinkGradientBar"));
     m_bar->setFixedHeight(44);
     body()->addWidget(m_bar);
-    m_remove = dashedButton(QStringLiteral("Remove Color"), kDeleteRed, this);
+    m_remove = dashedButton(l10n::tr("bio_link_remove_color"), kDeleteRed, this);
     m_remove->setObjectName(QStringLiteral("bioLinkRemoveColour"));
     connect(m_remove, &QPushButton::clicked, this, [this] { remove(); });
     body()->addWidget(m_remove);
-    m_add = dashedButton(QStringLiteral("Add Color"), kBrandTeal, this);
+    m_add = dashedButton(l10n::tr("bio_link_add_color"), kBrandTeal, this);
     m_add->setObjectName(QStringLiteral("bioLinkAddColour"));
     connect(m_add, &QPushButton::clicked, this, [this] { add(); });
     body()->addWidget(m_add);
@@ -61,10 +63,10 @@ BioLinkGradientDialog::BioLinkGradientDialog(const QList<quint32> &initialColors
     body()->addWidget(scroller, 1);
     auto *footer = new QHBoxLayout;
     footer->addWidget(outlineButton(
-                          QStringLiteral("Cancel"), [this] { reject(); }, this),
+                          l10n::tr("bio_link_cancel"), [this] { reject(); }, this),
                       1);
     m_saveButton = filledButton(
-        QStringLiteral("Save"), kBrandTeal,
+        l10n::tr("bio_link_save"), kBrandTeal,
         [this] {
             auto saving = save();
             Q_UNUSED(saving);
@@ -161,7 +163,7 @@ void BioLinkGradientDialog::rebuild()
         header->addWidget(swatch);
         const bool open = m_expanded.contains(stop.key);
         auto *toggleButton = new QPushButton(
-            QStringLiteral("Color %1").arg(i + 1) + (open ? QStringLiteral("  ▾") : QStringLiteral("  ▸")), card);
+            l10n::tr("bio_link_color_1").arg(i + 1) + (open ? QStringLiteral("  ▾") : QStringLiteral("  ▸")), card);
         toggleButton->setFlat(true);
         toggleButton->setStyleSheet(QStringLiteral("text-align:left;font-weight:600;border:none;"));
         connect(toggleButton, &QPushButton::clicked, this, [this, i] { toggle(i); });
@@ -192,7 +194,7 @@ QCoro::Task<> BioLinkGradientDialog::save()
         co_return;
     const QList<QColor> colours = colors();
     if (firstDuplicate(colours)) {
-        CustomToast::showCustomToast(QStringLiteral("Duplicate colors are not allowed"));
+        CustomToast::showCustomToast(l10n::tr("bio_link_duplicate_colors_are_not_allowed"));
         co_return;
     }
     m_saving = true;

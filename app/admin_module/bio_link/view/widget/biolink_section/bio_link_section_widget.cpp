@@ -1,5 +1,7 @@
 #include "admin_module/bio_link/view/widget/biolink_section/bio_link_section_widget.h"
 
+#include "localization/app_localizations.h"
+
 #include "admin_module/bio_link/controller/bio_link_provider.h"
 #include "admin_module/bio_link/shared/widget/bio_link_image_picker.h"
 #include "admin_module/bio_link/view/widget/biolink_section/bio_link_gradient_dialog.h"
@@ -95,9 +97,9 @@ BioLinkPreviewWidget::BioLinkPreviewWidget(BioLinkProvider &provider, QWidget *p
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(16, 16, 16, 16);
     auto *header = new QHBoxLayout;
-    header->addWidget(heading(QStringLiteral("Mobile Preview"), this), 1);
+    header->addWidget(heading(l10n::tr("bio_link_mobile_preview"), this), 1);
     auto *colours = outlineButton(
-        QStringLiteral("BG Colour"),
+        l10n::tr("bio_link_bg_colour"),
         [this] {
             auto *dialog = new BioLinkGradientDialog(m_provider.colorList(), window());
             BioLinkProvider *provider = &m_provider;
@@ -183,12 +185,12 @@ void BioLinkPreviewWidget::openLink(const QString &link)
 {
     const QString address = sectionLinkAddress(link, linkPageRoot());
     if (!QDesktopServices::openUrl(QUrl(address)))
-        CustomToast::showFailedCustomToast(QStringLiteral("Could not launch ") + address);
+        CustomToast::showFailedCustomToast(l10n::tr("bio_link_could_not_launch") + address);
 }
 
 AddBiolinkSectionDialog::AddBiolinkSectionDialog(BioLinkProvider &provider, std::optional<BioLinkSectionModel> section,
                                                  QWidget *parent)
-    : BioLinkDialog(section ? QStringLiteral("Edit Section") : QStringLiteral("Add Section"), 600, parent),
+    : BioLinkDialog(section ? l10n::tr("bio_link_edit_section") : l10n::tr("bio_link_add_section"), 600, parent),
       m_provider(provider), m_section(std::move(section))
 {
     setObjectName(QStringLiteral("AddBiolinkSectionDialog"));
@@ -196,10 +198,10 @@ AddBiolinkSectionDialog::AddBiolinkSectionDialog(BioLinkProvider &provider, std:
     images.setSelectedImage(std::nullopt);
     const bool editable = !m_section || m_section->editable();
     auto *fields = new QHBoxLayout;
-    m_label = new BioLinkCustomTextfield(QStringLiteral("Label"), 1, this);
+    m_label = new BioLinkCustomTextfield(l10n::tr("bio_link_label"), 1, this);
     fields->addWidget(m_label, 1);
     if (editable) {
-        m_url = new BioLinkCustomTextfield(QStringLiteral("URL"), 1, this);
+        m_url = new BioLinkCustomTextfield(l10n::tr("bio_link_url"), 1, this);
         fields->addWidget(m_url, 1);
     }
     body()->addLayout(fields);
@@ -212,7 +214,7 @@ AddBiolinkSectionDialog::AddBiolinkSectionDialog(BioLinkProvider &provider, std:
         images.setSelectedImage(m_section->iconAddress());
     }
     auto *saveButton = filledButton(
-        m_section ? QStringLiteral("Update Section") : QStringLiteral("Add Section"), kBrandTeal,
+        m_section ? l10n::tr("bio_link_update_section") : l10n::tr("bio_link_add_section"), kBrandTeal,
         [this] {
             auto saving = save();
             Q_UNUSED(saving);
@@ -234,15 +236,15 @@ QCoro::Task<> AddBiolinkSectionDialog::save()
     const QString url = editable ? m_url->text().trimmed() : m_section->linkUrl.trimmed();
     const QString picked = editable ? images.selectedImage().value_or(QString()) : m_section->iconAddress();
     if (label.isEmpty()) {
-        CustomToast::showCustomToast(QStringLiteral("Label is required"));
+        CustomToast::showCustomToast(l10n::tr("bio_link_label_is_required"));
         co_return;
     }
     if (url.isEmpty()) {
-        CustomToast::showCustomToast(QStringLiteral("URL is required"));
+        CustomToast::showCustomToast(l10n::tr("bio_link_url_is_required"));
         co_return;
     }
     if (picked.isEmpty()) {
-        CustomToast::showCustomToast(QStringLiteral("Image is required"));
+        CustomToast::showCustomToast(l10n::tr("bio_link_image_is_required"));
         co_return;
     }
     const QPointer<AddBiolinkSectionDialog> alive(this);
@@ -287,7 +289,7 @@ QCoro::Task<> AddBiolinkSectionDialog::save()
 }
 
 BioLinkSectionWidget::BioLinkSectionWidget(BioLinkProvider &provider, QWidget *parent)
-    : BioLinkPage(QStringLiteral("Bio link"), parent), m_provider(provider)
+    : BioLinkPage(l10n::tr("bio_link_bio_link2"), parent), m_provider(provider)
 {
     connect(&m_provider, &BioLinkProvider::changed, this, [this] { update(); });
     refresh();
@@ -318,18 +320,19 @@ void BioLinkSectionWidget::refresh()
     column->setContentsMargins(0, 0, 0, 0);
     auto *header = new QHBoxLayout;
     const auto addSection = [this] { openDialog(new AddBiolinkSectionDialog(m_provider, std::nullopt, window())); };
-    BusyButton *add = filledButton(QStringLiteral("Add Section"), kBrandTeal, addSection, manage, QStringLiteral("+"));
+    BusyButton *add =
+        filledButton(l10n::tr("bio_link_add_section"), kBrandTeal, addSection, manage, QStringLiteral("+"));
     add->setObjectName(QStringLiteral("bioLinkAddSection"));
     if (isNarrow()) {
         auto *preview = outlineButton(
-            QStringLiteral("Mobile Preview"),
+            l10n::tr("bio_link_mobile_preview"),
             [this] {
                 auto *screen = new QWidget;
                 screen->setObjectName(QStringLiteral("bioLinkPreviewScreen"));
                 auto *screenColumn = new QVBoxLayout(screen);
                 screenColumn->setContentsMargins(0, 0, 0, 0);
                 MobileAppBarOptions options;
-                options.title = QStringLiteral("Bio link Preview");
+                options.title = l10n::tr("bio_link_bio_link_preview");
                 screenColumn->addWidget(new CustomMobileAppBar(options, {}, screen));
                 auto *shown = new BioLinkPreviewWidget(m_provider, screen);
                 connect(&m_provider, &BioLinkProvider::changed, shown, [shown] { shown->refresh(); });
@@ -340,7 +343,7 @@ void BioLinkSectionWidget::refresh()
         header->addWidget(preview, 1);
         header->addWidget(add, 1);
     } else {
-        header->addWidget(heading(QStringLiteral("Manage Sections"), manage), 1);
+        header->addWidget(heading(l10n::tr("bio_link_manage_sections"), manage), 1);
         header->addWidget(add);
     }
     column->addLayout(header);
@@ -393,8 +396,8 @@ void BioLinkSectionWidget::fillList()
         if (section.editable())
             row->addWidget(deleteButton(
                 [this, id] {
-                    confirmDelete(window(), QStringLiteral("Delete Section"),
-                                  QStringLiteral("Are you sure you want to delete this section?"), m_provider,
+                    confirmDelete(window(), l10n::tr("bio_link_delete_section"),
+                                  l10n::tr("bio_link_are_you_sure_you_want_to_delete6"), m_provider,
                                   &BioLinkProvider::isDeleting, [this, id]() -> QCoro::Task<> {
                                       auto deleting = m_provider.deleteSection(id);
                                       co_await std::move(deleting);

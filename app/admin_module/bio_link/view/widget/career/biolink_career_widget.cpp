@@ -1,5 +1,7 @@
 #include "admin_module/bio_link/view/widget/career/biolink_career_widget.h"
 
+#include "localization/app_localizations.h"
+
 #include "admin_module/bio_link/controller/career_provider.h"
 #include "core/prefs/app_pref.h"
 #include "shared/app_bars/custom_mobile_app_bar.h"
@@ -30,7 +32,7 @@ QString experienceLabel(int flag)
 {
     return flag == 0   ? QStringLiteral("Fresher And Experienced")
            : flag == 1 ? QStringLiteral("Fresher Only")
-                       : QStringLiteral("Experience only");
+                       : l10n::tr("bio_link_experience_only");
 }
 
 QFrame *sectionCard(const QString &title, QWidget *parent, QVBoxLayout **column)
@@ -59,10 +61,10 @@ CommonSelectionDialog::CommonSelectionDialog(const QString &title, QList<Selecti
     auto *searchRow = new QHBoxLayout;
     m_search = new QLineEdit(this);
     m_search->setObjectName(QStringLiteral("bioLinkPositionSearch"));
-    m_search->setPlaceholderText(QStringLiteral("Search..."));
+    m_search->setPlaceholderText(l10n::tr("bio_link_search"));
     m_search->setClearButtonEnabled(true);
     searchRow->addWidget(m_search, 1);
-    m_add = new QPushButton(QStringLiteral("Add"), this);
+    m_add = new QPushButton(l10n::tr("bio_link_add"), this);
     m_add->setObjectName(QStringLiteral("bioLinkPositionAdd"));
     m_add->setStyleSheet(
         QStringLiteral("QPushButton{background:#0AA89E;color:white;border-radius:6px;padding:6px 14px;}"
@@ -97,7 +99,7 @@ void CommonSelectionDialog::fill()
 {
     m_rows->clear();
     if (m_filtered.isEmpty()) {
-        m_rows->addItem(QStringLiteral("No results found"));
+        m_rows->addItem(l10n::tr("bio_link_no_results_found"));
         m_rows->item(0)->setFlags(Qt::NoItemFlags);
         return;
     }
@@ -124,8 +126,8 @@ void CommonSelectionDialog::fill()
             bin->setFlat(true);
             bin->setStyleSheet(QStringLiteral("color:#E53935;border:none;"));
             connect(bin, &QPushButton::clicked, this, [this, copy] {
-                const auto answer = QMessageBox::question(this, QStringLiteral("Confirm Delete"),
-                                                          QStringLiteral("Are you sure you want to delete '")
+                const auto answer = QMessageBox::question(this, l10n::tr("bio_link_confirm_delete"),
+                                                          l10n::tr("bio_link_are_you_sure_you_want_to_delete4")
                                                               + copy.label + QStringLiteral("'?"),
                                                           QMessageBox::Cancel | QMessageBox::Yes, QMessageBox::Cancel);
                 if (answer != QMessageBox::Yes)
@@ -171,7 +173,7 @@ QCoro::Task<> CommonSelectionDialog::handleAdd()
     }
     m_isAdding = false;
     m_add->setEnabled(true);
-    m_add->setText(QStringLiteral("Add"));
+    m_add->setText(l10n::tr("bio_link_add"));
 }
 
 // ----- the posting form -----
@@ -191,20 +193,20 @@ BiolinkAddCareerDialog::BiolinkAddCareerDialog(CareerProvider &provider, std::op
     const bool wide = parent && parent->window()->width() >= 600;
 
     QVBoxLayout *basic = nullptr;
-    column->addWidget(sectionCard(QStringLiteral("Basic Job Detail"), inner, &basic));
+    column->addWidget(sectionCard(l10n::tr("bio_link_basic_job_detail"), inner, &basic));
     auto *basicRow = wide ? static_cast<QBoxLayout *>(new QHBoxLayout) : new QVBoxLayout;
     m_fields.append(
-        new BioLinkCustomTextfield(QStringLiteral("Position"), 1, inner, QStringLiteral("Select Position")));
+        new BioLinkCustomTextfield(l10n::tr("bio_link_position"), 1, inner, l10n::tr("bio_link_select_position")));
     m_fields[0]->setReadOnly(true, [this] { pickPosition(); });
     m_fields[0]->line()->setObjectName(QStringLiteral("bioLinkPositionField"));
-    m_fields.append(new BioLinkCustomTextfield(QStringLiteral("No. Of Opening"), 1, inner, QString(), true));
+    m_fields.append(new BioLinkCustomTextfield(l10n::tr("bio_link_no_of_opening"), 1, inner, QString(), true));
     basicRow->addWidget(m_fields[0], 1);
     basicRow->addWidget(m_fields[1], 1);
     basic->addLayout(basicRow);
 
     QVBoxLayout *candidate = nullptr;
-    column->addWidget(sectionCard(QStringLiteral("Candidate Requirement"), inner, &candidate));
-    candidate->addWidget(new QLabel(QStringLiteral("<b>Total Experience of Candidate</b>"), inner));
+    column->addWidget(sectionCard(l10n::tr("bio_link_candidate_requirement"), inner, &candidate));
+    candidate->addWidget(heading(l10n::tr("bio_link_total_experience_of_candidate"), inner, 13));
     auto *experienceRow = new QWidget(inner);
     auto *experience = new WrapLayout(8, 8, experienceRow);
     QList<QRadioButton *> experienceButtons;
@@ -215,13 +217,13 @@ BiolinkAddCareerDialog::BiolinkAddCareerDialog(CareerProvider &provider, std::op
         experienceButtons.append(radio);
     }
     candidate->addWidget(experienceRow);
-    candidate->addWidget(new QLabel(QStringLiteral("<b>Monthly In-hand Salary</b>"), inner));
+    candidate->addWidget(heading(l10n::tr("bio_link_monthly_in_hand_salary"), inner, 13));
     auto *salary = new QHBoxLayout;
-    m_fields.append(new BioLinkCustomTextfield(QString(), 1, inner, QStringLiteral("Eg. 10000"), true));
-    auto *to = new QLabel(QStringLiteral("To"), inner);
+    m_fields.append(new BioLinkCustomTextfield(QString(), 1, inner, l10n::tr("bio_link_eg_10000"), true));
+    auto *to = new QLabel(l10n::tr("bio_link_to"), inner);
     to->setFixedHeight(40);
     to->setStyleSheet(QStringLiteral("background:#E0F2F1;color:#0AA89E;padding:0 10px;border-radius:4px;"));
-    m_fields.append(new BioLinkCustomTextfield(QString(), 1, inner, QStringLiteral("Eg. 15000"), true));
+    m_fields.append(new BioLinkCustomTextfield(QString(), 1, inner, l10n::tr("bio_link_eg_15000"), true));
     salary->addWidget(m_fields[2], 1);
     salary->addWidget(to);
     salary->addWidget(m_fields[3], 1);
@@ -229,18 +231,18 @@ BiolinkAddCareerDialog::BiolinkAddCareerDialog(CareerProvider &provider, std::op
     salaryBox->setLayout(salary);
     salaryBox->setMaximumWidth(400);
     candidate->addWidget(salaryBox);
-    m_fields.append(new BioLinkCustomTextfield(QStringLiteral("Skills"), 1, inner));
-    m_fields.append(new BioLinkCustomTextfield(QStringLiteral("Job Description"), 3, inner));
+    m_fields.append(new BioLinkCustomTextfield(l10n::tr("bio_link_skills"), 1, inner));
+    m_fields.append(new BioLinkCustomTextfield(l10n::tr("bio_link_job_description"), 3, inner));
     candidate->addWidget(m_fields[4]);
     candidate->addWidget(m_fields[5]);
 
     QVBoxLayout *documents = nullptr;
-    column->addWidget(sectionCard(QStringLiteral("Document Requirement"), inner, &documents));
+    column->addWidget(sectionCard(l10n::tr("bio_link_document_requirement"), inner, &documents));
     auto *documentRow = wide ? static_cast<QBoxLayout *>(new QHBoxLayout) : new QVBoxLayout;
     QList<QCheckBox *> documentChecks;
     const QList<std::pair<QString, QString>> documentChoices = {
-        {CareerProvider::resumeRequired(), QStringLiteral("Candidates must upload resume")},
-        {CareerProvider::coverLetterRequired(), QStringLiteral("Candidates must upload cover letter")}};
+        {CareerProvider::resumeRequired(), l10n::tr("bio_link_candidates_must_upload_resume")},
+        {CareerProvider::coverLetterRequired(), l10n::tr("bio_link_candidates_must_upload_cover_letter")}};
     for (const auto &choice : documentChoices) {
         const QString text = choice.first;
         auto *check = new QCheckBox(text + QStringLiteral("\n") + choice.second, inner);
@@ -261,7 +263,7 @@ BiolinkAddCareerDialog::BiolinkAddCareerDialog(CareerProvider &provider, std::op
     documents->addWidget(letterRow);
 
     auto *submitButton = filledButton(
-        m_job ? QStringLiteral("Update Job") : QStringLiteral("Post New Job"), kBrandTeal,
+        m_job ? l10n::tr("bio_link_update_job") : l10n::tr("bio_link_post_new_job"), kBrandTeal,
         [this] {
             auto submitting = submit();
             Q_UNUSED(submitting);
@@ -306,27 +308,27 @@ std::optional<QString> BiolinkAddCareerDialog::validate(std::optional<int> posit
                                                         const QString &description)
 {
     if (!positionId || position.trimmed().isEmpty())
-        return QStringLiteral("Please select a position");
+        return l10n::tr("bio_link_please_select_a_position");
     if (openings.trimmed().isEmpty())
-        return QStringLiteral("Please enter number of openings");
+        return l10n::tr("bio_link_please_enter_number_of_openings");
     bool whole = false;
     const int count = openings.trimmed().toInt(&whole);
     if (!whole || count < 1)
-        return QStringLiteral("Please enter a valid number of openings");
+        return l10n::tr("bio_link_please_enter_a_valid_number_of_openings");
     if (minSalary.trimmed().isEmpty())
-        return QStringLiteral("Please enter minimum salary");
+        return l10n::tr("bio_link_please_enter_minimum_salary");
     if (maxSalary.trimmed().isEmpty())
-        return QStringLiteral("Please enter maximum salary");
+        return l10n::tr("bio_link_please_enter_maximum_salary");
     bool minRead = false;
     bool maxRead = false;
     const double low = minSalary.trimmed().toDouble(&minRead);
     const double high = maxSalary.trimmed().toDouble(&maxRead);
     if (minRead && maxRead && low > high)
-        return QStringLiteral("Minimum salary cannot be greater than maximum salary");
+        return l10n::tr("bio_link_minimum_salary_cannot_be_greater_than_maximum");
     if (skills.trimmed().isEmpty())
-        return QStringLiteral("Please enter skills");
+        return l10n::tr("bio_link_please_enter_skills");
     if (description.trimmed().isEmpty())
-        return QStringLiteral("Please enter job description");
+        return l10n::tr("bio_link_please_enter_job_description");
     return std::nullopt;
 }
 
@@ -340,14 +342,14 @@ void BiolinkAddCareerDialog::pickPosition()
         selected.append(*chosen);
     CareerProvider *provider = &m_provider;
     auto *dialog = new CommonSelectionDialog(
-        QStringLiteral("Position"), items, selected,
+        l10n::tr("bio_link_position"), items, selected,
         [provider](SelectionItem row) {
             auto deleting = [](CareerProvider *career, int id) -> QCoro::Task<> {
                 auto removing = career->deleteJobCategory(id);
                 if (co_await std::move(removing))
-                    CustomToast::showCustomToast(QStringLiteral("Position deleted successfully"));
+                    CustomToast::showCustomToast(l10n::tr("bio_link_position_deleted_successfully"));
                 else
-                    CustomToast::showFailedCustomToast(QStringLiteral("Failed to delete position"));
+                    CustomToast::showFailedCustomToast(l10n::tr("bio_link_failed_to_delete_position"));
             };
             auto running = deleting(provider, row.id);
             Q_UNUSED(running);
@@ -355,10 +357,10 @@ void BiolinkAddCareerDialog::pickPosition()
         [provider](QString name) -> QCoro::Task<std::optional<SelectionItem>> {
             auto adding = provider->addJobCategory(name);
             if (!co_await std::move(adding)) {
-                CustomToast::showFailedCustomToast(QStringLiteral("Failed to add position"));
+                CustomToast::showFailedCustomToast(l10n::tr("bio_link_failed_to_add_position"));
                 co_return std::nullopt;
             }
-            CustomToast::showCustomToast(QStringLiteral("Position added successfully"));
+            CustomToast::showCustomToast(l10n::tr("bio_link_position_added_successfully"));
             const QList<JobCategoryModel> categories = provider->jobCategories();
             for (const JobCategoryModel &category : categories)
                 if (category.positionName.toLower() == name.toLower())
@@ -410,12 +412,12 @@ QCoro::Task<> BiolinkAddCareerDialog::submit()
     if (!alive)
         co_return;
     if (!saved) {
-        CustomToast::showFailedCustomToast(editing ? QStringLiteral("Failed to update job")
-                                                   : QStringLiteral("Failed to post job"));
+        CustomToast::showFailedCustomToast(editing ? l10n::tr("bio_link_failed_to_update_job")
+                                                   : l10n::tr("bio_link_failed_to_post_job"));
         co_return;
     }
-    CustomToast::showCustomToast(editing ? QStringLiteral("Job updated successfully")
-                                         : QStringLiteral("Job posted successfully"));
+    CustomToast::showCustomToast(editing ? l10n::tr("bio_link_job_updated_successfully")
+                                         : l10n::tr("bio_link_job_posted_successfully"));
     if (m_closed)
         m_closed();
 }
@@ -423,7 +425,7 @@ QCoro::Task<> BiolinkAddCareerDialog::submit()
 // ----- the careers page -----
 
 BiolinkCareerWidget::BiolinkCareerWidget(CareerProvider &provider, QWidget *parent)
-    : BioLinkPage(QStringLiteral("Career"), parent), m_provider(provider)
+    : BioLinkPage(l10n::tr("bio_link_career"), parent), m_provider(provider)
 {
     connect(&m_provider, &CareerProvider::changed, this, [this] { refresh(); });
     refresh();
@@ -449,7 +451,7 @@ void BiolinkCareerWidget::openForm(std::optional<CareerJobModel> job)
         auto *column = new QVBoxLayout(screen);
         column->setContentsMargins(0, 0, 0, 0);
         MobileAppBarOptions options;
-        options.title = job ? QStringLiteral("Edit Career") : QStringLiteral("Add Career");
+        options.title = job ? l10n::tr("bio_link_edit_career") : l10n::tr("bio_link_add_career");
         column->addWidget(new CustomMobileAppBar(options, {}, screen));
         screen->resize(window()->size());
         auto *form = new BiolinkAddCareerDialog(m_provider, job, screen);
@@ -458,7 +460,7 @@ void BiolinkCareerWidget::openForm(std::optional<CareerJobModel> job)
         navigatorKey().push(screen);
         return;
     }
-    auto *dialog = new BioLinkDialog(job ? QStringLiteral("Edit Job") : QStringLiteral("Add Job"), 800, window());
+    auto *dialog = new BioLinkDialog(job ? l10n::tr("bio_link_edit_job") : l10n::tr("bio_link_add_job"), 800, window());
     dialog->setObjectName(QStringLiteral("BiolinkAddCareerDialog"));
     dialog->resize(std::min(800, window()->width() - 40), std::min(600, window()->height() - 40));
     auto *form = new BiolinkAddCareerDialog(m_provider, job, dialog);
@@ -472,9 +474,9 @@ void BiolinkCareerWidget::refresh()
     showLoader(m_provider.isLoading());
     clearContent();
     auto *header = new QHBoxLayout;
-    header->addWidget(heading(QStringLiteral("Careers"), this), 1);
+    header->addWidget(heading(l10n::tr("bio_link_careers"), this), 1);
     auto *add = filledButton(
-        QStringLiteral("Add Job"), kBrandTeal, [this] { openForm(std::nullopt); }, this, QStringLiteral("+"));
+        l10n::tr("bio_link_add_job"), kBrandTeal, [this] { openForm(std::nullopt); }, this, QStringLiteral("+"));
     add->setObjectName(QStringLiteral("bioLinkAddJob"));
     header->addWidget(add);
     content()->addLayout(header);
@@ -483,7 +485,7 @@ void BiolinkCareerWidget::refresh()
         auto *picture = new QLabel(this);
         picture->setPixmap(QPixmap(QStringLiteral(":/none")));
         content()->addStretch(1);
-        auto *none = new QLabel(QStringLiteral("No Job Added"), this);
+        auto *none = new QLabel(l10n::tr("bio_link_no_job_added"), this);
         none->setAlignment(Qt::AlignCenter);
         content()->addWidget(none);
         content()->addStretch(1);
@@ -509,14 +511,14 @@ void BiolinkCareerWidget::refresh()
         experience->setStyleSheet(QStringLiteral("color:grey;"));
         names->addWidget(experience);
         top->addLayout(names, 1);
-        auto *openings = new QLabel(QStringLiteral("%1 openings").arg(job.noOfPosition), card);
+        auto *openings = new QLabel(l10n::tr("bio_link_1_openings").arg(job.noOfPosition), card);
         openings->setStyleSheet(
             QStringLiteral("background:#E8F5E9;color:#2E7D32;border-radius:10px;padding:4px 10px;"));
         top->addWidget(openings);
         const int id = job.id;
         const auto remove = [this, id] {
-            confirmDelete(window(), QStringLiteral("Delete Job Requirement"),
-                          QStringLiteral("Are you sure you want to delete this job requirement?"), m_provider,
+            confirmDelete(window(), l10n::tr("bio_link_delete_job_requirement"),
+                          l10n::tr("bio_link_are_you_sure_you_want_to_delete5"), m_provider,
                           &CareerProvider::isDeleting, [this, id]() -> QCoro::Task<> {
                               auto deleting = m_provider.deleteJobRequirement(id);
                               co_await std::move(deleting);
@@ -527,26 +529,28 @@ void BiolinkCareerWidget::refresh()
             top->addWidget(deleteButton(remove, card));
         }
         cardColumn->addLayout(top);
-        auto *pay = new QLabel(
+        const QString payText =
             QStringLiteral("<span style='color:#0AA89E;font-size:18px;font-weight:700;'>%1 %2 - %3</span>"
-                           " <span style='font-size:11px;'>per month</span>")
-                .arg(currency.toHtmlEscaped(), job.startSalary.toHtmlEscaped(), job.endSalary.toHtmlEscaped()),
-            card);
+                           " <span style='font-size:11px;'>%4</span>")
+                .arg(currency.toHtmlEscaped(), job.startSalary.toHtmlEscaped(), job.endSalary.toHtmlEscaped(),
+                     l10n::tr("bio_link_per_month").toHtmlEscaped());
+        auto *pay = new QLabel(payText, card);
         pay->setStyleSheet(QStringLiteral("background:#E0F2F1;border-radius:6px;padding:8px;"));
         cardColumn->addWidget(pay);
-        auto *details = new QLabel(QStringLiteral("<b>Skills</b><br>%1<hr><b>Job description</b><br>"
-                                                  "<span style='color:grey'>%2</span>")
-                                       .arg(job.skills.toHtmlEscaped(), job.description.toHtmlEscaped()),
-                                   card);
+        const QString detailText =
+            QStringLiteral("<b>%1</b><br>%2<hr><b>%3</b><br><span style='color:grey'>%4</span>")
+                .arg(l10n::tr("bio_link_skills").toHtmlEscaped(), job.skills.toHtmlEscaped(),
+                     l10n::tr("bio_link_job_description_caption").toHtmlEscaped(), job.description.toHtmlEscaped());
+        auto *details = new QLabel(detailText, card);
         details->setWordWrap(true);
         details->setStyleSheet(QStringLiteral("border:1px solid #EEEEEE;border-radius:6px;padding:8px;"));
         cardColumn->addWidget(details);
         if (isNarrow()) {
             auto *buttons = new QHBoxLayout;
             buttons->addWidget(outlineButton(
-                                   QStringLiteral("Edit"), [this, job] { openForm(job); }, card),
+                                   l10n::tr("bio_link_edit"), [this, job] { openForm(job); }, card),
                                1);
-            buttons->addWidget(filledButton(QStringLiteral("Delete"), kDeleteRed, remove, card), 1);
+            buttons->addWidget(filledButton(l10n::tr("bio_link_delete"), kDeleteRed, remove, card), 1);
             cardColumn->addLayout(buttons);
         }
         column->addWidget(card);

@@ -70,7 +70,7 @@ BioLinkFileDownloadDialog::BioLinkFileDownloadDialog(QString link, QString fileN
     auto *loadingText = new QLabel(loadingMessage, loading);
     loadingText->setAlignment(Qt::AlignCenter);
     loadingColumn->addWidget(loadingText);
-    auto *wait = new QLabel(QStringLiteral("Please wait while the file is downloading..."), loading);
+    auto *wait = new QLabel(l10n::tr("bio_link_please_wait_while_the_file_is_downloading"), loading);
     wait->setAlignment(Qt::AlignCenter);
     loadingColumn->addWidget(wait);
     m_views->addWidget(loading);
@@ -111,7 +111,7 @@ BioLinkFileDownloadDialog::BioLinkFileDownloadDialog(QString link, QString fileN
     icon->setAlignment(Qt::AlignCenter);
     icon->setStyleSheet(QStringLiteral("color:#E53935;font-size:44px;"));
     failedColumn->addWidget(icon);
-    auto *failedTitle = new QLabel(QStringLiteral("Download Failed"), failed);
+    auto *failedTitle = new QLabel(l10n::tr("bio_link_download_failed"), failed);
     failedTitle->setAlignment(Qt::AlignCenter);
     failedTitle->setStyleSheet(QStringLiteral("font-weight:600;font-size:16px;"));
     failedColumn->addWidget(failedTitle);
@@ -125,7 +125,7 @@ BioLinkFileDownloadDialog::BioLinkFileDownloadDialog(QString link, QString fileN
                                  l10n::tr("close"), [this] { reject(); }, failed),
                              1);
     m_retry = outlineButton(
-        QStringLiteral("Retry"),
+        l10n::tr("bio_link_retry"),
         [this] {
             auto again = startDownload();
             Q_UNUSED(again);
@@ -162,7 +162,7 @@ QCoro::Task<> BioLinkFileDownloadDialog::startDownload()
     } catch (const std::exception &error) {
         failure = QString::fromUtf8(error.what()).remove(QStringLiteral("Exception:")).trimmed();
         if (failure.isEmpty())
-            failure = QStringLiteral("Download failed");
+            failure = l10n::tr("bio_link_download_failed2");
     }
     if (!alive)
         co_return;
@@ -178,9 +178,7 @@ QCoro::Task<> BioLinkFileDownloadDialog::startDownload()
     // Only documents and pictures go to their program; anything else may be a program itself.
     const bool opens = opensWithDefaultProgram(saved);
     m_open->setVisible(opens);
-    m_notice->setText(opens ? QString()
-                            : QStringLiteral("This type of file is not opened from here. It was saved in the folder "
-                                             "shown above."));
+    m_notice->setText(opens ? QString() : l10n::tr("bio_link_not_opened_here_saved_in_folder"));
     m_notice->setVisible(!opens);
     showView(1);
 }
@@ -197,13 +195,13 @@ void BioLinkFileDownloadDialog::openSaved()
             return;
         }
         CustomToast::showFailedCustomToast(
-            QStringLiteral("Could not open file: ")
-            + (failure->detail.isEmpty() ? QStringLiteral("no application for this file") : failure->detail));
+            l10n::tr("bio_link_could_not_open_file")
+            + (failure->detail.isEmpty() ? l10n::tr("bio_link_no_application_for_this_file") : failure->detail));
     });
 }
 
 BiolinkJobApplicationWidget::BiolinkJobApplicationWidget(CareerProvider &provider, QWidget *parent)
-    : BioLinkPage(QStringLiteral("Job Application"), parent), m_provider(provider)
+    : BioLinkPage(l10n::tr("bio_link_job_application"), parent), m_provider(provider)
 {
     connect(&m_provider, &CareerProvider::changed, this, [this] { refresh(); });
     refresh();
@@ -224,7 +222,7 @@ void BiolinkJobApplicationWidget::load()
 
 void BiolinkJobApplicationWidget::fillFilter()
 {
-    m_filter->addItem(QStringLiteral("All Positions"), 0);
+    m_filter->addItem(l10n::tr("bio_link_all_positions"), 0);
     bool known = false;
     for (const JobCategoryModel &category : m_provider.jobCategories()) {
         m_filter->addItem(category.positionName, category.id);
@@ -259,7 +257,7 @@ void BiolinkJobApplicationWidget::refresh()
     }
     if (m_provider.jobApplications().isEmpty()) {
         content()->addStretch(1);
-        auto *none = new QLabel(QStringLiteral("No Applications Found"), this);
+        auto *none = new QLabel(l10n::tr("bio_link_no_applications_found"), this);
         none->setAlignment(Qt::AlignCenter);
         content()->addWidget(none);
         content()->addStretch(1);
@@ -276,8 +274,8 @@ void BiolinkJobApplicationWidget::refresh()
         const qint64 id = application.applicationId;
         auto *remove = deleteButton(
             [this, id] {
-                confirmDelete(window(), QStringLiteral("Delete Job Application"),
-                              QStringLiteral("Are you sure you want to delete this job application?"), m_provider,
+                confirmDelete(window(), l10n::tr("bio_link_delete_job_application"),
+                              l10n::tr("bio_link_are_you_sure_you_want_to_delete3"), m_provider,
                               &CareerProvider::isDeletingApplication, [this, id]() -> QCoro::Task<> {
                                   auto deleting = m_provider.deleteJobApplication(id);
                                   co_await std::move(deleting);
@@ -286,20 +284,20 @@ void BiolinkJobApplicationWidget::refresh()
             card);
         const auto resume = [this, application, base] {
             if (application.resumeFile.trimmed().isEmpty()) {
-                CustomToast::showCustomToast(QStringLiteral("No resume file attached"));
+                CustomToast::showCustomToast(l10n::tr("bio_link_no_resume_file_attached"));
                 return;
             }
             openDialog(new BioLinkFileDownloadDialog(application.resumeUrl(base), application.resumeFile,
-                                                     QStringLiteral("Downloading Resume..."),
-                                                     QStringLiteral("Resume downloaded successfully!"), window()));
+                                                     l10n::tr("bio_link_downloading_resume"),
+                                                     l10n::tr("bio_link_resume_downloaded_successfully"), window()));
         };
         const auto letter = [this, application, base] {
             if (application.coverLetter.trimmed().isEmpty()) {
-                CustomToast::showCustomToast(QStringLiteral("No cover letter provided"));
+                CustomToast::showCustomToast(l10n::tr("bio_link_no_cover_letter_provided"));
                 return;
             }
             if (application.coverLetterIsText()) {
-                auto *viewer = new BioLinkDialog(QStringLiteral("Cover Letter"), 500, window());
+                auto *viewer = new BioLinkDialog(l10n::tr("bio_link_cover_letter"), 500, window());
                 viewer->setMaximumHeight(450);
                 auto *text = new QPlainTextEdit(application.coverLetter, viewer);
                 text->setReadOnly(true);
@@ -308,8 +306,8 @@ void BiolinkJobApplicationWidget::refresh()
                 return;
             }
             openDialog(new BioLinkFileDownloadDialog(application.coverLetterUrl(base), application.coverLetter,
-                                                     QStringLiteral("Downloading Cover Letter..."),
-                                                     QStringLiteral("Cover letter downloaded successfully!"),
+                                                     l10n::tr("bio_link_downloading_cover_letter"),
+                                                     l10n::tr("bio_link_cover_letter_downloaded_successfully"),
                                                      window()));
         };
         QLabel *badge = avatar(application.candidateName, QStringLiteral("C"), card);
@@ -336,10 +334,10 @@ void BiolinkJobApplicationWidget::refresh()
             lines->setStyleSheet(QStringLiteral("background:#F5F5F5;border-radius:6px;padding:6px;"));
             cardColumn->addWidget(lines);
             auto *buttons = new QHBoxLayout;
-            QPushButton *resumeButton = outlineButton(QStringLiteral("Resume"), resume, card, QStringLiteral("⬇"));
+            QPushButton *resumeButton = outlineButton(l10n::tr("bio_link_resume"), resume, card, QStringLiteral("⬇"));
             resumeButton->setEnabled(!application.resumeFile.isEmpty());
             QPushButton *letterButton =
-                outlineButton(QStringLiteral("Cover latter"), letter, card, QStringLiteral("✉"));
+                outlineButton(l10n::tr("bio_link_cover_latter"), letter, card, QStringLiteral("✉"));
             letterButton->setEnabled(!application.coverLetter.isEmpty());
             buttons->addWidget(resumeButton, 1);
             buttons->addWidget(letterButton, 1);
@@ -359,13 +357,13 @@ void BiolinkJobApplicationWidget::refresh()
             second->addStretch(1);
             if (!application.resumeFile.isEmpty()) {
                 QPushButton *resumeButton =
-                    outlineButton(QStringLiteral("Download Resume"), resume, card, QStringLiteral("⬇"));
+                    outlineButton(l10n::tr("bio_link_download_resume"), resume, card, QStringLiteral("⬇"));
                 resumeButton->setObjectName(QStringLiteral("bioLinkDownloadResume"));
                 second->addWidget(resumeButton);
             }
             if (!application.coverLetter.isEmpty())
                 second->addWidget(
-                    outlineButton(QStringLiteral("View Cover Letter"), letter, card, QStringLiteral("✉")));
+                    outlineButton(l10n::tr("bio_link_view_cover_letter"), letter, card, QStringLiteral("✉")));
             second->addWidget(remove);
             cardColumn->addLayout(second);
         }

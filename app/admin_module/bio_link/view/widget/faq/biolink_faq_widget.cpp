@@ -1,5 +1,7 @@
 #include "admin_module/bio_link/view/widget/faq/biolink_faq_widget.h"
 
+#include "localization/app_localizations.h"
+
 #include "admin_module/bio_link/controller/faq_provider.h"
 #include "admin_module/bio_link/shared/widget/bio_link_widgets.h"
 #include "shared/app_bars/custom_mobile_app_bar.h"
@@ -26,18 +28,18 @@ AddFaqDialog::AddFaqDialog(FaqProvider &provider, std::optional<FaqModel> faq, Q
 {
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(new QLabel(QStringLiteral("<b>Select Category</b>"), this));
+    column->addWidget(heading(l10n::tr("bio_link_select_category"), this, 13));
     m_chooser = new QFrame(this);
     m_chooser->setObjectName(QStringLiteral("bioLinkFaqChooser"));
     m_chooser->setStyleSheet(QStringLiteral("#bioLinkFaqChooser{border:1px solid #E0E0E0;border-radius:6px;}"));
     new QVBoxLayout(m_chooser);
     column->addWidget(m_chooser);
-    m_question = new BioLinkCustomTextfield(QStringLiteral("Question"), 1, this);
-    m_answer = new BioLinkCustomTextfield(QStringLiteral("Answer"), 4, this);
+    m_question = new BioLinkCustomTextfield(l10n::tr("bio_link_question"), 1, this);
+    m_answer = new BioLinkCustomTextfield(l10n::tr("bio_link_answer"), 4, this);
     column->addWidget(m_question);
     column->addWidget(m_answer);
     auto *saveButton = filledButton(
-        m_faq ? QStringLiteral("Update") : QStringLiteral("Add"), kBrandTeal,
+        m_faq ? l10n::tr("bio_link_update") : l10n::tr("bio_link_add"), kBrandTeal,
         [this] {
             auto saving = save();
             Q_UNUSED(saving);
@@ -62,7 +64,7 @@ void AddFaqDialog::tick(int categoryId)
 {
     const QList<int> &ticked = m_provider.selectedFaqCategoryIds();
     if (m_faq && !ticked.isEmpty() && !ticked.contains(categoryId)) {
-        CustomToast::showFailedCustomToast(QStringLiteral("Only Select 1 Category"));
+        CustomToast::showFailedCustomToast(l10n::tr("bio_link_only_select_1_category"));
         refreshChooser();
         return;
     }
@@ -86,7 +88,7 @@ void AddFaqDialog::refreshChooser()
     for (const FaqCategoryModel &category : m_provider.categories())
         if (ticked.contains(category.id))
             chips.append(QStringLiteral("[%1 ✕]").arg(category.faqCategory));
-    toggle->setText((chips.isEmpty() ? QStringLiteral("Select Category") : chips.join(QLatin1Char(' ')))
+    toggle->setText((chips.isEmpty() ? l10n::tr("bio_link_select_category") : chips.join(QLatin1Char(' ')))
                     + (m_open ? QStringLiteral("  ▴") : QStringLiteral("  ▾")));
     connect(toggle, &QPushButton::clicked, this, [this] {
         m_open = !m_open;
@@ -110,16 +112,16 @@ QCoro::Task<> AddFaqDialog::save()
     const QString question = m_question->text();
     const QString answer = m_answer->text();
     if (question.isEmpty()) {
-        CustomToast::showFailedCustomToast(QStringLiteral("Please enter question"));
+        CustomToast::showFailedCustomToast(l10n::tr("bio_link_please_enter_question"));
         co_return;
     }
     if (answer.isEmpty()) {
-        CustomToast::showFailedCustomToast(QStringLiteral("Please enter answer"));
+        CustomToast::showFailedCustomToast(l10n::tr("bio_link_please_enter_answer"));
         co_return;
     }
     const QList<int> ticked = m_provider.selectedFaqCategoryIds();
     if (ticked.isEmpty()) {
-        CustomToast::showFailedCustomToast(QStringLiteral("Please select category"));
+        CustomToast::showFailedCustomToast(l10n::tr("bio_link_please_select_category"));
         co_return;
     }
     const QPointer<AddFaqDialog> alive(this);
@@ -145,7 +147,7 @@ QCoro::Task<> AddFaqDialog::save()
 }
 
 BiolinkFaqWidget::BiolinkFaqWidget(FaqProvider &provider, QWidget *parent)
-    : BioLinkPage(QStringLiteral("FAQ"), parent), m_provider(provider)
+    : BioLinkPage(l10n::tr("bio_link_faq"), parent), m_provider(provider)
 {
     connect(&m_provider, &FaqProvider::changed, this, [this] { refresh(); });
     refresh();
@@ -170,7 +172,7 @@ void BiolinkFaqWidget::openForm(std::optional<FaqModel> faq)
         auto *column = new QVBoxLayout(screen);
         column->setContentsMargins(0, 0, 0, 0);
         MobileAppBarOptions options;
-        options.title = faq ? QStringLiteral("Edit FAQ") : QStringLiteral("Add FAQ");
+        options.title = faq ? l10n::tr("bio_link_edit_faq") : l10n::tr("bio_link_add_faq");
         column->addWidget(new CustomMobileAppBar(options, {}, screen));
         auto *form = new AddFaqDialog(m_provider, faq, screen);
         form->onSaved([] { navigatorKey().pop(); });
@@ -183,7 +185,7 @@ void BiolinkFaqWidget::openForm(std::optional<FaqModel> faq)
         return;
     }
     auto *dialog =
-        new BioLinkDialog(faq ? QStringLiteral("Edit FAQ") : QStringLiteral("Create New FAQ"), 450, window());
+        new BioLinkDialog(faq ? l10n::tr("bio_link_edit_faq") : l10n::tr("bio_link_create_new_faq"), 450, window());
     dialog->setObjectName(QStringLiteral("AddFaqDialog"));
     auto *form = new AddFaqDialog(m_provider, faq, dialog);
     form->onSaved([dialog] { dialog->accept(); });
@@ -197,11 +199,11 @@ void BiolinkFaqWidget::refresh()
     clearContent();
     auto *header = new QHBoxLayout;
     if (!isNarrow())
-        header->addWidget(heading(QStringLiteral("FAQ"), this), 1);
+        header->addWidget(heading(l10n::tr("bio_link_faq"), this), 1);
     auto *filter = new QComboBox(this);
     filter->setObjectName(QStringLiteral("bioLinkFaqFilter"));
     filter->setFixedSize(180, 40);
-    filter->addItem(QStringLiteral("All (%1)").arg(m_provider.faqs().size()), 0);
+    filter->addItem(l10n::tr("bio_link_all_1").arg(m_provider.faqs().size()), 0);
     bool known = false;
     for (const FaqCategoryModel &category : m_provider.categories()) {
         filter->addItem(QStringLiteral("%1 (%2)").arg(category.faqCategory).arg(category.faqCount), category.id);
@@ -216,7 +218,7 @@ void BiolinkFaqWidget::refresh()
     if (isNarrow())
         header->addStretch(1);
     auto *add = filledButton(
-        QStringLiteral("ADD FAQ"), kBrandTeal, [this] { openForm(std::nullopt); }, this, QStringLiteral("+"));
+        l10n::tr("bio_link_add_faq2"), kBrandTeal, [this] { openForm(std::nullopt); }, this, QStringLiteral("+"));
     add->setObjectName(QStringLiteral("bioLinkAddFaq"));
     header->addWidget(add);
     content()->addLayout(header);
@@ -231,8 +233,8 @@ void BiolinkFaqWidget::refresh()
     auto *grid = new QGridLayout(inner);
     if (!isNarrow()) {
         addTableHeader(grid,
-                       {QStringLiteral("Category"), QStringLiteral("Question"), QStringLiteral("Answer"),
-                        QStringLiteral("Action")},
+                       {l10n::tr("bio_link_category"), l10n::tr("bio_link_question"), l10n::tr("bio_link_answer"),
+                        l10n::tr("bio_link_action")},
                        {1, 1, 2, 1}, inner);
     }
     int row = 1;
@@ -245,9 +247,9 @@ void BiolinkFaqWidget::refresh()
             Q_UNUSED(switching);
         });
         const auto remove = [this, id] {
-            confirmDelete(window(), QStringLiteral("Delete FAQ"),
-                          QStringLiteral("Are you sure you want to delete this FAQ?"), m_provider,
-                          &FaqProvider::isDeleting, [this, id]() -> QCoro::Task<> {
+            confirmDelete(window(), l10n::tr("bio_link_delete_faq"),
+                          l10n::tr("bio_link_are_you_sure_you_want_to_delete7"), m_provider, &FaqProvider::isDeleting,
+                          [this, id]() -> QCoro::Task<> {
                               auto deleting = m_provider.deleteFaq(id);
                               co_await std::move(deleting);
                           });
@@ -262,18 +264,19 @@ void BiolinkFaqWidget::refresh()
             top->addWidget(status);
             cardColumn->addLayout(top);
             cardColumn->addWidget(divider(card));
-            auto *q = new QLabel(QStringLiteral("Q: ") + faq.label, card);
+            auto *q = new QLabel(l10n::tr("bio_link_q") + faq.label, card);
             q->setWordWrap(true);
             cardColumn->addWidget(q);
-            auto *a = new QLabel(QStringLiteral("A: ") + faq.description, card);
+            auto *a = new QLabel(l10n::tr("bio_link_a") + faq.description, card);
             a->setWordWrap(true);
             cardColumn->addWidget(a);
             auto *buttons = new QHBoxLayout;
-            buttons->addWidget(outlineButton(
-                                   QStringLiteral("EDIT"), [this, faq] { openForm(faq); }, card, QStringLiteral("✎")),
-                               1);
-            buttons->addWidget(filledButton(QStringLiteral("DELETE"), kDeleteRed, remove, card, QStringLiteral("🗑")),
-                               1);
+            buttons->addWidget(
+                outlineButton(
+                    l10n::tr("bio_link_edit2"), [this, faq] { openForm(faq); }, card, QStringLiteral("✎")),
+                1);
+            buttons->addWidget(
+                filledButton(l10n::tr("bio_link_delete2"), kDeleteRed, remove, card, QStringLiteral("🗑")), 1);
             cardColumn->addLayout(buttons);
             grid->addWidget(card, row++, 0);
             continue;

@@ -1,5 +1,7 @@
 #include "admin_module/bio_link/view/widget/feedback/biolink_feedback_widget.h"
 
+#include "localization/app_localizations.h"
+
 #include "admin_module/bio_link/controller/bio_link_item_provider.h"
 #include "admin_module/bio_link/shared/widget/bio_link_widgets.h"
 #include "shared/svg_picture.h"
@@ -21,7 +23,7 @@ QString orDash(const QString &text)
 }   // namespace
 
 BiolinkFeedbackWidget::BiolinkFeedbackWidget(BioLinkItemProvider &provider, QWidget *parent)
-    : BioLinkPage(QStringLiteral("Feedback List"), parent), m_provider(provider)
+    : BioLinkPage(l10n::tr("bio_link_feedback_list"), parent), m_provider(provider)
 {
     connect(&m_provider, &BioLinkItemProvider::changed, this, [this] { refresh(); });
     refresh();
@@ -41,7 +43,7 @@ void BiolinkFeedbackWidget::refresh()
     setHeaderShown(!list.isEmpty());
     if (list.isEmpty()) {
         addEmptyState(content(), QStringLiteral("assets/bio_link/empty_feedback.svg"), 150,
-                      QStringLiteral("No feedback available at the moment."), this);
+                      l10n::tr("bio_link_no_feedback_available_at_the_moment"), this);
         return;
     }
     auto *inner = new QWidget(this);
@@ -57,8 +59,8 @@ void BiolinkFeedbackWidget::refresh()
         const qint64 id = feedback.id;
         auto *remove = deleteButton(
             [this, id] {
-                confirmDelete(window(), QStringLiteral("Delete Feedback"),
-                              QStringLiteral("Are you sure you want to delete this feedback?"), m_provider,
+                confirmDelete(window(), l10n::tr("bio_link_delete_feedback"),
+                              l10n::tr("bio_link_are_you_sure_you_want_to_delete"), m_provider,
                               &BioLinkItemProvider::isDeletingFeedback, [this, id]() -> QCoro::Task<> {
                                   auto deleting = m_provider.deleteFeedback(id);
                                   co_await std::move(deleting);
@@ -77,10 +79,10 @@ void BiolinkFeedbackWidget::refresh()
             cardColumn->addWidget(divider(card));
             cardColumn->addWidget(new QLabel(QStringLiteral("✉ ") + orDash(feedback.emailId), card));
             auto *rating = new QHBoxLayout;
-            rating->addWidget(new QLabel(QStringLiteral("Rating:"), card), 1);
+            rating->addWidget(new QLabel(l10n::tr("bio_link_rating"), card), 1);
             rating->addWidget(chip(orDash(feedback.experience), card));
             cardColumn->addLayout(rating);
-            cardColumn->addWidget(new QLabel(QStringLiteral("Feedback"), card));
+            cardColumn->addWidget(new QLabel(l10n::tr("bio_link_feedback"), card));
             auto *message = chip(orDash(feedback.message), card);
             message->setWordWrap(true);
             cardColumn->addWidget(message);
@@ -95,10 +97,10 @@ void BiolinkFeedbackWidget::refresh()
             auto *contact = new QHBoxLayout;
             contact->addWidget(
                 chip(QStringLiteral("☎ %1  |  ✉ %2").arg(orDash(feedback.mobileNo), orDash(feedback.emailId)), card));
-            contact->addWidget(chip(QStringLiteral("Rating: ") + orDash(feedback.experience), card));
+            contact->addWidget(chip(l10n::tr("bio_link_rating2") + orDash(feedback.experience), card));
             contact->addStretch(1);
             cardColumn->addLayout(contact);
-            auto *message = chip(QStringLiteral("Feedback : ") + orDash(feedback.message), card);
+            auto *message = chip(l10n::tr("bio_link_feedback2") + orDash(feedback.message), card);
             message->setWordWrap(true);
             cardColumn->addWidget(message);
         }

@@ -1,5 +1,7 @@
 #include "admin_module/bio_link/view/widget/item_section/bio_link_item_widget.h"
 
+#include "localization/app_localizations.h"
+
 #include "admin_module/bio_link/controller/bio_link_item_provider.h"
 #include "admin_module/bio_link/shared/widget/bio_link_widgets.h"
 #include "shared/app_bars/custom_mobile_app_bar.h"
@@ -25,7 +27,7 @@ BioLinkAllItemWidget::BioLinkAllItemWidget(BioLinkItemProvider &provider, const 
 {
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(heading(listType + QStringLiteral(" Items"), this));
+    column->addWidget(heading(listType + l10n::tr("bio_link_items"), this));
     m_count = new QLabel(this);
     m_count->setStyleSheet(QStringLiteral("color:#E53935;"));
     column->addWidget(m_count);
@@ -42,7 +44,7 @@ BioLinkAllItemWidget::BioLinkAllItemWidget(BioLinkItemProvider &provider, const 
 void BioLinkAllItemWidget::refresh()
 {
     static_cast<QLabel *>(m_count)->setText(
-        QStringLiteral("Select Minimum 4 items from below (%1)").arg(m_provider.selectedItems().size()));
+        l10n::tr("bio_link_select_minimum_4_items_from_below_1").arg(m_provider.selectedItems().size()));
     while (QLayoutItem *item = m_categories->takeAt(0)) {
         if (item->widget())
             item->widget()->deleteLater();
@@ -117,7 +119,7 @@ QWidget *BioLinkItemWidget::selectedColumn()
     bar->setFixedHeight(53);
     bar->setStyleSheet(QStringLiteral("background:#F5F5F5;border-radius:6px;"));
     auto *barRow = new QHBoxLayout(bar);
-    barRow->addWidget(new QLabel(QStringLiteral("Visible This Section on the website."), bar), 1);
+    barRow->addWidget(new QLabel(l10n::tr("bio_link_visible_this_section_on_the_website"), bar), 1);
     m_visible = new BioLinkStatusSwitch(bar);
     m_visible->onChange([this](bool on) {
         auto sending = m_provider.updateWebsideStatus(on ? 1 : 0);
@@ -139,7 +141,7 @@ QWidget *BioLinkItemWidget::selectedColumn()
     picture->setPixmap(svgPixmap(QStringLiteral("assets/bio_link/empty_item.svg"), QSize(100, 100)));
     picture->setAlignment(Qt::AlignCenter);
     emptyColumn->addWidget(picture);
-    auto *none = new QLabel(QStringLiteral("No Selected Item"), m_emptySelected);
+    auto *none = new QLabel(l10n::tr("bio_link_no_selected_item"), m_emptySelected);
     none->setAlignment(Qt::AlignCenter);
     emptyColumn->addWidget(none);
     const auto addItems = [this] {
@@ -147,13 +149,13 @@ QWidget *BioLinkItemWidget::selectedColumn()
         auto *screenColumn = new QVBoxLayout(screen);
         screenColumn->setContentsMargins(0, 0, 0, 0);
         MobileAppBarOptions options;
-        options.title = QStringLiteral("Add Items");
+        options.title = l10n::tr("bio_link_add_items");
         screenColumn->addWidget(new CustomMobileAppBar(options, {}, screen));
         auto *inner = new QVBoxLayout;
         inner->setContentsMargins(16, 16, 16, 16);
         inner->addWidget(new BioLinkAllItemWidget(m_provider, m_listType, screen), 1);
         auto *saveButton = filledButton(
-            QStringLiteral("Save"), kBrandTeal,
+            l10n::tr("bio_link_save"), kBrandTeal,
             [this] {
                 auto saving = save();
                 Q_UNUSED(saving);
@@ -164,7 +166,7 @@ QWidget *BioLinkItemWidget::selectedColumn()
         navigatorKey().push(screen);
     };
     if (isNarrow())
-        emptyColumn->addWidget(outlineButton(QStringLiteral("Add Items"), addItems, m_emptySelected));
+        emptyColumn->addWidget(outlineButton(l10n::tr("bio_link_add_items"), addItems, m_emptySelected));
     boxColumn->addWidget(m_emptySelected, 1);
     auto *inner = new QWidget(box);
     auto *innerColumn = new QVBoxLayout(inner);
@@ -179,9 +181,9 @@ QWidget *BioLinkItemWidget::selectedColumn()
     auto *saveRow = new QHBoxLayout(m_saveRow);
     saveRow->setContentsMargins(0, 0, 0, 0);
     if (isNarrow())
-        saveRow->addWidget(outlineButton(QStringLiteral("Add Items"), addItems, m_saveRow), 1);
+        saveRow->addWidget(outlineButton(l10n::tr("bio_link_add_items"), addItems, m_saveRow), 1);
     auto *saveButton = filledButton(
-        QStringLiteral("Save"), kBrandTeal,
+        l10n::tr("bio_link_save"), kBrandTeal,
         [this] {
             auto saving = save();
             Q_UNUSED(saving);
@@ -219,7 +221,7 @@ void BioLinkItemWidget::update()
         return;
     m_visible->set(m_provider.isVisibleOnWebsite(), m_provider.isStatusUpdating());
     static_cast<QLabel *>(m_selectedTitle)
-        ->setText(QStringLiteral("Selected Items (%1)").arg(m_provider.selectedItems().size()));
+        ->setText(l10n::tr("bio_link_selected_items_1").arg(m_provider.selectedItems().size()));
     const bool none = m_provider.selectedItems().isEmpty();
     m_emptySelected->setVisible(none);
     m_selected->parentWidget()->parentWidget()->parentWidget()->setVisible(!none);
@@ -261,14 +263,14 @@ void BioLinkItemWidget::update()
 QCoro::Task<> BioLinkItemWidget::save()
 {
     if (m_provider.selectedItems().size() < 4) {
-        CustomToast::showFailedCustomToast(QStringLiteral("Minimum 4 items required"));
+        CustomToast::showFailedCustomToast(l10n::tr("bio_link_minimum_4_items_required"));
         co_return;
     }
     const bool narrow = Responsive::isMobile(this);
     auto saving = m_provider.saveSelectedItems();
     if (!co_await std::move(saving))
         co_return;
-    CustomToast::showCustomToast(QStringLiteral("Items saved successfully"));
+    CustomToast::showCustomToast(l10n::tr("bio_link_items_saved_successfully"));
     if (narrow)
         navigatorKey().pop();
 }

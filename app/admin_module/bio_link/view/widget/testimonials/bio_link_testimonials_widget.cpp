@@ -1,5 +1,7 @@
 #include "admin_module/bio_link/view/widget/testimonials/bio_link_testimonials_widget.h"
 
+#include "localization/app_localizations.h"
+
 #include "admin_module/bio_link/controller/bio_link_testimonials_provider.h"
 #include "admin_module/bio_link/repository/bio_link_repository.h"
 #include "admin_module/bio_link/shared/widget/bio_link_image_picker.h"
@@ -78,12 +80,12 @@ AddTestimonialWidget::AddTestimonialWidget(BioLinkTestimonialsProvider &provider
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
     auto *top = new QHBoxLayout;
-    m_name = new BioLinkCustomTextfield(QStringLiteral("Name"), 1, this);
+    m_name = new BioLinkCustomTextfield(l10n::tr("bio_link_name"), 1, this);
     top->addWidget(m_name, 1);
     auto *rating = new QWidget(this);
     auto *ratingColumn = new QVBoxLayout(rating);
     ratingColumn->setContentsMargins(0, 0, 0, 0);
-    ratingColumn->addWidget(new QLabel(QStringLiteral("Select Star"), rating));
+    ratingColumn->addWidget(new QLabel(l10n::tr("bio_link_select_star"), rating));
     auto *starRow = new QHBoxLayout;
     QList<QPushButton *> starButtons;
     for (int n = 1; n <= 5; ++n) {
@@ -106,11 +108,11 @@ AddTestimonialWidget::AddTestimonialWidget(BioLinkTestimonialsProvider &provider
                                                   .arg(n <= m_provider.rating() ? "#FFAE00" : "#9E9E9E"));
         }
     };
-    m_text = new BioLinkCustomTextfield(QStringLiteral("Description"), 4, this);
+    m_text = new BioLinkCustomTextfield(l10n::tr("bio_link_description"), 4, this);
     column->addWidget(m_text);
-    column->addWidget(new BioLinkImagePicker(true, QStringLiteral("Upload Photo"), this));
+    column->addWidget(new BioLinkImagePicker(true, l10n::tr("bio_link_upload_photo"), this));
     auto *saveButton = filledButton(
-        m_testimonial ? QStringLiteral("Update Testimonial") : QStringLiteral("Add Testimonial"), kBrandTeal,
+        m_testimonial ? l10n::tr("bio_link_update_testimonial") : l10n::tr("bio_link_add_testimonial"), kBrandTeal,
         [this] {
             auto saving = save();
             Q_UNUSED(saving);
@@ -141,11 +143,11 @@ QCoro::Task<> AddTestimonialWidget::save()
     const QString name = m_name->text().trimmed();
     const QString text = m_text->text().trimmed();
     if (name.isEmpty()) {
-        CustomToast::showCustomToast(QStringLiteral("Name is required"));
+        CustomToast::showCustomToast(l10n::tr("bio_link_name_is_required"));
         co_return;
     }
     if (text.isEmpty()) {
-        CustomToast::showCustomToast(QStringLiteral("Description is required"));
+        CustomToast::showCustomToast(l10n::tr("bio_link_description_is_required"));
         co_return;
     }
     auto &images = getIt().get<AppImageProvider>();
@@ -173,7 +175,7 @@ QCoro::Task<> AddTestimonialWidget::save()
 }
 
 BioLinkTestimonialsWidget::BioLinkTestimonialsWidget(BioLinkTestimonialsProvider &provider, QWidget *parent)
-    : BioLinkPage(QStringLiteral("Testimonials"), parent), m_provider(provider)
+    : BioLinkPage(l10n::tr("bio_link_testimonials"), parent), m_provider(provider)
 {
     connect(&m_provider, &BioLinkTestimonialsProvider::changed, this, [this] { refresh(); });
     refresh();
@@ -187,7 +189,7 @@ void BioLinkTestimonialsWidget::load()
 
 void BioLinkTestimonialsWidget::openForm(std::optional<BioLinkTestimonialsModel> testimonial)
 {
-    const QString title = testimonial ? QStringLiteral("Edit Testimonial") : QStringLiteral("Add Testimonial");
+    const QString title = testimonial ? l10n::tr("bio_link_edit_testimonial") : l10n::tr("bio_link_add_testimonial");
     if (isNarrow()) {
         auto *screen = new QWidget;
         screen->setObjectName(QStringLiteral("AddTestimonialScreen"));
@@ -221,9 +223,9 @@ void BioLinkTestimonialsWidget::refresh()
     showLoader(m_provider.isLoading());
     clearContent();
     auto *header = new QHBoxLayout;
-    header->addWidget(heading(QStringLiteral("Customer Testimonials"), this), 1);
+    header->addWidget(heading(l10n::tr("bio_link_customer_testimonials"), this), 1);
     auto *add = filledButton(
-        isNarrow() ? QStringLiteral("Add") : QStringLiteral("Add Testimonials"), kBrandTeal,
+        isNarrow() ? l10n::tr("bio_link_add") : l10n::tr("bio_link_add_testimonials"), kBrandTeal,
         [this] { openForm(std::nullopt); }, this, QStringLiteral("+"));
     add->setObjectName(QStringLiteral("bioLinkAddTestimonial"));
     header->addWidget(add);
@@ -231,17 +233,17 @@ void BioLinkTestimonialsWidget::refresh()
     const auto &list = m_provider.testimonials();
     if (list.isEmpty()) {
         addEmptyState(content(), QStringLiteral("assets/bio_link/empty_testimonial.svg"), 150,
-                      QStringLiteral("No testimonials available at the moment"), this);
+                      l10n::tr("bio_link_no_testimonials_available_at_the_moment"), this);
         return;
     }
     auto *inner = new QWidget(this);
     auto *grid = new QGridLayout(inner);
     grid->setHorizontalSpacing(10);
     if (!isNarrow()) {
-        addTableHeader(
-            grid,
-            {QStringLiteral("Name"), QStringLiteral("Description"), QStringLiteral("Image"), QStringLiteral("Action")},
-            {2, 5, 1, 2}, inner);
+        addTableHeader(grid,
+                       {l10n::tr("bio_link_name"), l10n::tr("bio_link_description"), l10n::tr("bio_link_image"),
+                        l10n::tr("bio_link_action")},
+                       {2, 5, 1, 2}, inner);
     }
     int row = 1;
     for (const BioLinkTestimonialsModel &testimonial : list) {
@@ -253,8 +255,8 @@ void BioLinkTestimonialsWidget::refresh()
             Q_UNUSED(switching);
         });
         const auto remove = [this, id] {
-            confirmDelete(window(), QStringLiteral("Delete Testimonial"),
-                          QStringLiteral("Are you sure you want to delete this testimonial?"), m_provider,
+            confirmDelete(window(), l10n::tr("bio_link_delete_testimonial"),
+                          l10n::tr("bio_link_are_you_sure_you_want_to_delete2"), m_provider,
                           &BioLinkTestimonialsProvider::isDeleting, [this, id]() -> QCoro::Task<> {
                               auto deleting = m_provider.deleteTestimonial(id);
                               co_await std::move(deleting);
@@ -280,12 +282,12 @@ void BioLinkTestimonialsWidget::refresh()
             text->setWordWrap(true);
             cardColumn->addWidget(text);
             auto *buttons = new QHBoxLayout;
-            buttons->addWidget(
-                outlineButton(
-                    QStringLiteral("Edit"), [this, testimonial] { openForm(testimonial); }, card, QStringLiteral("✎")),
-                1);
-            buttons->addWidget(filledButton(QStringLiteral("Delete"), kDeleteRed, remove, card, QStringLiteral("🗑")),
+            buttons->addWidget(outlineButton(
+                                   l10n::tr("bio_link_edit"), [this, testimonial] { openForm(testimonial); }, card,
+                                   QStringLiteral("✎")),
                                1);
+            buttons->addWidget(
+                filledButton(l10n::tr("bio_link_delete"), kDeleteRed, remove, card, QStringLiteral("🗑")), 1);
             cardColumn->addLayout(buttons);
             grid->addWidget(card, row++, 0);
             continue;
