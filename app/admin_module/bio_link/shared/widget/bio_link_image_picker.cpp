@@ -8,6 +8,7 @@
 #include "core/image/image_picker_service.h"
 #include "shared/image_dialogs/app_image_provider.h"
 #include "shared/image_dialogs/upload_icon_crop_dialog.h"
+#include "shared/svg_picture.h"
 #include "shared/toast/custom_toast.h"
 
 #include <QFile>
@@ -61,7 +62,8 @@ BioLinkImagePicker::BioLinkImagePicker(bool photoMode, const QString &title, QWi
     empty->setCursor(Qt::PointingHandCursor);
     auto *emptyColumn = new QVBoxLayout(empty);
     emptyColumn->setAlignment(Qt::AlignCenter);
-    auto *icon = new QLabel(QStringLiteral("🖼"), empty);
+    auto *icon = new QLabel(empty);
+    icon->setPixmap(svgPixmap(QStringLiteral("assets/bio_link/picture.svg"), QSize(24, 24), QColor(0x0A, 0xA8, 0x9E)));
     icon->setAlignment(Qt::AlignCenter);
     icon->setFixedSize(44, 44);
     icon->setStyleSheet(QStringLiteral("background:#EEF7F6;border-radius:8px;font-size:22px;"));
@@ -95,7 +97,8 @@ BioLinkImagePicker::BioLinkImagePicker(bool photoMode, const QString &title, QWi
     shownRow->addWidget(m_preview, 1);
     auto *actions = new QVBoxLayout;
     actions->setAlignment(Qt::AlignTop);
-    auto *edit = new QPushButton(QStringLiteral("✎"), shown);
+    auto *edit = new QPushButton(shown);
+    edit->setIcon(QIcon(svgPixmap(QStringLiteral("assets/bio_link/edit.svg"), QSize(18, 18), Qt::white)));
     edit->setObjectName(QStringLiteral("bioLinkPickAgain"));
     edit->setFixedSize(28, 28);
     edit->setStyleSheet(QStringLiteral("QPushButton{background:#0AA89E;color:white;border-radius:14px;border:none;}"));
@@ -103,7 +106,8 @@ BioLinkImagePicker::BioLinkImagePicker(bool photoMode, const QString &title, QWi
         auto picking = pick();
         Q_UNUSED(picking);
     });
-    auto *bin = new QPushButton(QStringLiteral("🗑"), shown);
+    auto *bin = new QPushButton(shown);
+    bin->setIcon(QIcon(svgPixmap(QStringLiteral("assets/bio_link/delete.svg"), QSize(18, 18), Qt::white)));
     bin->setObjectName(QStringLiteral("bioLinkPickRemove"));
     bin->setFixedSize(28, 28);
     bin->setStyleSheet(QStringLiteral("QPushButton{background:#E53935;color:white;border-radius:14px;border:none;}"));

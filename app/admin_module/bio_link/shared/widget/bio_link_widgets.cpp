@@ -37,7 +37,11 @@ QString buttonStyle(const QColor &fill, const QColor &text, const QColor &border
 BusyButton *filledButton(const QString &label, const QColor &colour, std::function<void()> onTap, QWidget *parent,
                          const QString &icon)
 {
-    auto *button = new BusyButton(icon.isEmpty() ? label : icon + QLatin1Char(' ') + label, QString(), parent);
+    const bool picture = icon.startsWith(QLatin1String("assets/"));
+    auto *button =
+        new BusyButton(icon.isEmpty() || picture ? label : icon + QLatin1Char(' ') + label, QString(), parent);
+    if (picture)
+        button->setIcon(QIcon(svgPixmap(icon, QSize(16, 16), Qt::white)));
     button->setFixedHeight(35);
     button->setStyleSheet(buttonStyle(colour, Qt::white, colour));
     button->setEnabled(bool(onTap));
@@ -48,7 +52,10 @@ BusyButton *filledButton(const QString &label, const QColor &colour, std::functi
 
 QPushButton *outlineButton(const QString &label, std::function<void()> onTap, QWidget *parent, const QString &icon)
 {
-    auto *button = new QPushButton(icon.isEmpty() ? label : icon + QLatin1Char(' ') + label, parent);
+    const bool picture = icon.startsWith(QLatin1String("assets/"));
+    auto *button = new QPushButton(icon.isEmpty() || picture ? label : icon + QLatin1Char(' ') + label, parent);
+    if (picture)
+        button->setIcon(QIcon(svgPixmap(icon, QSize(16, 16), Qt::black)));
     button->setFixedHeight(35);
     button->setStyleSheet(buttonStyle(Qt::white, Qt::black, Qt::black)
                           + QStringLiteral("QPushButton:disabled{background:rgba(158,158,158,150);color:#616161;}"));
@@ -60,9 +67,12 @@ QPushButton *outlineButton(const QString &label, std::function<void()> onTap, QW
 
 namespace {
 
-QPushButton *roundButton(const QString &glyph, const QString &style, std::function<void()> onTap, QWidget *parent)
+QPushButton *roundButton(const QString &icon, const QColor &tint, const QString &style, std::function<void()> onTap,
+                         QWidget *parent)
 {
-    auto *button = new QPushButton(glyph, parent);
+    auto *button = new QPushButton(parent);
+    button->setIcon(QIcon(svgPixmap(icon, QSize(16, 16), tint)));
+    button->setIconSize(QSize(16, 16));
     button->setFixedSize(30, 30);
     button->setCursor(Qt::PointingHandCursor);
     button->setStyleSheet(style);
@@ -75,7 +85,7 @@ QPushButton *roundButton(const QString &glyph, const QString &style, std::functi
 QPushButton *editButton(std::function<void()> onTap, QWidget *parent)
 {
     auto *button =
-        roundButton(QStringLiteral("✎"),
+        roundButton(QStringLiteral("assets/bio_link/edit.svg"), Qt::black,
                     QStringLiteral("QPushButton{background:#FAFAFA;border:1px solid #9E9E9E;border-radius:15px;"
                                    "color:black;font-size:14px;}"),
                     std::move(onTap), parent);
@@ -86,7 +96,7 @@ QPushButton *editButton(std::function<void()> onTap, QWidget *parent)
 QPushButton *deleteButton(std::function<void()> onTap, QWidget *parent)
 {
     auto *button = roundButton(
-        QStringLiteral("🗑"),
+        QStringLiteral("assets/bio_link/delete.svg"), Qt::white,
         QStringLiteral("QPushButton{background:#E53935;border:none;border-radius:15px;color:white;font-size:13px;}"),
         std::move(onTap), parent);
     button->setObjectName(QStringLiteral("bioLinkDelete"));
@@ -209,7 +219,9 @@ BioLinkDialog::BioLinkDialog(const QString &title, int width, QWidget *parent) :
     column->setContentsMargins(20, 16, 20, 20);
     auto *header = new QHBoxLayout;
     header->addWidget(heading(title, this), 1);
-    m_close = new QPushButton(QStringLiteral("✕"), this);
+    m_close = new QPushButton(this);
+    m_close->setIcon(
+        QIcon(svgPixmap(QStringLiteral("assets/bio_link/close.svg"), QSize(14, 14), QColor(0x42, 0x42, 0x42))));
     m_close->setObjectName(QStringLiteral("bioLinkDialogClose"));
     m_close->setFixedSize(28, 28);
     m_close->setStyleSheet(QStringLiteral("QPushButton{background:#EEEEEE;border-radius:14px;border:none;}"));
@@ -233,7 +245,8 @@ BioLinkDeleteConfirmDialog::BioLinkDeleteConfirmDialog(const QString &title, con
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(24, 24, 24, 24);
     column->setSpacing(12);
-    auto *icon = new QLabel(QStringLiteral("🗑"), this);
+    auto *icon = new QLabel(this);
+    icon->setPixmap(svgPixmap(QStringLiteral("assets/bio_link/delete.svg"), QSize(28, 28), kDeleteRed));
     icon->setAlignment(Qt::AlignCenter);
     icon->setFixedSize(64, 64);
     icon->setStyleSheet(QStringLiteral("background:#FDECEA;border-radius:32px;color:#E53935;font-size:28px;"));

@@ -121,7 +121,8 @@ void CommonSelectionDialog::fill()
         line->addWidget(pick, 1);
         if (item.deletable) {
             const SelectionItem copy = item;
-            auto *bin = new QPushButton(QStringLiteral("🗑"), row);
+            auto *bin = new QPushButton(row);
+            bin->setIcon(QIcon(svgPixmap(QStringLiteral("assets/bio_link/delete.svg"), QSize(16, 16), kDeleteRed)));
             bin->setObjectName(QStringLiteral("bioLinkPositionDelete"));
             bin->setFlat(true);
             bin->setStyleSheet(QStringLiteral("color:#E53935;border:none;"));

@@ -52,11 +52,11 @@ BioLinkFileDownloadDialog::BioLinkFileDownloadDialog(QString link, QString fileN
     setStyleSheet(QStringLiteral("#BioLinkFileDownloadDialog{background:white;}"));
     setMaximumWidth(480);
     if (parent)
-        resize(std::min(480, std::max(300, int(parent->window()->width() * 0.45))), 260);
+        resize(std::min(480, std::max(300, int(parent->window()->width() * 0.45))), 320);
     auto *outer = new QVBoxLayout(this);
     auto *closeRow = new QHBoxLayout;
     closeRow->addStretch(1);
-    auto *close = new QPushButton(QStringLiteral("✕"), this);
+    auto *close = new QPushButton(QStringLiteral("×"), this);
     close->setFixedSize(28, 28);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     closeRow->addWidget(close);

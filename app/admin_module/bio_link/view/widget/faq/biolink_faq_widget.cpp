@@ -87,7 +87,7 @@ void AddFaqDialog::refreshChooser()
     QStringList chips;
     for (const FaqCategoryModel &category : m_provider.categories())
         if (ticked.contains(category.id))
-            chips.append(QStringLiteral("[%1 ✕]").arg(category.faqCategory));
+            chips.append(QStringLiteral("[%1 ×]").arg(category.faqCategory));
     toggle->setText((chips.isEmpty() ? l10n::tr("bio_link_select_category") : chips.join(QLatin1Char(' ')))
                     + (m_open ? QStringLiteral("  ▴") : QStringLiteral("  ▾")));
     connect(toggle, &QPushButton::clicked, this, [this] {
@@ -271,12 +271,13 @@ void BiolinkFaqWidget::refresh()
             a->setWordWrap(true);
             cardColumn->addWidget(a);
             auto *buttons = new QHBoxLayout;
-            buttons->addWidget(
-                outlineButton(
-                    l10n::tr("bio_link_edit2"), [this, faq] { openForm(faq); }, card, QStringLiteral("✎")),
-                1);
-            buttons->addWidget(
-                filledButton(l10n::tr("bio_link_delete2"), kDeleteRed, remove, card, QStringLiteral("🗑")), 1);
+            buttons->addWidget(outlineButton(
+                                   l10n::tr("bio_link_edit2"), [this, faq] { openForm(faq); }, card,
+                                   QStringLiteral("assets/bio_link/edit.svg")),
+                               1);
+            buttons->addWidget(filledButton(l10n::tr("bio_link_delete2"), kDeleteRed, remove, card,
+                                            QStringLiteral("assets/bio_link/delete.svg")),
+                               1);
             cardColumn->addLayout(buttons);
             grid->addWidget(card, row++, 0);
             continue;

@@ -59,7 +59,9 @@ void BioLinkAllItemWidget::refresh()
         const bool open = m_open.contains(name);
         auto *title = new QToolButton(card);
         title->setObjectName(QStringLiteral("bioLinkCategoryTitle"));
-        title->setText((open ? QStringLiteral("▾  ") : QStringLiteral("▸  ")) + name
+        // "&" would mark a shortcut letter in a button's text.
+        title->setText((open ? QStringLiteral("▾  ") : QStringLiteral("▸  "))
+                       + QString(name).replace(QLatin1Char('&'), QStringLiteral("&&"))
                        + (ticked > 0 ? QStringLiteral(" (%1)").arg(ticked) : QString()));
         title->setStyleSheet(QStringLiteral("QToolButton{border:none;font-weight:600;text-align:left;}"));
         title->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -245,7 +247,7 @@ void BioLinkItemWidget::update()
         auto *name = new QLabel(item.itemName, card);
         name->setWordWrap(true);
         cardRow->addWidget(name, 1);
-        auto *cross = new QPushButton(QStringLiteral("✕"), card);
+        auto *cross = new QPushButton(QStringLiteral("×"), card);
         cross->setFixedSize(26, 26);
         cross->setStyleSheet(
             QStringLiteral("QPushButton{background:#E53935;color:white;border-radius:13px;border:none;}"));

@@ -55,12 +55,26 @@ QLabel *photoCell(const QString &photo, QWidget *parent)
     return cell;
 }
 
-QString stars(int rating)
+QPixmap starPicture(bool filled, int size)
 {
-    QString shown;
-    for (int n = 1; n <= 5; ++n)
-        shown += n <= rating ? QStringLiteral("★") : QStringLiteral("☆");
-    return shown;
+    return svgPixmap(QStringLiteral("assets/bio_link/star.svg"), QSize(size, size),
+                     filled ? QColor(0xFF, 0xAE, 0x00) : QColor(0xBD, 0xBD, 0xBD));
+}
+
+// Five small stars, the first `rating` of them filled.
+QWidget *starRow(int rating, QWidget *parent)
+{
+    auto *row = new QWidget(parent);
+    auto *line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(2);
+    for (int n = 1; n <= 5; ++n) {
+        auto *star = new QLabel(row);
+        star->setPixmap(starPicture(n <= rating, 14));
+        line->addWidget(star);
+    }
+    line->addStretch(1);
+    return row;
 }
 
 }   // namespace
@@ -103,9 +117,9 @@ AddTestimonialWidget::AddTestimonialWidget(BioLinkTestimonialsProvider &provider
     column->addLayout(top);
     const auto paintStars = [this, starButtons] {
         for (int n = 1; n <= 5; ++n) {
-            starButtons[n - 1]->setText(n <= m_provider.rating() ? QStringLiteral("★") : QStringLiteral("☆"));
-            starButtons[n - 1]->setStyleSheet(QStringLiteral("QPushButton{border:none;font-size:22px;color:%1;}")
-                                                  .arg(n <= m_provider.rating() ? "#FFAE00" : "#9E9E9E"));
+            starButtons[n - 1]->setIcon(QIcon(starPicture(n <= m_provider.rating(), 24)));
+            starButtons[n - 1]->setIconSize(QSize(24, 24));
+            starButtons[n - 1]->setStyleSheet(QStringLiteral("QPushButton{border:none;}"));
         }
     };
     m_text = new BioLinkCustomTextfield(l10n::tr("bio_link_description"), 4, this);
@@ -272,9 +286,7 @@ void BioLinkTestimonialsWidget::refresh()
             top->addWidget(photoCell(testimonial.photo, card));
             auto *names = new QVBoxLayout;
             names->addWidget(new QLabel(testimonial.userName, card));
-            auto *starLabel = new QLabel(stars(testimonial.rating), card);
-            starLabel->setStyleSheet(QStringLiteral("color:#FFAE00;"));
-            names->addWidget(starLabel);
+            names->addWidget(starRow(testimonial.rating, card));
             top->addLayout(names, 1);
             top->addWidget(status);
             cardColumn->addLayout(top);
@@ -284,10 +296,11 @@ void BioLinkTestimonialsWidget::refresh()
             auto *buttons = new QHBoxLayout;
             buttons->addWidget(outlineButton(
                                    l10n::tr("bio_link_edit"), [this, testimonial] { openForm(testimonial); }, card,
-                                   QStringLiteral("✎")),
+                                   QStringLiteral("assets/bio_link/edit.svg")),
                                1);
-            buttons->addWidget(
-                filledButton(l10n::tr("bio_link_delete"), kDeleteRed, remove, card, QStringLiteral("🗑")), 1);
+            buttons->addWidget(filledButton(l10n::tr("bio_link_delete"), kDeleteRed, remove, card,
+                                            QStringLiteral("assets/bio_link/delete.svg")),
+                               1);
             cardColumn->addLayout(buttons);
             grid->addWidget(card, row++, 0);
             continue;
