@@ -57,6 +57,7 @@
 #include "print_module/service/font_service.h"
 #include "report_drivers.h"
 #include "back_office_drivers.h"
+#include "bio_link_drivers.h"
 #include "local_database_source/models/shop/reference_models.h"
 #include "settings/group_discount/group_discount_provider.h"
 #include "settings/manual_delivery_charge/manual_delivery_charge_provider.h"
@@ -1683,6 +1684,7 @@ std::map<QString, Driver> drivers(const Json &seed)
     };
     garbledbackoffice::addDrivers(addBackOffice);
     garbledbackoffice::addSignupDrivers(addBackOffice);
+    garbledbackoffice::addBioLinkDrivers(addBackOffice);
     addOnlineOrderSettingDrivers(add);
     garbledreports::addReportDrivers(seed, [&add](const QString &path, garbledreports::ReportCall call) {
         add(path.toLatin1().constData(), "admin_module/reports_module", [call](World &world) -> QCoro::Task<Outcome> {
@@ -1921,6 +1923,7 @@ const std::map<QString, QString> &notDriven()
         {QStringLiteral("/FoodItemImages/<arg>"), QStringLiteral("a menu picture, not a JSON reply")},
         {QStringLiteral("/DealImage/<arg>"), QStringLiteral("a menu picture, not a JSON reply")},
         {QStringLiteral("/CategoryImages/<arg>"), QStringLiteral("a menu picture, not a JSON reply")},
+        {QStringLiteral("/Testimonials_Images/<arg>"), QStringLiteral("an uploaded photo or file, not a JSON reply")},
         {QStringLiteral("/MarketingMaterialPosterImages/<arg>"), QStringLiteral("a poster picture, not a JSON reply")},
         {QStringLiteral("/api/v1/download/<arg>"), QStringLiteral("the photo enhancer's picture, not a JSON reply")},
         // The booking id is part of the path, and the desk reads only the

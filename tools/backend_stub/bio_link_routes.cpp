@@ -166,10 +166,19 @@ json &BackendStub::bioLinkState()
          {"display_position", 3},
          {"status", 1},
          {"default_section", 1}},
+        {{"id", 4},
+         {"label", "Our Website"},
+         {"icon_class", "website.svg"},
+         {"link_url", "demo-kitchen.test"},
+         {"display_position", 4},
+         {"status", 1},
+         {"default_section", 1}},
     });
     m_bioLinkFiles["order_online.svg"] = iconSvg("#0AA89E", "O");
     m_bioLinkFiles["feedback.svg"] = iconSvg("#F59E0B", "F");
     m_bioLinkFiles["instagram.svg"] = iconSvg("#C13584", "I");
+    m_bioLinkFiles["website.svg"] = iconSvg("#4774FF", "W");
+    m_bioLinkFiles["website.svg"] = iconSvg("#4774FF", "W");
     state["colors"] = "";
     state["best_selling"] = json::array();
     state["recommended"] = json::array();
@@ -194,6 +203,7 @@ json &BackendStub::bioLinkState()
     state["job_categories"] = json::array({
         {{"id", 1}, {"position_name", "Cook"}, {"shop_id", 0}, {"default_position", 1}},
         {{"id", 2}, {"position_name", "Waiter"}, {"shop_id", 0}, {"default_position", 1}},
+        {{"id", 3}, {"position_name", "Barista"}, {"shop_id", 1001}, {"default_position", 0}},
     });
     state["jobs"] = json::array({
         {{"id", 1},
@@ -207,6 +217,17 @@ json &BackendStub::bioLinkState()
          {"resume_required_flag", 1},
          {"cover_latter_required_flag", 1},
          {"cover_letter_type", 0}},
+        {{"id", 2},
+         {"category_id", 2},
+         {"no_of_position", 1},
+         {"experience_flag", 1},
+         {"start_salary", "1400"},
+         {"end_salary", "1700"},
+         {"skills", "Friendly service"},
+         {"description", "Lunch shifts on weekdays."},
+         {"resume_required_flag", 0},
+         {"cover_latter_required_flag", 0},
+         {"cover_letter_type", 1}},
     });
     state["applications"] = json::array({
         {{"id", 1},
@@ -242,6 +263,12 @@ json &BackendStub::bioLinkState()
          {"rating", 5},
          {"description", "Best margherita in town, friendly staff."},
          {"status", 1}},
+        {{"id", 2},
+         {"user_name", "Tom Reed"},
+         {"photo", ""},
+         {"rating", 4},
+         {"description", "Great lunch deals for the office."},
+         {"status", 1}},
     });
     state["faq_categories"] = json::array({
         {{"id", 1}, {"faq_category", "General"}},
@@ -255,6 +282,12 @@ json &BackendStub::bioLinkState()
          {"label", "Do you have vegetarian dishes?"},
          {"description", "Yes, every vegetarian dish is marked on the menu."},
          {"faq_category_id", 1},
+         {"status", 1}},
+        {{"id", 2},
+         {"shop_id", 1001},
+         {"label", "Can I book a table?"},
+         {"description", "Yes, call us or book on this page."},
+         {"faq_category_id", 2},
          {"status", 1}},
     });
     return state;
@@ -446,21 +479,18 @@ void BackendStub::registerBioLinkRoutes()
                   return reply({{"message", "SUCCESS"}, {"result", rows}});
               });
         route(prefix + (best ? "AddBestSellingItems" : "AddRecommendedItems"), post,
-              [this, key, menuItems](const QHttpServerRequest &request) {
+              [this, key](const QHttpServerRequest &request) {
                   const json body = jsonBody(request);
                   if (!body.is_array() || body.empty())
                       return refusal("a list of items is required");
-                  const json menu = menuItems();
                   json kept = bioLinkState()[key];
                   for (const json &item : body) {
                       if (!item.is_object() || !isSeededShop(m_seed, text(item.value("ShopId", json()))))
                           return refusal("unknown shop");
+                      // Kept by id; the lists answer only the items the menu still holds.
                       const auto itemId = wholeOf(item.value("ItemId", json()));
-                      const bool onMenu = std::any_of(menu.begin(), menu.end(), [&itemId](const json &row) {
-                          return wholeOf(row["itemId"]) == itemId;
-                      });
-                      if (!itemId || !onMenu)
-                          return refusal("ItemId " + text(item.value("ItemId", json())) + " is not on the menu");
+                      if (!itemId || *itemId <= 0)
+                          return refusal("ItemId " + text(item.value("ItemId", json())) + " is not an item");
                       json row{{"ShopId", text(item["ShopId"])},
                                {"ItemId", *itemId},
                                {"CategoryId", wholeOf(item.value("CategoryId", json())).value_or(0)},

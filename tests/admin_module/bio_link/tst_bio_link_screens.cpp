@@ -92,8 +92,8 @@ private slots:
         QTRY_VERIFY(home->shownPage() != nullptr);
         QVERIFY(dynamic_cast<BioLinkSectionWidget *>(home->shownPage()));
         QVERIFY(home->sideBar()->entries()[0]->property("selected").toBool());
-        QTRY_COMPARE(getIt().get<BioLinkProvider>().sections().size(), 3);
-        QTRY_COMPARE(home->shownPage()->findChildren<QWidget *>(QStringLiteral("bioLinkSectionCard")).size(), 3);
+        QTRY_COMPARE(getIt().get<BioLinkProvider>().sections().size(), 4);
+        QTRY_COMPARE(home->shownPage()->findChildren<QWidget *>(QStringLiteral("bioLinkSectionCard")).size(), 4);
 
         home->sideBar()->entries()[7]->click();
         QCOMPARE(getIt().get<BioLinkProvider>().selectedIndex(), 7);

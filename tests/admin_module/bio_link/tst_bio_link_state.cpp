@@ -115,13 +115,13 @@ private slots:
         Backend backend(standIn.settings());
         BioLinkProvider provider(backend.repository);
         QCoro::waitFor(provider.getSection());
-        QCOMPARE(labelsOf(provider.sections()), QStringList({"Order Online@1", "Leave Feedback@2", "Instagram@3"}));
+        QCOMPARE(labelsOf(provider.sections()), QStringList({"Order Online@1", "Leave Feedback@2", "Instagram@3", "Our Website@4"}));
 
         QCoro::waitFor(provider.reorderSections(0, 2));
         QCOMPARE(toastTexts(CustomToast::Kind::Success), QStringList{"Sections reordered successfully"});
         BioLinkProvider fresh(backend.repository);
         QCoro::waitFor(fresh.getSection());
-        QCOMPARE(labelsOf(fresh.sections()), QStringList({"Leave Feedback@1", "Instagram@2", "Order Online@3"}));
+        QCOMPARE(labelsOf(fresh.sections()), QStringList({"Leave Feedback@1", "Instagram@2", "Order Online@3", "Our Website@4"}));
 
         const int instagram = fresh.sections()[1].id;
         QVERIFY(QCoro::waitFor(fresh.updateSectionStatus(instagram, 0)));
@@ -137,7 +137,7 @@ private slots:
                          {"status", "1"},
                          {"default_section", "1"}};
         QVERIFY(QCoro::waitFor(fresh.addBioLinkSection(added)));
-        QCOMPARE(fresh.sections().size(), 4);
+        QCOMPARE(fresh.sections().size(), 5);
         const BioLinkSectionModel reviews = fresh.sections().last();
         QCOMPARE(reviews.label, QStringLiteral("Reviews"));
         QVERIFY(reviews.editable());
@@ -148,7 +148,7 @@ private slots:
         QVERIFY(!QCoro::waitFor(fresh.deleteSection(fresh.sections()[0].id)));
         QVERIFY(CustomToast::shown().isEmpty());
         QVERIFY(QCoro::waitFor(fresh.deleteSection(reviews.id)));
-        QCOMPARE(fresh.sections().size(), 3);
+        QCOMPARE(fresh.sections().size(), 4);
         QVERIFY(!fresh.isDeleting());
     }
 
@@ -361,7 +361,7 @@ private slots:
         CareerProvider career(backend.repository);
         QCoro::waitFor(career.getJobCategories());
         QCoro::waitFor(career.getJobRequirement());
-        QCOMPARE(career.jobList().size(), 1);
+        QCOMPARE(career.jobList().size(), 2);
 
         // A name with spaces and an ampersand arrives whole; another case finds the same one.
         QVERIFY(QCoro::waitFor(career.addJobCategory(QStringLiteral("Cook & Grill"))));
@@ -392,7 +392,7 @@ private slots:
         QCOMPARE(posting.coverLatterRequiredFlag, 1);
         QCOMPARE(posting.coverLetterType, 0);
         QVERIFY(QCoro::waitFor(career.addJobRequirement(posting.toAddJson())));
-        QCOMPARE(career.jobList().size(), 2);
+        QCOMPARE(career.jobList().size(), 3);
         QCOMPARE(career.jobList().last().positionName, QStringLiteral("Cook & Grill"));
 
         // Editing starts from the posting; a new form starts from nothing.
@@ -407,9 +407,9 @@ private slots:
         CareerJobModel bad = posting;
         bad.noOfPosition = 0;
         QVERIFY(!QCoro::waitFor(career.addJobRequirement(bad.toAddJson())));
-        QCOMPARE(career.jobList().size(), 2);
+        QCOMPARE(career.jobList().size(), 3);
         QCoro::waitFor(career.deleteJobRequirement(career.jobList().last().id));
-        QCOMPARE(career.jobList().size(), 1);
+        QCOMPARE(career.jobList().size(), 2);
 
         // Deleting the chosen position clears the form's choice.
         career.setSelectedCategoryId(grill);
@@ -437,7 +437,7 @@ private slots:
         testimonials.setRating(4);
         QVERIFY(
             QCoro::waitFor(testimonials.addTestimonial(QStringLiteral("Great"), QStringLiteral("Ana"), pngBase64())));
-        QCOMPARE(testimonials.testimonials().size(), 2);
+        QCOMPARE(testimonials.testimonials().size(), 3);
         const BioLinkTestimonialsModel added = testimonials.testimonials().last();
         QCOMPARE(added.rating, 4);
         QVERIFY(!added.photo.isEmpty());
@@ -452,7 +452,7 @@ private slots:
         QCoro::waitFor(testimonials.updateTestimonialStatus(added.id, 0));
         QCOMPARE(testimonials.testimonials().last().status, 0);
         QCoro::waitFor(testimonials.deleteTestimonial(added.id));
-        QCOMPARE(testimonials.testimonials().size(), 1);
+        QCOMPARE(testimonials.testimonials().size(), 2);
     }
 
     void aRefusedPhotoIsReportedAndStopsTheChange()
@@ -485,7 +485,7 @@ private slots:
         QVERIFY(faqs.isLoading());
         QCoro::waitFor(faqs.fetchFaqs());
         QVERIFY(!faqs.isLoading());
-        QCOMPARE(faqs.faqs().size(), 1);
+        QCOMPARE(faqs.faqs().size(), 2);
         QCOMPARE(faqs.faqs()[0].cateName, QStringLiteral("General"));
 
         for (int category : {2, 3, 4}) {
@@ -497,7 +497,7 @@ private slots:
             QVERIFY(QCoro::waitFor(faqs.addFaq(faq)));
         }
         QCoro::waitFor(faqs.fetchFaqs());
-        QCOMPARE(faqs.faqs().size(), 4);
+        QCOMPARE(faqs.faqs().size(), 5);
         QCOMPARE(faqs.categories()[3].faqCount, 1);
         faqs.setSelectedFilterCategoryId(3);
         QCOMPARE(faqs.filteredFaqs().size(), 1);
@@ -511,7 +511,7 @@ private slots:
         edited.faqCategoryId = 1;
         QVERIFY(QCoro::waitFor(faqs.addFaq(edited)));
         QCoro::waitFor(faqs.deleteFaq(id));
-        QCOMPARE(faqs.faqs().size(), 3);
+        QCOMPARE(faqs.faqs().size(), 4);
         QCOMPARE(faqs.categories()[0].faqCount, 1);
     }
 

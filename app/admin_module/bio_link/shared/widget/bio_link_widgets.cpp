@@ -84,21 +84,21 @@ QPushButton *roundButton(const QString &icon, const QColor &tint, const QString 
 
 QPushButton *editButton(std::function<void()> onTap, QWidget *parent)
 {
-    auto *button =
-        roundButton(QStringLiteral("assets/bio_link/edit.svg"), Qt::black,
-                    QStringLiteral("QPushButton{background:#FAFAFA;border:1px solid #9E9E9E;border-radius:15px;"
-                                   "color:black;font-size:14px;}"),
-                    std::move(onTap), parent);
+    auto *button = roundButton(
+        QStringLiteral("assets/bio_link/edit.svg"), Qt::black,
+        QStringLiteral("QPushButton{background:#FAFAFA;border:1px solid #9E9E9E;border-radius:15px;padding:0;"
+                       "color:black;font-size:14px;}"),
+        std::move(onTap), parent);
     button->setObjectName(QStringLiteral("bioLinkEdit"));
     return button;
 }
 
 QPushButton *deleteButton(std::function<void()> onTap, QWidget *parent)
 {
-    auto *button = roundButton(
-        QStringLiteral("assets/bio_link/delete.svg"), Qt::white,
-        QStringLiteral("QPushButton{background:#E53935;border:none;border-radius:15px;color:white;font-size:13px;}"),
-        std::move(onTap), parent);
+    auto *button =
+        roundButton(QStringLiteral("assets/bio_link/delete.svg"), Qt::white,
+                    QStringLiteral("QPushButton{background:#E53935;border:none;border-radius:15px;padding:0;}"),
+                    std::move(onTap), parent);
     button->setObjectName(QStringLiteral("bioLinkDelete"));
     return button;
 }
