@@ -115,13 +115,15 @@ private slots:
         Backend backend(standIn.settings());
         BioLinkProvider provider(backend.repository);
         QCoro::waitFor(provider.getSection());
-        QCOMPARE(labelsOf(provider.sections()), QStringList({"Order Online@1", "Leave Feedback@2", "Instagram@3", "Our Website@4"}));
+        QCOMPARE(labelsOf(provider.sections()),
+                 QStringList({"Order Online@1", "Leave Feedback@2", "Instagram@3", "Our Website@4"}));
 
         QCoro::waitFor(provider.reorderSections(0, 2));
         QCOMPARE(toastTexts(CustomToast::Kind::Success), QStringList{"Sections reordered successfully"});
         BioLinkProvider fresh(backend.repository);
         QCoro::waitFor(fresh.getSection());
-        QCOMPARE(labelsOf(fresh.sections()), QStringList({"Leave Feedback@1", "Instagram@2", "Order Online@3", "Our Website@4"}));
+        QCOMPARE(labelsOf(fresh.sections()),
+                 QStringList({"Leave Feedback@1", "Instagram@2", "Order Online@3", "Our Website@4"}));
 
         const int instagram = fresh.sections()[1].id;
         QVERIFY(QCoro::waitFor(fresh.updateSectionStatus(instagram, 0)));
