@@ -31,14 +31,15 @@ namespace biolink {
 const QList<BioLinkPageEntry> &bioLinkPages()
 {
     static const QList<BioLinkPageEntry> kPages = {
-        {QStringLiteral("Bio Link"), QStringLiteral("assets/bio_link/biolink.svg")},
-        {QStringLiteral("Best Selling Item"), QStringLiteral("assets/bio_link/best_selling_item.svg")},
-        {QStringLiteral("Recommend Items"), QStringLiteral("assets/bio_link/recommend_items.svg")},
-        {QStringLiteral("Feedback"), QStringLiteral("assets/bio_link/feedback.svg")},
-        {QStringLiteral("Testimonials"), QStringLiteral("assets/bio_link/testimonials.svg")},
-        {QStringLiteral("Careers"), QStringLiteral("assets/bio_link/careers.svg")},
-        {QStringLiteral("Manage Job Application"), QStringLiteral("assets/bio_link/manage_job_application.svg")},
-        {QStringLiteral("FAQ"), QStringLiteral("assets/bio_link/faq.svg")},
+        {QStringLiteral("bio_link_page_bio_link"), QStringLiteral("assets/bio_link/biolink.svg")},
+        {QStringLiteral("bio_link_page_best_selling_item"), QStringLiteral("assets/bio_link/best_selling_item.svg")},
+        {QStringLiteral("bio_link_page_recommend_items"), QStringLiteral("assets/bio_link/recommend_items.svg")},
+        {QStringLiteral("bio_link_page_feedback"), QStringLiteral("assets/bio_link/feedback.svg")},
+        {QStringLiteral("bio_link_page_testimonials"), QStringLiteral("assets/bio_link/testimonials.svg")},
+        {QStringLiteral("bio_link_page_careers"), QStringLiteral("assets/bio_link/careers.svg")},
+        {QStringLiteral("bio_link_page_manage_job_application"),
+         QStringLiteral("assets/bio_link/manage_job_application.svg")},
+        {QStringLiteral("bio_link_page_faq"), QStringLiteral("assets/bio_link/faq.svg")},
     };
     return kPages;
 }
@@ -71,7 +72,7 @@ BioLinkSideBar::BioLinkSideBar(BioLinkProvider &provider, QWidget *parent) : QWi
     column->setContentsMargins(12, 12, 12, 12);
     column->setSpacing(8);
     for (int i = 0; i < bioLinkPages().size(); ++i) {
-        auto *entry = new QPushButton(bioLinkPages()[i].label, this);
+        auto *entry = new QPushButton(l10n::tr(bioLinkPages()[i].label), this);
         entry->setObjectName(QStringLiteral("bioLinkSideEntry%1").arg(i));
         entry->setMinimumHeight(48);
         entry->setIconSize(QSize(22, 22));
@@ -90,7 +91,7 @@ void BioLinkSideBar::refresh(bool narrow)
         const bool selected = !narrow && i == m_provider.selectedIndex();
         QPushButton *entry = m_entries[i];
         entry->setIcon(QIcon(svgPixmap(bioLinkPages()[i].icon, QSize(22, 22), selected ? Qt::white : kBrandTeal)));
-        entry->setText(bioLinkPages()[i].label + (narrow ? QStringLiteral("   ›") : QString()));
+        entry->setText(l10n::tr(bioLinkPages()[i].label) + (narrow ? QStringLiteral("   ›") : QString()));
         entry->setStyleSheet(
             QStringLiteral("QPushButton{text-align:left;padding:0 14px;border-radius:10px;font-size:16px;"
                            "font-weight:500;border:1px solid #EEEEEE;background:%1;color:%2;}")

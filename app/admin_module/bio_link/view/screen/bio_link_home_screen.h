@@ -14,8 +14,8 @@ class BioLinkProvider;
 
 // One entry of the editor's sidebar.
 struct BioLinkPageEntry {
-    QString label;
-    QString icon;   // an asset path
+    QString label;   // the key of its translated text
+    QString icon;    // an asset path
 };
 const QList<BioLinkPageEntry> &bioLinkPages();
 // A new page of the list at `index`.

@@ -225,8 +225,8 @@ void BiolinkFaqWidget::refresh()
     content()->addWidget(divider(this));
     const QList<FaqModel> shown = m_provider.filteredFaqs();
     if (shown.isEmpty()) {
-        addEmptyState(content(), QStringLiteral("assets/bio_link/empty_faq.svg"), 150, QStringLiteral("No FAQ Found"),
-                      this);
+        addEmptyState(content(), QStringLiteral("assets/bio_link/empty_faq.svg"), 150,
+                      l10n::tr("bio_link_no_faq_found"), this);
         return;
     }
     auto *inner = new QWidget(this);
