@@ -14,6 +14,7 @@
 #include "admin_module/expense/view/screens/expense_screen.h"
 #include "admin_module/dashboard/dashboard_setup.h"
 #include "admin_module/item_deal/item_deal_setup.h"
+#include "admin_module/bio_link/bio_link_setup.h"
 #include "admin_module/delivery_zone/delivery_zone_setup.h"
 #include "admin_module/real_time_offer/real_time_offer_setup.h"
 #include "admin_module/download_qr/download_qr_setup.h"
@@ -322,6 +323,7 @@ void setup()
     deliveryzone::setupDeliveryZones();
     profile::setupProfile();
     realtimeoffer::setupRealTimeOffers();
+    biolink::setupBioLink();
     downloadqr::setupDownloadQr();
     referearn::setupReferAndEarn();
     restaurantrefer::setupRestaurantRefer();

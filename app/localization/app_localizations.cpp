@@ -155,6 +155,7 @@ const QStringList &translationModules()
         "weight_scale",
         "item_deal",
         "manage_delivery_zone",
+        "bio_link",
     };
     return modules;
 }

@@ -21,7 +21,6 @@ struct Missing {
 };
 
 const Missing kMissingEntries[] = {
-    {Id::BioLink, "bio link"},
 };
 
 struct MissingStep {

@@ -60,6 +60,7 @@
 #include "back_office_drivers.h"
 #include "refer_and_earn_drivers.h"
 #include "referral_drivers.h"
+#include "bio_link_drivers.h"
 #include "local_database_source/models/shop/reference_models.h"
 #include "settings/group_discount/group_discount_provider.h"
 #include "settings/manual_delivery_charge/manual_delivery_charge_provider.h"
@@ -1690,6 +1691,7 @@ std::map<QString, Driver> drivers(const Json &seed)
     garbledreferearn::addDrivers(addBackOffice);
     garbledbackoffice::addReferralDrivers(addBackOffice);
     garbledbackoffice::addProfileDrivers(addBackOffice);
+    garbledbackoffice::addBioLinkDrivers(addBackOffice);
     addOnlineOrderSettingDrivers(add);
     garbledreports::addReportDrivers(seed, [&add](const QString &path, garbledreports::ReportCall call) {
         add(path.toLatin1().constData(), "admin_module/reports_module", [call](World &world) -> QCoro::Task<Outcome> {
@@ -1984,6 +1986,7 @@ const std::map<QString, QString> &notDriven()
         {QStringLiteral("/FoodItemImages/<arg>"), QStringLiteral("a menu picture, not a JSON reply")},
         {QStringLiteral("/DealImage/<arg>"), QStringLiteral("a menu picture, not a JSON reply")},
         {QStringLiteral("/CategoryImages/<arg>"), QStringLiteral("a menu picture, not a JSON reply")},
+        {QStringLiteral("/Testimonials_Images/<arg>"), QStringLiteral("an uploaded photo or file, not a JSON reply")},
         {QStringLiteral("/MarketingMaterialPosterImages/<arg>"), QStringLiteral("a poster picture, not a JSON reply")},
         {QStringLiteral("/LogoImages/<arg>"), QStringLiteral("the shop's logo picture, not a JSON reply")},
         {QStringLiteral("/api/v1/download/<arg>"), QStringLiteral("the photo enhancer's picture, not a JSON reply")},

@@ -229,7 +229,7 @@ void TestTranslationLookup::supportedLanguages()
     QFETCH(bool, supported);
     QCOMPARE(l10n::AppLocalizationsDelegate::isSupported(l10n::Locale{language, country}), supported);
     QCOMPARE(l10n::supportedLanguageCodes().size(), 37);
-    QCOMPARE(l10n::translationModules().size(), 37);
+    QCOMPARE(l10n::translationModules().size(), 38);
 }
 
 void TestTranslationLookup::newestRequestWinsOverlappingLoads()

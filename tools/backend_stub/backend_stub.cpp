@@ -150,6 +150,7 @@ std::vector<BackendStub::StoreSection> BackendStub::storeSections()
                 m_menuScan.itemPictures = number("item_photos", m_menuScan.itemPictures);
             }),
         files("item_pictures", m_itemPictures),
+        files("bio_link_files", m_bioLinkFiles),
         files("category_pictures", m_categoryPictures),
         files("enhanced_photos", m_menuScan.enhancedPictures),
     };
@@ -281,6 +282,7 @@ void BackendStub::registerRoutes()
     registerMessagingRoutes();
     registerPayoutRoutes();
     registerRestaurantProfileRoutes();
+    registerBioLinkRoutes();
     registerSignupRoutes();
     registerTaxRoutes();
     registerItemAdminRoutes();

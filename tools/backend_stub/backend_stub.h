@@ -220,6 +220,9 @@ private:
     void registerRestaurantReferRoutes();      // restaurant_refer_routes.cpp
     void registerMapTileRoutes();              // map_tile_routes.cpp
     void registerSignupRoutes();               // signup_routes.cpp
+    void registerBioLinkRoutes();              // bio_link_routes.cpp
+    nlohmann::ordered_json &bioLinkState();
+    long long nextIdOfFiles();
     // The details of a shop made by a sign-up; null for any other.
     const nlohmann::ordered_json *signedUpShopDetails(const std::string &shopId) const;
     // A shop made by a sign-up, holding its "details" and its own "menu"; null for any other.
@@ -295,6 +298,7 @@ private:
     long long m_nextStockId = 900;
     // Item pictures posted, by file name.
     std::map<std::string, QByteArray> m_itemPictures;
+    std::map<std::string, QByteArray> m_bioLinkFiles;   // the link page's uploads, by name
     // Category pictures uploaded, by the file name given them.
     std::map<std::string, QByteArray> m_categoryPictures;
     int m_categoryPictureCount = 0;
