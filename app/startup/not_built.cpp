@@ -8,6 +8,8 @@
 
 #include <QStringList>
 
+#include <array>
+
 #include <utility>
 
 namespace {
@@ -20,8 +22,8 @@ struct Missing {
     const char *owner;
 };
 
-const Missing kMissingEntries[] = {
-};
+// Every screen of the registry is built on this platform.
+constexpr std::array<Missing, 0> kMissingEntries{};
 
 struct MissingStep {
     Phase phase;
