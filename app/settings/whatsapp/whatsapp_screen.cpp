@@ -118,6 +118,10 @@ void WhatsappScreen::showEvent(QShowEvent *event)
     if (m_loaded)
         return;
     m_loaded = true;
+    // The holder may still hold an earlier visit's rows: they stay under the
+    // loader until this visit's load has answered, so no switch is flipped on
+    // rows the load then replaces.
+    m_pages->setCurrentIndex(0);
     QTimer::singleShot(0, this, [this] { QCoro::connect(m_whatsapp.getAllData(), &m_whatsapp, [] {}); });
 }
 
