@@ -5,12 +5,15 @@
 // to another of the cached menus; the settle screen's
 // payments, discount and coupon; the order board's ticket deletion; the
 // past order's void and refund; the opening balance, an expense of the
-// expense page and the end of day;
+// expense page and the end of day; the back office's launch of a real-time
+// offer and the discount step's claimed customer offer;
 // the online desk's accept and decline; the reports' figures of the day.
 #include "startup/test_control.h"
 #include "core/utils/app_clock.h"
 
 #include "admin_module/expense/provider/expense_provider.h"
+#include "admin_module/real_time_offer/controller/real_time_offer_provider.h"
+#include "admin_module/real_time_offer/view/widget/launch/launch_steps.h"
 #include "authentication/provider/login_provider.h"
 #include "core/device/machine_id_source.h"
 #include "core/device/persistent_device_id.h"
@@ -38,6 +41,7 @@
 #include "ordering_module/cart/cart_provider.h"
 #include "ordering_module/cart/view/widgets/cart_action_buttons.h"
 #include "ordering_module/checkout/controller/check_out_provider.h"
+#include "ordering_module/checkout/controller/customer_offer_provider.h"
 #include "ordering_module/checkout/controller/settle_flow.h"
 #include "admin_module/dashboard/controller/dashboard_provider.h"
 #include "ordering_module/menu/controller/menu_provider.h"
@@ -289,6 +293,7 @@ private:
             {"refundOrder", [](Channel &c, Json r) { return c.voidOrRefund(std::move(r), true); }},
             {"openingBalance", [](Channel &c, Json r) { return c.openingBalance(std::move(r)); }},
             {"addExpense", [](Channel &c, Json r) { return c.addExpense(std::move(r)); }},
+            {"launchOffer", [](Channel &, Json r) { return launchOffer(std::move(r)); }},
             {"endOfDay", [](Channel &c, Json r) { return c.endOfDay(std::move(r)); }},
             {"reports", [](Channel &c, Json) { return c.reportsToday(); }},
             {"dashboard", [](Channel &c, Json) { return c.dashboardSummary(); }},
@@ -638,8 +643,43 @@ private:
         checkout.applyManualDeliveryChargeValue(charge);
     }
 
+    // The discount step's customer offers: the claims found for `mobile`
+    // (typed into its search, answered after the search's pause), and the
+    // one that can be used applied to the bill.
+    static QCoro::Task<> applyClaimedOffer(CheckOutProvider &checkout, const orders::ActiveOrderModel &order,
+                                           QString mobile)
+    {
+        CustomerOfferProvider &offers = getIt().get<CustomerOfferProvider>();
+        offers.init(int(order.orderDetails.deliveryMethodId));
+        offers.onKeywordChanged(mobile);
+        for (;;) {
+            const auto finished =
+                co_await qCoro(&offers, &CustomerOfferProvider::searchFinished, std::chrono::seconds(30));
+            if (!finished)
+                throw std::runtime_error("the customer offer search did not answer");
+            if (std::get<1>(*finished) && std::get<0>(*finished) == offers.searchGeneration())
+                break;
+        }
+        if (offers.state() != CustomerOfferSearchState::success)
+            throw std::runtime_error("the customer offer search failed: "
+                                     + offers.error().value_or(QString()).toStdString());
+        QStringList found;
+        for (const CustomerOfferModel &offer : offers.offers()) {
+            if (offer.mobile == mobile && offer.isApplicable()) {
+                offers.selectOffer(offer);
+                if (!checkout.applyCustomerOffer(offer))
+                    throw std::runtime_error("the customer offer was refused");
+                co_return;
+            }
+            found << offer.mobile + u'/' + offer.statusText;
+        }
+        throw std::runtime_error("no claimed offer for " + mobile.toStdString() + " among "
+                                 + found.join(u' ').toStdString());
+    }
+
     // From the settle screen of a placed order: a discount of an amount or
-    // a coupon from the discount step, a "deliveryCharge" of the amounts
+    // a coupon from the discount step, a "customerOffer" claimed by that
+    // mobile number, a "deliveryCharge" of the amounts
     // offered, then "payment" (Cash when none) for
     // the whole amount, or "split" rows of a method and an amount. The bill
     // prints as the order complete dialog's Print Bill prints it. The reply
@@ -675,6 +715,10 @@ private:
             discount.selectCoupon(coupon);
             if (!checkout.applyCoupon())
                 throw std::runtime_error("the coupon was refused");
+        }
+        if (const QString mobile = textform::text(request, "customerOffer"); !mobile.isEmpty()) {
+            auto applying = applyClaimedOffer(checkout, order, mobile);
+            co_await std::move(applying);
         }
         if (const double charge = textform::real(request, "deliveryCharge"); charge > 0)
             applyOfferedDeliveryCharge(checkout, order, charge);
@@ -848,6 +892,44 @@ private:
         Json body = Json::object();
         body["saved"] = true;
         co_return body;
+    }
+
+    // The back office's launch of a real-time offer through its steps: a
+    // "discount" percentage, "count" places, every day of the week, from
+    // "startDate" to "endDate" ("yyyy-MM-dd") between "startTime" and
+    // "endTime" ("HH:mm"), for take away and dine in, its "terms"; checked
+    // as the availability step checks it, then launched without a banner.
+    // The reply gives the launched offer's id.
+    static QCoro::Task<Json> launchOffer(Json request)
+    {
+        using realtimeoffer::TimeOfDay;
+        realtimeoffer::RealTimeOfferProvider &offers = getIt().get<realtimeoffer::RealTimeOfferProvider>();
+        offers.resetForm();
+        const auto day = [&](const char *key) {
+            const QDate date = QDate::fromString(textform::text(request, key), Qt::ISODate);
+            return date.isValid() ? std::optional<QDate>(date) : std::nullopt;
+        };
+        const auto time = [&](const char *key) {
+            const QTime at = QTime::fromString(textform::text(request, key), QStringLiteral("HH:mm"));
+            return at.isValid() ? std::optional<TimeOfDay>(TimeOfDay{at.hour(), at.minute()}) : std::nullopt;
+        };
+        offers.setStartDate(day("startDate"));
+        offers.setEndDate(day("endDate"));
+        offers.setStartTime(time("startTime"));
+        offers.setEndTime(time("endTime"));
+        if (const std::optional<QString> problem = realtimeoffer::launchrules::availabilityProblem(offers))
+            throw std::runtime_error("the offer's availability was refused: " + problem->toStdString());
+        offers.setDiscountPercentage(textform::integer(request, "discount"));
+        offers.setOfferCount(QString::number(textform::integer(request, "count")));
+        const QString terms = textform::text(request, "terms");
+        offers.setTermsAndConditions(terms);
+        auto saving = offers.saveOffer(QString());
+        if (!co_await std::move(saving))
+            throw std::runtime_error("the offer was not launched");
+        for (const realtimeoffer::RealTimeOfferModel &offer : offers.allOffers())
+            if (offer.termCondition.value_or(QString()) == terms && offer.id)
+                co_return Json{{"offerId", *offer.id}};
+        throw std::runtime_error("the launched offer is not among the shop's offers");
     }
 
     // The end-of-day screen's figures and, with "counted", its close with

@@ -4,7 +4,8 @@
 // (take away, dine in on tables, delivery; cash, card, split; a discount, a
 // coupon, the service charge, the owner's manual delivery charge, deals, a
 // weighed line, a sale from the owner's additional Lunch menu at its own
-// prices); the terminal cut off for a stretch; the devices registered for
+// prices, the owner's real-time offer that a customer claimed before service,
+// found by her mobile at checkout); the terminal cut off for a stretch; the devices registered for
 // pushed web orders; web orders accepted and declined; a void and a refund;
 // a cash expense paid from the drawer on the expense page; the end of day
 // with the counted drawer, the expense taken off; then the day's reports.
@@ -307,6 +308,12 @@ void TestServiceDay::aDayOfService()
     QVERIFY2(opened, main.why());
     QCOMPARE(Order::cents(textform::real(*opened, "openingBalance")), serviceday::kOpeningCents);
 
+    // Before service the owner launches a real-time offer for today in the
+    // back office, and a customer claims it on the offer's web page.
+    const std::optional<qint64> offerId = serviceday::launchBackOfficeOffer(main, appclock::today());
+    QVERIFY2(offerId, main.why());
+    QVERIFY(serviceday::claimOffer(m_port, *offerId));
+
     // The devices registered for pushed web orders as they signed in. Both
     // run on this one machine, so the back end knows them as one device
     // (its id is the machine's): registered by the first sign-in as the
@@ -356,6 +363,11 @@ void TestServiceDay::aDayOfService()
         return true;
     });
     QVERIFY2(ran, run.why());
+    // The customer who claimed the offer comes to the main counter.
+    const Order offered = serviceday::offerOrder();
+    Taken offerTaken;
+    QVERIFY2(run.take(offered, offerTaken), run.why());
+    taken << offerTaken;
     QVERIFY2(terminal.until(QStringLiteral("syncState"),
                             [](const Json &state) {
                                 return textform::flag(state, "connected") && textform::integer(state, "pending") == 0;
@@ -435,6 +447,33 @@ void TestServiceDay::aDayOfService()
             wrong << QStringLiteral("%1 %2 times on the back end").arg(one.orderId).arg(seen);
     }
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u'\n')));
+
+    // With the day's orders uploaded the claim reads redeemed, once, with the
+    // bill's discount, and the offer's report carries the discounted sale.
+    QUrlQuery redeemedToday;
+    redeemedToday.addQueryItem(QStringLiteral("shop_id"), QStringLiteral("1001"));
+    redeemedToday.addQueryItem(QStringLiteral("flag"), QStringLiteral("2"));
+    redeemedToday.addQueryItem(QStringLiteral("filter_date"), appclock::today().toString(Qt::ISODate));
+    const std::optional<Json> bookings =
+        backEndData(QStringLiteral("/api/TablorixRMS/GetAllOfferBookings_withoutusingoffer_idNew"), redeemedToday);
+    QVERIFY(bookings && bookings->is_string());
+    const std::optional<Json> redeemed = jsonutil::parse(QByteArray::fromStdString(bookings->get<std::string>()));
+    QVERIFY(redeemed && redeemed->is_array());
+    int redeemedClaims = 0;
+    for (const Json &booking : *redeemed)
+        redeemedClaims += textform::integer(booking, "offer_id") == *offerId
+                          && textform::text(booking, "mobile_no") == serviceday::kOfferCustomerMobile;
+    QVERIFY2(redeemedClaims == 1, qPrintable(jsonutil::dump(*redeemed)));
+    QUrlQuery ofOffer;
+    ofOffer.addQueryItem(QStringLiteral("shop_id"), QStringLiteral("1001"));
+    ofOffer.addQueryItem(QStringLiteral("offer_id"), QString::number(*offerId));
+    const std::optional<Json> offerReport =
+        backEndData(QStringLiteral("/api/OfferMaster/GetHappyHourDetailsReport"), ofOffer);
+    QVERIFY(offerReport && offerReport->is_object());
+    const Json performance = offerReport->value("performance", Json::object());
+    QCOMPARE(textform::integer(performance, "redeemed"), qint64(1));
+    QCOMPARE(cents(performance, "totalDiscount"), Order::cents(offered.discount()));
+    QCOMPARE(cents(performance, "netSales"), offered.totalCents());
 
     // The delivery customer given at checkout is on the back end's customer
     // list, once, though both devices settled deliveries for her.

@@ -14,6 +14,9 @@
 //     takes 10 % of the lines outside the drinks;
 //   - an order taken from the owner's additional Lunch menu (made in the
 //     back office before the day) is priced at that menu's own prices;
+//   - the real-time offer the owner launches before the day (a percentage
+//     off, as a coupon takes it off the lines outside the drinks) is taken
+//     off the bill of the customer who claimed it;
 //   - a delivery may carry one of the owner's manual delivery charges (the
 //     stand-in's seed offers 2.50, 5.00 and 7.50), a flat amount without tax;
 //   - the bill's total is rounded to the cent once, at the end.
@@ -41,6 +44,16 @@ inline const QString kBackOfficeCoupon = QStringLiteral("OWNER10");
 // stand-in's first deal after its two seeded ones, and its price.
 inline constexpr int kBackOfficeDeal = 903;
 inline constexpr qint64 kBackOfficeDealCents = 1350;
+
+// The real-time offer the owner launches before the day
+// (`launchBackOfficeOffer`): its percentage off, its places, its terms (by
+// which the launch finds it among the shop's offers) and the customer who
+// claims it on the offer's web page.
+inline constexpr int kOfferPercent = 20;
+inline constexpr int kOfferPlaces = 5;
+inline const QString kOfferTerms = QStringLiteral("One table per claim, lunch and dinner");
+inline const QString kOfferCustomerName = QStringLiteral("Anjali");
+inline const QString kOfferCustomerMobile = QStringLiteral("9847000222");
 
 // The counter's name of its main menu.
 inline const QString kMainMenu = QStringLiteral("Main Menu");
@@ -92,6 +105,7 @@ struct Order {
     qint64 deliveryChargeCents = 0;   // one of the owner's manual delivery charges
     QList<Payment> payments;          // one: the whole bill; more: a split
     QString menu;                     // the menu the counter switches to for it; empty: the main menu
+    QString offerMobile;              // the claimed real-time offer found at checkout by this mobile
 
     // The money, by the rules above.
     double lineSum() const
@@ -135,6 +149,8 @@ struct Order {
     {
         if (!coupon.isEmpty())
             return couponBase() * 0.10;
+        if (!offerMobile.isEmpty())
+            return couponBase() * kOfferPercent / 100;
         return double(discountCents) / 100;
     }
     qint64 totalCents() const
@@ -214,6 +230,8 @@ struct Order {
             request["discount"] = double(discountCents) / 100;
         if (!coupon.isEmpty())
             request["coupon"] = jsonutil::toStd(coupon);
+        if (!offerMobile.isEmpty())
+            request["customerOffer"] = jsonutil::toStd(offerMobile);
         if (deliveryChargeCents > 0)
             request["deliveryCharge"] = double(deliveryChargeCents) / 100;
         if (payments.size() == 1) {
@@ -356,6 +374,18 @@ inline QList<Order> kinds()
     o.payments = {{QStringLiteral("Card")}};
     out << o;
     return out;
+}
+
+// The order of the customer who claimed the owner's real-time offer, taken
+// once: a pepperoni pizza, a salmon and a sparkling water, the offer found
+// by her mobile at checkout, cash.
+inline Order offerOrder()
+{
+    Order o = taken(Device::main, "takeAway");
+    o.lines = {pizza(102, 1100), mainDish(item(403, 1750)), drink(scanned("4002059000012", 225))};
+    o.offerMobile = kOfferCustomerMobile;
+    o.payments = {{QStringLiteral("Cash")}};
+    return o;
 }
 
 // The day's orders: the kinds taken in turn until there are `count`.

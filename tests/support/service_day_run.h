@@ -241,6 +241,41 @@ inline bool addBackOfficeDeal(quint16 backEndPort)
            && body->value("success", false) == true && body->value("data", Json()) == kBackOfficeDeal;
 }
 
+// The owner's real-time offer of the day (`kOfferPercent` off, on the
+// device's back office, through the offer state holder's launch): running
+// all of `day`, every day of the week. The launched offer's id, or none
+// with why() of the device.
+inline std::optional<qint64> launchBackOfficeOffer(testsupport::Program &device, const QDate &day)
+{
+    const std::string date = jsonutil::toStd(day.toString(Qt::ISODate));
+    const std::optional<Json> launched =
+        device.call(QStringLiteral("launchOffer"), Json{{"discount", kOfferPercent},
+                                                        {"count", kOfferPlaces},
+                                                        {"startDate", date},
+                                                        {"endDate", date},
+                                                        {"startTime", "00:00"},
+                                                        {"endTime", "23:59"},
+                                                        {"terms", jsonutil::toStd(kOfferTerms)}});
+    if (!launched || textform::integer(*launched, "offerId") <= 0)
+        return std::nullopt;
+    return textform::integer(*launched, "offerId");
+}
+
+// The customer's claim of the offer on its web page (`kOfferCustomerName`,
+// `kOfferCustomerMobile`), through the back end's claim route.
+inline bool claimOffer(quint16 backEndPort, qint64 offerId)
+{
+    const std::optional<Json> claimed =
+        backOfficeCall(backEndPort, QStringLiteral("/api/OfferMaster/ClaimRestaurantOffer"),
+                       Json{{"offer_id", offerId},
+                            {"name", jsonutil::toStd(kOfferCustomerName)},
+                            {"last_name", "Menon"},
+                            {"mobile_no", jsonutil::toStd(kOfferCustomerMobile)},
+                            {"party_size", "2"},
+                            {"arrival_time", "13:00"}});
+    return claimed && claimed->value("success", false) == true;
+}
+
 // Both copies started, signed in to the restaurant, each with its counter
 // printer on `mainPrinter` / `terminalPrinter` and a data sync as the day
 // starts, the main device serving and the terminal joined through

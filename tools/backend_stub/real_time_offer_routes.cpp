@@ -258,7 +258,11 @@ void BackendStub::redeemOfferClaim(const nlohmann::ordered_json &order)
             || integerOf(claim.value("user_id", json())) != integerOf(*userId)
             || !text(claim.value("redeem_date", json())).empty())
             continue;
-        const json *total = findKey(object, "total_amount");
+        // The counter's order object carries what was paid as
+        // "final_total_amount"; its "total_amount" is the bill before the
+        // discount. Read the paid total where there is one.
+        const json *paid = findKey(object, "final_total_amount");
+        const json *total = paid ? paid : findKey(object, "total_amount");
         const json *discount = findKey(object, "discounted_amount");
         claim["redeem_date"] = now().toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString();
         claim["order_id"] = text(order.value("order_id", json()));

@@ -340,8 +340,18 @@ private slots:
         QCOMPARE(server.requestsTo(QStringLiteral("/api/v2/campaign/api/trigger")).size(), 1);
     }
 
+    // The order's money as the upload carries it: the counter's object
+    // (the bill before the discount, then what was paid) or a total alone.
+    void claimFoundAtCheckoutAndRedeemedByTheOrder_data()
+    {
+        QTest::addColumn<QByteArray>("money");
+        QTest::newRow("bill and paid total") << QByteArray(R"({"total_amount":100.0,"final_total_amount":90.0})");
+        QTest::newRow("paid total only") << QByteArray(R"({"total_amount":90.0})");
+    }
+
     void claimFoundAtCheckoutAndRedeemedByTheOrder()
     {
+        QFETCH(QByteArray, money);
         const standin::Local standIn;
         QVERIFY2(standIn.started(), qPrintable(standIn.error));
         ApiClient client(standIn.settings());
@@ -352,9 +362,9 @@ private slots:
         QVERIFY(found.first().isApplicable());
         QVERIFY(!found.last().isApplicable());
 
-        const Json object{
-            {"orderDetails",
-             {{"offer_id", 12}, {"offer_user_id", 3001}, {"total_amount", 90.0}, {"discounted_amount", 10.0}}}};
+        Json details{{"offer_id", 12}, {"offer_user_id", 3001}, {"discounted_amount", 10.0}};
+        details.update(Json::parse(money.toStdString()));
+        const Json object{{"orderDetails", details}};
         ApiRequest sync = ApiRequest::post(
             ApiEndpoint::Admin, QStringLiteral("/api/TablorixWD/SyncPosOrder"),
             Json{{"pos_order_id", "T1-0100"}, {"order_id", "T1-0100"}, {"pos_order_object", object.dump()}});
@@ -372,6 +382,7 @@ private slots:
         QCoro::waitFor(offers.fetchHappyHourDetailsReport(12));
         QVERIFY(offers.detailsReport());
         QCOMPARE(offers.detailsReport()->revenue.grossSales, 100.0);
+        QCOMPARE(offers.detailsReport()->revenue.netSales, 90.0);
         QCOMPARE(offers.detailsReport()->performance.redeemed, 1);
     }
 
