@@ -267,9 +267,7 @@ void BiolinkJobApplicationWidget::refresh()
     auto *column = new QVBoxLayout(inner);
     const QString base = BioLinkRepository::filesBaseUrl();
     for (const BioLinkJobApplicationModel &application : m_provider.jobApplications()) {
-        auto *card = new QFrame(inner);
-        card->setObjectName(QStringLiteral("bioLinkApplicationCard"));
-        card->setStyleSheet(QStringLiteral("#bioLinkApplicationCard{border:1px solid #E0E0E0;border-radius:10px;}"));
+        QFrame *card = outlinedCard(QStringLiteral("bioLinkApplicationCard"), inner);
         auto *cardColumn = new QVBoxLayout(card);
         const qint64 id = application.applicationId;
         auto *remove = deleteButton(
