@@ -365,11 +365,13 @@ QScrollArea *scrollingArea(QWidget *inner, QWidget *parent)
 
 void addEmptyState(QVBoxLayout *layout, const QString &picture, int size, const QString &text, QWidget *parent)
 {
-    auto *shown = new QLabel(parent);
-    shown->setPixmap(svgPixmap(picture, QSize(size, size)));
-    shown->setAlignment(Qt::AlignCenter);
     layout->addStretch(1);
-    layout->addWidget(shown);
+    if (!picture.isEmpty()) {
+        auto *shown = new QLabel(parent);
+        shown->setPixmap(svgPixmap(picture, QSize(size, size)));
+        shown->setAlignment(Qt::AlignCenter);
+        layout->addWidget(shown);
+    }
     auto *words = new QLabel(text, parent);
     words->setAlignment(Qt::AlignCenter);
     layout->addWidget(words);

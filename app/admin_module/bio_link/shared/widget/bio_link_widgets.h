@@ -139,7 +139,7 @@ void openDialog(QDialog *dialog);
 
 // `inner` in a frameless scroll area that resizes it.
 QScrollArea *scrollingArea(QWidget *inner, QWidget *parent);
-// A picture over a centred text, between stretches: a list with nothing in it.
+// A picture (if any) over a centred text, between stretches: a list with nothing in it.
 void addEmptyState(QVBoxLayout *layout, const QString &picture, int size, const QString &text, QWidget *parent);
 // A grey pill of text.
 QLabel *chip(const QString &text, QWidget *parent);

@@ -479,13 +479,7 @@ void BiolinkCareerWidget::refresh()
     content()->addLayout(header);
     content()->addWidget(divider(this));
     if (m_provider.jobList().isEmpty()) {
-        auto *picture = new QLabel(this);
-        picture->setPixmap(QPixmap(QStringLiteral(":/none")));
-        content()->addStretch(1);
-        auto *none = new QLabel(l10n::tr("bio_link_no_job_added"), this);
-        none->setAlignment(Qt::AlignCenter);
-        content()->addWidget(none);
-        content()->addStretch(1);
+        addEmptyState(content(), QString(), 0, l10n::tr("bio_link_no_job_added"), this);
         return;
     }
     auto *inner = new QWidget(this);

@@ -256,11 +256,7 @@ void BiolinkJobApplicationWidget::refresh()
         return;
     }
     if (m_provider.jobApplications().isEmpty()) {
-        content()->addStretch(1);
-        auto *none = new QLabel(l10n::tr("bio_link_no_applications_found"), this);
-        none->setAlignment(Qt::AlignCenter);
-        content()->addWidget(none);
-        content()->addStretch(1);
+        addEmptyState(content(), QString(), 0, l10n::tr("bio_link_no_applications_found"), this);
         return;
     }
     auto *inner = new QWidget(this);
