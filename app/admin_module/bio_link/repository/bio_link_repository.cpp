@@ -36,6 +36,19 @@ QUrlQuery &add(QUrlQuery &query, const char *name, qint64 value)
     return query;
 }
 
+// The shop's query with a row's id, and with its new status.
+QUrlQuery idQuery(qint64 id)
+{
+    QUrlQuery query = shopQuery();
+    return add(query, "id", id);
+}
+
+QUrlQuery statusQuery(qint64 id, int status)
+{
+    QUrlQuery query = idQuery(id);
+    return add(query, "status", status);
+}
+
 // The status of an answer and its body; throws on a lost connection or a time-out.
 struct Answer {
     int status = 0;
@@ -80,6 +93,17 @@ QList<Record> rowsOf(const Json &reply, const char *key, Read read)
     return rows;
 }
 
+// The reply of a read or deletion, which must answer 200 with "success" true.
+Json successfulReply(const Answer &answer, const QString &failureText)
+{
+    if (answer.status != 200)
+        throw std::runtime_error(jsonutil::toStd(failureText + QLatin1String(": ") + QString::number(answer.status)));
+    Json reply = decoded(answer.raw);
+    if (!isTrue(reply, "success"))
+        throw std::runtime_error(jsonutil::toStd(failureText) + ": " + reply.dump());
+    return reply;
+}
+
 }   // namespace
 
 BioLinkRepository::BioLinkRepository(ApiClient &client) : m_client(client) {}
@@ -114,13 +138,7 @@ QCoro::Task<Json> BioLinkRepository::get(Base base, QString path, QUrlQuery quer
 {
     auto sending = m_client.send(requestFor("GET", base == Base::Main ? ApiEndpoint::Main : ApiEndpoint::Admin, path,
                                             std::move(query), m_timeout));
-    const Answer answer = answerOf(co_await std::move(sending));
-    if (answer.status != 200)
-        throw std::runtime_error(jsonutil::toStd(failureText + QLatin1String(": ") + QString::number(answer.status)));
-    Json reply = decoded(answer.raw);
-    if (!isTrue(reply, "success"))
-        throw std::runtime_error(jsonutil::toStd(failureText) + ": " + reply.dump());
-    co_return reply;
+    co_return successfulReply(answerOf(co_await std::move(sending)), failureText);
 }
 
 QCoro::Task<Json> BioLinkRepository::getItem(QString path, QUrlQuery query)
@@ -161,12 +179,7 @@ QCoro::Task<Json> BioLinkRepository::remove(QString path, QUrlQuery query, QStri
     auto sending = m_client.send(requestFor("DELETE", ApiEndpoint::Main, path, std::move(query), m_timeout));
     const Answer answer = answerOf(co_await std::move(sending));
     qDebug().noquote() << "response: " + QString::fromUtf8(answer.raw);
-    if (answer.status != 200)
-        throw std::runtime_error(jsonutil::toStd(failureText + QLatin1String(": ") + QString::number(answer.status)));
-    Json reply = decoded(answer.raw);
-    if (!isTrue(reply, "success"))
-        throw std::runtime_error(jsonutil::toStd(failureText) + ": " + reply.dump());
-    co_return reply;
+    co_return successfulReply(answer, failureText);
 }
 
 QCoro::Task<bool> BioLinkRepository::getFlag(Base base, QString path, QUrlQuery query, QString failureText)
@@ -183,14 +196,20 @@ QCoro::Task<bool> BioLinkRepository::removeFlag(QString path, QUrlQuery query, Q
     co_return isTrue(reply, "success");
 }
 
+template<typename Record>
+QCoro::Task<QList<Record>> BioLinkRepository::getRows(QString path, QUrlQuery query, QString failureText)
+{
+    auto reading = get(Base::Main, std::move(path), std::move(query), std::move(failureText));
+    const Json reply = co_await std::move(reading);
+    co_return rowsOf<Record>(reply, "data", &Record::fromJson);
+}
+
 // ----- sections and colours -----
 
 QCoro::Task<QList<BioLinkSectionModel>> BioLinkRepository::getBioLinkSection()
 {
-    auto reading = get(Base::Main, QStringLiteral("Restauranttree/GetRestaurantShoptree"), shopQuery(),
-                       QStringLiteral("Failed to fetch bio link section"));
-    const Json reply = co_await std::move(reading);
-    co_return rowsOf<BioLinkSectionModel>(reply, "data", &BioLinkSectionModel::fromJson);
+    return getRows<BioLinkSectionModel>(QStringLiteral("Restauranttree/GetRestaurantShoptree"), shopQuery(),
+                                        QStringLiteral("Failed to fetch bio link section"));
 }
 
 QCoro::Task<bool> BioLinkRepository::addBioLinkSection(Json body)
@@ -210,9 +229,7 @@ QCoro::Task<bool> BioLinkRepository::updateBioLinkSectionImage(Json body)
 
 QCoro::Task<bool> BioLinkRepository::updateSectionStatus(int id, int status)
 {
-    QUrlQuery query = shopQuery();
-    add(add(query, "id", id), "status", status);
-    return post(Base::Main, QStringLiteral("Restauranttree/UpdateRestaurantShoptreeStatus"), std::move(query),
+    return post(Base::Main, QStringLiteral("Restauranttree/UpdateRestaurantShoptreeStatus"), statusQuery(id, status),
                 std::nullopt);
 }
 
@@ -313,17 +330,13 @@ QCoro::Task<bool> BioLinkRepository::updateWebsideStatus(bool bestSelling, int s
 
 QCoro::Task<QList<BioLinkFeedbackModel>> BioLinkRepository::getFeedback()
 {
-    auto reading = get(Base::Main, QStringLiteral("RestaurantProfile/GetShopFeedBack"), shopQuery(),
-                       QStringLiteral("Failed to load feedback"));
-    const Json reply = co_await std::move(reading);
-    co_return rowsOf<BioLinkFeedbackModel>(reply, "data", &BioLinkFeedbackModel::fromJson);
+    return getRows<BioLinkFeedbackModel>(QStringLiteral("RestaurantProfile/GetShopFeedBack"), shopQuery(),
+                                         QStringLiteral("Failed to load feedback"));
 }
 
 QCoro::Task<bool> BioLinkRepository::deleteFeedback(qint64 id)
 {
-    QUrlQuery query = shopQuery();
-    add(query, "id", id);
-    return getFlag(Base::Main, QStringLiteral("RestaurantProfile/DeleteShopFeedBack"), std::move(query),
+    return getFlag(Base::Main, QStringLiteral("RestaurantProfile/DeleteShopFeedBack"), idQuery(id),
                    QStringLiteral("Failed to delete feedback"));
 }
 
@@ -331,10 +344,8 @@ QCoro::Task<bool> BioLinkRepository::deleteFeedback(qint64 id)
 
 QCoro::Task<QList<CareerJobModel>> BioLinkRepository::getJobRequirement()
 {
-    auto reading = get(Base::Main, QStringLiteral("Restauranttree/GetRestaurantJobRequirement"), shopQuery(),
-                       QStringLiteral("Failed to load job requirement"));
-    const Json reply = co_await std::move(reading);
-    co_return rowsOf<CareerJobModel>(reply, "data", &CareerJobModel::fromJson);
+    return getRows<CareerJobModel>(QStringLiteral("Restauranttree/GetRestaurantJobRequirement"), shopQuery(),
+                                   QStringLiteral("Failed to load job requirement"));
 }
 
 QCoro::Task<bool> BioLinkRepository::addJobRequirement(Json body)
@@ -349,18 +360,14 @@ QCoro::Task<bool> BioLinkRepository::updateJobRequirement(Json body)
 
 QCoro::Task<bool> BioLinkRepository::deleteJobRequirement(int id)
 {
-    QUrlQuery query = shopQuery();
-    add(query, "id", id);
-    return removeFlag(QStringLiteral("RestaurantProfile/DeleteShopJobRequirement"), std::move(query),
+    return removeFlag(QStringLiteral("RestaurantProfile/DeleteShopJobRequirement"), idQuery(id),
                       QStringLiteral("Failed to delete job requirement"));
 }
 
 QCoro::Task<QList<JobCategoryModel>> BioLinkRepository::getJobCategories()
 {
-    auto reading = get(Base::Main, QStringLiteral("RestaurantProfile/GetShopJobCategories"), shopQuery(),
-                       QStringLiteral("Failed to load job category"));
-    const Json reply = co_await std::move(reading);
-    co_return rowsOf<JobCategoryModel>(reply, "data", &JobCategoryModel::fromJson);
+    return getRows<JobCategoryModel>(QStringLiteral("RestaurantProfile/GetShopJobCategories"), shopQuery(),
+                                     QStringLiteral("Failed to load job category"));
 }
 
 QCoro::Task<bool> BioLinkRepository::addJobCategory(QString name)
@@ -386,17 +393,13 @@ QCoro::Task<QList<BioLinkJobApplicationModel>> BioLinkRepository::getJobApplicat
     QUrlQuery query = shopQuery();
     if (jobId && *jobId != 0)
         add(query, "job_id", *jobId);
-    auto reading = get(Base::Main, QStringLiteral("RestaurantProfile/GetRestaurantJobApply"), std::move(query),
-                       QStringLiteral("Failed to load job applications"));
-    const Json reply = co_await std::move(reading);
-    co_return rowsOf<BioLinkJobApplicationModel>(reply, "data", &BioLinkJobApplicationModel::fromJson);
+    return getRows<BioLinkJobApplicationModel>(QStringLiteral("RestaurantProfile/GetRestaurantJobApply"),
+                                               std::move(query), QStringLiteral("Failed to load job applications"));
 }
 
 QCoro::Task<bool> BioLinkRepository::deleteJobApplication(qint64 id)
 {
-    QUrlQuery query = shopQuery();
-    add(query, "id", id);
-    return removeFlag(QStringLiteral("RestaurantProfile/DeleteShopJobApplied"), std::move(query),
+    return removeFlag(QStringLiteral("RestaurantProfile/DeleteShopJobApplied"), idQuery(id),
                       QStringLiteral("Failed to delete job application"));
 }
 
@@ -404,26 +407,20 @@ QCoro::Task<bool> BioLinkRepository::deleteJobApplication(qint64 id)
 
 QCoro::Task<QList<BioLinkTestimonialsModel>> BioLinkRepository::getTestimonials()
 {
-    auto reading = get(Base::Main, QStringLiteral("Restauranttree/GetRestaurantTestimonials"), shopQuery(),
-                       QStringLiteral("Failed to load testimonials"));
-    const Json reply = co_await std::move(reading);
-    co_return rowsOf<BioLinkTestimonialsModel>(reply, "data", &BioLinkTestimonialsModel::fromJson);
+    return getRows<BioLinkTestimonialsModel>(QStringLiteral("Restauranttree/GetRestaurantTestimonials"), shopQuery(),
+                                             QStringLiteral("Failed to load testimonials"));
 }
 
 QCoro::Task<bool> BioLinkRepository::deleteTestimonial(int id)
 {
-    QUrlQuery query = shopQuery();
-    add(query, "id", id);
-    return removeFlag(QStringLiteral("RestaurantProfile/DeleteShopTestimonials"), std::move(query),
+    return removeFlag(QStringLiteral("RestaurantProfile/DeleteShopTestimonials"), idQuery(id),
                       QStringLiteral("Failed to delete testimonial"));
 }
 
 QCoro::Task<bool> BioLinkRepository::updateTestimonialStatus(int id, int status)
 {
-    QUrlQuery query = shopQuery();
-    add(add(query, "id", id), "status", status);
-    return getFlag(Base::Main, QStringLiteral("RestaurantProfile/UpdateShopTestimonialsStatus"), std::move(query),
-                   QStringLiteral("Failed to update testimonial status"));
+    return getFlag(Base::Main, QStringLiteral("RestaurantProfile/UpdateShopTestimonialsStatus"),
+                   statusQuery(id, status), QStringLiteral("Failed to update testimonial status"));
 }
 
 QCoro::Task<bool> BioLinkRepository::addTestimonial(Json body)
@@ -447,18 +444,14 @@ QCoro::Task<bool> BioLinkRepository::updateTestimonialImage(Json body)
 
 QCoro::Task<QList<FaqModel>> BioLinkRepository::getFaqDetails()
 {
-    auto reading = get(Base::Main, QStringLiteral("Restauranttree/GetFoodShopFaqDetails"), shopQuery(),
-                       QStringLiteral("Failed to fetch FAQ details"));
-    const Json reply = co_await std::move(reading);
-    co_return rowsOf<FaqModel>(reply, "data", &FaqModel::fromJson);
+    return getRows<FaqModel>(QStringLiteral("Restauranttree/GetFoodShopFaqDetails"), shopQuery(),
+                             QStringLiteral("Failed to fetch FAQ details"));
 }
 
 QCoro::Task<QList<FaqCategoryModel>> BioLinkRepository::getFaqCategories()
 {
-    auto reading = get(Base::Main, QStringLiteral("Restauranttree/GetFaqCategories"), {},
-                       QStringLiteral("Failed to fetch FAQ categories"));
-    const Json reply = co_await std::move(reading);
-    co_return rowsOf<FaqCategoryModel>(reply, "data", &FaqCategoryModel::fromJson);
+    return getRows<FaqCategoryModel>(QStringLiteral("Restauranttree/GetFaqCategories"), QUrlQuery(),
+                                     QStringLiteral("Failed to fetch FAQ categories"));
 }
 
 QCoro::Task<bool> BioLinkRepository::addFaq(Json body)
@@ -475,17 +468,13 @@ QCoro::Task<bool> BioLinkRepository::updateFaq(Json body)
 
 QCoro::Task<bool> BioLinkRepository::updateFaqStatus(int id, int status)
 {
-    QUrlQuery query = shopQuery();
-    add(add(query, "id", id), "status", status);
-    return getFlag(Base::Main, QStringLiteral("Restauranttree/UpdateFoodShopFaqStatus"), std::move(query),
+    return getFlag(Base::Main, QStringLiteral("Restauranttree/UpdateFoodShopFaqStatus"), statusQuery(id, status),
                    QStringLiteral("Failed to update FAQ status"));
 }
 
 QCoro::Task<bool> BioLinkRepository::deleteFaq(int id)
 {
-    QUrlQuery query = shopQuery();
-    add(query, "id", id);
-    return removeFlag(QStringLiteral("Restauranttree/DeleteFoodShopFaq"), std::move(query),
+    return removeFlag(QStringLiteral("Restauranttree/DeleteFoodShopFaq"), idQuery(id),
                       QStringLiteral("Failed to delete FAQ"));
 }
 

@@ -93,6 +93,9 @@ private:
     // Whether a read or deletion's reply says "success" true.
     QCoro::Task<bool> getFlag(Base base, QString path, QUrlQuery query, QString failureText);
     QCoro::Task<bool> removeFlag(QString path, QUrlQuery query, QString failureText);
+    // A read's "data" rows on the main endpoint, each by `Record::fromJson`.
+    template<typename Record>
+    QCoro::Task<QList<Record>> getRows(QString path, QUrlQuery query, QString failureText);
 
     ApiClient &m_client;
     std::chrono::milliseconds m_timeout{10000};

@@ -130,60 +130,75 @@ QCoro::Task<bool> ProfileRepository::confirmed(ApiRequest request)
     co_return response &&succeeded(response->body);
 }
 
-QCoro::Task<ProfileRepository::Read<ProfileInfomationModel>> ProfileRepository::getRestaurantInformation()
+QCoro::Task<std::optional<json>> ProfileRepository::confirmedBody(ApiRequest request)
 {
-    auto sending = m_client.send(profileGet("GetRestaurantInformation", timeout(10s)));
+    auto calling = call(std::move(request));
+    std::optional<ApiResponse> response = co_await std::move(calling);
+    if (!response || !succeeded(response->body))
+        co_return std::nullopt;
+    co_return std::move(response->body);
+}
+
+QCoro::Task<std::optional<json>> ProfileRepository::bodyWithMessage(ApiRequest request, QString message)
+{
+    auto calling = call(std::move(request));
+    std::optional<ApiResponse> response = co_await std::move(calling);
+    if (!response || ApiClient::messageText(response->body) != message)
+        co_return std::nullopt;
+    co_return std::move(response->body);
+}
+
+template<typename Record, typename ReadData>
+QCoro::Task<ProfileRepository::Read<Record>> ProfileRepository::readRecord(const char *path, const char *what,
+                                                                           ReadData readData)
+{
+    auto sending = m_client.send(profileGet(path, timeout(10s)));
     const ApiResult result = co_await std::move(sending);
-    Read<ProfileInfomationModel> answer;
+    Read<Record> answer;
     answer.failure = failureOf(result);
     if (result.ok() && succeeded(result.value().body)) {
-        const json &data = textform::at(result.value().body, "data");
         try {
-            if (!data.is_object())
-                throw textform::MapFormError("\"data\" is not a map");
-            answer.record = ProfileInfomationModel::fromJson(data);
+            answer.record = readData(textform::at(result.value().body, "data"));
         } catch (const textform::MapFormError &error) {
-            qDebug().noquote() << "Error fetching restaurant info: " << error.what();
+            qDebug().noquote() << QStringLiteral("Error fetching %1: ").arg(QLatin1String(what)) << error.what();
             answer.failure = Failure::Other;
         }
     }
     co_return answer;
+}
+
+QCoro::Task<ProfileRepository::Read<ProfileInfomationModel>> ProfileRepository::getRestaurantInformation()
+{
+    return readRecord<ProfileInfomationModel>("GetRestaurantInformation", "restaurant info",
+                                              [](const json &data) -> std::optional<ProfileInfomationModel> {
+                                                  if (!data.is_object())
+                                                      throw textform::MapFormError("\"data\" is not a map");
+                                                  return ProfileInfomationModel::fromJson(data);
+                                              });
 }
 
 QCoro::Task<ProfileRepository::Read<ProfileAddressModel>> ProfileRepository::getRestaurantAddress()
 {
-    auto sending = m_client.send(profileGet("GetRestaurantAddress", timeout(10s)));
-    const ApiResult result = co_await std::move(sending);
-    Read<ProfileAddressModel> answer;
-    answer.failure = failureOf(result);
-    if (result.ok() && succeeded(result.value().body)) {
-        const json &data = textform::at(result.value().body, "data");
-        try {
-            if (!data.is_null() && !data.is_array())
-                throw textform::MapFormError("\"data\" is not a list");
-            if (data.is_array() && !data.empty()) {
-                if (!data.front().is_object())
-                    throw textform::MapFormError("an address is not a map");
-                answer.record = ProfileAddressModel::fromJson(data.front());
-            }
-        } catch (const textform::MapFormError &error) {
-            qDebug().noquote() << "Error fetching restaurant address: " << error.what();
-            answer.failure = Failure::Other;
-        }
-    }
-    co_return answer;
+    return readRecord<ProfileAddressModel>("GetRestaurantAddress", "restaurant address",
+                                           [](const json &data) -> std::optional<ProfileAddressModel> {
+                                               if (!data.is_null() && !data.is_array())
+                                                   throw textform::MapFormError("\"data\" is not a list");
+                                               if (!data.is_array() || data.empty())
+                                                   return std::nullopt;
+                                               if (!data.front().is_object())
+                                                   throw textform::MapFormError("an address is not a map");
+                                               return ProfileAddressModel::fromJson(data.front());
+                                           });
 }
 
 QCoro::Task<bool> ProfileRepository::saveOwnerInformation(ProfileInfomationModel model)
 {
-    auto saving = confirmed(profilePost("SaveOwnerInformation", model.toJsonOwnerInfo(), timeout(10s)));
-    co_return co_await std::move(saving);
+    return confirmed(profilePost("SaveOwnerInformation", model.toJsonOwnerInfo(), timeout(10s)));
 }
 
 QCoro::Task<bool> ProfileRepository::updateShopProfile(ProfileInfomationModel model)
 {
-    auto saving = confirmed(profilePost("UpdateShopProfile", model.toJsonStoreInfo(), timeout(10s)));
-    co_return co_await std::move(saving);
+    return confirmed(profilePost("UpdateShopProfile", model.toJsonStoreInfo(), timeout(10s)));
 }
 
 QCoro::Task<QString> ProfileRepository::updateShopLogo(QByteArray newLogoBase64, QString oldLogoName)
@@ -192,23 +207,23 @@ QCoro::Task<QString> ProfileRepository::updateShopLogo(QByteArray newLogoBase64,
     json body{{"shop_id", textform::optionalText(shopId)},
               {"new_logo", newLogoBase64.toStdString()},
               {"old_logo_name", oldLogoName.toStdString()}};
-    auto calling = call(profilePost("UpdateShopLogo", std::move(body), timeout(10s)));
-    const std::optional<ApiResponse> response = co_await std::move(calling);
+    auto calling = confirmedBody(profilePost("UpdateShopLogo", std::move(body), timeout(10s)));
+    const std::optional<json> reply = co_await std::move(calling);
     // A reply that says no, or names no file, stores nothing: its "null"
     // must never become the logo's name.
-    if (!response || !succeeded(response->body))
+    if (!reply)
         co_return QString();
-    const QString name = lastSegment(textform::textOr(textform::at(response->body, "data")).trimmed());
+    const QString name = lastSegment(textform::textOr(textform::at(*reply, "data")).trimmed());
     co_return name;
 }
 
 QCoro::Task<std::optional<ProfielShopConfigurationModel>> ProfileRepository::getShopConfiguration()
 {
-    auto calling = call(profileGet("GetShopTypesAndCuisine", timeout(10s), false));
-    const std::optional<ApiResponse> response = co_await std::move(calling);
-    if (!response || !succeeded(response->body))
+    auto calling = confirmedBody(profileGet("GetShopTypesAndCuisine", timeout(10s), false));
+    const std::optional<json> body = co_await std::move(calling);
+    if (!body)
         co_return std::nullopt;
-    const json &data = textform::at(response->body, "data");
+    const json &data = textform::at(*body, "data");
     if (!data.is_object())
         unreadable("the shop configuration is not a map");
     std::optional<ProfielShopConfigurationModel> configuration =
@@ -218,12 +233,14 @@ QCoro::Task<std::optional<ProfielShopConfigurationModel>> ProfileRepository::get
 
 QCoro::Task<QList<ProfileCurrencyModel>> ProfileRepository::getCurrencyList()
 {
-    auto calling = call(getOn(ApiEndpoint::Main, QStringLiteral("/api/Master/GetCurrencyList"), timeout(10s)));
-    const std::optional<ApiResponse> response = co_await std::move(calling);
+    auto calling =
+        bodyWithMessage(getOn(ApiEndpoint::Main, QStringLiteral("/api/Master/GetCurrencyList"), timeout(10s)),
+                        QStringLiteral("SUCCESS"));
+    const std::optional<json> body = co_await std::move(calling);
     QList<ProfileCurrencyModel> currencies;
-    if (!response || ApiClient::messageText(response->body) != QStringLiteral("SUCCESS"))
+    if (!body)
         co_return currencies;
-    const json &data = textform::at(response->body, "data");
+    const json &data = textform::at(*body, "data");
     if (!data.is_array())
         unreadable("the currency list is not a list");
     if (data.empty())
@@ -237,12 +254,14 @@ QCoro::Task<QList<ProfileCurrencyModel>> ProfileRepository::getCurrencyList()
 
 QCoro::Task<QList<ProfileTimezoneModel>> ProfileRepository::getTimeZones()
 {
-    auto calling = call(getOn(ApiEndpoint::Web, QStringLiteral("/api/TablorixWD/GetTimeZoneList"), timeout(10s)));
-    const std::optional<ApiResponse> response = co_await std::move(calling);
+    auto calling =
+        bodyWithMessage(getOn(ApiEndpoint::Web, QStringLiteral("/api/TablorixWD/GetTimeZoneList"), timeout(10s)),
+                        QStringLiteral("SUCCESS"));
+    const std::optional<json> body = co_await std::move(calling);
     QList<ProfileTimezoneModel> zones;
-    if (!response || ApiClient::messageText(response->body) != QStringLiteral("SUCCESS"))
+    if (!body)
         co_return zones;
-    const json &data = textform::at(response->body, "data");
+    const json &data = textform::at(*body, "data");
     if (!data.is_string())
         unreadable("the time-zone list is not a text");
     const json list = json::parse(data.get<std::string>(), nullptr, false);
@@ -255,18 +274,19 @@ QCoro::Task<QList<ProfileTimezoneModel>> ProfileRepository::getTimeZones()
 
 QCoro::Task<bool> ProfileRepository::updateShopAddress(ProfileAddressModel model)
 {
-    auto saving = confirmed(profilePost("UpdateShopAddress", model.toJson(), timeout(10s)));
-    co_return co_await std::move(saving);
+    return confirmed(profilePost("UpdateShopAddress", model.toJson(), timeout(10s)));
 }
 
 QCoro::Task<QList<ProfielCommonModel>> ProfileRepository::getAllFacilities()
 {
-    auto calling = call(getOn(ApiEndpoint::Web, QStringLiteral("/api/Facilities/GetFacilityList"), timeout(10s)));
-    const std::optional<ApiResponse> response = co_await std::move(calling);
+    auto calling =
+        bodyWithMessage(getOn(ApiEndpoint::Web, QStringLiteral("/api/Facilities/GetFacilityList"), timeout(10s)),
+                        QStringLiteral("Success"));
+    const std::optional<json> body = co_await std::move(calling);
     QList<ProfielCommonModel> facilities;
-    if (!response || ApiClient::messageText(response->body) != QStringLiteral("Success"))
+    if (!body)
         co_return facilities;
-    const json &result = textform::at(response->body, "result");
+    const json &result = textform::at(*body, "result");
     if (!result.is_object() || !textform::at(result, "table1").is_array())
         unreadable("the facility list has no \"result\".\"table1\" list");
     facilities = reading(
@@ -276,12 +296,12 @@ QCoro::Task<QList<ProfielCommonModel>> ProfileRepository::getAllFacilities()
 
 QCoro::Task<QList<int>> ProfileRepository::getShopFacilities()
 {
-    auto calling = call(profileGet("GetShopFacilities", timeout(10s)));
-    const std::optional<ApiResponse> response = co_await std::move(calling);
+    auto calling = confirmedBody(profileGet("GetShopFacilities", timeout(10s)));
+    const std::optional<json> body = co_await std::move(calling);
     QList<int> ids;
-    if (!response || !succeeded(response->body))
+    if (!body)
         co_return ids;
-    const json &data = textform::at(response->body, "data");
+    const json &data = textform::at(*body, "data");
     if (!data.is_array())
         unreadable("the shop's facilities are not a list");
     for (const json &entry : data)
@@ -291,32 +311,29 @@ QCoro::Task<QList<int>> ProfileRepository::getShopFacilities()
 
 QCoro::Task<bool> ProfileRepository::addShopFacility(int facilityId)
 {
-    auto saving = confirmed(facilityRequest("AddShopFacilities", facilityId, timeout(10s)));
-    co_return co_await std::move(saving);
+    return confirmed(facilityRequest("AddShopFacilities", facilityId, timeout(10s)));
 }
 
 QCoro::Task<bool> ProfileRepository::deleteShopFacility(int facilityId)
 {
-    auto saving = confirmed(facilityRequest("DeleteShopFacilities", facilityId, timeout(10s)));
-    co_return co_await std::move(saving);
+    return confirmed(facilityRequest("DeleteShopFacilities", facilityId, timeout(10s)));
 }
 
 QCoro::Task<bool> ProfileRepository::addShopFacilityRequest(QString text)
 {
     ApiRequest request = profileGet("AddShopFacilitiesRequest", timeout(10s));
     request.query.addQueryItem(QStringLiteral("request"), queryLiteral(text));
-    auto saving = confirmed(std::move(request));
-    co_return co_await std::move(saving);
+    return confirmed(std::move(request));
 }
 
 QCoro::Task<QList<ProfileStoreTimingModel>> ProfileRepository::getShopTimings()
 {
-    auto calling = call(profileGet("GetShopTimings", timeout(10s)));
-    const std::optional<ApiResponse> response = co_await std::move(calling);
+    auto calling = confirmedBody(profileGet("GetShopTimings", timeout(10s)));
+    const std::optional<json> body = co_await std::move(calling);
     QList<ProfileStoreTimingModel> days;
-    if (!response || !succeeded(response->body))
+    if (!body)
         co_return days;
-    const json &data = textform::at(response->body, "data");
+    const json &data = textform::at(*body, "data");
     if (!data.is_array())
         unreadable("the shop timings are not a list");
     days = reading(
@@ -340,11 +357,11 @@ QCoro::Task<bool> ProfileRepository::updateShopTimings(QList<ProfileStoreTimingM
 
 QCoro::Task<std::optional<ProfileCoverImage>> ProfileRepository::getShopCoverImage()
 {
-    auto calling = call(profileGet("GetShopCoverImage", timeout(10s)));
-    const std::optional<ApiResponse> response = co_await std::move(calling);
-    if (!response || !succeeded(response->body))
+    auto calling = confirmedBody(profileGet("GetShopCoverImage", timeout(10s)));
+    const std::optional<json> body = co_await std::move(calling);
+    if (!body)
         co_return std::nullopt;
-    const json &data = textform::at(response->body, "data");
+    const json &data = textform::at(*body, "data");
     if (!data.is_null() && !data.is_array())
         unreadable("the cover picture is not a list");
     if (data.is_null() || data.empty())
@@ -380,8 +397,7 @@ QCoro::Task<bool> ProfileRepository::deleteShopCoverImage()
 {
     ApiRequest request = profileGet("DeleteShopCoverImage", timeout(10s));
     request.method = "DELETE";
-    auto deleting = confirmed(std::move(request));
-    co_return co_await std::move(deleting);
+    return confirmed(std::move(request));
 }
 
 QCoro::Task<QList<ProfielCommonModel>> ProfileRepository::getStoreImages(int imageFlag)
@@ -466,12 +482,12 @@ QCoro::Task<bool> ProfileRepository::deleteStoreImage(int galleryId)
 
 QCoro::Task<std::optional<QString>> ProfileRepository::getShopStoryVideo()
 {
-    auto calling = call(profileGet("GetShopStoryVideo", timeout(10s)));
-    const std::optional<ApiResponse> response = co_await std::move(calling);
-    if (!response || !succeeded(response->body))
+    auto calling = confirmedBody(profileGet("GetShopStoryVideo", timeout(10s)));
+    const std::optional<json> body = co_await std::move(calling);
+    if (!body)
         co_return std::nullopt;
-    const json &data = textform::at(response->body, "data");
-    if (data.is_null() || textform::anyTextAt(response->body, "data").value_or(QString()).isEmpty())
+    const json &data = textform::at(*body, "data");
+    if (data.is_null() || textform::anyTextAt(*body, "data").value_or(QString()).isEmpty())
         co_return std::nullopt;
     if (!data.is_string())
         unreadable("the story video's name is not a text");
@@ -496,18 +512,17 @@ QCoro::Task<bool> ProfileRepository::deleteShopStoryVideo()
 {
     ApiRequest request = profileGet("DeleteShopStoryVideo", timeout(10s));
     request.method = "DELETE";
-    auto deleting = confirmed(std::move(request));
-    co_return co_await std::move(deleting);
+    return confirmed(std::move(request));
 }
 
 QCoro::Task<QList<ProfileFssaiModel>> ProfileRepository::getShopFssaiDetails()
 {
-    auto calling = call(profileGet("GetShopFssaiDetails", timeout(15s)));
-    const std::optional<ApiResponse> response = co_await std::move(calling);
+    auto calling = confirmedBody(profileGet("GetShopFssaiDetails", timeout(15s)));
+    const std::optional<json> body = co_await std::move(calling);
     QList<ProfileFssaiModel> records;
-    if (!response || !succeeded(response->body))
+    if (!body)
         co_return records;
-    const json &data = textform::at(response->body, "data");
+    const json &data = textform::at(*body, "data");
     json list = data.is_array() ? data : data.is_object() ? json::array({data}) : json::array();
     for (const json &entry : list) {
         if (!entry.is_object())

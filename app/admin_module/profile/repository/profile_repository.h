@@ -5,6 +5,8 @@
 #include "admin_module/profile/model/profile_infomation_model.h"
 #include "admin_module/profile/model/profile_store_timing_model.h"
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <QByteArray>
 #include <QCoro/QCoroTask>
 #include <QList>
@@ -110,6 +112,14 @@ private:
     // The response of status 200, none for another status; throws on the rest.
     QCoro::Task<std::optional<ApiResponse>> call(ApiRequest request);
     QCoro::Task<bool> confirmed(ApiRequest request);
+    // The body of a reply whose "success" is true, none for any other.
+    QCoro::Task<std::optional<nlohmann::ordered_json>> confirmedBody(ApiRequest request);
+    // The body of a reply whose message is `message`, none for any other.
+    QCoro::Task<std::optional<nlohmann::ordered_json>> bodyWithMessage(ApiRequest request, QString message);
+    // A record other modules share: `readData` turns the reply's "data" into
+    // the record (throwing MapFormError on a wrong shape, told as `what`).
+    template<typename Record, typename ReadData>
+    QCoro::Task<Read<Record>> readRecord(const char *path, const char *what, ReadData readData);
 
     ApiClient &m_client;
     std::optional<std::chrono::milliseconds> m_timeout;

@@ -1,11 +1,17 @@
 #include "admin_module/profile/utils/profile_form_controls.h"
 
+#include "core/di/service_registry.h"
 #include "core/platform/method_channel.h"
 #include "core/prefs/app_pref.h"
 #include "shared/country/country_code_helper.h"
 #include "engine/channel_names.h"
 #include "localization/app_localizations.h"
+#include "shared/app_bars/chrome_context.h"
+#include "shared/app_bars/custom_admin_appbar.h"
+#include "shared/app_bars/custom_mobile_app_bar.h"
 #include "shared/responsive.h"
+#include "shared/svg_picture.h"
+#include "shared/theme/app_style.h"
 #include "shared/theme/app_text_styles.h"
 
 #include <QBoxLayout>
@@ -18,6 +24,40 @@
 #include <QVariant>
 
 namespace profile {
+
+QWidget *dashedBox(QWidget *parent, const QString &objectName, const QString &background, int radius)
+{
+    auto *box = new QWidget(parent);
+    box->setObjectName(objectName);
+    box->setAttribute(Qt::WA_StyledBackground);
+    box->setStyleSheet(QStringLiteral("#%1{border:2px dashed #BDBDBD;border-radius:%2px;background:%3;}")
+                           .arg(objectName, QString::number(radius), background));
+    return box;
+}
+
+QLabel *centredPicture(const QString &path, int size, QWidget *parent)
+{
+    auto *picture = new QLabel(parent);
+    picture->setPixmap(svgPixmap(path, QSize(size, size)));
+    picture->setAlignment(Qt::AlignCenter);
+    return picture;
+}
+
+ProfileScreenTop addProfileScreenTop(QWidget *screen, const QString &title)
+{
+    AppStyle::paintWhite(screen);
+    auto *column = new QVBoxLayout(screen);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    ChromeContext chrome;
+    if (getIt().isRegistered<ChromeContext>())
+        chrome = getIt().get<ChromeContext>();
+    auto *adminBar = new CustomAdminAppbar(CustomAdminAppbar::CloseScreen, title, chrome, screen);
+    column->addWidget(adminBar);
+    QWidget *mobileBar = CustomMobileAppBar::withHelpVideo(title, screen);
+    column->addWidget(mobileBar);
+    return {column, adminBar, mobileBar};
+}
 
 ProfileCustomButton::ProfileCustomButton(const QString &label, QWidget *parent)
     : BusyButton(label, QStringLiteral("primary"), parent)

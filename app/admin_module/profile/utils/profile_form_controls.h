@@ -11,10 +11,27 @@
 #include <optional>
 
 class QBoxLayout;
+class QVBoxLayout;
 class QLabel;
 class QLineEdit;
 
 namespace profile {
+
+// The top of one of the editor's screens: `screen` painted white, a column
+// without margins or spacing, and both app bars titled `title` (the admin one
+// closes the screen); the screen shows the one its width fits.
+struct ProfileScreenTop {
+    QVBoxLayout *column;
+    QWidget *adminBar;
+    QWidget *mobileBar;
+};
+ProfileScreenTop addProfileScreenTop(QWidget *screen, const QString &title);
+
+// An upload area: a box named `objectName` on `background` with a dashed
+// grey border rounded by `radius`.
+QWidget *dashedBox(QWidget *parent, const QString &objectName, const QString &background, int radius = 12);
+// A centred picture `size` across, as an upload area shows over its text.
+QLabel *centredPicture(const QString &path, int size, QWidget *parent);
 
 // The editor's filled button: 40 high, the accent colour, a spinner in place
 // of its label while busy (taking no taps then).

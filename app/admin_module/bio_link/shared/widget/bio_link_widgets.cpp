@@ -1,6 +1,8 @@
 #include "admin_module/bio_link/shared/widget/bio_link_widgets.h"
 
 #include "localization/app_localizations.h"
+#include "shared/app_bars/custom_mobile_app_bar.h"
+#include "shared/navigation/navigator.h"
 #include "shared/controls/busy_button.h"
 #include "shared/controls/toggle_switch.h"
 #include "shared/loader/common_loader.h"
@@ -363,11 +365,13 @@ QScrollArea *scrollingArea(QWidget *inner, QWidget *parent)
 
 void addEmptyState(QVBoxLayout *layout, const QString &picture, int size, const QString &text, QWidget *parent)
 {
-    auto *shown = new QLabel(parent);
-    shown->setPixmap(svgPixmap(picture, QSize(size, size)));
-    shown->setAlignment(Qt::AlignCenter);
     layout->addStretch(1);
-    layout->addWidget(shown);
+    if (!picture.isEmpty()) {
+        auto *shown = new QLabel(parent);
+        shown->setPixmap(svgPixmap(picture, QSize(size, size)));
+        shown->setAlignment(Qt::AlignCenter);
+        layout->addWidget(shown);
+    }
     auto *words = new QLabel(text, parent);
     words->setAlignment(Qt::AlignCenter);
     layout->addWidget(words);
@@ -399,6 +403,70 @@ void addTableHeader(QGridLayout *grid, const QStringList &titles, const QList<in
         grid->addWidget(title, 0, c);
         grid->setColumnStretch(c, flex.value(c, 1));
     }
+}
+
+QFrame *outlinedCard(const QString &objectName, QWidget *parent)
+{
+    auto *card = new QFrame(parent);
+    card->setObjectName(objectName);
+    card->setStyleSheet(QStringLiteral("#%1{border:1px solid #E0E0E0;border-radius:10px;}").arg(objectName));
+    return card;
+}
+
+QHBoxLayout *cardButtons(const QString &editLabel, const QString &deleteLabel, std::function<void()> edit,
+                         std::function<void()> remove, QWidget *parent)
+{
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(outlineButton(editLabel, std::move(edit), parent, QStringLiteral("assets/bio_link/edit.svg")),
+                       1);
+    buttons->addWidget(
+        filledButton(deleteLabel, kDeleteRed, std::move(remove), parent, QStringLiteral("assets/bio_link/delete.svg")),
+        1);
+    return buttons;
+}
+
+void addActionCell(QGridLayout *grid, int row, int column, std::function<void()> edit, QWidget *status,
+                   std::function<void()> remove, QWidget *parent)
+{
+    auto *actions = new QHBoxLayout;
+    actions->addWidget(editButton(std::move(edit), parent));
+    actions->addWidget(status);
+    actions->addWidget(deleteButton(std::move(remove), parent));
+    grid->addLayout(actions, row, column, Qt::AlignCenter);
+}
+
+AppBarScreen appBarScreen(const QString &title, const QString &objectName)
+{
+    auto *screen = new QWidget;
+    if (!objectName.isEmpty())
+        screen->setObjectName(objectName);
+    auto *column = new QVBoxLayout(screen);
+    column->setContentsMargins(0, 0, 0, 0);
+    MobileAppBarOptions options;
+    options.title = title;
+    column->addWidget(new CustomMobileAppBar(options, {}, screen));
+    return {screen, column};
+}
+
+void pushFormScreen(const QString &title, const QString &objectName, const FormMaker &makeForm)
+{
+    const AppBarScreen place = appBarScreen(title, objectName);
+    QWidget *form = makeForm(place.screen, [] { navigatorKey().pop(); });
+    auto *inner = new QVBoxLayout;
+    inner->setContentsMargins(16, 16, 16, 16);
+    inner->addWidget(form);
+    inner->addStretch(1);
+    place.column->addLayout(inner, 1);
+    navigatorKey().push(place.screen);
+}
+
+BioLinkDialog *formDialog(const QString &title, int width, const QString &objectName, QWidget *parent,
+                          const FormMaker &makeForm)
+{
+    auto *dialog = new BioLinkDialog(title, width, parent);
+    dialog->setObjectName(objectName);
+    dialog->body()->addWidget(makeForm(dialog, [dialog] { dialog->accept(); }));
+    return dialog;
 }
 
 void openDialog(QDialog *dialog)

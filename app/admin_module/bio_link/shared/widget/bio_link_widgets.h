@@ -13,6 +13,7 @@
 
 class BusyButton;
 class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QScrollArea;
 class ProgressSpinner;
@@ -138,7 +139,7 @@ void openDialog(QDialog *dialog);
 
 // `inner` in a frameless scroll area that resizes it.
 QScrollArea *scrollingArea(QWidget *inner, QWidget *parent);
-// A picture over a centred text, between stretches: a list with nothing in it.
+// A picture (if any) over a centred text, between stretches: a list with nothing in it.
 void addEmptyState(QVBoxLayout *layout, const QString &picture, int size, const QString &text, QWidget *parent);
 // A grey pill of text.
 QLabel *chip(const QString &text, QWidget *parent);
@@ -146,6 +147,42 @@ QLabel *chip(const QString &text, QWidget *parent);
 QLabel *avatar(const QString &name, const QString &fallback, QWidget *parent);
 // The first row of a table: each title over its column, with its flex share.
 void addTableHeader(QGridLayout *grid, const QStringList &titles, const QList<int> &flex, QWidget *parent);
+
+// A card of a narrow list: a frame named `objectName` with a light border and round corners.
+QFrame *outlinedCard(const QString &objectName, QWidget *parent);
+// A card's edit (outlined) and delete (red) buttons, side by side.
+QHBoxLayout *cardButtons(const QString &editLabel, const QString &deleteLabel, std::function<void()> edit,
+                         std::function<void()> remove, QWidget *parent);
+// A table row's action cell: edit, `status` and delete, centred at (row, column).
+void addActionCell(QGridLayout *grid, int row, int column, std::function<void()> edit, QWidget *status,
+                   std::function<void()> remove, QWidget *parent);
+
+// A list row's status switch; a flip runs `start` with the new status (1 on, 0 off).
+template<typename Start>
+BioLinkStatusSwitch *statusSwitch(bool on, bool busy, Start start, QWidget *parent)
+{
+    auto *status = new BioLinkStatusSwitch(parent);
+    status->set(on, busy);
+    status->onChange([start = std::move(start)](bool now) { [[maybe_unused]] auto switching = start(now ? 1 : 0); });
+    return status;
+}
+
+// A screen of its own for a narrow window: an app bar titled `title` over
+// `column`, where the rest of the screen goes.
+struct AppBarScreen {
+    QWidget *screen;
+    QVBoxLayout *column;
+};
+AppBarScreen appBarScreen(const QString &title, const QString &objectName = QString());
+
+// Builds a form on `parent`; its saving calls `saved`.
+using FormMaker = std::function<QWidget *(QWidget *parent, std::function<void()> saved)>;
+// A form on a narrow window: pushed on its own screen under an app bar, with
+// a margin; a save goes back.
+void pushFormScreen(const QString &title, const QString &objectName, const FormMaker &makeForm);
+// A form in a dialog; a save closes it. The caller opens it.
+BioLinkDialog *formDialog(const QString &title, int width, const QString &objectName, QWidget *parent,
+                          const FormMaker &makeForm);
 
 // Asks before a deletion; the dialog is busy while `busy` of `holder` says so.
 template<typename Holder>

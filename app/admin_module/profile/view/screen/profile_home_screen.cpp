@@ -3,10 +3,7 @@
 #include "admin_module/profile/controller/profile_provider.h"
 #include "admin_module/profile/utils/profile_form_controls.h"
 #include "admin_module/profile/utils/profile_pages.h"
-#include "core/di/service_registry.h"
 #include "localization/app_localizations.h"
-#include "shared/app_bars/chrome_context.h"
-#include "shared/app_bars/custom_admin_appbar.h"
 #include "shared/app_bars/custom_mobile_app_bar.h"
 #include "shared/navigation/navigator.h"
 #include "shared/svg_picture.h"
@@ -38,18 +35,10 @@ QString tileStyle(bool selected)
 ProfileHomeScreen::ProfileHomeScreen(ProfileProvider &provider, QWidget *parent) : QWidget(parent), m_provider(provider)
 {
     setObjectName(QStringLiteral("ProfileHomeScreen"));
-    AppStyle::paintWhite(this);
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    ChromeContext chrome;
-    if (getIt().isRegistered<ChromeContext>())
-        chrome = getIt().get<ChromeContext>();
-    const QString title = l10n::tr("restaurant_profile_restaurant_profile");
-    m_adminBar = new CustomAdminAppbar(CustomAdminAppbar::CloseScreen, title, chrome, this);
-    column->addWidget(m_adminBar);
-    m_mobileBar = CustomMobileAppBar::withHelpVideo(title, this);
-    column->addWidget(m_mobileBar);
+    const ProfileScreenTop top = addProfileScreenTop(this, l10n::tr("restaurant_profile_restaurant_profile"));
+    QVBoxLayout *column = top.column;
+    m_adminBar = top.adminBar;
+    m_mobileBar = top.mobileBar;
 
     auto *body = new QHBoxLayout;
     m_body = body;

@@ -4,8 +4,6 @@
 
 #include <QList>
 
-class CustomAdminAppbar;
-class CustomMobileAppBar;
 class QHBoxLayout;
 class QPushButton;
 class QScrollArea;
@@ -39,8 +37,8 @@ private:
     void tapped(int index);
 
     ProfileProvider &m_provider;
-    CustomAdminAppbar *m_adminBar = nullptr;
-    CustomMobileAppBar *m_mobileBar = nullptr;
+    QWidget *m_adminBar = nullptr;
+    QWidget *m_mobileBar = nullptr;
     QWidget *m_sidebar = nullptr;
     QWidget *m_divider = nullptr;
     QHBoxLayout *m_body = nullptr;

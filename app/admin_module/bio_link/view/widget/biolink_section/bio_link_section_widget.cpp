@@ -327,13 +327,8 @@ void BioLinkSectionWidget::refresh()
         auto *preview = outlineButton(
             l10n::tr("bio_link_mobile_preview"),
             [this] {
-                auto *screen = new QWidget;
-                screen->setObjectName(QStringLiteral("bioLinkPreviewScreen"));
-                auto *screenColumn = new QVBoxLayout(screen);
-                screenColumn->setContentsMargins(0, 0, 0, 0);
-                MobileAppBarOptions options;
-                options.title = l10n::tr("bio_link_bio_link_preview");
-                screenColumn->addWidget(new CustomMobileAppBar(options, {}, screen));
+                const auto [screen, screenColumn] =
+                    appBarScreen(l10n::tr("bio_link_bio_link_preview"), QStringLiteral("bioLinkPreviewScreen"));
                 auto *shown = new BioLinkPreviewWidget(m_provider, screen);
                 connect(&m_provider, &BioLinkProvider::changed, shown, [shown] { shown->refresh(); });
                 screenColumn->addWidget(shown, 1);
@@ -407,12 +402,9 @@ void BioLinkSectionWidget::fillList()
         const BioLinkSectionModel copy = section;
         row->addWidget(
             editButton([this, copy] { openDialog(new AddBiolinkSectionDialog(m_provider, copy, window())); }, card));
-        auto *status = new BioLinkStatusSwitch(card);
-        status->set(section.status == 1, m_provider.isUpdatingStatus(id));
-        status->onChange([this, id](bool on) {
-            auto switching = m_provider.updateSectionStatus(id, on ? 1 : 0);
-            Q_UNUSED(switching);
-        });
+        BioLinkStatusSwitch *status = statusSwitch(
+            section.status == 1, m_provider.isUpdatingStatus(id),
+            [this, id](int to) { return m_provider.updateSectionStatus(id, to); }, card);
         row->addWidget(status);
         rows.append(card);
         handles.append(handle);

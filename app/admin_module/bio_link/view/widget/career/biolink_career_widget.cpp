@@ -447,13 +447,9 @@ void BiolinkCareerWidget::load()
 void BiolinkCareerWidget::openForm(std::optional<CareerJobModel> job)
 {
     if (isNarrow()) {
-        auto *screen = new QWidget;
-        screen->setObjectName(QStringLiteral("AddCareerScreen"));
-        auto *column = new QVBoxLayout(screen);
-        column->setContentsMargins(0, 0, 0, 0);
-        MobileAppBarOptions options;
-        options.title = job ? l10n::tr("bio_link_edit_career") : l10n::tr("bio_link_add_career");
-        column->addWidget(new CustomMobileAppBar(options, {}, screen));
+        const auto [screen, column] =
+            appBarScreen(job ? l10n::tr("bio_link_edit_career") : l10n::tr("bio_link_add_career"),
+                         QStringLiteral("AddCareerScreen"));
         screen->resize(window()->size());
         auto *form = new BiolinkAddCareerDialog(m_provider, job, screen);
         form->onClosed([] { navigatorKey().pop(); });
@@ -483,22 +479,14 @@ void BiolinkCareerWidget::refresh()
     content()->addLayout(header);
     content()->addWidget(divider(this));
     if (m_provider.jobList().isEmpty()) {
-        auto *picture = new QLabel(this);
-        picture->setPixmap(QPixmap(QStringLiteral(":/none")));
-        content()->addStretch(1);
-        auto *none = new QLabel(l10n::tr("bio_link_no_job_added"), this);
-        none->setAlignment(Qt::AlignCenter);
-        content()->addWidget(none);
-        content()->addStretch(1);
+        addEmptyState(content(), QString(), 0, l10n::tr("bio_link_no_job_added"), this);
         return;
     }
     auto *inner = new QWidget(this);
     auto *column = new QVBoxLayout(inner);
     const QString currency = AppPref::getShopCurrency().value_or(QString());
     for (const CareerJobModel &job : m_provider.jobList()) {
-        auto *card = new QFrame(inner);
-        card->setObjectName(QStringLiteral("bioLinkJobCard"));
-        card->setStyleSheet(QStringLiteral("#bioLinkJobCard{border:1px solid #E0E0E0;border-radius:10px;}"));
+        QFrame *card = outlinedCard(QStringLiteral("bioLinkJobCard"), inner);
         auto *cardColumn = new QVBoxLayout(card);
         auto *top = new QHBoxLayout;
         auto *icon = new QLabel(card);
@@ -520,10 +508,7 @@ void BiolinkCareerWidget::refresh()
         const auto remove = [this, id] {
             confirmDelete(window(), l10n::tr("bio_link_delete_job_requirement"),
                           l10n::tr("bio_link_are_you_sure_you_want_to_delete5"), m_provider,
-                          &CareerProvider::isDeleting, [this, id]() -> QCoro::Task<> {
-                              auto deleting = m_provider.deleteJobRequirement(id);
-                              co_await std::move(deleting);
-                          });
+                          &CareerProvider::isDeleting, [this, id] { return m_provider.deleteJobRequirement(id); });
         };
         if (!isNarrow()) {
             top->addWidget(editButton([this, job] { openForm(job); }, card));

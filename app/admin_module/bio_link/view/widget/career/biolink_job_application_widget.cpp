@@ -256,20 +256,14 @@ void BiolinkJobApplicationWidget::refresh()
         return;
     }
     if (m_provider.jobApplications().isEmpty()) {
-        content()->addStretch(1);
-        auto *none = new QLabel(l10n::tr("bio_link_no_applications_found"), this);
-        none->setAlignment(Qt::AlignCenter);
-        content()->addWidget(none);
-        content()->addStretch(1);
+        addEmptyState(content(), QString(), 0, l10n::tr("bio_link_no_applications_found"), this);
         return;
     }
     auto *inner = new QWidget(this);
     auto *column = new QVBoxLayout(inner);
     const QString base = BioLinkRepository::filesBaseUrl();
     for (const BioLinkJobApplicationModel &application : m_provider.jobApplications()) {
-        auto *card = new QFrame(inner);
-        card->setObjectName(QStringLiteral("bioLinkApplicationCard"));
-        card->setStyleSheet(QStringLiteral("#bioLinkApplicationCard{border:1px solid #E0E0E0;border-radius:10px;}"));
+        QFrame *card = outlinedCard(QStringLiteral("bioLinkApplicationCard"), inner);
         auto *cardColumn = new QVBoxLayout(card);
         const qint64 id = application.applicationId;
         auto *remove = deleteButton(

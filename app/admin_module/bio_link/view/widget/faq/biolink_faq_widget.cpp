@@ -167,30 +167,17 @@ void BiolinkFaqWidget::load()
 
 void BiolinkFaqWidget::openForm(std::optional<FaqModel> faq)
 {
+    const FormMaker makeForm = [this, faq](QWidget *parent, std::function<void()> saved) {
+        auto *form = new AddFaqDialog(m_provider, faq, parent);
+        form->onSaved(std::move(saved));
+        return form;
+    };
     if (isNarrow()) {
-        auto *screen = new QWidget;
-        auto *column = new QVBoxLayout(screen);
-        column->setContentsMargins(0, 0, 0, 0);
-        MobileAppBarOptions options;
-        options.title = faq ? l10n::tr("bio_link_edit_faq") : l10n::tr("bio_link_add_faq");
-        column->addWidget(new CustomMobileAppBar(options, {}, screen));
-        auto *form = new AddFaqDialog(m_provider, faq, screen);
-        form->onSaved([] { navigatorKey().pop(); });
-        auto *inner = new QVBoxLayout;
-        inner->setContentsMargins(16, 16, 16, 16);
-        inner->addWidget(form);
-        inner->addStretch(1);
-        column->addLayout(inner, 1);
-        navigatorKey().push(screen);
+        pushFormScreen(faq ? l10n::tr("bio_link_edit_faq") : l10n::tr("bio_link_add_faq"), QString(), makeForm);
         return;
     }
-    auto *dialog =
-        new BioLinkDialog(faq ? l10n::tr("bio_link_edit_faq") : l10n::tr("bio_link_create_new_faq"), 450, window());
-    dialog->setObjectName(QStringLiteral("AddFaqDialog"));
-    auto *form = new AddFaqDialog(m_provider, faq, dialog);
-    form->onSaved([dialog] { dialog->accept(); });
-    dialog->body()->addWidget(form);
-    openDialog(dialog);
+    openDialog(formDialog(faq ? l10n::tr("bio_link_edit_faq") : l10n::tr("bio_link_create_new_faq"), 450,
+                          QStringLiteral("AddFaqDialog"), window(), makeForm));
 }
 
 void BiolinkFaqWidget::refresh()
@@ -240,24 +227,16 @@ void BiolinkFaqWidget::refresh()
     int row = 1;
     for (const FaqModel &faq : shown) {
         const int id = faq.id;
-        auto *status = new BioLinkStatusSwitch(inner);
-        status->set(faq.status == 1, m_provider.isStatusBusy(id));
-        status->onChange([this, id](bool on) {
-            auto switching = m_provider.updateFaqStatus(id, on ? 1 : 0);
-            Q_UNUSED(switching);
-        });
+        BioLinkStatusSwitch *status = statusSwitch(
+            faq.status == 1, m_provider.isStatusBusy(id),
+            [this, id](int to) { return m_provider.updateFaqStatus(id, to); }, inner);
         const auto remove = [this, id] {
             confirmDelete(window(), l10n::tr("bio_link_delete_faq"),
                           l10n::tr("bio_link_are_you_sure_you_want_to_delete7"), m_provider, &FaqProvider::isDeleting,
-                          [this, id]() -> QCoro::Task<> {
-                              auto deleting = m_provider.deleteFaq(id);
-                              co_await std::move(deleting);
-                          });
+                          [this, id] { return m_provider.deleteFaq(id); });
         };
         if (isNarrow()) {
-            auto *card = new QFrame(inner);
-            card->setObjectName(QStringLiteral("bioLinkFaqCard"));
-            card->setStyleSheet(QStringLiteral("#bioLinkFaqCard{border:1px solid #E0E0E0;border-radius:10px;}"));
+            QFrame *card = outlinedCard(QStringLiteral("bioLinkFaqCard"), inner);
             auto *cardColumn = new QVBoxLayout(card);
             auto *top = new QHBoxLayout;
             top->addWidget(new QLabel(QStringLiteral("<b>%1</b>").arg(faq.cateName.toHtmlEscaped()), card), 1);
@@ -270,15 +249,9 @@ void BiolinkFaqWidget::refresh()
             auto *a = new QLabel(l10n::tr("bio_link_a") + faq.description, card);
             a->setWordWrap(true);
             cardColumn->addWidget(a);
-            auto *buttons = new QHBoxLayout;
-            buttons->addWidget(outlineButton(
-                                   l10n::tr("bio_link_edit2"), [this, faq] { openForm(faq); }, card,
-                                   QStringLiteral("assets/bio_link/edit.svg")),
-                               1);
-            buttons->addWidget(filledButton(l10n::tr("bio_link_delete2"), kDeleteRed, remove, card,
-                                            QStringLiteral("assets/bio_link/delete.svg")),
-                               1);
-            cardColumn->addLayout(buttons);
+            cardColumn->addLayout(cardButtons(
+                l10n::tr("bio_link_edit2"), l10n::tr("bio_link_delete2"), [this, faq] { openForm(faq); }, remove,
+                card));
             grid->addWidget(card, row++, 0);
             continue;
         }
@@ -290,11 +263,8 @@ void BiolinkFaqWidget::refresh()
         a->setWordWrap(true);
         a->setMaximumHeight(80);
         grid->addWidget(a, row, 2);
-        auto *actions = new QHBoxLayout;
-        actions->addWidget(editButton([this, faq] { openForm(faq); }, inner));
-        actions->addWidget(status);
-        actions->addWidget(deleteButton(remove, inner));
-        grid->addLayout(actions, row, 3, Qt::AlignCenter);
+        addActionCell(
+            grid, row, 3, [this, faq] { openForm(faq); }, status, remove, inner);
         grid->addWidget(divider(inner), row + 1, 0, 1, 4);
         row += 2;
     }

@@ -50,9 +50,7 @@ void BiolinkFeedbackWidget::refresh()
     auto *column = new QVBoxLayout(inner);
     column->setSpacing(12);
     for (const BioLinkFeedbackModel &feedback : list) {
-        auto *card = new QFrame(inner);
-        card->setObjectName(QStringLiteral("bioLinkFeedbackCard"));
-        card->setStyleSheet(QStringLiteral("#bioLinkFeedbackCard{border:1px solid #E0E0E0;border-radius:10px;}"));
+        QFrame *card = outlinedCard(QStringLiteral("bioLinkFeedbackCard"), inner);
         auto *cardColumn = new QVBoxLayout(card);
         auto *top = new QHBoxLayout;
         top->addWidget(avatar(feedback.name, QStringLiteral("?"), card));
@@ -61,10 +59,8 @@ void BiolinkFeedbackWidget::refresh()
             [this, id] {
                 confirmDelete(window(), l10n::tr("bio_link_delete_feedback"),
                               l10n::tr("bio_link_are_you_sure_you_want_to_delete"), m_provider,
-                              &BioLinkItemProvider::isDeletingFeedback, [this, id]() -> QCoro::Task<> {
-                                  auto deleting = m_provider.deleteFeedback(id);
-                                  co_await std::move(deleting);
-                              });
+                              &BioLinkItemProvider::isDeletingFeedback,
+                              [this, id] { return m_provider.deleteFeedback(id); });
             },
             card);
         if (isNarrow()) {

@@ -147,12 +147,7 @@ QWidget *BioLinkItemWidget::selectedColumn()
     none->setAlignment(Qt::AlignCenter);
     emptyColumn->addWidget(none);
     const auto addItems = [this] {
-        auto *screen = new QWidget;
-        auto *screenColumn = new QVBoxLayout(screen);
-        screenColumn->setContentsMargins(0, 0, 0, 0);
-        MobileAppBarOptions options;
-        options.title = l10n::tr("bio_link_add_items");
-        screenColumn->addWidget(new CustomMobileAppBar(options, {}, screen));
+        const auto [screen, screenColumn] = appBarScreen(l10n::tr("bio_link_add_items"));
         auto *inner = new QVBoxLayout;
         inner->setContentsMargins(16, 16, 16, 16);
         inner->addWidget(new BioLinkAllItemWidget(m_provider, m_listType, screen), 1);

@@ -204,29 +204,16 @@ void BioLinkTestimonialsWidget::load()
 void BioLinkTestimonialsWidget::openForm(std::optional<BioLinkTestimonialsModel> testimonial)
 {
     const QString title = testimonial ? l10n::tr("bio_link_edit_testimonial") : l10n::tr("bio_link_add_testimonial");
+    const FormMaker makeForm = [this, testimonial](QWidget *parent, std::function<void()> saved) {
+        auto *form = new AddTestimonialWidget(m_provider, testimonial, parent);
+        form->onSaved(std::move(saved));
+        return form;
+    };
     if (isNarrow()) {
-        auto *screen = new QWidget;
-        screen->setObjectName(QStringLiteral("AddTestimonialScreen"));
-        auto *column = new QVBoxLayout(screen);
-        column->setContentsMargins(0, 0, 0, 0);
-        MobileAppBarOptions options;
-        options.title = title;
-        column->addWidget(new CustomMobileAppBar(options, {}, screen));
-        auto *form = new AddTestimonialWidget(m_provider, testimonial, screen);
-        form->onSaved([] { navigatorKey().pop(); });
-        auto *inner = new QVBoxLayout;
-        inner->setContentsMargins(16, 16, 16, 16);
-        inner->addWidget(form);
-        inner->addStretch(1);
-        column->addLayout(inner, 1);
-        navigatorKey().push(screen);
+        pushFormScreen(title, QStringLiteral("AddTestimonialScreen"), makeForm);
         return;
     }
-    auto *dialog = new BioLinkDialog(title, 500, window());
-    dialog->setObjectName(QStringLiteral("AddTestimonialDialog"));
-    auto *form = new AddTestimonialWidget(m_provider, testimonial, dialog);
-    form->onSaved([dialog] { dialog->accept(); });
-    dialog->body()->addWidget(form);
+    BioLinkDialog *dialog = formDialog(title, 500, QStringLiteral("AddTestimonialDialog"), window(), makeForm);
     QObject::connect(dialog->closeButton(), &QPushButton::clicked, dialog,
                      [] { getIt().get<AppImageProvider>().setSelectedImage(std::nullopt); });
     openDialog(dialog);
@@ -262,25 +249,17 @@ void BioLinkTestimonialsWidget::refresh()
     int row = 1;
     for (const BioLinkTestimonialsModel &testimonial : list) {
         const int id = testimonial.id;
-        auto *status = new BioLinkStatusSwitch(inner);
-        status->set(testimonial.status == 1, m_provider.isUpdatingStatus(id));
-        status->onChange([this, id](bool on) {
-            auto switching = m_provider.updateTestimonialStatus(id, on ? 1 : 0);
-            Q_UNUSED(switching);
-        });
+        BioLinkStatusSwitch *status = statusSwitch(
+            testimonial.status == 1, m_provider.isUpdatingStatus(id),
+            [this, id](int to) { return m_provider.updateTestimonialStatus(id, to); }, inner);
         const auto remove = [this, id] {
             confirmDelete(window(), l10n::tr("bio_link_delete_testimonial"),
                           l10n::tr("bio_link_are_you_sure_you_want_to_delete2"), m_provider,
-                          &BioLinkTestimonialsProvider::isDeleting, [this, id]() -> QCoro::Task<> {
-                              auto deleting = m_provider.deleteTestimonial(id);
-                              co_await std::move(deleting);
-                          });
+                          &BioLinkTestimonialsProvider::isDeleting,
+                          [this, id] { return m_provider.deleteTestimonial(id); });
         };
         if (isNarrow()) {
-            auto *card = new QFrame(inner);
-            card->setObjectName(QStringLiteral("bioLinkTestimonialCard"));
-            card->setStyleSheet(
-                QStringLiteral("#bioLinkTestimonialCard{border:1px solid #E0E0E0;border-radius:10px;}"));
+            QFrame *card = outlinedCard(QStringLiteral("bioLinkTestimonialCard"), inner);
             auto *cardColumn = new QVBoxLayout(card);
             auto *top = new QHBoxLayout;
             top->addWidget(photoCell(testimonial.photo, card));
@@ -293,15 +272,9 @@ void BioLinkTestimonialsWidget::refresh()
             auto *text = new QLabel(testimonial.description, card);
             text->setWordWrap(true);
             cardColumn->addWidget(text);
-            auto *buttons = new QHBoxLayout;
-            buttons->addWidget(outlineButton(
-                                   l10n::tr("bio_link_edit"), [this, testimonial] { openForm(testimonial); }, card,
-                                   QStringLiteral("assets/bio_link/edit.svg")),
-                               1);
-            buttons->addWidget(filledButton(l10n::tr("bio_link_delete"), kDeleteRed, remove, card,
-                                            QStringLiteral("assets/bio_link/delete.svg")),
-                               1);
-            cardColumn->addLayout(buttons);
+            cardColumn->addLayout(cardButtons(
+                l10n::tr("bio_link_edit"), l10n::tr("bio_link_delete"), [this, testimonial] { openForm(testimonial); },
+                remove, card));
             grid->addWidget(card, row++, 0);
             continue;
         }
@@ -311,11 +284,8 @@ void BioLinkTestimonialsWidget::refresh()
         text->setMaximumHeight(75);
         grid->addWidget(text, row, 1);
         grid->addWidget(photoCell(testimonial.photo, inner), row, 2, Qt::AlignCenter);
-        auto *actions = new QHBoxLayout;
-        actions->addWidget(editButton([this, testimonial] { openForm(testimonial); }, inner));
-        actions->addWidget(status);
-        actions->addWidget(deleteButton(remove, inner));
-        grid->addLayout(actions, row, 3, Qt::AlignCenter);
+        addActionCell(
+            grid, row, 3, [this, testimonial] { openForm(testimonial); }, status, remove, inner);
         grid->addWidget(divider(inner), row + 1, 0, 1, 4);
         row += 2;
     }

@@ -55,21 +55,14 @@ ProfileFssaiLicenseWidget::ProfileFssaiLicenseWidget(ProfileProvider &provider, 
     body->addWidget(label);
     body->addSpacing(12);
 
-    auto *box = new QWidget(card);
-    box->setObjectName(QStringLiteral("fssaiUploadArea"));
-    box->setAttribute(Qt::WA_StyledBackground);
-    box->setStyleSheet(
-        QStringLiteral("#fssaiUploadArea{border:2px dashed #BDBDBD;border-radius:10px;background:#FAFAFA;}"));
+    QWidget *box = dashedBox(card, QStringLiteral("fssaiUploadArea"), QStringLiteral("#FAFAFA"), 10);
     box->setFixedHeight(250);
     auto *boxLayout = new QVBoxLayout(box);
     m_placeholder = new QWidget(box);
     auto *placeColumn = new QVBoxLayout(m_placeholder);
     placeColumn->setAlignment(Qt::AlignCenter);
     placeColumn->setSpacing(16);
-    auto *icon = new QLabel(m_placeholder);
-    icon->setPixmap(svgPixmap(QStringLiteral("assets/upload_logo.svg"), QSize(40, 40)));
-    icon->setAlignment(Qt::AlignCenter);
-    placeColumn->addWidget(icon);
+    placeColumn->addWidget(centredPicture(QStringLiteral("assets/upload_logo.svg"), 40, m_placeholder));
     auto *click = new QLabel(l10n::tr("restaurant_profile_click_to_upload_your_license"), m_placeholder);
     click->setAlignment(Qt::AlignCenter);
     click->setStyleSheet(QStringLiteral("font-weight:bold;"));

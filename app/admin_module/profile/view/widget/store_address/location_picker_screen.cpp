@@ -2,14 +2,9 @@
 
 #include "admin_module/delivery_zone/view/map/zone_map_canvas.h"
 #include "admin_module/profile/utils/profile_form_controls.h"
-#include "core/di/service_registry.h"
 #include "localization/app_localizations.h"
-#include "shared/app_bars/chrome_context.h"
-#include "shared/app_bars/custom_admin_appbar.h"
-#include "shared/app_bars/custom_mobile_app_bar.h"
 #include "shared/navigation/navigator.h"
 #include "shared/svg_picture.h"
-#include "shared/theme/app_style.h"
 
 #include <QPainter>
 #include <QPushButton>
@@ -59,18 +54,10 @@ LocationPickerScreen::LocationPickerScreen(NetworkImageCache &tiles, std::option
     : QWidget(parent), m_picked(initial.value_or(kDefaultLocation)), m_onPicked(std::move(picked))
 {
     setObjectName(QStringLiteral("LocationPickerScreen"));
-    AppStyle::paintWhite(this);
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    ChromeContext chrome;
-    if (getIt().isRegistered<ChromeContext>())
-        chrome = getIt().get<ChromeContext>();
-    const QString title = l10n::tr("restaurant_profile_pick_location");
-    m_adminBar = new CustomAdminAppbar(CustomAdminAppbar::CloseScreen, title, chrome, this);
-    column->addWidget(m_adminBar);
-    m_mobileBar = CustomMobileAppBar::withHelpVideo(title, this);
-    column->addWidget(m_mobileBar);
+    const ProfileScreenTop top = addProfileScreenTop(this, l10n::tr("restaurant_profile_pick_location"));
+    QVBoxLayout *column = top.column;
+    m_adminBar = top.adminBar;
+    m_mobileBar = top.mobileBar;
     m_map = new ProfileLocationMap(tiles, this);
     m_map->setCamera({m_picked.latitude, m_picked.longitude}, 15);
     m_map->setMarker(m_picked);

@@ -27,16 +27,6 @@ namespace {
 
 constexpr qint64 kMaxCoverBytes = 5 * 1024 * 1024;
 
-QWidget *dashedBox(QWidget *parent, const char *name)
-{
-    auto *box = new QWidget(parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setAttribute(Qt::WA_StyledBackground);
-    box->setStyleSheet(QStringLiteral("#%1{background:#FAFAFA;border:2px dashed #BDBDBD;border-radius:12px;}")
-                           .arg(QString::fromLatin1(name)));
-    return box;
-}
-
 }   // namespace
 
 // ------------------------------------------------------------------ confirmation
@@ -211,14 +201,11 @@ ProfileStoreCoverWidget::ProfileStoreCoverWidget(ProfileProvider &provider, QWid
     description->setStyleSheet(QStringLiteral("color:#757575;"));
     column->addWidget(description);
 
-    m_uploadBox = dashedBox(content(), "coverUploadBox");
+    m_uploadBox = dashedBox(content(), QStringLiteral("coverUploadBox"), QStringLiteral("#FAFAFA"));
     m_uploadBox->setMinimumHeight(220);
     auto *boxColumn = new QVBoxLayout(m_uploadBox);
     boxColumn->setAlignment(Qt::AlignCenter);
-    auto *icon = new QLabel(m_uploadBox);
-    icon->setPixmap(svgPixmap(QStringLiteral("assets/Storeimage.svg"), QSize(35, 35)));
-    icon->setAlignment(Qt::AlignCenter);
-    boxColumn->addWidget(icon);
+    boxColumn->addWidget(centredPicture(QStringLiteral("assets/Storeimage.svg"), 35, m_uploadBox));
     auto *click = new QLabel(l10n::tr("restaurant_profile_click_to_upload_your_header_image"), m_uploadBox);
     click->setAlignment(Qt::AlignCenter);
     boxColumn->addWidget(click);

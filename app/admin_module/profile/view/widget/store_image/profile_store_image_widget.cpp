@@ -36,18 +36,11 @@ ProfileStoreImageSection::ProfileStoreImageSection(ProfileProvider &provider, co
     m_body = new QWidget(this);
     column->addWidget(m_body);
 
-    m_uploadBox = new QWidget(m_body);
-    m_uploadBox->setObjectName(QStringLiteral("galleryUploadBox"));
-    m_uploadBox->setAttribute(Qt::WA_StyledBackground);
-    m_uploadBox->setStyleSheet(
-        QStringLiteral("#galleryUploadBox{border:2px dashed #BDBDBD;border-radius:12px;background:white;}"));
+    m_uploadBox = dashedBox(m_body, QStringLiteral("galleryUploadBox"), QStringLiteral("white"));
     m_uploadBox->setFixedHeight(160);
     auto *boxColumn = new QVBoxLayout(m_uploadBox);
     boxColumn->setAlignment(Qt::AlignCenter);
-    auto *icon = new QLabel(m_uploadBox);
-    icon->setPixmap(svgPixmap(QStringLiteral("assets/Storeimage.svg"), QSize(35, 35)));
-    icon->setAlignment(Qt::AlignCenter);
-    boxColumn->addWidget(icon);
+    boxColumn->addWidget(centredPicture(QStringLiteral("assets/Storeimage.svg"), 35, m_uploadBox));
     auto *upload = new QPushButton(l10n::tr("restaurant_profile_upload_image"), m_uploadBox);
     upload->setObjectName(QStringLiteral("uploadGalleryButton"));
     upload->setProperty("variant", "primary");

@@ -30,21 +30,14 @@ ProfileUploadStoryWidget::ProfileUploadStoryWidget(ProfileProvider &provider, QW
     title->setStyleSheet(QStringLiteral("font-size:18px;font-weight:bold;"));
     column->addWidget(title);
 
-    m_area = new QWidget;
-    m_area->setObjectName(QStringLiteral("storyUploadArea"));
-    m_area->setAttribute(Qt::WA_StyledBackground);
-    m_area->setStyleSheet(
-        QStringLiteral("#storyUploadArea{border:2px dashed #BDBDBD;border-radius:12px;background:white;}"));
+    m_area = dashedBox(nullptr, QStringLiteral("storyUploadArea"), QStringLiteral("white"));
     m_area->setFixedHeight(200);
     m_area->setMaximumWidth(320);
     auto *areaColumn = new QVBoxLayout(m_area);
     m_placeholder = new QWidget(m_area);
     auto *placeColumn = new QVBoxLayout(m_placeholder);
     placeColumn->setAlignment(Qt::AlignCenter);
-    auto *icon = new QLabel(m_placeholder);
-    icon->setPixmap(svgPixmap(QStringLiteral("assets/videoimage.svg"), QSize(45, 45)));
-    icon->setAlignment(Qt::AlignCenter);
-    placeColumn->addWidget(icon);
+    placeColumn->addWidget(centredPicture(QStringLiteral("assets/videoimage.svg"), 45, m_placeholder));
     auto *upload = new QPushButton(l10n::tr("restaurant_profile_upload_video"), m_placeholder);
     upload->setObjectName(QStringLiteral("uploadVideoButton"));
     upload->setProperty("variant", "primary");
