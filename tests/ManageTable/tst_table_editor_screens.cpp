@@ -14,6 +14,7 @@
 #include "ManageTable/service_management/view/editor/table_layout_mobile.h"
 #include "ManageTable/service_management/view/editor/transform_box.h"
 #include "ManageTable/service_management/view/forms/floating_modal.h"
+#include "ManageTable/service_management/view/forms/limited_text_field.h"
 #include "editor_test_world.h"
 #include "localization/app_localizations.h"
 #include "shared/app_bars/custom_mobile_app_bar.h"
@@ -23,6 +24,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QLineEdit>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -425,6 +428,117 @@ private slots:
         m_world->editor->selectDeliveryMode(QStringLiteral("pickup"));
         QVERIFY(!page->serviceList() && !page->floorList());
         QCOMPARE(page->pickupList()->rowCount(), 1);
+        // Deleting the last counter leaves no switch back: the tables return.
+        page->pickupList()->findChild<QPushButton *>(QStringLiteral("deleteButton"))->click();
+        QTRY_VERIFY(testsupport::openDialog<DeleteDialog>());
+        testsupport::openDialog<DeleteDialog>()->yesButton()->click();
+        QTRY_VERIFY(page->serviceList());
+        QCOMPARE(m_world->editor->deliveryMode(), QStringLiteral("delivery"));
+        QVERIFY(!page->header()->findChild<QWidget *>(QStringLiteral("modeSwitch"))->isVisibleTo(page));
+    }
+
+    // A counter row's download, edit and delete, pressed on the first of two
+    // counters with the same instructions: only that one changes.
+    void pickupCounterRowControls_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QStringList>("stored");
+        QTest::addColumn<bool>("sheetWritten");
+        const QStringList both{"Front desk", "Front desk"};
+        QTest::newRow("download the QR code") << "downloadQrButton" << QString() << QString() << both << true;
+        QTest::newRow("edit and save") << "editButton"
+                                       << "Side window"
+                                       << "saveButton" << QStringList{"Side window", "Front desk"} << false;
+        QTest::newRow("edit and cancel") << "editButton"
+                                         << "Side window"
+                                         << "cancelButton" << both << false;
+        QTest::newRow("edit to nothing cannot be saved") << "editButton"
+                                                         << ""
+                                                         << "saveButton" << both << false;
+        QTest::newRow("delete, yes") << "deleteButton" << QString() << "yes" << QStringList{"Front desk"} << false;
+        QTest::newRow("delete, no") << "deleteButton" << QString() << "no" << both << false;
+    }
+
+    void pickupCounterRowControls()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, typed);
+        QFETCH(QString, answer);
+        QFETCH(QStringList, stored);
+        QFETCH(bool, sheetWritten);
+        // The QR sheet goes to the downloads folder: this test's own.
+        const QString home = m_world->world.dir.filePath(QStringLiteral("home"));
+        QVERIFY(QDir().mkpath(home));
+        qputenv("HOME", home.toLocal8Bit());
+        qputenv("XDG_CONFIG_HOME", QDir(home).filePath(QStringLiteral(".config")).toLocal8Bit());
+        for (int i = 0; i < 2; ++i) {
+            m_world->addState->setPickupCounter(QStringLiteral("Front desk"));
+            QCoro::waitFor(m_world->addState->addPickupCounter());
+        }
+        auto *list = new PickupCounterList(m_world->context(), window(1280));
+        m_window->show();
+        QCOMPARE(list->rowCount(), 2);
+        const QList<QPushButton *> buttons = list->findChildren<QPushButton *>(control);
+        QCOMPARE(buttons.size(), 2);
+        buttons.constFirst()->click();
+
+        if (control == QLatin1String("editButton")) {
+            QTRY_VERIFY(testsupport::openDialog<QDialog>(QStringLiteral("pickupCounterEditDialog")));
+            auto *dialog = testsupport::openDialog<QDialog>(QStringLiteral("pickupCounterEditDialog"));
+            QLineEdit *field = dialog->findChild<LimitedTextField *>(QStringLiteral("instructionsField"))->field();
+            QCOMPARE(field->text(), QStringLiteral("Front desk"));
+            field->selectAll();
+            if (typed.isEmpty())
+                QTest::keyClick(field, Qt::Key_Backspace);
+            else
+                QTest::keyClicks(field, typed);
+            dialog->findChild<QPushButton *>(answer)->click();
+            if (dialog->isVisible())
+                dialog->reject();
+        } else if (control == QLatin1String("deleteButton")) {
+            QTRY_VERIFY(testsupport::openDialog<DeleteDialog>());
+            DeleteDialog *dialog = testsupport::openDialog<DeleteDialog>();
+            QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("deleteText"))->text(),
+                     l10n::tr("manage_table_delete_pickup_counter_confirmation"));
+            (answer == QLatin1String("yes") ? dialog->yesButton() : dialog->noButton())->click();
+        }
+        QTest::qWait(0);
+        QTRY_COMPARE(storedPickupCounters(*m_world->world.store), stored);
+        QCOMPARE(list->rowCount(), stored.size());
+        const QStringList sheets =
+            QDir(QDir(home).filePath(QStringLiteral("Downloads"))).entryList({QStringLiteral("*.pdf")}, QDir::Files);
+        QCOMPARE(sheets, sheetWritten ? QStringList{QStringLiteral("qr_pickup_counter.pdf")} : QStringList());
+    }
+
+    // A counter deleted behind the list's back is refused, not re-created;
+    // blank instructions are refused.
+    void changingAGoneCounterFails()
+    {
+        m_world->addState->setPickupCounter(QStringLiteral("Front desk"));
+        QCoro::waitFor(m_world->addState->addPickupCounter());
+        const localdb::BoxKey key = storedPickupCounterEntries(*m_world->world.store).constFirst().first;
+        QCoro::waitFor(m_world->addState->deletePickupCounter(key));
+        const auto refused = [](QCoro::Task<> changing) -> QCoro::Task<bool> {
+            try {
+                co_await std::move(changing);
+            } catch (const std::exception &) {
+                co_return true;
+            }
+            co_return false;
+        };
+        QVERIFY(QCoro::waitFor(refused(m_world->addState->updatePickupCounter(key, QStringLiteral("Back")))));
+        QVERIFY(QCoro::waitFor(refused(m_world->addState->deletePickupCounter(key))));
+        QVERIFY(m_world->addState->errorMessage().has_value());
+        QCOMPARE(storedPickupCounters(*m_world->world.store), QStringList());
+
+        // Blank instructions are refused too: the counter keeps its text.
+        m_world->addState->setPickupCounter(QStringLiteral("Back door"));
+        QCoro::waitFor(m_world->addState->addPickupCounter());
+        const localdb::BoxKey kept = storedPickupCounterEntries(*m_world->world.store).constFirst().first;
+        QVERIFY(QCoro::waitFor(refused(m_world->addState->updatePickupCounter(kept, QStringLiteral("   ")))));
+        QCOMPARE(storedPickupCounters(*m_world->world.store), QStringList{QStringLiteral("Back door")});
     }
 
     void layoutFollowsTheWidth_data()

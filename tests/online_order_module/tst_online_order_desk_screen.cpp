@@ -29,7 +29,10 @@
 #include "online_order_module/view/widgets/order_tab_widget.h"
 #include "online_order_module/view/widgets/order_tabs_section.h"
 #include "shared/app_bars/custom_admin_appbar.h"
+#include "settings/online_order_notification/notification_device_source.h"
 #include "shared/app_bars/custom_mobile_app_bar.h"
+#include "shared/navigation/app_registry.h"
+#include "shared/navigation/navigator.h"
 #include "shared/toast/custom_toast.h"
 #include "support/manual_timers.h"
 
@@ -38,6 +41,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -149,6 +153,25 @@ public:
     bool isPlaying() const override { return !played.isEmpty(); }
 };
 
+// The device list, recording what the desk's pages held when it was asked.
+class RecordingDevices final : public settings::NotificationDeviceSource {
+public:
+    std::function<int()> pagesAsked;
+    QList<int> loadsAfterPages;
+
+    QList<settings::NotificationDevice> devices() const override { return {}; }
+    bool isLoading() const override { return false; }
+    QCoro::Task<> getPosNotificationSetting() override
+    {
+        loadsAfterPages.append(pagesAsked ? pagesAsked() : -1);
+        co_return;
+    }
+    QCoro::Task<bool> updatePosNotificationSetting(QString, QString) override { co_return false; }
+    void updateUserStatus(const QString &, const QString &) override {}
+    QCoro::Task<> deletePosNotificationSetting(QString, QString) override { co_return; }
+    QCoro::Task<QString> socketAPI() override { co_return QString(); }
+};
+
 QString nameOf(Button button)
 {
     switch (button) {
@@ -192,6 +215,13 @@ private slots:
         m_window.resize(800, 600);
         m_window.show();
         CustomToast::setHost(&m_window);
+        navigatorKey().attach(&m_screens);
+        nav::registry().provide<nav::Id::VideoHelp>([this](const QString &key) { m_videoAsked.append(key); });
+        nav::registry().provide<nav::Id::OnlineOrderNotificationSettings>([]() -> QWidget * {
+            auto *devices = new QWidget;
+            devices->setObjectName(QStringLiteral("notificationDevices"));
+            return devices;
+        });
     }
 
     void init()
@@ -702,6 +732,72 @@ private slots:
         QCoro::waitFor(AppPref::setIsAdminLogin(false));
     }
 
+    // The desk's own controls, pressed as a user would.
+    void deskControlsReachWhatTheyName_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<bool>("admin");
+        QTest::addColumn<QStringList>("videoAsked");
+        QTest::addColumn<QString>("screenShown");
+        QTest::addColumn<QString>("toast");
+        QTest::newRow("help video") << QStringLiteral("deskHelpButton") << false
+                                    << QStringList{l10n::tr("online_order_online_order")} << QString() << QString();
+        QTest::newRow("enable online orders, administrator")
+            << QStringLiteral("enableOnlineOrderButton") << true << QStringList{}
+            << QStringLiteral("notificationDevices") << QString();
+        QTest::newRow("enable online orders, cashier")
+            << QStringLiteral("enableOnlineOrderButton") << false << QStringList{} << QString()
+            << l10n::tr("online_order_contact_admin_enable_online_orders");
+    }
+
+    void deskControlsReachWhatTheyName()
+    {
+        QFETCH(QString, control);
+        QFETCH(bool, admin);
+        QFETCH(QStringList, videoAsked);
+        QFETCH(QString, screenShown);
+        QFETCH(QString, toast);
+        QCoro::waitFor(AppPref::setIsAdminLogin(admin));
+        // This terminal is registered but not enabled for online orders.
+        QCoro::waitFor(AppPref::setDeviceFlag(QStringLiteral("0")));
+        auto *below = new QWidget;
+        below->setObjectName(QStringLiteral("below"));
+        navigatorKey().pushAndRemoveAll(below);
+        m_videoAsked.clear();
+        CustomToast::closeAll();
+        QWidget host;
+        host.resize(500, 800);
+        onlineorder::OnlineOrderScreen screen(false, services(), &host);
+        QTest::qWait(0);
+        auto *button = screen.findChild<QAbstractButton *>(control);
+        QVERIFY(button);
+        button->click();
+        QTest::qWait(0);
+        QCOMPARE(m_videoAsked, videoAsked);
+        QCOMPARE(navigatorKey().current()->objectName(), screenShown.isEmpty() ? QStringLiteral("below") : screenShown);
+        QCOMPARE(CustomToast::shown().size(), toast.isEmpty() ? 0 : 1);
+        if (!toast.isEmpty())
+            QCOMPARE(CustomToast::shown().constFirst().message, toast);
+        QCoro::waitFor(AppPref::setIsAdminLogin(false));
+    }
+
+    // The device list is loaded once the New tab's first page has been asked
+    // for, whatever the tab shows; a desk without a device list still opens.
+    void openingTheDeskLoadsTheDevicesAfterTheFirstPage()
+    {
+        m_repository->pages[OnlineOrderTab::newOrders] = {orders(QStringLiteral("N"), 1)};
+        RecordingDevices devices;
+        devices.pagesAsked = [this] { return int(m_repository->starts[OnlineOrderTab::newOrders].size()); };
+        DeskServices given = services();
+        given.notifications = &devices;
+        onlineorder::OnlineOrderScreen screen(false, given);
+        QTRY_COMPARE(devices.loadsAfterPages, QList<int>{1});
+
+        onlineorder::OnlineOrderScreen without(false, services());
+        QTest::qWait(0);
+        QCOMPARE(m_repository->starts[OnlineOrderTab::newOrders].size(), 2);
+    }
+
 private:
     DeskServices services() const
     {
@@ -714,6 +810,8 @@ private:
 
     QTemporaryDir m_dir;
     QWidget m_window;
+    QStackedWidget m_screens;
+    QStringList m_videoAsked;
     FakeChecker *m_checker = nullptr;
     std::unique_ptr<ConnectivityProvider> m_connectivity;
     std::unique_ptr<ScriptedRepository> m_repository;

@@ -20,6 +20,8 @@ class ApiRepository {
 public:
     explicit ApiRepository(ApiClient &client);
 
+    ApiClient &client() const { return m_client; }
+
     QCoro::Task<Json> getAllMainServices();
     // GET GetAllSeviceChildList?shopId=...
     QCoro::Task<Json> getAllServiceWithChildList(QString shopId);

@@ -346,6 +346,49 @@ QCoro::Task<> AddServiceProvider::addPickupCounter()
     co_await std::move(running);
 }
 
+namespace {
+
+// The open box of pickup counters holding `key`; throws otherwise.
+localdb::TypedBox<QString> pickupCounterBox(localdb::LocalStore &store, const localdb::BoxKey &key)
+{
+    const QString name = QString::fromLatin1("pickup_counter");
+    if (const localdb::Result<localdb::Box *> opened = store.openBox(name); !opened)
+        throw OperationFailure(opened.error());
+    localdb::TypedBox<QString> box = store.box<QString>(name);
+    if (!box.containsKey(key))
+        throw OperationFailure(QStringLiteral("the pickup counter is no longer stored"));
+    return box;
+}
+
+void throwOnFailure(const localdb::Status &status)
+{
+    if (!status)
+        throw OperationFailure(status.error());
+}
+
+}   // namespace
+
+QCoro::Task<> AddServiceProvider::updatePickupCounter(localdb::BoxKey key, QString instructions)
+{
+    auto running = handleAsync([this, key, instructions]() -> QCoro::Task<> {
+        // An emptied text would leave a row nobody can read at the counter.
+        if (instructions.trimmed().isEmpty())
+            throw OperationFailure(QStringLiteral("the instructions are empty"));
+        throwOnFailure(pickupCounterBox(m_store, key).put(key, instructions));
+        co_return;
+    });
+    co_await std::move(running);
+}
+
+QCoro::Task<> AddServiceProvider::deletePickupCounter(localdb::BoxKey key)
+{
+    auto running = handleAsync([this, key]() -> QCoro::Task<> {
+        throwOnFailure(pickupCounterBox(m_store, key).remove(key));
+        co_return;
+    });
+    co_await std::move(running);
+}
+
 void AddServiceProvider::resetFields()
 {
     m_selectedService.reset();

@@ -2,6 +2,7 @@
 
 #include "ManageTable/core/providers/base_provider.h"
 #include "ManageTable/models/table_api_models.h"
+#include "core/local_db/box_key.h"
 #include "local_database_source/models/shop/table_models.h"
 
 #include <QCoro/QCoroTask>
@@ -94,6 +95,10 @@ public:
     void validateTableNumbers(const QStringList &numbers, const QString &excludeTableId = {});
     bool isTableNumberExists(const QString &number, const QString &excludeTableId) const;
     QCoro::Task<> addPickupCounter();
+    // Replace or drop the counter stored under `key` of box "pickup_counter";
+    // a key no longer there fails and changes nothing.
+    QCoro::Task<> updatePickupCounter(localdb::BoxKey key, QString instructions);
+    QCoro::Task<> deletePickupCounter(localdb::BoxKey key);
     void resetFields();
 
 private:

@@ -7,6 +7,7 @@
 #include "online_order_module/provider/online_order_provider.h"
 #include "online_order_module/view/screens/reservation_screen.h"
 #include "print_module/controller/printer_provider.h"
+#include "settings/online_order_notification/notification_device_source.h"
 #include "online_order_module/view/widgets/offline_banner.h"
 #include "online_order_module/view/widgets/order_details_pane.h"
 #include "online_order_module/view/widgets/order_list_pane.h"
@@ -54,13 +55,19 @@ QFrame *deskRule(Qt::Orientation orientation, int thickness, QWidget *parent)
     return line;
 }
 
-QCoro::Task<> firstLoad(QPointer<OnlineOrderProvider> desk)
+// The New tab from its first page, then the notification devices, whose
+// flag says whether this terminal may take online orders at all.
+QCoro::Task<> firstLoad(QPointer<OnlineOrderProvider> desk, QPointer<settings::NotificationDeviceSource> devices)
 {
     if (!desk)
         co_return;
     desk->selectTab(OnlineOrderTab::newOrders);
     auto loading = desk->getNewOrderData(OnlineOrderTab::newOrders, false, true);
     co_await std::move(loading);
+    if (!devices)
+        co_return;
+    auto asking = devices->getPosNotificationSetting();
+    co_await std::move(asking);
 }
 
 }   // namespace
@@ -80,10 +87,12 @@ OnlineOrderScreen::OnlineOrderScreen(bool isMainScreen, const DeskServices &serv
     rebuild();
     // After the first frame: the New tab from its first page. The desk's
     // lists, counts and countdowns outlive the screen.
-    QTimer::singleShot(0, this, [desk = QPointer<OnlineOrderProvider>(m_services.desk)] {
-        auto loading = firstLoad(desk);
-        Q_UNUSED(loading);
-    });
+    QTimer::singleShot(0, this,
+                       [desk = QPointer<OnlineOrderProvider>(m_services.desk),
+                        devices = QPointer<settings::NotificationDeviceSource>(m_services.notifications)] {
+                           auto loading = firstLoad(desk, devices);
+                           Q_UNUSED(loading);
+                       });
 }
 
 OnlineOrderScreen::~OnlineOrderScreen() = default;

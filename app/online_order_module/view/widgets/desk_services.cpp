@@ -4,6 +4,7 @@
 #include "core/network/connectivity_provider.h"
 #include "online_order_module/provider/online_order_provider.h"
 #include "online_order_module/reservation/reservation_provider.h"
+#include "settings/online_order_notification/notification_device_source.h"
 
 namespace onlineorder {
 
@@ -14,6 +15,7 @@ DeskServices DeskServices::fromRegistry()
     found.desk = &services.get<OnlineOrderProvider>();
     found.connectivity = services.find<ConnectivityProvider>();
     found.reservations = services.find<ReservationProvider>();
+    found.notifications = services.find<settings::NotificationDeviceSource>();
     return found;
 }
 

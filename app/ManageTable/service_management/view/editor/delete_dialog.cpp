@@ -22,7 +22,13 @@ QString serviceWord(const QString &serviceType, bool plural)
     return QString::fromUtf8(plural ? info->plural : info->word);
 }
 
-DeleteDialog::DeleteDialog(const QString &serviceType, bool isMultiple, QWidget *parent) : QDialog(parent)
+DeleteDialog::DeleteDialog(const QString &serviceType, bool isMultiple, QWidget *parent)
+    : DeleteDialog(parent, l10n::tr("manage_table_delete_table_confirmation") + QLatin1Char(' ')
+                               + serviceWord(serviceType, isMultiple) + QLatin1Char('?'))
+{
+}
+
+DeleteDialog::DeleteDialog(QWidget *parent, const QString &question) : QDialog(parent)
 {
     setObjectName(QStringLiteral("DeleteDialog"));
     auto *column = new QVBoxLayout(this);
@@ -39,9 +45,7 @@ DeleteDialog::DeleteDialog(const QString &serviceType, bool isMultiple, QWidget 
     }
     picture->setAlignment(Qt::AlignCenter);
     column->addWidget(picture);
-    auto *text = new QLabel(l10n::tr("manage_table_delete_table_confirmation") + QLatin1Char(' ')
-                                + serviceWord(serviceType, isMultiple) + QLatin1Char('?'),
-                            this);
+    auto *text = new QLabel(question, this);
     text->setObjectName(QStringLiteral("deleteText"));
     text->setAlignment(Qt::AlignCenter);
     text->setWordWrap(true);
@@ -64,6 +68,12 @@ DeleteDialog::DeleteDialog(const QString &serviceType, bool isMultiple, QWidget 
 QCoro::Task<bool> DeleteDialog::ask(QWidget *parent, QString serviceType, bool isMultiple)
 {
     auto answering = runDialog(new DeleteDialog(serviceType, isMultiple, parent));
+    co_return co_await std::move(answering) == QDialog::Accepted;
+}
+
+QCoro::Task<bool> DeleteDialog::ask(QWidget *parent, QString question)
+{
+    auto answering = runDialog(new DeleteDialog(parent, question));
     co_return co_await std::move(answering) == QDialog::Accepted;
 }
 

@@ -8,15 +8,18 @@ class QPushButton;
 
 namespace managetable {
 
-// Asks before the selected tables are deleted; deletes nothing itself.
+// Asks before the selected tables (or another thing of the editor) are
+// deleted; deletes nothing itself.
 class DeleteDialog : public QDialog {
     Q_OBJECT
 
 public:
     DeleteDialog(const QString &serviceType, bool isMultiple, QWidget *parent = nullptr);
+    DeleteDialog(QWidget *parent, const QString &question);
 
     // True only for "yes"; "no" and a dismissed dialog give false.
     static QCoro::Task<bool> ask(QWidget *parent, QString serviceType, bool isMultiple);
+    static QCoro::Task<bool> ask(QWidget *parent, QString question);
 
     QPushButton *yesButton() const { return m_yes; }
     QPushButton *noButton() const { return m_no; }
