@@ -250,6 +250,12 @@ void NewTableHomePage::buildFloorStrip()
         QCoro::connect(tables->syncWithAPI(), this, [] {});
     });
     buttons->addWidget(sync);
+    if (m_services.reservations) {
+        auto *reservations = filledButton(l10n::tr("manage_table_reservations_list"), false, m_strip);
+        reservations->setObjectName(QStringLiteral("reservations"));
+        connect(reservations, &QPushButton::clicked, this, [open = m_services.reservations] { open(); });
+        buttons->addWidget(reservations);
+    }
     if (tables && !seatWise) {
         const bool merging = tables->isMergeTable();
         auto *merge = filledButton(l10n::tr(merging ? "manage_table_cancel_merging" : "manage_table_merge_tables"),

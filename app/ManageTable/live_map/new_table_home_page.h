@@ -30,6 +30,8 @@ struct LiveMapServices {
     std::shared_ptr<TableTapTarget> tap;
     // Back to ordering after a tap that opened a table.
     std::function<void()> leave;
+    // Opens the reservation list as a page of its own; none shows no button.
+    std::function<void()> reservations;
     // The title bar's back arrow; none shows no arrow.
     std::function<void()> back;
     bool phone = false;
