@@ -1,6 +1,7 @@
 // The live map's floor strip against the real editor state: which merge
 // buttons show, a sync while offline sends nothing, and the reservations
-// button leads to the list only where there is one to open.
+// button leads to the list only where there is one to open; the strip
+// never makes a narrow window wider.
 #include "ManageTable/live_map/new_table_home_page.h"
 #include "ManageTable/service_management/controllers/main_page_provider.h"
 #include "shared/toast/custom_toast.h"
@@ -23,9 +24,10 @@ class TestLiveMapStrip : public QObject {
     std::shared_ptr<tabletest::RecordingTap> m_tap;
     bool m_online = true;
 
-    std::unique_ptr<NewTableHomePage> page(std::function<void()> reservations = {})
+    std::unique_ptr<NewTableHomePage> page(std::function<void()> reservations = {}, bool phone = false)
     {
         LiveMapServices services;
+        services.phone = phone;
         services.reservations = std::move(reservations);
         services.tables = m_tables.get();
         services.online = [this] { return m_online; };
@@ -94,6 +96,19 @@ private slots:
         QTest::qWait(0);
         button(*map, "reservations")->click();
         QCOMPARE(opened, 2);
+    }
+
+    void narrowWindowKeepsItsWidth()
+    {
+        // Every button at once: sync, reservations, cancel and save merging.
+        auto map = page([] {}, true);
+        button(*map, "mergeToggle")->click();
+        QTest::qWait(0);
+        QVERIFY(button(*map, "saveMerge"));
+        map->resize(400, 600);
+        map->show();
+        QVERIFY(QTest::qWaitForWindowExposed(map.get()));
+        QCOMPARE(map->width(), 400);
     }
 };
 

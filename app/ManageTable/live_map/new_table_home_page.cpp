@@ -19,6 +19,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QScrollBar>
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -184,8 +185,16 @@ NewTableHomePage::NewTableHomePage(LiveMapServices services, QWidget *parent)
         column->addWidget(bar);
     }
     column->addSpacing(8);
-    m_strip = new QWidget(this);
-    column->addWidget(m_strip);
+    // The strip scrolls sideways where its buttons and floors are wider than
+    // the window, so that they never widen a phone's screen.
+    m_stripScroll = new QScrollArea(this);
+    m_stripScroll->setFrameShape(QFrame::NoFrame);
+    m_stripScroll->setWidgetResizable(true);
+    m_stripScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_stripScroll->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_strip = new QWidget(m_stripScroll);
+    m_stripScroll->setWidget(m_strip);
+    column->addWidget(m_stripScroll);
     column->addSpacing(8);
     auto *scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
@@ -291,11 +300,20 @@ void NewTableHomePage::buildFloorStrip()
     rows->addLayout(chips);
 }
 
+void NewTableHomePage::fitStripHeight()
+{
+    const QSize wanted = m_strip->sizeHint();
+    const bool sideways = wanted.width() > m_stripScroll->viewport()->width();
+    m_stripScroll->setFixedHeight(wanted.height()
+                                  + (sideways ? m_stripScroll->horizontalScrollBar()->sizeHint().height() : 0));
+}
+
 void NewTableHomePage::rebuild()
 {
     MainPageProvider *tables = m_services.tables;
     m_repainted = 0;
     buildFloorStrip();
+    fitStripHeight();
     const QList<TableSectionData> sections = ReadOnlyFloorData::build(
         m_services.activeOrders ? m_services.activeOrders() : QList<orders::ActiveOrderModel>(),
         m_services.combinedOrder, tables ? tables->pendingMergeGroups() : QList<QStringList>(),

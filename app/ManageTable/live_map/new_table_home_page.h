@@ -12,6 +12,8 @@
 #include <functional>
 #include <memory>
 
+class QScrollArea;
+
 namespace managetable {
 
 class MainPageProvider;
@@ -61,9 +63,11 @@ protected:
 
 private:
     void buildFloorStrip();
+    void fitStripHeight();
     void placeSection(QWidget *area, const TableSectionData &section, int width);
 
     LiveMapServices m_services;
+    QScrollArea *m_stripScroll = nullptr;
     QWidget *m_strip = nullptr;
     class QVBoxLayout *m_sectionsColumn = nullptr;
     QWidget *m_sectionsHost = nullptr;
