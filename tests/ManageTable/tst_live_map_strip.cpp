@@ -100,15 +100,18 @@ private slots:
 
     void narrowWindowKeepsItsWidth()
     {
-        // Every button at once: sync, reservations, cancel and save merging.
         auto map = page([] {}, true);
-        button(*map, "mergeToggle")->click();
-        QTest::qWait(0);
-        QVERIFY(button(*map, "saveMerge"));
         map->resize(400, 600);
         map->show();
         QVERIFY(QTest::qWaitForWindowExposed(map.get()));
+        // Every button at once: sync, reservations, cancel and save merging.
+        button(*map, "mergeToggle")->click();
+        QTRY_VERIFY(button(*map, "saveMerge"));
         QCOMPARE(map->width(), 400);
+        // What does not fit is reached sideways; the first button shows whole.
+        QTest::qWait(20);
+        const QPushButton *sync = button(*map, "syncTables");
+        QCOMPARE(sync->visibleRegion().boundingRect().size(), sync->size());
     }
 };
 

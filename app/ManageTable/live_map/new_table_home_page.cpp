@@ -188,6 +188,7 @@ NewTableHomePage::NewTableHomePage(LiveMapServices services, QWidget *parent)
     // The strip scrolls sideways where its buttons and floors are wider than
     // the window, so that they never widen a phone's screen.
     m_stripScroll = new QScrollArea(this);
+    m_stripScroll->setObjectName(QStringLiteral("floorStrip"));
     m_stripScroll->setFrameShape(QFrame::NoFrame);
     m_stripScroll->setWidgetResizable(true);
     m_stripScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -314,6 +315,12 @@ void NewTableHomePage::rebuild()
     m_repainted = 0;
     buildFloorStrip();
     fitStripHeight();
+    // Buttons added to a shown strip show only on the next turn of the loop;
+    // until then they do not count in its height.
+    QTimer::singleShot(0, this, [self = QPointer<NewTableHomePage>(this)] {
+        if (self)
+            self->fitStripHeight();
+    });
     const QList<TableSectionData> sections = ReadOnlyFloorData::build(
         m_services.activeOrders ? m_services.activeOrders() : QList<orders::ActiveOrderModel>(),
         m_services.combinedOrder, tables ? tables->pendingMergeGroups() : QList<QStringList>(),
