@@ -108,6 +108,8 @@ QWidget *tableMap(QWidget *parent, bool phone)
     };
     services.currency = [](double amount) { return CurrencyFormatter::toCurrency(amount); };
     services.phone = phone;
+    if (const auto reservations = nav::registry().get<nav::Id::TableReservations>())
+        services.reservations = [reservations] { navigatorKey().push(reservations()); };
     if (!phone)
         services.back = [] { navigatorKey().pop(); };
     auto *page = new NewTableHomePage(std::move(services), parent);

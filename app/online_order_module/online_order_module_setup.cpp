@@ -10,6 +10,7 @@
 #include "online_order_module/reservation/reservation_provider.h"
 #include "online_order_module/service/online_order_push_handler.h"
 #include "online_order_module/view/screens/online_order_screen.h"
+#include "online_order_module/view/screens/reservation_screen.h"
 #include "ordering_module/ordering/controller/active_order_provider.h"
 #include "ordering_module/ordering/controller/kitchen_display_provider.h"
 #include "print_module/controller/order_printer.h"
@@ -69,6 +70,7 @@ void setup()
     // main screen from the back office with the side drawer.
     registry.provide<nav::Id::OnlineOrders>([]() -> QWidget * { return new OnlineOrderScreen(false); });
     registry.provide<nav::Id::OnlineOrdersStandalone>([]() -> QWidget * { return new OnlineOrderScreen(true); });
+    registry.provide<nav::Id::TableReservations>([]() -> QWidget * { return new ReservationScreen(true); });
     registry.provide<nav::Id::OpenOnlineOrders>([] { chrome::openOnTop(new OnlineOrderScreen(false)); });
     // The ordering screen's online-orders button shows the New tab's count.
     registry.provide<nav::Id::NewOnlineOrderCount>(

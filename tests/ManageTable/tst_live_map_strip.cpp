@@ -1,5 +1,7 @@
 // The live map's floor strip against the real editor state: which merge
-// buttons show, and a sync while offline sends nothing.
+// buttons show, a sync while offline sends nothing, and the reservations
+// button leads to the list only where there is one to open; the strip
+// never makes a narrow window wider.
 #include "ManageTable/live_map/new_table_home_page.h"
 #include "ManageTable/service_management/controllers/main_page_provider.h"
 #include "shared/toast/custom_toast.h"
@@ -22,9 +24,11 @@ class TestLiveMapStrip : public QObject {
     std::shared_ptr<tabletest::RecordingTap> m_tap;
     bool m_online = true;
 
-    std::unique_ptr<NewTableHomePage> page()
+    std::unique_ptr<NewTableHomePage> page(std::function<void()> reservations = {}, bool phone = false)
     {
         LiveMapServices services;
+        services.phone = phone;
+        services.reservations = std::move(reservations);
         services.tables = m_tables.get();
         services.online = [this] { return m_online; };
         services.tap = m_tap;
@@ -77,6 +81,37 @@ private slots:
         QTest::qWait(20);
         QCOMPARE(m_tap->calls, QStringList{"fail: please_check_your_internet_connection"});
         QVERIFY(m_world->server.requests().isEmpty());
+    }
+
+    void reservationsButton()
+    {
+        QVERIFY(!button(*page(), "reservations"));
+
+        int opened = 0;
+        auto map = page([&opened] { ++opened; });
+        button(*map, "reservations")->click();
+        QCOMPARE(opened, 1);
+        // The strip is built anew when merging starts; the button still leads on.
+        button(*map, "mergeToggle")->click();
+        QTest::qWait(0);
+        button(*map, "reservations")->click();
+        QCOMPARE(opened, 2);
+    }
+
+    void narrowWindowKeepsItsWidth()
+    {
+        auto map = page([] {}, true);
+        map->resize(400, 600);
+        map->show();
+        QVERIFY(QTest::qWaitForWindowExposed(map.get()));
+        // Every button at once: sync, reservations, cancel and save merging.
+        button(*map, "mergeToggle")->click();
+        QTRY_VERIFY(button(*map, "saveMerge"));
+        QCOMPARE(map->width(), 400);
+        // What does not fit is reached sideways; the first button shows whole.
+        QTest::qWait(20);
+        const QPushButton *sync = button(*map, "syncTables");
+        QCOMPARE(sync->visibleRegion().boundingRect().size(), sync->size());
     }
 };
 

@@ -19,6 +19,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QScrollBar>
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -184,8 +185,17 @@ NewTableHomePage::NewTableHomePage(LiveMapServices services, QWidget *parent)
         column->addWidget(bar);
     }
     column->addSpacing(8);
-    m_strip = new QWidget(this);
-    column->addWidget(m_strip);
+    // The strip scrolls sideways where its buttons and floors are wider than
+    // the window, so that they never widen a phone's screen.
+    m_stripScroll = new QScrollArea(this);
+    m_stripScroll->setObjectName(QStringLiteral("floorStrip"));
+    m_stripScroll->setFrameShape(QFrame::NoFrame);
+    m_stripScroll->setWidgetResizable(true);
+    m_stripScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_stripScroll->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_strip = new QWidget(m_stripScroll);
+    m_stripScroll->setWidget(m_strip);
+    column->addWidget(m_stripScroll);
     column->addSpacing(8);
     auto *scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
@@ -250,6 +260,12 @@ void NewTableHomePage::buildFloorStrip()
         QCoro::connect(tables->syncWithAPI(), this, [] {});
     });
     buttons->addWidget(sync);
+    if (m_services.reservations) {
+        auto *reservations = filledButton(l10n::tr("manage_table_reservations_list"), false, m_strip);
+        reservations->setObjectName(QStringLiteral("reservations"));
+        connect(reservations, &QPushButton::clicked, this, [open = m_services.reservations] { open(); });
+        buttons->addWidget(reservations);
+    }
     if (tables && !seatWise) {
         const bool merging = tables->isMergeTable();
         auto *merge = filledButton(l10n::tr(merging ? "manage_table_cancel_merging" : "manage_table_merge_tables"),
@@ -285,11 +301,26 @@ void NewTableHomePage::buildFloorStrip()
     rows->addLayout(chips);
 }
 
+void NewTableHomePage::fitStripHeight()
+{
+    const QSize wanted = m_strip->sizeHint();
+    const bool sideways = wanted.width() > m_stripScroll->viewport()->width();
+    m_stripScroll->setFixedHeight(wanted.height()
+                                  + (sideways ? m_stripScroll->horizontalScrollBar()->sizeHint().height() : 0));
+}
+
 void NewTableHomePage::rebuild()
 {
     MainPageProvider *tables = m_services.tables;
     m_repainted = 0;
     buildFloorStrip();
+    fitStripHeight();
+    // Buttons added to a shown strip show only on the next turn of the loop;
+    // until then they do not count in its height.
+    QTimer::singleShot(0, this, [self = QPointer<NewTableHomePage>(this)] {
+        if (self)
+            self->fitStripHeight();
+    });
     const QList<TableSectionData> sections = ReadOnlyFloorData::build(
         m_services.activeOrders ? m_services.activeOrders() : QList<orders::ActiveOrderModel>(),
         m_services.combinedOrder, tables ? tables->pendingMergeGroups() : QList<QStringList>(),

@@ -12,6 +12,8 @@
 #include <functional>
 #include <memory>
 
+class QScrollArea;
+
 namespace managetable {
 
 class MainPageProvider;
@@ -30,6 +32,8 @@ struct LiveMapServices {
     std::shared_ptr<TableTapTarget> tap;
     // Back to ordering after a tap that opened a table.
     std::function<void()> leave;
+    // Opens the reservation list as a page of its own; none shows no button.
+    std::function<void()> reservations;
     // The title bar's back arrow; none shows no arrow.
     std::function<void()> back;
     bool phone = false;
@@ -59,9 +63,11 @@ protected:
 
 private:
     void buildFloorStrip();
+    void fitStripHeight();
     void placeSection(QWidget *area, const TableSectionData &section, int width);
 
     LiveMapServices m_services;
+    QScrollArea *m_stripScroll = nullptr;
     QWidget *m_strip = nullptr;
     class QVBoxLayout *m_sectionsColumn = nullptr;
     QWidget *m_sectionsHost = nullptr;

@@ -49,6 +49,7 @@ namespace nav {
     X(LanguageSelectionAfterDemo, QWidget *())                                                                         \
     X(OnlineOrders, QWidget *())           /* inside the ordering workspace */                                         \
     X(OnlineOrdersStandalone, QWidget *()) /* with its own bar and drawer */                                           \
+    X(TableReservations, QWidget *())      /* the reservation list, with its own bar */                                \
     X(PrinterSettings, QWidget *())                                                                                    \
     X(PrinterCustomization, QWidget *())                                                                               \
     X(LabelPrinterDesign, QWidget *())                                                                                 \

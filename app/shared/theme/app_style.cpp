@@ -25,6 +25,7 @@ QString tableMenuOrderRules()
     QString rules = QStringLiteral(R"(
 #tableMap { background: #f5f5f5; }
 #tableMap QWidget#titleBar, #tableMap QWidget#legend { background: white; }
+#tableMap QScrollArea#floorStrip, #tableMap QScrollArea#floorStrip > QWidget > QWidget { background: transparent; }
 #tableMap QLabel#emptyMap { color: #bdbdbd; font-size: 120px; }
 #tableMap QFrame#sectionCard { background: white; border: 1px solid @grey300; border-radius: 6px; }
 #tableMap QLabel#sectionTitle { background: #e0f5f3; font-weight: bold; font-size: 16px; padding: 8px; }
