@@ -68,14 +68,6 @@ QList<int> idsOf(const QString &list)
     return ids;
 }
 
-QString joined(const QList<int> &ids)
-{
-    QStringList parts;
-    for (int id : ids)
-        parts.append(QString::number(id));
-    return parts.join(QLatin1Char(','));
-}
-
 std::optional<int> wholeNumber(const QString &text)
 {
     bool ok = false;
