@@ -10,7 +10,6 @@
 #include "ordering_module/cart/repository/cart_repository.h"
 #include "ordering_module/cart/repository/charges_local_data_source.h"
 #include "ordering_module/cart/repository/charges_repository.h"
-#include "ordering_module/cart/view/widgets/active_order_kot_list.h"
 #include "ordering_module/cart/view/widgets/cart_action_buttons.h"
 #include "ordering_module/cart/view/widgets/cart_line_dialogs.h"
 #include "ordering_module/cart/view/widgets/seat_strip.h"
@@ -316,11 +315,6 @@ void provideOrderingEntries(nav::Registry &entries)
         services.storefrontDomain = serverSettings().storefrontDomain();
         services.openUrl = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
         return orderingBanner(parent, Responsive::isMobile(parent), std::move(services));
-    });
-    entries.provide<Id::PlacedTickets>([](QWidget *parent) {
-        auto *tickets = new ActiveOrderKotList(parent);
-        tickets->setOrder(getIt().get<CartProvider>().activeOrderForCart());
-        return tickets;
     });
     entries.provide<Id::AskQuantity>(
         [](QWidget *parent, int current) { return ManualQuantityDialog::show(parent, current); });

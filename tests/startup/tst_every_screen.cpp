@@ -298,7 +298,6 @@ QList<Row> rows()
         {Id::OrdersBoardPage, {}, embedded<Id::OrdersBoardPage>(), {}},
         {Id::TableMapPage, {}, embedded<Id::TableMapPage>(), {}},
         {Id::OrderingBanner, {}, embedded<Id::OrderingBanner>(), {}},
-        {Id::PlacedTickets, {}, embedded<Id::PlacedTickets>(), {}},
         {Id::SeatStrip, {}, embedded<Id::SeatStrip>(), {}},
         {Id::CartActionButtons, QStringLiteral("wide"), cartButtons(false), {}},
         {Id::CartActionButtons, QStringLiteral("narrow"), cartButtons(true), {}},

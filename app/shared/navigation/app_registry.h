@@ -138,7 +138,6 @@ namespace nav {
     X(OrdersBoardPage, QWidget *(QWidget * parent))                                                                    \
     X(TableMapPage, QWidget *(QWidget * parent))                                                                       \
     X(OrderingBanner, QWidget *(QWidget * parent))                                                                     \
-    X(PlacedTickets, QWidget *(QWidget * parent))                                                                      \
     X(CartActionButtons, QWidget *(bool narrow, QWidget *parent))                                                      \
     X(SeatStrip, QWidget *(QWidget * parent))                                                                          \
     /* dialogs */                                                                                                      \
