@@ -23,6 +23,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextLayout>
 
 #include <stdexcept>
 
@@ -63,6 +64,8 @@ private slots:
     void busyButtonKeepsItsFill_data();
     void busyButtonKeepsItsFill();
     void bundledFontsLoadFromTypefaceFolders();
+    void everyLanguagesScriptHasGlyphs_data();
+    void everyLanguagesScriptHasGlyphs();
 
     void toastsStackNewestOnTopAndEachClosesOnTime();
     void toastCloseButtonAndPeriodicCheck();
@@ -190,6 +193,45 @@ void TestUiKit::bundledFontsLoadFromTypefaceFolders()
     // A file the font engine cannot read is skipped, not counted.
     QCOMPARE(AppTextStyles::loadBundledFonts(), 1);
     assets::setRoot(previousRoot);
+}
+
+void TestUiKit::everyLanguagesScriptHasGlyphs_data()
+{
+    QTest::addColumn<QString>("word");
+    QTest::newRow("Arabic") << QStringLiteral("عربي");
+    QTest::newRow("Bangla") << QStringLiteral("বাংলা");
+    QTest::newRow("Devanagari") << QStringLiteral("हिंदी मराठी");
+    QTest::newRow("Gujarati") << QStringLiteral("ગુજરાતી");
+    QTest::newRow("Kannada") << QStringLiteral("ಕನ್ನಡ");
+    QTest::newRow("Malayalam") << QStringLiteral("മലയാളം");
+    QTest::newRow("Tamil") << QStringLiteral("தமிழ்");
+    QTest::newRow("Telugu") << QStringLiteral("తెలుగు");
+    QTest::newRow("Thai") << QStringLiteral("ภาษาไทย");
+    QTest::newRow("Chinese") << QStringLiteral("中文");
+    QTest::newRow("Japanese") << QStringLiteral("日本語のメニュー");
+    QTest::newRow("Hangul") << QStringLiteral("한국어");
+    QTest::newRow("Greek") << QStringLiteral("Ελληνικά");
+    QTest::newRow("Cyrillic") << QStringLiteral("Русский");
+}
+
+// The program's typefaces have Latin letters only: the other scripts of its
+// languages come from the fallback fonts, never as empty boxes.
+void TestUiKit::everyLanguagesScriptHasGlyphs()
+{
+    QFETCH(QString, word);
+    QTextLayout layout(word, AppTextStyles::body(14).font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    QStringList missing;
+    for (const QGlyphRun &run : layout.glyphRuns()) {
+        for (quint32 glyph : run.glyphIndexes()) {
+            if (glyph == 0)
+                missing.append(run.rawFont().familyName());
+        }
+    }
+    QVERIFY2(!layout.glyphRuns().isEmpty() && missing.isEmpty(),
+             qPrintable(QStringLiteral("no glyph in: ") + missing.join(QStringLiteral(", "))));
 }
 
 void TestUiKit::toastsStackNewestOnTopAndEachClosesOnTime()
