@@ -648,6 +648,7 @@ private:
     QPointer<QWidget> m_base;
     // The menu's choice after the login, which every row starts from.
     int m_startCategory = 0;
+    bool m_languageMissing = false;
 };
 
 void TestEveryScreen::initTestCase()
@@ -655,8 +656,10 @@ void TestEveryScreen::initTestCase()
     // TABLORIX_TEST_LANGUAGE: the same rows in another language, once its
     // texts are in the tree.
     const QString language = qEnvironmentVariable("TABLORIX_TEST_LANGUAGE");
-    if (!language.isEmpty() && !QDir(QStringLiteral(TABLORIX_SOURCE_DIR "/assets/lang/") + language).exists())
+    if (!language.isEmpty() && !QDir(QStringLiteral(TABLORIX_SOURCE_DIR "/assets/lang/") + language).exists()) {
+        m_languageMissing = true;
         QSKIP(qPrintable(QStringLiteral("not translated yet: ") + language));
+    }
     startDemoSession(m_session, m_dir, m_host);
     if (QTest::currentTestFailed())
         return;
@@ -672,6 +675,8 @@ void TestEveryScreen::initTestCase()
 
 void TestEveryScreen::cleanupTestCase()
 {
+    if (m_languageMissing)
+        return;
     closeEverythingNew({});
     navigatorKey().pushAndRemoveAll(new QWidget);
     QCoro::waitFor(AppPref::flush());

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QString>
+
+class QFont;
+
+// `text` broken at its spaces into lines no wider than `width` pixels in
+// `font`, joined with "\n": buttons draw line breaks but never wrap, and a
+// longer language's label must still show whole. A word wider than a line
+// stays whole on its own line.
+QString brokenIntoLines(const QString &text, const QFont &font, int width);
