@@ -179,9 +179,9 @@ NodePtr qr(const QString &payload, double size, int level = 1);
 // without the print plug-in.
 QImage qrModules(const QString &payload, int level, int quietZone);
 
-// A printed or exported document keeps its own rules of direction: a painter
-// otherwise takes the application's layout direction (right to left in
-// Arabic) for every text drawn without one of its own, and mirrors it.
+// A printed or exported document keeps its own rules of direction whatever
+// the screens' layout direction (right to left in Arabic): the painter is
+// told left to right, and only a text's own direction turns it.
 void keepDocumentDirection(QPainter &painter);
 
 struct Page {
