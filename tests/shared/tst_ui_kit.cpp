@@ -4,6 +4,7 @@
 #include "shared/controls/busy_button.h"
 #include "shared/controls/custom_pagination.h"
 #include "shared/controls/custom_search_field.h"
+#include "shared/controls/wrap_layout.h"
 #include "shared/fx_button/fx_button.h"
 #include "shared/loader/common_loader.h"
 #include "shared/responsive.h"
@@ -64,6 +65,8 @@ private slots:
     void busyButtonKeepsItsFill_data();
     void busyButtonKeepsItsFill();
     void bundledFontsLoadFromTypefaceFolders();
+    void wrapLayoutFillsRowsFromTheLeadingSide_data();
+    void wrapLayoutFillsRowsFromTheLeadingSide();
     void everyLanguagesScriptHasGlyphs_data();
     void everyLanguagesScriptHasGlyphs();
 
@@ -193,6 +196,38 @@ void TestUiKit::bundledFontsLoadFromTypefaceFolders()
     // A file the font engine cannot read is skipped, not counted.
     QCOMPARE(AppTextStyles::loadBundledFonts(), 1);
     assets::setRoot(previousRoot);
+}
+
+void TestUiKit::wrapLayoutFillsRowsFromTheLeadingSide_data()
+{
+    QTest::addColumn<bool>("rightToLeft");
+    QTest::addColumn<QList<int>>("lefts");   // of the three tiles, in order
+    QTest::newRow("left to right") << false << QList<int>{0, 110, 0};
+    QTest::newRow("right to left") << true << QList<int>{150, 40, 150};
+}
+
+// Tiles 100 wide in a row 250 wide, 10 apart: two on the first row, the third
+// on the next, starting at the side the language reads from.
+void TestUiKit::wrapLayoutFillsRowsFromTheLeadingSide()
+{
+    QFETCH(bool, rightToLeft);
+    QFETCH(QList<int>, lefts);
+    QWidget area;
+    area.setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    auto *layout = new WrapLayout(10, 10, &area);
+    QList<QWidget *> tiles;
+    for (int i = 0; i < 3; ++i) {
+        auto *tile = new QWidget(&area);
+        tile->setFixedSize(100, 40);
+        layout->addWidget(tile);
+        tiles.append(tile);
+    }
+    layout->setGeometry(QRect(0, 0, 250, 200));
+    QList<int> shown;
+    for (const QWidget *tile : std::as_const(tiles))
+        shown.append(tile->x());
+    QCOMPARE(shown, lefts);
+    QCOMPARE(tiles[2]->y(), 50);
 }
 
 void TestUiKit::everyLanguagesScriptHasGlyphs_data()

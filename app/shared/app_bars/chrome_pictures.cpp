@@ -4,6 +4,7 @@
 #include "localization/app_localizations.h"
 #include "shared/status/holder_status.h"
 #include "shared/controls/blinking_new_order_icon.h"
+#include "shared/icons.h"
 #include "shared/navigation/navigator.h"
 #include "shared/svg_picture.h"
 #include "shared/theme/app_theme.h"
@@ -36,7 +37,8 @@ void setPicture(QLabel *label, const QString &name, int size, std::optional<QCol
 
 QIcon pictureIcon(const QString &name, int size, std::optional<QColor> tint)
 {
-    return QIcon(svgPixmap(pictureAsset(name), QSize(size, size), tint, 2.0));
+    const QPixmap picture = svgPixmap(pictureAsset(name), QSize(size, size), tint, 2.0);
+    return QIcon(name == QLatin1String("back_arrow") ? followingDirection(picture) : picture);
 }
 
 void applyPrimaryLook(QPushButton *button)
