@@ -6,6 +6,7 @@
 #include "shared/controls/custom_search_field.h"
 #include "shared/controls/wrap_layout.h"
 #include "shared/fx_button/fx_button.h"
+#include "shared/icons.h"
 #include "shared/loader/common_loader.h"
 #include "shared/responsive.h"
 #include "localization/asset_loader.h"
@@ -67,6 +68,7 @@ private slots:
     void bundledFontsLoadFromTypefaceFolders();
     void wrapLayoutFillsRowsFromTheLeadingSide_data();
     void wrapLayoutFillsRowsFromTheLeadingSide();
+    void backArrowTurnsWithTheDirection();
     void everyLanguagesScriptHasGlyphs_data();
     void everyLanguagesScriptHasGlyphs();
 
@@ -228,6 +230,19 @@ void TestUiKit::wrapLayoutFillsRowsFromTheLeadingSide()
         shown.append(tile->x());
     QCOMPARE(shown, lefts);
     QCOMPARE(tiles[2]->y(), 50);
+}
+
+// A back button built before the language turns the screens right to left
+// still points back afterwards, and again after the way back.
+void TestUiKit::backArrowTurnsWithTheDirection()
+{
+    QPushButton back;
+    showBackArrow(&back, QStringLiteral("Back"));
+    QCOMPARE(back.text(), QStringLiteral("← Back"));
+    back.setLayoutDirection(Qt::RightToLeft);
+    QCOMPARE(back.text(), QStringLiteral("→ Back"));
+    back.setLayoutDirection(Qt::LeftToRight);
+    QCOMPARE(back.text(), QStringLiteral("← Back"));
 }
 
 void TestUiKit::everyLanguagesScriptHasGlyphs_data()

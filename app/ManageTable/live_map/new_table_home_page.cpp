@@ -174,7 +174,8 @@ NewTableHomePage::NewTableHomePage(LiveMapServices services, QWidget *parent)
         auto *row = new QHBoxLayout(bar);
         row->setContentsMargins(8, 4, 16, 4);
         if (m_services.back) {
-            auto *back = new QPushButton(backArrowGlyph(), bar);
+            auto *back = new QPushButton(bar);
+            showBackArrow(back);
             back->setFlat(true);
             back->setProperty("variant", "mapBack");
             connect(back, &QPushButton::clicked, this, [this] { m_services.back(); });

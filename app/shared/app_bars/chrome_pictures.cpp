@@ -4,7 +4,6 @@
 #include "localization/app_localizations.h"
 #include "shared/status/holder_status.h"
 #include "shared/controls/blinking_new_order_icon.h"
-#include "shared/icons.h"
 #include "shared/navigation/navigator.h"
 #include "shared/svg_picture.h"
 #include "shared/theme/app_theme.h"
@@ -37,8 +36,12 @@ void setPicture(QLabel *label, const QString &name, int size, std::optional<QCol
 
 QIcon pictureIcon(const QString &name, int size, std::optional<QColor> tint)
 {
-    const QPixmap picture = svgPixmap(pictureAsset(name), QSize(size, size), tint, 2.0);
-    return QIcon(name == QLatin1String("back_arrow") ? followingDirection(picture) : picture);
+    return QIcon(picturePixmap(name, size, tint));
+}
+
+QPixmap picturePixmap(const QString &name, int size, std::optional<QColor> tint)
+{
+    return svgPixmap(pictureAsset(name), QSize(size, size), tint, 2.0);
 }
 
 void applyPrimaryLook(QPushButton *button)

@@ -142,7 +142,7 @@ LedgerCustomerPicker::LedgerCustomerPicker(QList<CreditCustomer> customers, bool
         setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
         auto *back = new QToolButton(this);
         back->setObjectName(QStringLiteral("pickerBack"));
-        back->setText(backArrowGlyph());
+        showBackArrow(back);
         back->setAutoRaise(true);
         connect(back, &QToolButton::clicked, this, &QDialog::reject);
         head->addWidget(back);

@@ -100,7 +100,7 @@ OnboardingQuestionsScreen::OnboardingQuestionsScreen(OnboardingQuestionsProvider
     auto *top = new QHBoxLayout;
     m_back = new QToolButton(asking);
     m_back->setObjectName(QStringLiteral("questionBack"));
-    m_back->setText(backArrowGlyph());
+    showBackArrow(m_back);
     m_back->setToolTip(l10n::tr("back"));
     connect(m_back, &QToolButton::clicked, this, [this] { m_questions.goToPreviousQuestion(); });
     top->addWidget(m_back);

@@ -30,7 +30,8 @@ OnboardingStepTitle::OnboardingStepTitle(const QString &title, std::function<voi
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
-    m_back = new QPushButton(backArrowGlyph(), this);
+    m_back = new QPushButton(this);
+    showBackArrow(m_back);
     m_back->setObjectName(QStringLiteral("stepBack"));
     m_back->setToolTip(l10n::tr("back"));
     m_back->setFixedSize(36, 36);

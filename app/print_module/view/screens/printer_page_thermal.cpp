@@ -43,7 +43,8 @@ PrinterPageThermal::PrinterPageThermal(PrinterProvider &provider, QWidget *paren
 
     m_phoneBar = new QWidget(this);
     auto *bar = new QHBoxLayout(m_phoneBar);
-    auto *back = new QPushButton(backArrowGlyph(), m_phoneBar);
+    auto *back = new QPushButton(m_phoneBar);
+    showBackArrow(back);
     back->setObjectName(QStringLiteral("back"));
     connect(back, &QPushButton::clicked, this, &PrinterPageThermal::goBack);
     bar->addWidget(back);

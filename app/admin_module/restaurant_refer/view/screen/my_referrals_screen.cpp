@@ -314,7 +314,8 @@ ReferralDetailsScreen::ReferralDetailsScreen(RestaurantReferProvider &provider, 
 
     auto *header = new QHBoxLayout;
     header->setSpacing(14);
-    auto *back = new QPushButton(backArrowGlyph(), content);
+    auto *back = new QPushButton(content);
+    showBackArrow(back);
     back->setObjectName(QStringLiteral("detailsBack"));
     setReferLook(back, "backBox");
     back->setFixedSize(42, 42);

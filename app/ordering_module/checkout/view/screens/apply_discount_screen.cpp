@@ -53,7 +53,8 @@ ApplyDiscountScreen::ApplyDiscountScreen(CheckOutProvider &checkout, CustomerOff
     CheckOutDiscountProvider &discount = checkout.discount();
     auto *outer = new QVBoxLayout(this);
     auto *titleRow = new QHBoxLayout;
-    m_back = new QPushButton(backArrowGlyph(), this);
+    m_back = new QPushButton(this);
+    showBackArrow(m_back);
     m_back->setObjectName(QStringLiteral("discountBack"));
     m_back->setProperty("variant", "symbol");
     m_back->setToolTip(l10n::tr("Settle_print_back"));

@@ -58,7 +58,7 @@ SettlePaymentWidget::SettlePaymentWidget(CheckOutProvider &checkout, const order
     auto *header = new QHBoxLayout;
     auto *back = new QToolButton(card);
     back->setObjectName(QStringLiteral("paymentBack"));
-    back->setText(backArrowGlyph());
+    showBackArrow(back);
     connect(back, &QToolButton::clicked, this, [this] { m_checkout.setScreenIndex(0); });
     header->addWidget(back);
     m_due = new QLabel(card);

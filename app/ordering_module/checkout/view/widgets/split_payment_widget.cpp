@@ -16,7 +16,8 @@ SplitPaymentWidget::SplitPaymentWidget(CheckOutPaymentProvider &payment, orderin
     setObjectName(QStringLiteral("splitPaymentWidget"));
     auto *column = new QVBoxLayout(this);
     auto *buttons = new QHBoxLayout;
-    auto *back = new QPushButton(backArrowGlyph() + u' ' + l10n::tr("back"), this);
+    auto *back = new QPushButton(this);
+    showBackArrow(back, l10n::tr("back"));
     back->setObjectName(QStringLiteral("splitBackButton"));
     auto *add = new QPushButton(QStringLiteral("+ ") + l10n::tr("add"), this);
     add->setObjectName(QStringLiteral("splitAddButton"));

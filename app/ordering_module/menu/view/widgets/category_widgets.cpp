@@ -183,7 +183,8 @@ BreadcrumbNavigationBar::BreadcrumbNavigationBar(const QStringList &crumbs, std:
     setFrameShape(QFrame::StyledPanel);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(8, 4, 8, 4);
-    auto *back = new QPushButton(backArrowGlyph(), this);
+    auto *back = new QPushButton(this);
+    showBackArrow(back);
     back->setObjectName(QStringLiteral("breadcrumbBack"));
     back->setFlat(true);
     back->setProperty("variant", "symbol");
