@@ -98,6 +98,24 @@ function(tablorix_add_test name)
   set_property(DIRECTORY APPEND PROPERTY TABLORIX_FOLDER_TESTS ${name})
 endfunction()
 
+# One more CTest entry of a test added above, run with more environment
+# (the same screens in another language, say):
+#   tablorix_add_test_variant(<test> <suffix> ENVIRONMENT <NAME=value>...)
+function(tablorix_add_test_variant test suffix)
+  cmake_parse_arguments(ARG "" "" "ENVIRONMENT" ${ARGN})
+  set(name ${test}_${suffix})
+  get_target_property(kind ${test} TYPE)
+  if(kind STREQUAL "EXECUTABLE")
+    add_test(NAME ${name} COMMAND ${test})
+  else()
+    _tablorix_folder_executable(exe)
+    add_test(NAME ${name} COMMAND ${exe} ${test})
+  endif()
+  get_test_property(${test} TIMEOUT timeout)
+  _tablorix_test_sandbox(${name} ${timeout})
+  set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT ${ARG_ENVIRONMENT})
+endfunction()
+
 # The application object QTEST_MAIN makes follows the Qt modules the test
 # itself links, as it would in an executable of its own.
 function(_tablorix_test_app_kind test out)

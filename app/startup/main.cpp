@@ -8,6 +8,7 @@
 #include "localization/app_localizations.h"
 #include "localization/asset_loader.h"
 #include "localization/language_provider.h"
+#include "localization/layout_direction.h"
 #include "startup/network_sync_wiring.h"
 #include "startup/process_start.h"
 #include "startup/root_shell.h"
@@ -22,8 +23,9 @@
 
 namespace {
 
-// The translations follow the language state from the start on; the first
-// load completes before the root's screens read their texts.
+// The translations and the layout's direction follow the language state from
+// the start on; the first load completes before the root's screens read their
+// texts.
 QCoro::Task<> followLanguage()
 {
     if (!getIt().isRegistered<LanguageProvider>())
@@ -31,6 +33,7 @@ QCoro::Task<> followLanguage()
     auto &language = getIt().get<LanguageProvider>();
     auto reload = [&language] { l10n::AppLocalizationsDelegate::load(language.locale()); };
     QObject::connect(&language, &LanguageProvider::changed, &language, reload);
+    l10n::followLayoutDirection(language);
     auto first = l10n::AppLocalizationsDelegate::load(language.locale());
     co_await std::move(first);
 }

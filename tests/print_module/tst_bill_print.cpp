@@ -15,7 +15,9 @@
 #include "support/english_texts.h"
 
 #include <QCoro/QCoroTask>
+#include <QGuiApplication>
 #include <QPdfDocument>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QBuffer>
@@ -224,6 +226,30 @@ private slots:
         QCOMPARE(drawn.size(), rendered.size());
         const double stray = strayDots(drawn, rendered);
         QVERIFY2(stray < 0.02, qPrintable(QString::number(stray)));
+    }
+
+    // The screens turn right to left in Arabic; paper keeps the bill's own
+    // rules, so the bill is drawn the same under either direction.
+    void billIgnoresTheScreensDirection_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("english bill") << "en";
+        QTest::newRow("arabic bill") << "arabic";
+    }
+    void billIgnoresTheScreensDirection()
+    {
+        QFETCH(QString, language);
+        print::BillInputs in = billOf(sampleOrder(), true);
+        in.primaryLabels = printlabels::labelsFor(language);
+        in.primaryRtl = language == QLatin1String("arabic");
+        in.order.customerName = QStringLiteral("Sam (table 4)!");
+        const QImage leftToRight = print::billDocument(in).image(576);
+        const QImage fromPdf = printpage::renderPdfPage(print::buildBillPdf(in), 0, 576);
+        QGuiApplication::setLayoutDirection(Qt::RightToLeft);
+        const auto restore = qScopeGuard([] { QGuiApplication::setLayoutDirection(Qt::LeftToRight); });
+        QVERIFY(!leftToRight.isNull());
+        QVERIFY(print::billDocument(in).image(576) == leftToRight);
+        QVERIFY(printpage::renderPdfPage(print::buildBillPdf(in), 0, 576) == fromPdf);
     }
 
     // A deal's taxes are in the order's total: the bill shows them beside

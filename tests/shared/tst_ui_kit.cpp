@@ -4,7 +4,9 @@
 #include "shared/controls/busy_button.h"
 #include "shared/controls/custom_pagination.h"
 #include "shared/controls/custom_search_field.h"
+#include "shared/controls/wrap_layout.h"
 #include "shared/fx_button/fx_button.h"
+#include "shared/icons.h"
 #include "shared/loader/common_loader.h"
 #include "shared/responsive.h"
 #include "localization/asset_loader.h"
@@ -23,6 +25,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextLayout>
 
 #include <stdexcept>
 
@@ -63,6 +66,11 @@ private slots:
     void busyButtonKeepsItsFill_data();
     void busyButtonKeepsItsFill();
     void bundledFontsLoadFromTypefaceFolders();
+    void wrapLayoutFillsRowsFromTheLeadingSide_data();
+    void wrapLayoutFillsRowsFromTheLeadingSide();
+    void backArrowTurnsWithTheDirection();
+    void everyLanguagesScriptHasGlyphs_data();
+    void everyLanguagesScriptHasGlyphs();
 
     void toastsStackNewestOnTopAndEachClosesOnTime();
     void toastCloseButtonAndPeriodicCheck();
@@ -190,6 +198,90 @@ void TestUiKit::bundledFontsLoadFromTypefaceFolders()
     // A file the font engine cannot read is skipped, not counted.
     QCOMPARE(AppTextStyles::loadBundledFonts(), 1);
     assets::setRoot(previousRoot);
+}
+
+void TestUiKit::wrapLayoutFillsRowsFromTheLeadingSide_data()
+{
+    QTest::addColumn<bool>("rightToLeft");
+    QTest::addColumn<QList<int>>("lefts");   // of the three tiles, in order
+    QTest::newRow("left to right") << false << QList<int>{0, 110, 0};
+    QTest::newRow("right to left") << true << QList<int>{150, 40, 150};
+}
+
+// Tiles 100 wide in a row 250 wide, 10 apart: two on the first row, the third
+// on the next, starting at the side the language reads from.
+void TestUiKit::wrapLayoutFillsRowsFromTheLeadingSide()
+{
+    QFETCH(bool, rightToLeft);
+    QFETCH(QList<int>, lefts);
+    QWidget area;
+    area.setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    auto *layout = new WrapLayout(10, 10, &area);
+    QList<QWidget *> tiles;
+    for (int i = 0; i < 3; ++i) {
+        auto *tile = new QWidget(&area);
+        tile->setFixedSize(100, 40);
+        layout->addWidget(tile);
+        tiles.append(tile);
+    }
+    layout->setGeometry(QRect(0, 0, 250, 200));
+    QList<int> shown;
+    for (const QWidget *tile : std::as_const(tiles))
+        shown.append(tile->x());
+    QCOMPARE(shown, lefts);
+    QCOMPARE(tiles[2]->y(), 50);
+}
+
+// A back button built before the language turns the screens right to left
+// still points back afterwards, and again after the way back.
+void TestUiKit::backArrowTurnsWithTheDirection()
+{
+    QPushButton back;
+    showBackArrow(&back, QStringLiteral("Back"));
+    QCOMPARE(back.text(), QStringLiteral("← Back"));
+    back.setLayoutDirection(Qt::RightToLeft);
+    QCOMPARE(back.text(), QStringLiteral("→ Back"));
+    back.setLayoutDirection(Qt::LeftToRight);
+    QCOMPARE(back.text(), QStringLiteral("← Back"));
+}
+
+void TestUiKit::everyLanguagesScriptHasGlyphs_data()
+{
+    QTest::addColumn<QString>("word");
+    QTest::newRow("Arabic") << QStringLiteral("عربي");
+    QTest::newRow("Bangla") << QStringLiteral("বাংলা");
+    QTest::newRow("Devanagari") << QStringLiteral("हिंदी मराठी");
+    QTest::newRow("Gujarati") << QStringLiteral("ગુજરાતી");
+    QTest::newRow("Kannada") << QStringLiteral("ಕನ್ನಡ");
+    QTest::newRow("Malayalam") << QStringLiteral("മലയാളം");
+    QTest::newRow("Tamil") << QStringLiteral("தமிழ்");
+    QTest::newRow("Telugu") << QStringLiteral("తెలుగు");
+    QTest::newRow("Thai") << QStringLiteral("ภาษาไทย");
+    QTest::newRow("Chinese") << QStringLiteral("中文");
+    QTest::newRow("Japanese") << QStringLiteral("日本語のメニュー");
+    QTest::newRow("Hangul") << QStringLiteral("한국어");
+    QTest::newRow("Greek") << QStringLiteral("Ελληνικά");
+    QTest::newRow("Cyrillic") << QStringLiteral("Русский");
+}
+
+// The program's typefaces have Latin letters only: the other scripts of its
+// languages come from the fallback fonts, never as empty boxes.
+void TestUiKit::everyLanguagesScriptHasGlyphs()
+{
+    QFETCH(QString, word);
+    QTextLayout layout(word, AppTextStyles::body(14).font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    QStringList missing;
+    for (const QGlyphRun &run : layout.glyphRuns()) {
+        for (quint32 glyph : run.glyphIndexes()) {
+            if (glyph == 0)
+                missing.append(run.rawFont().familyName());
+        }
+    }
+    QVERIFY2(!layout.glyphRuns().isEmpty() && missing.isEmpty(),
+             qPrintable(QStringLiteral("no glyph in: ") + missing.join(QStringLiteral(", "))));
 }
 
 void TestUiKit::toastsStackNewestOnTopAndEachClosesOnTime()

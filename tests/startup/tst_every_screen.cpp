@@ -16,6 +16,8 @@
 #include "local_database_source/models/menu/menu_models.h"
 #include "localization/app_localizations.h"
 #include "localization/asset_loader.h"
+#include "localization/language_provider.h"
+#include "localization/layout_direction.h"
 #include "ordering_module/cart/cart_provider.h"
 #include "ordering_module/cart/view/widgets/cart_action_buttons.h"
 #include "ordering_module/menu/controller/menu_provider.h"
@@ -32,6 +34,7 @@
 #include <QCheckBox>
 #include <QCoro/QCoroTask>
 #include <QDialog>
+#include <QDir>
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
@@ -644,19 +647,35 @@ private:
     QPointer<QWidget> m_base;
     // The menu's choice after the login, which every row starts from.
     int m_startCategory = 0;
+    bool m_languageMissing = false;
 };
 
 void TestEveryScreen::initTestCase()
 {
+    // TABLORIX_TEST_LANGUAGE: the same rows in another language, once its
+    // texts are in the tree.
+    const QString language = qEnvironmentVariable("TABLORIX_TEST_LANGUAGE");
+    if (!language.isEmpty() && !QDir(QStringLiteral(TABLORIX_SOURCE_DIR "/assets/lang/") + language).exists()) {
+        m_languageMissing = true;
+        QSKIP(qPrintable(QStringLiteral("not translated yet: ") + language));
+    }
     startDemoSession(m_session, m_dir, m_host);
     if (QTest::currentTestFailed())
         return;
+    if (!language.isEmpty()) {
+        auto &chosen = getIt().get<LanguageProvider>();
+        l10n::followLayoutDirection(chosen);
+        QCoro::waitFor(chosen.changeLanguage(l10n::Locale{language, QString()}));
+        QCOMPARE(l10n::AppLocalizations::current()->locale().languageCode, language);
+    }
     m_startCategory = getIt().get<menu::MenuProvider>().selectedCategoryId();
     closeEverythingNew({});
 }
 
 void TestEveryScreen::cleanupTestCase()
 {
+    if (m_languageMissing)
+        return;
     closeEverythingNew({});
     navigatorKey().pushAndRemoveAll(new QWidget);
     QCoro::waitFor(AppPref::flush());

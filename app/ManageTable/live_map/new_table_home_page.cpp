@@ -8,6 +8,7 @@
 #include "localization/app_localizations.h"
 #include "shared/dialogs/dialog_waiter.h"
 #include "core/utils/app_utils.h"
+#include "shared/icons.h"
 
 #include <QCoro/QCoroTask>
 #include <QDialog>
@@ -173,7 +174,8 @@ NewTableHomePage::NewTableHomePage(LiveMapServices services, QWidget *parent)
         auto *row = new QHBoxLayout(bar);
         row->setContentsMargins(8, 4, 16, 4);
         if (m_services.back) {
-            auto *back = new QPushButton(QStringLiteral("\u2190"), bar);
+            auto *back = new QPushButton(bar);
+            showBackArrow(back);
             back->setFlat(true);
             back->setProperty("variant", "mapBack");
             connect(back, &QPushButton::clicked, this, [this] { m_services.back(); });

@@ -3,6 +3,7 @@
 #include "localization/app_localizations.h"
 #include "shared/dialogs/dialog_waiter.h"
 #include "shared/dialogs/dialog_parts.h"
+#include "shared/controls/keypad_host.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -91,7 +92,7 @@ SelectPersonDialog::SelectPersonDialog(const QString &tableNo, QWidget *parent) 
         connect(button, &QPushButton::clicked, this, [this, key] { pressKey(key); });
         keys->addWidget(button, i / 3, i % 3);
     }
-    column->addLayout(keys);
+    column->addWidget(keypadHost(keys, this));
 
     m_start = new QPushButton(l10n::tr("order_detail_start_order"), this);
     m_start->setFixedHeight(48);

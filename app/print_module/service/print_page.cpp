@@ -845,6 +845,11 @@ void exactMediaBox(QByteArray &pdf, double width, double height)
 
 }   // namespace
 
+void keepDocumentDirection(QPainter &painter)
+{
+    painter.setLayoutDirection(Qt::LeftToRight);
+}
+
 QByteArray renderPdf(const NodePtr &root, const Page &page, const Theme &theme, LaidOutPage *laidOut)
 {
     QBuffer buffer;
@@ -861,6 +866,7 @@ QByteArray renderPdf(const NodePtr &root, const Page &page, const Theme &theme, 
     writer.setPageMargins(QMarginsF(0, 0, 0, 0));
     {
         QPainter painter(&writer);
+        keepDocumentDirection(painter);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.translate(page.margin, page.margin);
         if (page.direction == Direction::Rtl && !root->fillsWidth())
@@ -894,6 +900,7 @@ QImage renderImage(const NodePtr &root, const Page &page, const Theme &theme, in
     out.fill(255);
     {
         QPainter painter(&out);
+        keepDocumentDirection(painter);
         painter.setRenderHint(QPainter::Antialiasing, false);
         painter.setRenderHint(QPainter::TextAntialiasing, false);
         painter.scale(scale, scale);

@@ -179,6 +179,11 @@ NodePtr qr(const QString &payload, double size, int level = 1);
 // without the print plug-in.
 QImage qrModules(const QString &payload, int level, int quietZone);
 
+// A printed or exported document keeps its own rules of direction whatever
+// the screens' layout direction (right to left in Arabic): the painter is
+// told left to right, and only a text's own direction turns it.
+void keepDocumentDirection(QPainter &painter);
+
 struct Page {
     double width = dotsToPoints(576);
     std::optional<double> height;   // none: as tall as the content

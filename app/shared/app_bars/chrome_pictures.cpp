@@ -36,7 +36,12 @@ void setPicture(QLabel *label, const QString &name, int size, std::optional<QCol
 
 QIcon pictureIcon(const QString &name, int size, std::optional<QColor> tint)
 {
-    return QIcon(svgPixmap(pictureAsset(name), QSize(size, size), tint, 2.0));
+    return QIcon(picturePixmap(name, size, tint));
+}
+
+QPixmap picturePixmap(const QString &name, int size, std::optional<QColor> tint)
+{
+    return svgPixmap(pictureAsset(name), QSize(size, size), tint, 2.0);
 }
 
 void applyPrimaryLook(QPushButton *button)

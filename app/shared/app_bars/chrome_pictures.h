@@ -24,6 +24,7 @@ QString pictureAsset(const QString &name);
 // A label showing the picture at size x size, optionally tinted.
 QLabel *pictureLabel(const QString &name, int size, std::optional<QColor> tint, QWidget *parent);
 QIcon pictureIcon(const QString &name, int size, std::optional<QColor> tint);
+QPixmap picturePixmap(const QString &name, int size, std::optional<QColor> tint);
 void setPicture(QLabel *label, const QString &name, int size, std::optional<QColor> tint);
 
 // The brand-teal filled button look, carried by the button itself.

@@ -10,6 +10,7 @@
 #include "shared/status/holder_status.h"
 #include "shared/theme/app_text_styles.h"
 #include "shared/theme/app_theme.h"
+#include "shared/icons.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -42,7 +43,7 @@ CustomAdminAppbar::CustomAdminAppbar(int backMode, const QString &title, const C
     arrow->setObjectName(QStringLiteral("backArrow"));
     arrow->setAutoRaise(true);
     arrow->setCursor(Qt::PointingHandCursor);
-    arrow->setIcon(chrome::pictureIcon(QStringLiteral("back_arrow"), kPictureSize, black));
+    showBackArrowIcon(arrow, chrome::picturePixmap(QStringLiteral("back_arrow"), kPictureSize, black));
     arrow->setIconSize(QSize(kPictureSize, kPictureSize));
     connect(arrow, &QToolButton::clicked, this, &CustomAdminAppbar::goBack);
     row->addWidget(arrow);

@@ -5,6 +5,7 @@
 #include "shared/navigation/navigator.h"
 #include "shared/theme/app_text_styles.h"
 #include "shared/theme/app_style.h"
+#include "shared/icons.h"
 
 #include <QDialog>
 #include <QGraphicsDropShadowEffect>
@@ -38,7 +39,7 @@ CustomAppBar::CustomAppBar(QString title, QWidget *parent) : QFrame(parent), m_t
     m_back->setProperty("variant", "softSquare");
     m_back->setCursor(Qt::PointingHandCursor);
     m_back->setFixedSize(kBackSquare, kBackSquare);
-    m_back->setIcon(chrome::pictureIcon(QStringLiteral("back_arrow"), 22, QColor(Qt::black)));
+    showBackArrowIcon(m_back, chrome::picturePixmap(QStringLiteral("back_arrow"), 22, QColor(Qt::black)));
     m_back->setIconSize(QSize(22, 22));
     connect(m_back, &QToolButton::clicked, this, &CustomAppBar::goBack);
     row->addWidget(m_back);

@@ -5,6 +5,7 @@
 #include "shared/navigation/app_registry.h"
 #include "shared/navigation/navigator.h"
 #include "shared/theme/app_text_styles.h"
+#include "shared/icons.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -55,7 +56,7 @@ CustomMobileAppBar::CustomMobileAppBar(MobileAppBarOptions options, std::functio
     m_backArrow->setObjectName(QStringLiteral("backArrow"));
     m_backArrow->setAutoRaise(true);
     m_backArrow->setCursor(Qt::PointingHandCursor);
-    m_backArrow->setIcon(chrome::pictureIcon(QStringLiteral("back_arrow"), 24, m_options.foreground));
+    showBackArrowIcon(m_backArrow, chrome::picturePixmap(QStringLiteral("back_arrow"), 24, m_options.foreground));
     m_backArrow->setIconSize(QSize(24, 24));
     connect(m_backArrow, &QToolButton::clicked, this, [this] {
         if (m_options.onBack)

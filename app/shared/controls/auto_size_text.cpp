@@ -1,26 +1,16 @@
 #include "shared/controls/auto_size_text.h"
 
+#include "shared/controls/line_breaks.h"
+
 #include <QFontMetrics>
 #include <QPainter>
-#include <QTextLayout>
 
 namespace {
 
 // The text broken into lines of at most `width` at this font.
 QStringList wrap(const QString &text, const QFont &font, int width)
 {
-    QStringList lines;
-    QTextLayout layout(text, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(width);
-        lines.append(text.mid(line.textStart(), line.textLength()).trimmed());
-    }
-    layout.endLayout();
-    return lines;
+    return linesOf(text, font, width, QTextOption::WrapAtWordBoundaryOrAnywhere);
 }
 
 }   // namespace

@@ -25,7 +25,9 @@ void ToggleSwitch::paintEvent(QPaintEvent *)
     painter.setBrush(theme::color(isChecked() ? theme::kBrandTeal : theme::kGrey500));
     painter.drawRoundedRect(track, track.height() / 2, track.height() / 2);
     const qreal knob = height() - 2;
-    const qreal x = isChecked() ? width() - knob - 1 : 1;
+    // "On" puts the knob at the trailing end: the left in a right-to-left language.
+    const bool atRight = isChecked() != isRightToLeft();
+    const qreal x = atRight ? width() - knob - 1 : 1;
     painter.setBrush(theme::color(theme::kWhite));
     painter.setPen(QPen(theme::color(theme::kGrey300), 1));
     painter.drawEllipse(QRectF(x, 1, knob, knob));

@@ -1,5 +1,7 @@
 #include "shared/controls/wrap_layout.h"
 
+#include <QGuiApplication>
+#include <QStyle>
 #include <QWidget>
 
 WrapLayout::WrapLayout(int horizontalSpacing, int verticalSpacing, QWidget *parent)
@@ -41,6 +43,8 @@ void WrapLayout::setGeometry(const QRect &rect)
 
 int WrapLayout::arrange(const QRect &rect, bool apply) const
 {
+    const Qt::LayoutDirection direction =
+        parentWidget() ? parentWidget()->layoutDirection() : QGuiApplication::layoutDirection();
     int x = rect.x();
     int y = rect.y();
     int rowHeight = 0;
@@ -55,8 +59,9 @@ int WrapLayout::arrange(const QRect &rect, bool apply) const
             rowHeight = 0;
             rowEmpty = true;
         }
+        // Rows fill from the right in a right-to-left language.
         if (apply)
-            item->setGeometry(QRect(QPoint(x, y), hint));
+            item->setGeometry(QStyle::visualRect(direction, rect, QRect(QPoint(x, y), hint)));
         x += hint.width() + m_horizontal;
         rowHeight = std::max(rowHeight, hint.height());
         rowEmpty = false;

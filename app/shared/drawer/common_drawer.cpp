@@ -39,6 +39,11 @@ public:
     {
         setCursor(Qt::PointingHandCursor);
         setText(title);
+        // As narrow as the panel: a longer language's title shrinks or
+        // takes a second line rather than pushing past the panel's edge.
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
         auto *row = new QHBoxLayout(this);
         row->setContentsMargins(14, 10, 14, 10);
         row->setSpacing(14);

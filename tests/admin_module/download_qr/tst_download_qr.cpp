@@ -26,10 +26,12 @@
 #include <QCoro/QCoroTask>
 #include <QDialog>
 #include <QDir>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPdfDocument>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -667,6 +669,28 @@ private slots:
         QVERIFY(png);
         QCOMPARE(decoded(QImage::fromData(*png)), QStringLiteral("https://example.com/r"));
         QCoro::waitFor(AppPref::setRestaurantLogo(QString()));
+    }
+
+    // The screens turn right to left in Arabic; a standee saved from its
+    // preview keeps its own lines ("Sign Up &" does not turn into "& Sign Up").
+    void aSavedStandeeIgnoresTheScreensDirection()
+    {
+        const StandeeContent content{true, QStringLiteral("https://example.com/t/12"), true, QStringLiteral("12"),
+                                     true};
+        const auto restore = qScopeGuard([] { QGuiApplication::setLayoutDirection(Qt::LeftToRight); });
+        QImage drawn[2];
+        for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+            QGuiApplication::setLayoutDirection(direction);
+            StandeeView standee(StandeeView::Design::Front, content, QSize(280, 440));
+            standee.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&standee));
+            QCOMPARE(standee.layoutDirection(), direction);
+            const std::optional<QByteArray> png = DownlodeQrHelper::capturePng(&standee);
+            QVERIFY(png);
+            drawn[direction == Qt::RightToLeft] = QImage::fromData(*png);
+        }
+        QVERIFY(!drawn[0].isNull());
+        QVERIFY(drawn[1] == drawn[0]);
     }
 
 private:

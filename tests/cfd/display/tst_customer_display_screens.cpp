@@ -2,6 +2,7 @@
 // state and display mode, and the texts, rows and codes where a slip would
 // show the customer something wrong.
 #include "cfd/providers/customer_display_provider.h"
+#include "cfd/views/screens/customer_display_app.h"
 #include "cfd/views/screens/cart_screen.h"
 #include "cfd/views/screens/customer_display_screen.h"
 #include "cfd/views/screens/idle_screen.h"
@@ -13,12 +14,19 @@
 #include "cfd/views/widgets/restaurant_logo.h"
 #include "localization/app_localizations.h"
 #include "localization/asset_loader.h"
+#include "localization/language_provider.h"
+#include "localization/layout_direction.h"
+#include "core/network/api_client.h"
+#include "core/prefs/app_pref.h"
 #include "ordering_module/cart/cart_item_model.h"
 #include "shared/theme/custom_colors.h"
 #include "support/manual_timers.h"
 
 #include <QBuffer>
 #include <QCoro/QCoroTask>
+#include <QGuiApplication>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 
 #define ZX_USE_UTF8 1
@@ -640,6 +648,51 @@ private slots:
             Json{{"screen", "post_order"}, {"qrUrl", "https://g.example/r?id=42"}, {"showTablorixBranding", false}});
         QCOMPARE(decoded(f.screen.qr()), QString("https://g.example/r?id=42"));
         QVERIFY(!f.screen.showsCornerBadge());
+    }
+    // Arabic turns the counter's screens right to left, and the customer's
+    // window with its own language state; another language turns them back.
+    void layoutFollowsTheLanguage_data()
+    {
+        QTest::addColumn<QStringList>("counter");
+        QTest::addColumn<QStringList>("window");
+        QTest::addColumn<bool>("counterRtl");
+        QTest::addColumn<bool>("windowRtl");
+        QTest::newRow("arabic") << QStringList{"ar"} << QStringList{"ar"} << true << true;
+        QTest::newRow("german") << QStringList{"de"} << QStringList{"de"} << false << false;
+        QTest::newRow("arabic, then english") << QStringList{"ar", "en"} << QStringList{"ar", "en"} << false << false;
+        QTest::newRow("window in arabic, counter in german") << QStringList{"de"} << QStringList{"ar"} << false << true;
+    }
+    void layoutFollowsTheLanguage()
+    {
+        QFETCH(QStringList, counter);
+        QFETCH(QStringList, window);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        AppPref::setStoreFile(dir.filePath(QStringLiteral("prefs.json")));
+        QCoro::waitFor(AppPref::init());
+        const auto restore = qScopeGuard([] {
+            QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+            QCoro::waitFor(l10n::AppLocalizationsDelegate::load(l10n::Locale{QStringLiteral("en"), QString()}));
+        });
+        ApiClient offline{ApiSettings{}};
+        LanguageProvider counterLanguage(&offline);
+        LanguageProvider windowLanguage(&offline);
+        l10n::followLayoutDirection(counterLanguage);
+        testsupport::ManualTimers timers;
+        CustomerDisplayProvider display(timers.factory());
+        cfd::CustomerDisplayApp app(display, kLinks, timers.factory());
+        app.followLanguage(windowLanguage);
+        for (const QString &code : counter)
+            QCoro::waitFor(counterLanguage.changeLanguage(l10n::Locale{code, QString()}));
+        for (const QString &code : window)
+            QCoro::waitFor(windowLanguage.changeLanguage(l10n::Locale{code, QString()}));
+        const auto direction = [](bool rtl) { return rtl ? Qt::RightToLeft : Qt::LeftToRight; };
+        QFETCH(bool, counterRtl);
+        QFETCH(bool, windowRtl);
+        QCOMPARE(QGuiApplication::layoutDirection(), direction(counterRtl));
+        QCOMPARE(app.layoutDirection(), direction(windowRtl));
+        // The screens inside turn with their window.
+        QCOMPARE(app.shell().layoutDirection(), direction(windowRtl));
     }
 };
 

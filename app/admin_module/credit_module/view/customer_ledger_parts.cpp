@@ -15,6 +15,7 @@
 #include "shared/theme/app_text_styles.h"
 #include "shared/theme/app_theme.h"
 #include "shared/theme/custom_colors.h"
+#include "shared/icons.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -141,7 +142,7 @@ LedgerCustomerPicker::LedgerCustomerPicker(QList<CreditCustomer> customers, bool
         setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
         auto *back = new QToolButton(this);
         back->setObjectName(QStringLiteral("pickerBack"));
-        back->setText(QStringLiteral("←"));
+        showBackArrow(back);
         back->setAutoRaise(true);
         connect(back, &QToolButton::clicked, this, &QDialog::reject);
         head->addWidget(back);

@@ -3,6 +3,7 @@
 #include "admin_module/download_qr/export/standee_painter.h"
 #include "admin_module/download_qr/state/download_qr_page_provider.h"
 #include "localization/app_localizations.h"
+#include "print_module/service/print_page.h"
 #include "core/utils/app_clock.h"
 #include "shared/dialogs/saved_file.h"
 #include "shared/theme/app_theme.h"
@@ -162,6 +163,7 @@ QString DownlodeQrHelper::writeQrSheets(const QList<Sheet> &sheets, double qrSiz
         const double width = kA4Width - 2 * kMargin;
         // A document with no page at all would not open: an empty page stands in.
         if (painter.begin(&writer)) {
+            printpage::keepDocumentDirection(painter);
             for (qsizetype i = 0; i < pages.size(); ++i) {
                 if (i > 0)
                     writer.newPage();

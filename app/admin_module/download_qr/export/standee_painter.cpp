@@ -60,6 +60,7 @@ double centredText(QPainter &painter, double top, double width, const QString &t
 QRectF beginCard(QPainter &painter, const QSizeF &size, const char *asset, QColor fallback)
 {
     const QRectF card(QPointF(0, 0), size);
+    printpage::keepDocumentDirection(painter);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     QPainterPath outline;

@@ -387,6 +387,7 @@ bool writePdfReport(QIODevice &device, const PdfReport &report, const printpage:
     QPainter painter;
     if (!painter.begin(&writer))
         throw std::runtime_error("Cannot start the PDF document");
+    printpage::keepDocumentDirection(painter);
     PageFlow flow(writer, painter);
 
     const Face name(theme, 20, true, kTeal, &writer);

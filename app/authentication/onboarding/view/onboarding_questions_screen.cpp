@@ -12,6 +12,7 @@
 #include "shared/responsive.h"
 #include "shared/theme/app_style.h"
 #include "shared/toast/custom_toast.h"
+#include "shared/icons.h"
 
 #include <QCheckBox>
 #include <QCoro/QCoroTask>
@@ -99,7 +100,7 @@ OnboardingQuestionsScreen::OnboardingQuestionsScreen(OnboardingQuestionsProvider
     auto *top = new QHBoxLayout;
     m_back = new QToolButton(asking);
     m_back->setObjectName(QStringLiteral("questionBack"));
-    m_back->setText(QStringLiteral("←"));
+    showBackArrow(m_back);
     m_back->setToolTip(l10n::tr("back"));
     connect(m_back, &QToolButton::clicked, this, [this] { m_questions.goToPreviousQuestion(); });
     top->addWidget(m_back);

@@ -6,6 +6,7 @@
 #include "shared/theme/app_style.h"
 #include "shared/theme/app_text_styles.h"
 #include "shared/theme/app_theme.h"
+#include "shared/icons.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -29,7 +30,8 @@ OnboardingStepTitle::OnboardingStepTitle(const QString &title, std::function<voi
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
-    m_back = new QPushButton(QStringLiteral("←"), this);
+    m_back = new QPushButton(this);
+    showBackArrow(m_back);
     m_back->setObjectName(QStringLiteral("stepBack"));
     m_back->setToolTip(l10n::tr("back"));
     m_back->setFixedSize(36, 36);

@@ -3,6 +3,7 @@
 #include "authentication/provider/login_provider.h"
 #include "authentication/view/login/restaurant_login_screens.h"
 #include "authentication/view/login_view_support.h"
+#include "shared/icons.h"
 #include "shared/navigation/app_registry.h"
 #include "authentication/view/shared/auth_split_layout.h"
 #include "authentication/view/shared/login_widgets.h"
@@ -103,7 +104,7 @@ QPixmap arrowPixmap(const QColor &color)
     painter.drawLine(QPointF(10, 24), QPointF(38, 24));
     painter.drawLine(QPointF(26, 12), QPointF(38, 24));
     painter.drawLine(QPointF(26, 36), QPointF(38, 24));
-    return pixmap.scaled(24, 24, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    return followingDirection(pixmap.scaled(24, 24, Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }
 
 }   // namespace

@@ -1,5 +1,6 @@
 #include "authentication/view/login/admin_forgot_password_dialog.h"
 
+#include "shared/controls/trailing_margin.h"
 #include "authentication/data/admin_forgot_password_repository.h"
 #include "authentication/provider/login_provider.h"
 #include "authentication/view/login_view_support.h"
@@ -68,7 +69,7 @@ AdminPasswordField::AdminPasswordField(const QString &label, const QString &hint
     m_edit->setMaxLength(6);
     m_edit->setInputMethodHints(Qt::ImhDigitsOnly);
     m_edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,6}")), m_edit));
-    m_edit->setTextMargins(0, 0, 60, 0);
+    setTrailingTextMargin(m_edit, 60);
     auto *ends = new QHBoxLayout(m_edit);
     ends->setContentsMargins(0, 0, 8, 0);
     ends->setSpacing(4);

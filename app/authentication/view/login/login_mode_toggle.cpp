@@ -102,14 +102,19 @@ protected:
         const QString label = metrics.elidedText(text(), Qt::ElideRight, qMax(0, room));
         const int textWidth = metrics.horizontalAdvance(label);
         const int total = textWidth + (withIcon ? iconSize + gap : 0);
-        double left = (width() - total) / 2.0;
+        // The icon leads the label: at its right in a right-to-left language.
+        const double start = (width() - total) / 2.0;
+        const bool rtl = isRightToLeft();
+        double textLeft = start;
         if (withIcon) {
-            drawGlyph(painter, m_glyph, QRectF(left, (height() - iconSize) / 2.0, iconSize, iconSize), color,
+            const double iconLeft = rtl ? start + textWidth + gap : start;
+            drawGlyph(painter, m_glyph, QRectF(iconLeft, (height() - iconSize) / 2.0, iconSize, iconSize), color,
                       m_selected);
-            left += iconSize + gap;
+            if (!rtl)
+                textLeft += iconSize + gap;
         }
         painter.setPen(color);
-        painter.drawText(QRectF(left, 0, textWidth + 1, height()), Qt::AlignVCenter | Qt::AlignLeft, label);
+        painter.drawText(QRectF(textLeft, 0, textWidth + 1, height()), Qt::AlignVCenter | Qt::AlignLeft, label);
     }
 
 private:
@@ -206,7 +211,9 @@ void LoginModeToggle::paintEvent(QPaintEvent *)
     const double position =
         m_slide.state() == QAbstractAnimation::Running ? m_slide.currentValue().toDouble() : m_thumb;
     const QRectF inner = QRectF(rect()).adjusted(kInset, kInset, -kInset, -kInset);
-    const QRectF thumb(inner.x() + position * inner.width() / 2, inner.y(), inner.width() / 2, inner.height());
+    // The restaurant half comes first: on the right in a right-to-left language.
+    const double along = isRightToLeft() ? 1 - position : position;
+    const QRectF thumb(inner.x() + along * inner.width() / 2, inner.y(), inner.width() / 2, inner.height());
     QLinearGradient teal(thumb.topLeft(), thumb.bottomRight());
     teal.setColorAt(0, theme::color(theme::kBrandTeal).lighter(112));
     teal.setColorAt(1, theme::color(theme::kBrandTeal).darker(110));

@@ -1,5 +1,6 @@
 #include "authentication/view/shared/login_widgets.h"
 
+#include "shared/controls/trailing_margin.h"
 #include "localization/app_localizations.h"
 #include "shared/loader/common_loader.h"
 #include "shared/svg_picture.h"
@@ -64,7 +65,7 @@ LabeledField::LabeledField(const QString &label, const QString &hint, bool passw
         m_eye->setAutoRaise(true);
         m_eye->setIconSize(QSize(20, 20));
         m_eye->setProperty("variant", "bare");
-        m_edit->setTextMargins(0, 0, 30, 0);
+        setTrailingTextMargin(m_edit, 30);
         connect(m_eye, &QToolButton::clicked, this, &LabeledField::eyeClicked);
         row->addStretch(1);
         row->addWidget(m_eye);

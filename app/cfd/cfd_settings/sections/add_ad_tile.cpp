@@ -3,7 +3,10 @@
 #include "cfd/cfd_settings/sections/ad_creative_thumb.h"
 #include "cfd/cfd_settings/sections/section_parts.h"
 #include "localization/app_localizations.h"
+#include "shared/controls/line_breaks.h"
 #include "shared/theme/app_theme.h"
+
+#include <QEvent>
 
 namespace cfd {
 
@@ -14,9 +17,23 @@ AddAdTile::AddAdTile(std::function<void()> onTap, QWidget *parent) : QToolButton
     setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     setIcon(QIcon(settingsIcon(QStringLiteral("add_photo"), 28, theme::color(theme::kBrandTeal))));
     setIconSize(QSize(28, 28));
-    setText(l10n::tr("cfd_add_image_gif"));
+    m_caption = l10n::tr("cfd_add_image_gif");
+    showCaption();
     setCursor(Qt::PointingHandCursor);
     connect(this, &QToolButton::clicked, this, [handler = std::move(onTap)] { handler(); });
+}
+
+void AddAdTile::changeEvent(QEvent *event)
+{
+    QToolButton::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        showCaption();
+}
+
+void AddAdTile::showCaption()
+{
+    constexpr int kSideRoom = 8;
+    setText(brokenIntoLines(m_caption, font(), AdCreativeThumb::kSize - 2 * kSideRoom));
 }
 
 }   // namespace cfd

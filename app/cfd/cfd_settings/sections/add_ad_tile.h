@@ -13,6 +13,15 @@ class AddAdTile : public QToolButton {
 
 public:
     explicit AddAdTile(std::function<void()> onTap, QWidget *parent = nullptr);
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    // The caption in lines that fit the tile, for the font in force.
+    void showCaption();
+
+    QString m_caption;
 };
 
 }   // namespace cfd

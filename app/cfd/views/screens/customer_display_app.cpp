@@ -3,6 +3,7 @@
 #include "cfd/views/screens/customer_display_screen.h"
 #include "localization/app_localizations.h"
 #include "localization/language_provider.h"
+#include "localization/layout_direction.h"
 #include "shared/theme/app_text_styles.h"
 #include "shared/theme/app_theme.h"
 
@@ -46,7 +47,11 @@ CustomerDisplayApp::CustomerDisplayApp(const CustomerDisplayProvider &display, C
 
 void CustomerDisplayApp::followLanguage(LanguageProvider &language)
 {
-    auto follow = [this, &language] { reload(language.locale(), QPointer<CustomerDisplayScreen>(m_shell)); };
+    auto follow = [this, &language] {
+        // The window turns with its language whatever the process's direction.
+        setLayoutDirection(l10n::layoutDirectionOf(language.locale()));
+        reload(language.locale(), QPointer<CustomerDisplayScreen>(m_shell));
+    };
     connect(&language, &LanguageProvider::changed, this, follow);
     follow();
 }

@@ -20,7 +20,7 @@ public:
                        QWidget *parent = nullptr);
 
     // Loads the language's translations now and at each change of it, and
-    // shows the screens in them.
+    // shows the screens in them, right to left for a language written so.
     void followLanguage(LanguageProvider &language);
 
     CustomerDisplayScreen &shell() const { return *m_shell; }

@@ -10,6 +10,7 @@
 #include "shared/app_bars/custom_admin_appbar.h"
 #include "shared/navigation/navigator.h"
 #include "shared/responsive.h"
+#include "shared/icons.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -42,7 +43,8 @@ PrinterPageThermal::PrinterPageThermal(PrinterProvider &provider, QWidget *paren
 
     m_phoneBar = new QWidget(this);
     auto *bar = new QHBoxLayout(m_phoneBar);
-    auto *back = new QPushButton(QStringLiteral("←"), m_phoneBar);
+    auto *back = new QPushButton(m_phoneBar);
+    showBackArrow(back);
     back->setObjectName(QStringLiteral("back"));
     connect(back, &QPushButton::clicked, this, &PrinterPageThermal::goBack);
     bar->addWidget(back);

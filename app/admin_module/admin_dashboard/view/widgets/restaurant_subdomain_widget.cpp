@@ -45,7 +45,11 @@ protected:
     {
         QPainter painter(this);
         painter.setPen(palette().color(QPalette::WindowText));
-        painter.drawText(rect(), Qt::AlignVCenter | Qt::AlignLeft, shownText());
+        // An address reads left to right in every language ("127.0.0.1:18870/shop"
+        // must not turn into "shop/127.0.0.1:18870"), on the side its caption
+        // starts from.
+        const int side = isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft;
+        painter.drawText(rect(), Qt::AlignVCenter | Qt::AlignAbsolute | side | Qt::TextForceLeftToRight, shownText());
     }
 
 private:

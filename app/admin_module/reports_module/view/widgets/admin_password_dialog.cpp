@@ -1,5 +1,6 @@
 #include "admin_module/reports_module/view/widgets/admin_password_dialog.h"
 
+#include "shared/controls/trailing_margin.h"
 #include "admin_module/reports_module/controller/customer_order_search.h"
 #include "admin_module/reports_module/view/widgets/refund_dialog.h"
 #include "localization/app_localizations.h"
@@ -109,7 +110,7 @@ QWidget *AdminPasswordDialog::buildPasswordField()
     inside->setContentsMargins(0, 0, 8, 0);
     inside->addStretch(1);
     inside->addWidget(m_eye);
-    m_field->setTextMargins(0, 0, 30, 0);
+    setTrailingTextMargin(m_field, 30);
     connect(m_field, &QLineEdit::returnPressed, this, [this] { handleVerify(); });
     connect(m_field, &QLineEdit::textEdited, this, [this] { m_error->hide(); });
     column->addWidget(m_field);

@@ -8,6 +8,7 @@
 #include "localization/asset_loader.h"
 #include "shared/controls/wrap_layout.h"
 #include "shared/responsive.h"
+#include "shared/icons.h"
 
 #include <QCoro/QCoroTask>
 #include <QHBoxLayout>
@@ -313,7 +314,8 @@ ReferralDetailsScreen::ReferralDetailsScreen(RestaurantReferProvider &provider, 
 
     auto *header = new QHBoxLayout;
     header->setSpacing(14);
-    auto *back = new QPushButton(QStringLiteral("\u2190"), content);
+    auto *back = new QPushButton(content);
+    showBackArrow(back);
     back->setObjectName(QStringLiteral("detailsBack"));
     setReferLook(back, "backBox");
     back->setFixedSize(42, 42);

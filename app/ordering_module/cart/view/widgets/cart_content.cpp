@@ -428,8 +428,9 @@ void CartContent::rebuildMethods()
         button->setObjectName(QStringLiteral("method_%1").arg(orders::orderMethodId(choice.method)));
         button->setCheckable(true);
         button->setChecked(shown == choice.method);
-        // Equal shares of the panel's width, whatever the label's length.
-        button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        // Equal shares of the panel's width; a label longer than its share
+        // (a longer language's) takes what it needs from the others.
+        button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         button->setProperty("variant", "toggle");
         const OrderMethod m = choice.method;
         connect(button, &QPushButton::clicked, this, [this, m, button] {
@@ -442,7 +443,7 @@ void CartContent::rebuildMethods()
                     self->openTableMap();
             });
         });
-        row->addWidget(button);
+        row->addWidget(button, 1);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "ordering_module/checkout/controller/customer_offer_provider.h"
 #include "ordering_module/checkout/helper/discount_rules.h"
 #include "ordering_module/checkout/view/widgets/real_time_offer_section.h"
+#include "shared/icons.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -52,7 +53,8 @@ ApplyDiscountScreen::ApplyDiscountScreen(CheckOutProvider &checkout, CustomerOff
     CheckOutDiscountProvider &discount = checkout.discount();
     auto *outer = new QVBoxLayout(this);
     auto *titleRow = new QHBoxLayout;
-    m_back = new QPushButton(QStringLiteral("\u2190"), this);
+    m_back = new QPushButton(this);
+    showBackArrow(m_back);
     m_back->setObjectName(QStringLiteral("discountBack"));
     m_back->setProperty("variant", "symbol");
     m_back->setToolTip(l10n::tr("Settle_print_back"));

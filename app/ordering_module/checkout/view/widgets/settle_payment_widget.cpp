@@ -9,6 +9,8 @@
 #include "ordering_module/ordering/controller/payment_methods_provider.h"
 #include "print_module/controller/order_printer.h"
 #include "shared/theme/app_theme.h"
+#include "shared/controls/keypad_host.h"
+#include "shared/icons.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -56,7 +58,7 @@ SettlePaymentWidget::SettlePaymentWidget(CheckOutProvider &checkout, const order
     auto *header = new QHBoxLayout;
     auto *back = new QToolButton(card);
     back->setObjectName(QStringLiteral("paymentBack"));
-    back->setText(QStringLiteral("\u2190"));
+    showBackArrow(back);
     connect(back, &QToolButton::clicked, this, [this] { m_checkout.setScreenIndex(0); });
     header->addWidget(back);
     m_due = new QLabel(card);
@@ -88,7 +90,7 @@ SettlePaymentWidget::SettlePaymentWidget(CheckOutProvider &checkout, const order
         connect(button, &QPushButton::clicked, this, [this, key] { pressKey(key); });
         keys->addWidget(button, i / 3, i % 3);
     }
-    column->addLayout(keys);
+    column->addWidget(keypadHost(keys, card));
 
     m_change = new QLabel(card);
     m_change->setObjectName(QStringLiteral("changeDue"));

@@ -3,6 +3,7 @@
 #include "localization/app_localizations.h"
 #include "ordering_module/checkout/controller/check_out_payment_provider.h"
 #include "ordering_module/checkout/view/widgets/split_payment_field_card.h"
+#include "shared/icons.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -15,7 +16,8 @@ SplitPaymentWidget::SplitPaymentWidget(CheckOutPaymentProvider &payment, orderin
     setObjectName(QStringLiteral("splitPaymentWidget"));
     auto *column = new QVBoxLayout(this);
     auto *buttons = new QHBoxLayout;
-    auto *back = new QPushButton(QStringLiteral("← ") + l10n::tr("back"), this);
+    auto *back = new QPushButton(this);
+    showBackArrow(back, l10n::tr("back"));
     back->setObjectName(QStringLiteral("splitBackButton"));
     auto *add = new QPushButton(QStringLiteral("+ ") + l10n::tr("add"), this);
     add->setObjectName(QStringLiteral("splitAddButton"));

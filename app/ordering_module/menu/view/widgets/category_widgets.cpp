@@ -6,6 +6,7 @@
 #include "ordering_module/menu/controller/menu_provider.h"
 #include "shared/loader/common_loader.h"
 #include "shared/theme/app_style.h"
+#include "shared/icons.h"
 
 #include <QComboBox>
 #include <QFont>
@@ -182,7 +183,8 @@ BreadcrumbNavigationBar::BreadcrumbNavigationBar(const QStringList &crumbs, std:
     setFrameShape(QFrame::StyledPanel);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(8, 4, 8, 4);
-    auto *back = new QPushButton(QStringLiteral("\u2190"), this);
+    auto *back = new QPushButton(this);
+    showBackArrow(back);
     back->setObjectName(QStringLiteral("breadcrumbBack"));
     back->setFlat(true);
     back->setProperty("variant", "symbol");

@@ -9,6 +9,7 @@
 #include "shared/responsive.h"
 #include "shared/svg_picture.h"
 #include "shared/theme/app_style.h"
+#include "shared/controls/keypad_host.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -126,7 +127,7 @@ ItemWeightDialog::ItemWeightDialog(const MenuItemModel &item, MenuProvider &menu
     }
     auto *keypadRow = new QHBoxLayout;
     keypadRow->addStretch(1);
-    keypadRow->addLayout(keypad);
+    keypadRow->addWidget(keypadHost(keypad, body));
     keypadRow->addStretch(1);
     column->addLayout(keypadRow);
 

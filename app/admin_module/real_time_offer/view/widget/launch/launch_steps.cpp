@@ -15,6 +15,7 @@
 #include "shared/navigation/navigator.h"
 #include "shared/svg_picture.h"
 #include "shared/toast/custom_toast.h"
+#include "shared/controls/keypad_host.h"
 
 #include <QCheckBox>
 #include <QCoro/QCoroTask>
@@ -428,7 +429,7 @@ OfferCountScreen::OfferCountScreen(RealTimeOfferProvider &offers, QWidget *paren
         });
         keypad->addWidget(key, i / 3, i % 3);
     }
-    column->addLayout(keypad);
+    column->addWidget(keypadHost(keypad, content));
     auto *next = new RealTimeOfferFilledButton(
         S::next(),
         [this] {

@@ -2,6 +2,7 @@
 
 #include "admin_module/download_qr/export/standee_painter.h"
 #include "admin_module/refer_and_earn/models/qr_standee_model.h"
+#include "print_module/service/print_page.h"
 #include "shared/theme/app_text_styles.h"
 
 #include <QFontMetricsF>
@@ -155,6 +156,7 @@ QSizeF qrStandeeSize(const QrStandeeModel &model)
 void paintQrStandee(QPainter &painter, const QrStandeeModel &model)
 {
     painter.save();
+    printpage::keepDocumentDirection(painter);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.fillRect(QRectF(QPointF(0, 0), qrStandeeSize(model)), QColor::fromRgba(model.backgroundColor));
