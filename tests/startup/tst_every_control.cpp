@@ -67,9 +67,23 @@ const QHash<QString, QString> &notAskedForElsewhere()
 
 // ---- what a press shows ----
 
-// The class names of the widgets shown while it lives.
+// A class name as the meta-object gives it, with or without its namespace.
+bool sameClass(const QString &shownClass, const QString &expected)
+{
+    return shownClass == expected || shownClass.endsWith(QStringLiteral("::") + expected);
+}
+
+// The class and object names of the widgets shown while it lives.
 class ShownClasses : public QObject {
 public:
+    bool contains(const QString &expected) const
+    {
+        if (expected.startsWith(u'#'))
+            return expected.size() > 1 && names.contains(expected.mid(1));
+        return std::any_of(classes.cbegin(), classes.cend(),
+                           [&expected](const QString &shownClass) { return sameClass(shownClass, expected); });
+    }
+
     ShownClasses() { qApp->installEventFilter(this); }
     ~ShownClasses() override { qApp->removeEventFilter(this); }
     QSet<QString> classes;
@@ -88,40 +102,34 @@ protected:
 };
 
 // What a row expects to see: the class of the screen the registry opens for
-// an entry (made after the press, then dropped), or a dialog's class.
+// an entry (made after the press, then dropped), or a dialog's class; "#"
+// and an object name for a screen whose class is a plain widget.
 using Expected = std::function<QString()>;
+
+QString identity(QWidget *screen)
+{
+    const QMetaObject *meta = screen->metaObject();
+    const bool plain = meta == &QWidget::staticMetaObject || meta == &QFrame::staticMetaObject;
+    QString name = plain ? QStringLiteral("#") + screen->objectName() : QString::fromLatin1(meta->className());
+    screen->hide();
+    screen->deleteLater();
+    return name;
+}
 
 template<Id id>
 Expected screenOf()
 {
-    return [] {
-        QWidget *screen = nav::registry().call<id>();
-        const QString name = QString::fromLatin1(screen->metaObject()->className());
-        screen->hide();
-        screen->deleteLater();
-        return name;
-    };
+    return [] { return identity(nav::registry().call<id>()); };
 }
 
 Expected customizationScreen()
 {
-    return [] {
-        QWidget *screen = nav::registry().call<Id::Customization>(false);
-        const QString name = QString::fromLatin1(screen->metaObject()->className());
-        screen->deleteLater();
-        return name;
-    };
+    return [] { return identity(nav::registry().call<Id::Customization>(false)); };
 }
 
 Expected dialog(const char *className)
 {
     return [className] { return QString::fromLatin1(className); };
-}
-
-// A class name as the meta-object gives it, with or without its namespace.
-bool sameClass(const QString &shownClass, const QString &expected)
-{
-    return shownClass == expected || shownClass.endsWith(QStringLiteral("::") + expected);
 }
 
 QWidget *shownNamed(const QString &name)
@@ -444,6 +452,8 @@ QList<Row> rows()
     const auto cartButton = [](User user, const char *button) {
         return [user, button] { pressOn(orderingWithAnItem(user), QString::fromLatin1(button)); };
     };
+    all.append({QStringLiteral("waiter: cart's dine in"), [] {},
+                [] { pressOn(orderingWithAnItem(User::Staff), QStringLiteral("method_2")); }, dialog("#tableMap")});
     all.append({QStringLiteral("waiter: cart's place order"), [] {}, cartButton(User::Staff, "menu_screen_place_order"),
                 dialog("PlaceOrderDialog")});
     all.append({QStringLiteral("waiter: cart's hold order"), [] {}, cartButton(User::Staff, "menu_screen_hold_order"),
@@ -532,13 +542,16 @@ QScopeGuard<std::function<void()>> TestEveryControl::restoreAfterRow()
     const std::optional<bool> demo = AppPref::getIsDemoMode();
     const bool userLogin = AppPref::getIsUserLogin();
     const bool askPayment = AppPref::getIsPaymentMethodQuickSettle();
+    const orders::OrderMethod method =
+        getIt().get<CartProvider>().selectedMethod().value_or(orders::OrderMethod::TakeAway);
     QList<QPointer<QWidget>> before;
     for (QWidget *window : QApplication::topLevelWidgets())
         before.append(window);
-    return qScopeGuard(std::function<void()>([this, admin, demo, userLogin, askPayment, before] {
+    return qScopeGuard(std::function<void()>([this, admin, demo, userLogin, askPayment, method, before] {
         closeEverythingNew(before);
         navigatorKey().pushAndRemoveAll(new QWidget);
         getIt().get<CartProvider>().clearCart();
+        QCoro::waitFor(getIt().get<CartProvider>().setSelectedMethod(method));
         QCoro::waitFor(AppPref::setIsAdminLogin(admin));
         QCoro::waitFor(AppPref::setIsDemoMode(demo.value_or(false)));
         QCoro::waitFor(AppPref::setIsUserLogin(userLogin));
@@ -649,19 +662,29 @@ void TestEveryControl::controlOpensItsScreen()
     for (QWidget *window : QApplication::topLevelWidgets())
         before.append(window);
     bool pressed = false;
+    bool opened = false;
+    QString expected;
+    int turns = 0;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, this, [&] {
+        if (expected.isEmpty())
+            expected = entry.opens();
+        opened = seen.contains(expected);
+        // Seen, or given up on: what the press opened goes, so that a dialog
+        // waiting in its own loop lets the press end.
+        if (opened || ++turns > 250 || QTest::currentTestFailed()) {
+            watch.stop();
+            closeEverythingNew(before);
+        }
+    });
+    watch.start(20);
     QTimer::singleShot(0, this, [&] {
         entry.press();
         pressed = true;
     });
-    QTRY_VERIFY_WITH_TIMEOUT(pressed || !seen.classes.isEmpty(), 10000);
-    QTest::qWait(50);
-    closeEverythingNew(before);
-    QTRY_VERIFY_WITH_TIMEOUT(pressed, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(pressed && !watch.isActive(), 15000);
     if (QTest::currentTestFailed())
         return;
-    const QString expected = entry.opens();
-    const bool opened = std::any_of(seen.classes.cbegin(), seen.classes.cend(),
-                                    [&expected](const QString &shownClass) { return sameClass(shownClass, expected); });
     QVERIFY2(opened, qPrintable(expected + QStringLiteral(" did not open; shown: ")
                                 + QStringList(seen.classes.values()).join(u' ')));
 }
