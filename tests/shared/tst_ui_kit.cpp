@@ -4,6 +4,7 @@
 #include "shared/controls/busy_button.h"
 #include "shared/controls/custom_pagination.h"
 #include "shared/controls/custom_search_field.h"
+#include "shared/controls/line_breaks.h"
 #include "shared/controls/wrap_layout.h"
 #include "shared/fx_button/fx_button.h"
 #include "shared/icons.h"
@@ -20,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -69,6 +71,8 @@ private slots:
     void wrapLayoutFillsRowsFromTheLeadingSide_data();
     void wrapLayoutFillsRowsFromTheLeadingSide();
     void backArrowTurnsWithTheDirection();
+    void captionsBreakIntoLinesThatFit_data();
+    void captionsBreakIntoLinesThatFit();
     void everyLanguagesScriptHasGlyphs_data();
     void everyLanguagesScriptHasGlyphs();
 
@@ -243,6 +247,35 @@ void TestUiKit::backArrowTurnsWithTheDirection()
     QCOMPARE(back.text(), QStringLiteral("→ Back"));
     back.setLayoutDirection(Qt::LeftToRight);
     QCOMPARE(back.text(), QStringLiteral("← Back"));
+}
+
+void TestUiKit::captionsBreakIntoLinesThatFit_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("lines");
+    QTest::newRow("fits as it is") << QStringLiteral("Add Image / GIF") << 400 << 1;
+    QTest::newRow("longer language") << QStringLiteral("Bild / GIF hinzufügen") << 120 << 2;
+    QTest::newRow("a word wider than the room stays whole") << QStringLiteral("Bestellungssynchronisierung") << 40 << 1;
+    QTest::newRow("its own line breaks stay") << QStringLiteral("Scan me\nto order") << 400 << 2;
+}
+
+// A button draws line breaks but never wraps: its caption comes broken into
+// lines no wider than the button, at its spaces, with every word kept.
+void TestUiKit::captionsBreakIntoLinesThatFit()
+{
+    QFETCH(QString, caption);
+    QFETCH(int, width);
+    QFETCH(int, lines);
+    const QFont font = AppTextStyles::body(14).font;
+    const QString broken = brokenIntoLines(caption, font, width);
+    const QStringList shown = broken.split(QLatin1Char('\n'));
+    QCOMPARE(shown.size(), lines);
+    QCOMPARE(shown.join(QLatin1Char(' ')).simplified(), QString(caption).replace(QLatin1Char('\n'), u' ').simplified());
+    if (lines > 1 && !caption.contains(QLatin1Char('\n'))) {
+        for (const QString &line : shown)
+            QVERIFY2(QFontMetrics(font).horizontalAdvance(line) <= width, qPrintable(line));
+    }
 }
 
 void TestUiKit::everyLanguagesScriptHasGlyphs_data()

@@ -29,6 +29,36 @@ namespace customization {
 
 namespace {
 
+// Segments side by side while their labels fit the row; one above the other
+// where a longer language's labels do not.
+class SegmentRow : public QWidget {
+public:
+    explicit SegmentRow(QWidget *parent) : QWidget(parent), m_row(new QBoxLayout(QBoxLayout::LeftToRight, this))
+    {
+        m_row->setContentsMargins(0, 0, 0, 0);
+        m_row->setSpacing(0);
+    }
+
+    void addSegment(QPushButton *segment) { m_row->addWidget(segment, 1); }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QWidget::resizeEvent(event);
+        int needed = 0;
+        for (int i = 0; i < m_row->count(); ++i) {
+            if (QWidget *segment = m_row->itemAt(i)->widget())
+                needed += segment->sizeHint().width();
+        }
+        const QBoxLayout::Direction direction = needed <= width() ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+        if (m_row->direction() != direction)
+            m_row->setDirection(direction);
+    }
+
+private:
+    QBoxLayout *m_row;
+};
+
 QFrame *cardFrame(QWidget *parent, const QString &title, QVBoxLayout **body, QLabel **titleLabel = nullptr)
 {
     auto *card = new QFrame(parent);
@@ -292,8 +322,7 @@ QFrame *makeActiveOrderSortingTile(CustomizationProvider &provider, std::functio
     QVBoxLayout *body = nullptr;
     QFrame *card = cardFrame(parent, l10n::tr("customization_settings_active_order_sort"), &body);
     card->setObjectName(QStringLiteral("activeOrderSortingTile"));
-    auto *bar = new QHBoxLayout;
-    bar->setSpacing(0);
+    auto *bar = new SegmentRow(card);
     QList<QPushButton *> segments;
     for (const QString &option : {QStringLiteral("Newest First"), QStringLiteral("Oldest First")}) {
         const bool newest = option == QLatin1String("Newest First");
@@ -309,10 +338,10 @@ QFrame *makeActiveOrderSortingTile(CustomizationProvider &provider, std::functio
             if (resort)
                 resort();
         });
-        bar->addWidget(segment, 1);
+        bar->addSegment(segment);
         segments.append(segment);
     }
-    body->addLayout(bar);
+    body->addWidget(bar);
     auto refresh = [segments] {
         for (QPushButton *segment : segments)
             segment->setChecked(segment->objectName() == AppPref::getActiveOrderSortOrder());

@@ -8,6 +8,7 @@
 
 #include <QEvent>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -84,7 +85,9 @@ void paintSwitch(QPainter *painter, const QRect &rect, bool on, bool dimmed)
     painter->setBrush(on ? theme::color(theme::kBrandTeal) : theme::color(theme::kGrey300));
     painter->drawRoundedRect(QRectF(rect), rect.height() / 2.0, rect.height() / 2.0);
     const double knob = rect.height() - 6;
-    const double x = on ? rect.right() - 2 - knob : rect.left() + 3;
+    // "On" puts the knob at the trailing end: the left when the screens read right to left.
+    const bool atRight = on != QGuiApplication::isRightToLeft();
+    const double x = atRight ? rect.right() - 2 - knob : rect.left() + 3;
     painter->setBrush(Qt::white);
     painter->drawEllipse(QRectF(x, rect.top() + 3, knob, knob));
     painter->restore();

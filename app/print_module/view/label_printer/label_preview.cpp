@@ -4,6 +4,7 @@
 #include "print_module/controller/label_layout.h"
 #include "print_module/controller/printer_provider.h"
 #include "print_module/model/label_design_settings.h"
+#include "print_module/service/print_page.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -239,6 +240,8 @@ void PreviewStickersRow::paintEvent(QPaintEvent *)
     const print::LabelDesignSettings &design = m_provider.labelDesignSettings();
     const labelpreview::Geometry g = currentGeometry();
     QPainter painter(this);
+    // The stickers as they print, whatever the screens' direction.
+    printpage::keepDocumentDirection(painter);
     painter.setRenderHint(QPainter::Antialiasing);
     const int perRow = design.labelsPerRow();
     const double left = (width() - g.markerWidth) / 2;

@@ -83,7 +83,9 @@ ItemWeightDialog::ItemWeightDialog(const MenuItemModel &item, MenuProvider &menu
         tab->setObjectName(QStringLiteral("weightTab%1").arg(i));
         tab->setMinimumHeight(40);
         tab->setProperty("variant", "toggle");
-        tab->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);   // equal shares, whatever the label
+        // Equal shares; a label longer than its share (a longer language's)
+        // takes what it needs from the others.
+        tab->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         connect(tab, &QPushButton::clicked, this, [this, i] { m_menu.setEditItemTabIndex(i); });
         tabs->addWidget(tab, 1);
         m_tabs << tab;
@@ -92,7 +94,7 @@ ItemWeightDialog::ItemWeightDialog(const MenuItemModel &item, MenuProvider &menu
     m_clear->setObjectName(QStringLiteral("weightClear"));
     m_clear->setProperty("variant", "primary");
     m_clear->setMinimumHeight(40);
-    m_clear->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    m_clear->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     connect(m_clear, &QPushButton::clicked, this, [this] { m_menu.clearEditItemInput(); });
     if (!mobile)
         tabs->addWidget(m_clear, 1);

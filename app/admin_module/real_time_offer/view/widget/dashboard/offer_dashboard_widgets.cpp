@@ -15,6 +15,7 @@
 #include "shared/responsive.h"
 #include "shared/svg_picture.h"
 #include "shared/toast/custom_toast.h"
+#include "shared/controls/line_breaks.h"
 
 #include <QCoro/QCoroTask>
 #include <QGridLayout>
@@ -335,7 +336,6 @@ RealTimeOfferCard::RealTimeOfferCard(RealTimeOfferProvider &offers, const RealTi
                                           "border-bottom-left-radius:12px;border-bottom-right-radius:12px;}"));
     auto *actionColumn = new QVBoxLayout(actions);
     actionColumn->setContentsMargins(10, 10, 10, 10);
-    auto *pair = new QHBoxLayout;
     auto share = ended ? std::function<void()>() : [this, offer] { openShareDialog(window(), offer); };
     auto view = ended ? std::function<void()>() : [] { openOfferLink(QUrl(offerProvider().offersPageUrl())); };
     auto toCustomers = ended ? std::function<void()>() : [this, offer] { openShareCustomers(window(), offer, false); };
@@ -343,14 +343,26 @@ RealTimeOfferCard::RealTimeOfferCard(RealTimeOfferProvider &offers, const RealTi
         new RealTimeOfferOutlinedButton(QStringLiteral("assets/real_time_offer/share.svg"), S::shareOffer(), share,
                                         Qt::white, Qt::black, QColor(158, 158, 158, 102), actions);
     shareButton->setObjectName(QStringLiteral("shareOffer"));
+    auto *viewButton =
+        new RealTimeOfferOutlinedButton(QStringLiteral("assets/real_time_offer/view.svg"), S::viewOffer(), view,
+                                        Qt::white, Qt::black, QColor(158, 158, 158, 102), actions);
+    // Side by side while both labels fit their half of the card; a longer
+    // language's labels get a row each.
+    const QMargins margins = actionColumn->contentsMargins();
+    const int half = (maximumWidth() - margins.left() - margins.right() - actionColumn->spacing()) / 2;
+    const bool sideBySide = shareButton->sizeHint().width() <= half && viewButton->sizeHint().width() <= half;
+    QBoxLayout *pair = sideBySide ? static_cast<QBoxLayout *>(new QHBoxLayout) : new QVBoxLayout;
     pair->addWidget(shareButton, 1);
-    pair->addWidget(new RealTimeOfferOutlinedButton(QStringLiteral("assets/real_time_offer/view.svg"), S::viewOffer(),
-                                                    view, Qt::white, Qt::black, QColor(158, 158, 158, 102), actions),
-                    1);
+    pair->addWidget(viewButton, 1);
     actionColumn->addLayout(pair);
     auto *customersButton =
         new RealTimeOfferFilledButton(S::shareOfferToYourCustomer(), toCustomers, !ended, QString(), actions);
     customersButton->setObjectName(QStringLiteral("shareToCustomers"));
+    // A label longer than the card is wide takes a second line.
+    customersButton->ensurePolished();
+    constexpr int kLabelPadding = 2 * 16 + 2;
+    customersButton->setText(brokenIntoLines(S::shareOfferToYourCustomer(), customersButton->font(),
+                                             maximumWidth() - margins.left() - margins.right() - kLabelPadding));
     actionColumn->addWidget(customersButton);
     column->addWidget(actions);
 }
