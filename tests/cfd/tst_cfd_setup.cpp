@@ -5,20 +5,12 @@
 
 #include "cfd/cfd_settings/controllers/cfd_settings_controller.h"
 #include "cfd/fake_channels.h"
+#include "cfd/feed_holders.h"
 #include "cfd/services/customer_display_service.h"
 #include "core/di/service_registry.h"
 #include "core/local_db/local_store.h"
 #include "core/platform/method_channel.h"
 #include "core/prefs/app_pref.h"
-#include "localization/language_provider.h"
-#include "ordering_module/cart/cart_provider.h"
-#include "ordering_module/checkout/controller/check_out_customer_provider.h"
-#include "ordering_module/checkout/controller/check_out_delivery_provider.h"
-#include "ordering_module/checkout/controller/check_out_discount_provider.h"
-#include "ordering_module/checkout/controller/check_out_payment_provider.h"
-#include "ordering_module/checkout/controller/check_out_provider.h"
-#include "ordering_module/ordering/controller/dine_in_selection.h"
-#include "ordering_module/ordering/controller/payment_methods_provider.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -28,14 +20,6 @@
 namespace {
 
 // The checkout holder with the parts it is made of.
-struct Checkout {
-    CheckOutCustomerProvider customer;
-    CheckOutDiscountProvider discount{nullptr};
-    CheckOutDeliveryProvider delivery;
-    CheckOutPaymentProvider payment;
-    CheckOutProvider checkout{nullptr, nullptr, &customer, &delivery, &discount, nullptr, &payment};
-};
-
 QStringList connectModes(const cfdtest::FakeChannels &channels)
 {
     QStringList modes;
@@ -80,16 +64,7 @@ void TstCfdSetup::initTestCase()
     QVERIFY(store.openBox(QString::fromLatin1(shop::kCustomerDisplaySettingsBox)).ok());
     platform::bindChannels(&m_channels);
 
-    // The holders the feeder follows, as the other modules register them.
-    di::ServiceRegistry &services = getIt();
-    services.registerLazySingleton<CartProvider>([] { return std::make_unique<CartProvider>(); });
-    services.registerLazySingleton<ordering::DineInSelection>(
-        [] { return std::make_unique<ordering::DineInSelection>(); });
-    services.registerLazySingleton<ordering::PaymentMethodsProvider>(
-        [] { return std::make_unique<ordering::PaymentMethodsProvider>(nullptr); });
-    services.registerLazySingleton<Checkout>([] { return std::make_unique<Checkout>(); });
-    services.registerPartOf<CheckOutProvider, Checkout>([](Checkout &c) -> CheckOutProvider & { return c.checkout; });
-    services.registerLazySingleton<LanguageProvider>([] { return std::make_unique<LanguageProvider>(); });
+    registerFeedHolders(getIt());
     cfd::setup();
 }
 

@@ -9,6 +9,7 @@
 #include "cfd/cfd_settings/toggle_row.h"
 #include "cfd/cfd_setup.h"
 #include "cfd/fake_channels.h"
+#include "cfd/feed_holders.h"
 #include "cfd/providers/customer_display_provider.h"
 #include "cfd/services/customer_display_service.h"
 #include "cfd/views/screens/idle_screen.h"
@@ -20,15 +21,6 @@
 #include "core/utils/json_variant.h"
 #include "localization/app_localizations.h"
 #include "localization/asset_loader.h"
-#include "localization/language_provider.h"
-#include "ordering_module/cart/cart_provider.h"
-#include "ordering_module/checkout/controller/check_out_customer_provider.h"
-#include "ordering_module/checkout/controller/check_out_delivery_provider.h"
-#include "ordering_module/checkout/controller/check_out_discount_provider.h"
-#include "ordering_module/checkout/controller/check_out_payment_provider.h"
-#include "ordering_module/checkout/controller/check_out_provider.h"
-#include "ordering_module/ordering/controller/dine_in_selection.h"
-#include "ordering_module/ordering/controller/payment_methods_provider.h"
 #include "shared/controls/toggle_switch.h"
 #include "shared/toast/custom_toast.h"
 
@@ -41,14 +33,6 @@
 #include <memory>
 
 namespace {
-
-struct Checkout {
-    CheckOutCustomerProvider customer;
-    CheckOutDiscountProvider discount{nullptr};
-    CheckOutDeliveryProvider delivery;
-    CheckOutPaymentProvider payment;
-    CheckOutProvider checkout{nullptr, nullptr, &customer, &delivery, &discount, nullptr, &payment};
-};
 
 const cfd::CfdLinks kLinks{QStringLiteral("https://order.example/"), QStringLiteral("https://review.example/")};
 
@@ -167,15 +151,7 @@ void TstDisplayFollowsSettings::initTestCase()
     platform::bindChannels(&m_channels);
     m_picker = std::make_unique<ImagePickerService>();
 
-    di::ServiceRegistry &services = getIt();
-    services.registerLazySingleton<CartProvider>([] { return std::make_unique<CartProvider>(); });
-    services.registerLazySingleton<ordering::DineInSelection>(
-        [] { return std::make_unique<ordering::DineInSelection>(); });
-    services.registerLazySingleton<ordering::PaymentMethodsProvider>(
-        [] { return std::make_unique<ordering::PaymentMethodsProvider>(nullptr); });
-    services.registerLazySingleton<Checkout>([] { return std::make_unique<Checkout>(); });
-    services.registerPartOf<CheckOutProvider, Checkout>([](Checkout &c) -> CheckOutProvider & { return c.checkout; });
-    services.registerLazySingleton<LanguageProvider>([] { return std::make_unique<LanguageProvider>(); });
+    registerFeedHolders(getIt());
     cfd::setup();
     cfd::start();
     QVERIFY(m_channels.tellConnected(true).isSuccess());
