@@ -7,6 +7,7 @@
 #include "shared/toast/custom_toast.h"
 #include "support/fake_http_server.h"
 #include "support/api_at.h"
+#include "support/english_texts.h"
 
 #include <QCoro/QCoroTask>
 #include <QCoro/QCoroTimer>
@@ -75,6 +76,7 @@ private:
 
 void TestRunOperation::initTestCase()
 {
+    QVERIFY(tablorix_test::loadEnglishTexts());
     QVERIFY(m_server.start());
     m_server.reply("GET", QStringLiteral("/ok"), CannedReply::json(R"({"success":true})"));
     m_server.reply("GET", QStringLiteral("/broken"), CannedReply::json(R"({"message":"boom"})", 500));
