@@ -143,7 +143,7 @@ LabelPrinterDesignScreen::LabelPrinterDesignScreen(PrinterProvider &provider, QW
     column->addWidget(phonePreview);
 
     // Size cards.
-    column->addWidget(designHeading(QStringLiteral("Label Size"), settings));
+    column->addWidget(designHeading(l10n::tr("printer_setting_label_size"), settings));
     m_sizeCards = new QWidget(settings);
     new QGridLayout(m_sizeCards);
     const QList<print::LabelSizeOption> &sizes = print::labelSizeOptions();
@@ -160,15 +160,15 @@ LabelPrinterDesignScreen::LabelPrinterDesignScreen(PrinterProvider &provider, QW
     auto *custom = new QHBoxLayout(m_customInputs);
     custom->setContentsMargins(0, 0, 0, 0);
     custom->addWidget(labelInputField(
-        QStringLiteral("Width"), QStringLiteral("customWidth"), design.customWidth, QStringLiteral("MM"),
-        [this](const QString &t) { m_provider.setLabelCustomWidth(t); }, m_customInputs));
+        l10n::tr("printer_setting_label_width"), QStringLiteral("customWidth"), design.customWidth,
+        QStringLiteral("MM"), [this](const QString &t) { m_provider.setLabelCustomWidth(t); }, m_customInputs));
     custom->addWidget(labelInputField(
-        QStringLiteral("Height"), QStringLiteral("customHeight"), design.customHeight, QStringLiteral("MM"),
-        [this](const QString &t) { m_provider.setLabelCustomHeight(t); }, m_customInputs));
+        l10n::tr("printer_setting_label_height"), QStringLiteral("customHeight"), design.customHeight,
+        QStringLiteral("MM"), [this](const QString &t) { m_provider.setLabelCustomHeight(t); }, m_customInputs));
     column->addWidget(m_customInputs);
 
     // Labels per row: the one roll width there is, and the feed after each label.
-    column->addWidget(designHeading(QStringLiteral("Labels Per Row"), settings));
+    column->addWidget(designHeading(l10n::tr("printer_setting_labels_per_row"), settings));
     auto *perRow = new QPushButton(QStringLiteral("▮\n") + l10n::tr("printer_setting_1_up"), settings);
     perRow->setObjectName(QStringLiteral("perRow0"));
     perRow->setCheckable(true);
@@ -180,11 +180,11 @@ LabelPrinterDesignScreen::LabelPrinterDesignScreen(PrinterProvider &provider, QW
     });
     column->addWidget(perRow);
     column->addWidget(labelInputField(
-        QStringLiteral("Vertical gap (between rows)"), QStringLiteral("verticalGap"), design.verticalGap,
+        l10n::tr("printer_setting_vertical_gap_between_rows"), QStringLiteral("verticalGap"), design.verticalGap,
         QStringLiteral("MM"), [this](const QString &t) { m_provider.setLabelVerticalGap(t); }, settings));
 
     // Content fields.
-    column->addWidget(designHeading(QStringLiteral("Content Fields"), settings));
+    column->addWidget(designHeading(l10n::tr("printer_setting_content_fields"), settings));
     m_fieldGrid = new QWidget(settings);
     new QGridLayout(m_fieldGrid);
     const QList<print::LabelContentField> &fields = print::labelContentFields();
