@@ -136,7 +136,7 @@ void TestRunOperation::fourOutcomes_data()
     QTest::addColumn<QString>("toast");   // empty: none
     QTest::newRow("success") << "/ok" << OperationOutcome::Succeeded << "";
     QTest::newRow("no connection") << "offline" << OperationOutcome::NoConnection
-                                   << "please_check_your_internet_connection";
+                                   << "Please check your internet connection.";
     QTest::newRow("time-out") << "/slow" << OperationOutcome::TimedOut << "Request Timed Out. Please try again.";
     QTest::newRow("server error") << "/broken" << OperationOutcome::Failed << "Something Went Wrong! Please Try Again";
 }
@@ -223,7 +223,7 @@ void TestRunOperation::valueTextsAndRethrow_data()
     QTest::addColumn<OperationOutcome>("outcome");
     QTest::addColumn<QString>("toast");   // empty: none
 
-    const QString connection = QStringLiteral("please_check_your_internet_connection");
+    const QString connection = QStringLiteral("Please check your internet connection.");
     const QString timedOut = QStringLiteral("Request Timed Out. Please try again.");
     const QString own = QStringLiteral("failed_tax_deleted");
     QTest::newRow("value") << "/ok" << false << true << "" << OperationOutcome::Succeeded << "";
@@ -323,7 +323,7 @@ void TestRunOperation::serverWordsReplaceTheOtherText_data()
     // Words are read for other failures only: a lost connection keeps its text.
     QTest::newRow("no connection") << "offline"
                                    << "Name already taken" << CustomToast::Kind::Failure
-                                   << "please_check_your_internet_connection";
+                                   << "Please check your internet connection.";
 }
 
 void TestRunOperation::serverWordsReplaceTheOtherText()
