@@ -42,6 +42,36 @@ int typographyColumns(double width)
 
 namespace {
 
+// The field's name in the user's language; labelOf() stays the stored name.
+QString shownLabelOf(print::LabelContentField field)
+{
+    switch (field) {
+    case print::LabelContentField::outletName:
+        return l10n::tr("printer_setting_label_field_outlet_name");
+    case print::LabelContentField::kotOrderId:
+        return l10n::tr("printer_setting_label_field_kot_order_id");
+    case print::LabelContentField::dateTime:
+        return l10n::tr("printer_setting_label_field_date_time");
+    case print::LabelContentField::orderType:
+        return l10n::tr("printer_setting_label_field_order_type");
+    case print::LabelContentField::itemName:
+        return l10n::tr("printer_setting_label_field_item_name");
+    case print::LabelContentField::itemQuantity:
+        return l10n::tr("printer_setting_label_field_item_quantity");
+    case print::LabelContentField::itemPrice:
+        return l10n::tr("printer_setting_label_field_item_price");
+    case print::LabelContentField::itemSize:
+        return l10n::tr("printer_setting_label_field_item_size");
+    case print::LabelContentField::preferences:
+        return l10n::tr("printer_setting_label_field_preferences");
+    case print::LabelContentField::customizations:
+        return l10n::tr("printer_setting_label_field_customizations");
+    case print::LabelContentField::itemNotes:
+        return l10n::tr("printer_setting_label_field_item_notes");
+    }
+    return print::labelOf(field);
+}
+
 QLabel *designHeading(const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
@@ -191,8 +221,7 @@ LabelPrinterDesignScreen::LabelPrinterDesignScreen(PrinterProvider &provider, QW
     for (int i = 0; i < fields.size(); ++i) {
         const print::LabelContentField field = fields[i];
         // "&" would mark a shortcut letter instead of showing.
-        auto *card =
-            new QCheckBox(QString(print::labelOf(field)).replace(QLatin1Char('&'), QStringLiteral("&&")), m_fieldGrid);
+        auto *card = new QCheckBox(shownLabelOf(field).replace(QLatin1Char('&'), QStringLiteral("&&")), m_fieldGrid);
         card->setObjectName(print::labelOf(field));
         card->setProperty("order", i);
         connect(card, &QCheckBox::clicked, this,
