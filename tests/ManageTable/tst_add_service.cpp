@@ -2,6 +2,7 @@
 // restaurant, editing a table and storing pickup counters.
 #include "ManageTable/service_management/controllers/add_service_provider.h"
 #include "ManageTable/service_management/controllers/service_provider.h"
+#include "support/english_texts.h"
 #include "table_test_world.h"
 
 #include <QTest>
@@ -65,6 +66,7 @@ class TstAddService : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { QVERIFY(tablorix_test::loadEnglishTexts()); }
     void init();
     void cleanup();
 

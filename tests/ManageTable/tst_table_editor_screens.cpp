@@ -18,6 +18,7 @@
 #include "editor_test_world.h"
 #include "localization/app_localizations.h"
 #include "shared/app_bars/custom_mobile_app_bar.h"
+#include "support/english_texts.h"
 #include "support/guarded_test_main.h"
 #include "support/screenshot.h"
 #include "support/ui_lookups.h"
@@ -111,6 +112,7 @@ class TestTableEditorScreens : public QObject {
     }
 
 private slots:
+    void initTestCase() { QVERIFY(tablorix_test::loadEnglishTexts()); }
     void init()
     {
         m_world = std::make_unique<EditorWorld>();

@@ -54,7 +54,8 @@ private:
 void TestLanguageScreens::initTestCase()
 {
     installQuietTranslations();
-    assets::setRoot(QStringLiteral(TABLORIX_SOURCE_DIR "/assets"));
+    // The location line is read as the user sees it.
+    loadEnglish();
 }
 
 void TestLanguageScreens::init()

@@ -7,6 +7,7 @@
 #include "shared/toast/custom_toast.h"
 #include "support/fake_http_server.h"
 #include "support/api_at.h"
+#include "support/english_texts.h"
 
 #include <QCoro/QCoroTask>
 #include <QCoro/QCoroTimer>
@@ -75,6 +76,7 @@ private:
 
 void TestRunOperation::initTestCase()
 {
+    QVERIFY(tablorix_test::loadEnglishTexts());
     QVERIFY(m_server.start());
     m_server.reply("GET", QStringLiteral("/ok"), CannedReply::json(R"({"success":true})"));
     m_server.reply("GET", QStringLiteral("/broken"), CannedReply::json(R"({"message":"boom"})", 500));
@@ -134,7 +136,7 @@ void TestRunOperation::fourOutcomes_data()
     QTest::addColumn<QString>("toast");   // empty: none
     QTest::newRow("success") << "/ok" << OperationOutcome::Succeeded << "";
     QTest::newRow("no connection") << "offline" << OperationOutcome::NoConnection
-                                   << "please_check_your_internet_connection";
+                                   << "Please check your internet connection.";
     QTest::newRow("time-out") << "/slow" << OperationOutcome::TimedOut << "Request Timed Out. Please try again.";
     QTest::newRow("server error") << "/broken" << OperationOutcome::Failed << "Something Went Wrong! Please Try Again";
 }
@@ -221,7 +223,7 @@ void TestRunOperation::valueTextsAndRethrow_data()
     QTest::addColumn<OperationOutcome>("outcome");
     QTest::addColumn<QString>("toast");   // empty: none
 
-    const QString connection = QStringLiteral("please_check_your_internet_connection");
+    const QString connection = QStringLiteral("Please check your internet connection.");
     const QString timedOut = QStringLiteral("Request Timed Out. Please try again.");
     const QString own = QStringLiteral("failed_tax_deleted");
     QTest::newRow("value") << "/ok" << false << true << "" << OperationOutcome::Succeeded << "";
@@ -321,7 +323,7 @@ void TestRunOperation::serverWordsReplaceTheOtherText_data()
     // Words are read for other failures only: a lost connection keeps its text.
     QTest::newRow("no connection") << "offline"
                                    << "Name already taken" << CustomToast::Kind::Failure
-                                   << "please_check_your_internet_connection";
+                                   << "Please check your internet connection.";
 }
 
 void TestRunOperation::serverWordsReplaceTheOtherText()

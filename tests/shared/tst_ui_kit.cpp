@@ -11,6 +11,7 @@
 #include "shared/loader/common_loader.h"
 #include "shared/responsive.h"
 #include "localization/asset_loader.h"
+#include "support/english_texts.h"
 #include "shared/theme/app_style.h"
 #include "shared/theme/app_text_styles.h"
 #include "shared/theme/app_theme.h"
@@ -57,6 +58,7 @@ class TestUiKit : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { QVERIFY(tablorix_test::loadEnglishTexts()); }
     void init();
     void cleanup();
 

@@ -42,7 +42,7 @@ QString failedText()
 
 QString somethingWentWrongText()
 {
-    return QStringLiteral("Something went wrong!");
+    return l10n::tr("login_something_went_wrong");
 }
 
 // What a failure may say in a log line or report: its kind and cause, never

@@ -18,7 +18,7 @@ class QWidget;
 namespace media {
 
 // A plug-in built against another form of this header is refused.
-inline constexpr int kAbiVersion = 2;
+inline constexpr int kAbiVersion = 3;
 
 class AudioOutput {
 public:
@@ -78,6 +78,9 @@ public:
     std::function<void(const DecodedTexts &)> onDetected;
     std::function<void()> onRunningChanged;
     std::function<void()> onTorchChanged;
+    // What the preview says on a machine without a camera, in the user's
+    // language: set by the owner, as the plug-in does not link the lookup.
+    QString noCameraText;
 };
 
 struct Plugin {

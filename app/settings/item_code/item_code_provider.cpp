@@ -3,6 +3,7 @@
 #include "core/network/api_client.h"
 #include "core/utils/json_utils.h"
 #include "core/utils/text_form.h"
+#include "localization/app_keys.h"
 #include "localization/app_localizations.h"
 
 #include <QDebug>
@@ -233,9 +234,12 @@ QCoro::Task<int> ItemCodeProvider::savePass(QStringList ids, QHash<QString, QStr
     if (m_menuChanged)
         m_menuChanged();
     if (saved == ids.size())
-        notify(Notice::Success, QStringLiteral("Successfully updated %1 item(s)").arg(saved));
+        notify(Notice::Success, l10n::fillTokens(l10n::tr("setting_item_code_successfully_updated_items"),
+                                                 {{"{count}", QString::number(saved)}}));
     else
-        notify(Notice::Success, QStringLiteral("Updated %1 out of %2 item(s)").arg(saved).arg(ids.size()));
+        notify(Notice::Success,
+               l10n::fillTokens(l10n::tr("setting_item_code_updated_items_out_of"),
+                                {{"{count}", QString::number(saved)}, {"{total}", QString::number(ids.size())}}));
     co_return saved;
 }
 

@@ -1,5 +1,6 @@
 #include "shared/controls/custom_pagination.h"
 
+#include "localization/app_keys.h"
 #include "shared/responsive.h"
 #include "shared/theme/app_text_styles.h"
 #include "shared/theme/app_theme.h"
@@ -35,7 +36,9 @@ PaginationLayout PaginationLayout::of(int currentPage, int totalPages, int total
 
 QString PaginationLayout::infoText(int totalEntries) const
 {
-    return QStringLiteral("Showing %1 to %2 of %3 entries").arg(first).arg(last).arg(totalEntries);
+    return l10n::fillTokens(l10n::tr("pagination_showing_entries"), {{"{first}", QString::number(first)},
+                                                                     {"{last}", QString::number(last)},
+                                                                     {"{total}", QString::number(totalEntries)}});
 }
 
 namespace {

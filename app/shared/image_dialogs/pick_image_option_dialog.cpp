@@ -54,9 +54,9 @@ PickImageOptionDialog::PickImageOptionDialog(AppImageProvider &provider, ImagePi
 
     auto *options = new QHBoxLayout;
     options->setSpacing(10);
-    m_gallery = optionCard(QStringLiteral("assets/picture.svg"), QStringLiteral("From Gallery"), this);
+    m_gallery = optionCard(QStringLiteral("assets/picture.svg"), l10n::tr("pick_image_from_gallery"), this);
     m_gallery->setObjectName(QStringLiteral("galleryOption"));
-    m_search = optionCard(QStringLiteral("assets/search.svg"), QStringLiteral("From Search"), this);
+    m_search = optionCard(QStringLiteral("assets/search.svg"), l10n::tr("pick_image_from_search"), this);
     m_search->setObjectName(QStringLiteral("searchOption"));
     options->addWidget(m_gallery);
     options->addWidget(m_search);

@@ -1,5 +1,6 @@
 #include "shared/language/language_selection_screen.h"
 
+#include "localization/app_keys.h"
 #include "localization/app_localizations.h"
 #include "localization/language_provider.h"
 #include "shared/app_bars/chrome_pictures.h"
@@ -220,12 +221,14 @@ void LanguageSelectionScreen::refresh()
     m_selected->setText(title.isEmpty() ? l10n::tr("not_found") : title);
     if (m_location) {
         const bool phone = m_phone.value_or(false);
-        const QString lead =
-            phone ? QStringLiteral("Current Location: ") : QStringLiteral("You are currently located in: ");
+        // clang-format off
+        const QString line = l10n::tr(phone ? "language_selection_current_location" : "language_selection_you_are_currently_located_in");
+        // clang-format on
         const QString country = provider ? provider->countryName() : QString();
-        m_location->setText(lead.toHtmlEscaped()
-                            + QStringLiteral("<span style=\"color:%1;\">%2</span>")
-                                  .arg(theme::color(theme::kBrandTeal).name(), country.toHtmlEscaped()));
+        m_location->setText(l10n::fillTokens(
+            line.toHtmlEscaped(),
+            {{"{country}", QStringLiteral("<span style=\"color:%1;\">%2</span>")
+                               .arg(theme::color(theme::kBrandTeal).name(), country.toHtmlEscaped())}}));
     }
     layoutGrid();
 }
@@ -255,7 +258,7 @@ void LanguageSelectionScreen::rebuildHeader(bool phone)
     }
     if (phone) {
         MobileAppBarOptions options;
-        options.title = QStringLiteral("Language Selection");
+        options.title = l10n::tr("language_selection_title");
         options.showHelpVideo = true;
         options.helpVideoKey = QStringLiteral("Languages");
         m_header = new CustomMobileAppBar(options, nav::registry().get<nav::Id::VideoHelp>(), this);

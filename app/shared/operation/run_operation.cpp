@@ -74,8 +74,8 @@ void handleFailure(const Operation &operation, const std::exception_ptr &failure
 OperationTexts OperationTexts::standard()
 {
     return OperationTexts{l10n::tr("please_check_your_internet_connection"),
-                          QStringLiteral("Request Timed Out. Please try again."),
-                          QStringLiteral("Something Went Wrong! Please Try Again")};
+                          l10n::tr("operation_request_timed_out_please_try_again"),
+                          l10n::tr("operation_something_went_wrong_please_try_again")};
 }
 
 OperationTexts OperationTexts::failingWith(QString failed)

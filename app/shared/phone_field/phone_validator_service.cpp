@@ -1,5 +1,7 @@
 #include "shared/phone_field/phone_validator_service.h"
 
+#include "localization/app_keys.h"
+
 namespace {
 
 bool asciiDigitsOnly(const QString &text)
@@ -19,14 +21,16 @@ std::optional<QString> PhoneValidatorService::validate(const std::optional<QStri
     const QString number = value ? value->trimmed() : QString();
     if (number.isEmpty()) {
         if (isRequired)
-            return QStringLiteral("Phone number is required");
+            return l10n::tr("phone_number_is_required");
         return std::nullopt;
     }
     if (!asciiDigitsOnly(number))
-        return QStringLiteral("Phone number must contain only digits");
+        return l10n::tr("phone_number_must_contain_only_digits");
     if (number.size() < country.minLength())
-        return QStringLiteral("Phone number must be at least %1 digits").arg(country.minLength());
+        return l10n::fillTokens(l10n::tr("phone_number_must_be_at_least_digits"),
+                                {{"{count}", QString::number(country.minLength())}});
     if (number.size() > country.maxLength())
-        return QStringLiteral("Phone number must not exceed %1 digits").arg(country.maxLength());
+        return l10n::fillTokens(l10n::tr("phone_number_must_not_exceed_digits"),
+                                {{"{count}", QString::number(country.maxLength())}});
     return std::nullopt;
 }

@@ -29,6 +29,7 @@ QtCameraScannerController::QtCameraScannerController(QObject *parent) : CameraSc
     if (const media::Plugin *plugin = media::plugin())
         m_camera.reset(plugin->makeCamera());
     if (m_camera) {
+        m_camera->noCameraText = l10n::tr("no_camera_found");
         m_camera->onDetected = [this](const media::DecodedTexts &texts) { emit detected(toBarcodes(texts)); };
         m_camera->onRunningChanged = [this] { emit runningChanged(); };
         m_camera->onTorchChanged = [this] { emit torchStateChanged(); };

@@ -14,6 +14,7 @@
 #include "ordering_module/ordering/view/widgets/hold_orders/hold_order_screen.h"
 #include "ordering_module/ordering/view/widgets/hold_orders/hold_order_table.h"
 #include "shared/navigation/navigator.h"
+#include "support/english_texts.h"
 #include "support/fake_http_server.h"
 
 #include <QHeaderView>
@@ -86,6 +87,7 @@ class TestHoldBoard : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { QVERIFY(tablorix_test::loadEnglishTexts()); }
     void init();
     void cleanup();
     void emptyTexts_data();

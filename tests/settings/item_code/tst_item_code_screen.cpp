@@ -18,6 +18,7 @@
 #include "shared/navigation/app_registry.h"
 #include "shared/toast/custom_toast.h"
 #include "support/api_at.h"
+#include "support/english_texts.h"
 #include "support/fake_http_server.h"
 #include "support/stand_in.h"
 
@@ -79,6 +80,7 @@ class TestItemCodeScreen : public QObject {
 private slots:
     void initTestCase()
     {
+        QVERIFY(tablorix_test::loadEnglishTexts());
         m_window.resize(1280, 800);
         m_window.show();
         CustomToast::setHost(&m_window);
@@ -200,7 +202,7 @@ private slots:
         QVERIFY(numeric->isChecked());
         QTRY_VERIFY_WITH_TIMEOUT(!CustomToast::shown().isEmpty(), 10000);
         QCOMPARE(CustomToast::shown().first().kind, CustomToast::Kind::Failure);
-        QCOMPARE(CustomToast::shown().first().message, QStringLiteral("setting_failed_to_update_code_type"));
+        QCOMPARE(CustomToast::shown().first().message, QStringLiteral("Failed to update the code type"));
         QVERIFY(numeric->isChecked());
         QCOMPARE(provider.codeType(), QStringLiteral("Numeric"));
     }

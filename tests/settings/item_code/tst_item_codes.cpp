@@ -3,6 +3,7 @@
 // summary and the menu-change notice only when something was saved).
 #include "core/network/api_client.h"
 #include "settings/item_code/item_code_provider.h"
+#include "support/english_texts.h"
 #include "support/fake_http_server.h"
 
 #include <QCoro/QCoroTask>
@@ -51,6 +52,7 @@ class TestItemCodes : public QObject {
 private slots:
     void initTestCase()
     {
+        QVERIFY(tablorix_test::loadEnglishTexts());
         QVERIFY(m_server.start());
         ApiSettings settings;
         for (ApiEndpoint endpoint : {ApiEndpoint::Main, ApiEndpoint::Admin, ApiEndpoint::Web})
@@ -202,13 +204,13 @@ private slots:
             << QStringList{"3"};
         QTest::newRow("blank and letters refused")
             << QStringList{"1=  ", "2=A2"} << ok
-            << QStringList{"fail:setting_item_code_numeric_only", "fail:setting_item_code_numeric_only"}
+            << QStringList{"fail:Item code must contain digits only", "fail:Item code must contain digits only"}
             << QStringList() << QStringList{"1", "2"};
         QTest::newRow("all refused by the server") << QStringList{"1=15", "2=16"} << QByteArray("FAILED")
-                                                   << QStringList{"fail:something_went_wrong_please_try_again"}
+                                                   << QStringList{"fail:Something went wrong! Please try again."}
                                                    << QStringList{"1=15", "2=16"} << QStringList{"1", "2"};
-        QTest::newRow("typed back") << QStringList{"1=15", "1=11"} << ok
-                                    << QStringList{"fail:setting_no_changes_to_save"} << QStringList() << QStringList();
+        QTest::newRow("typed back") << QStringList{"1=15", "1=11"} << ok << QStringList{"fail:No changes to save"}
+                                    << QStringList() << QStringList();
     }
 
     void savePass()

@@ -6,6 +6,7 @@
 #include "core/local_db/local_store.h"
 #include "core/utils/failure_text.h"
 #include "core/utils/text_form.h"
+#include "localization/app_keys.h"
 #include "shared/operation/run_operation.h"
 
 #include <QDebug>
@@ -70,7 +71,8 @@ std::optional<QString> AddServiceProvider::runCapError(qint64 from, qint64 to)
     // Guards against a run that would build billions of names; unsigned, so
     // far-apart ends cannot overflow.
     if (to >= from && quint64(to) - quint64(from) >= quint64(kMaxRun))
-        return QStringLiteral("At most %1 tables can be added at once").arg(kMaxRun);
+        return l10n::fillTokens(l10n::tr("manage_table_at_most_tables_at_once"),
+                                {{"{count}", QString::number(kMaxRun)}});
     return std::nullopt;
 }
 
@@ -162,9 +164,10 @@ void AddServiceProvider::validateTableNumbers(const QStringList &numbers, const 
             existing.append(number);
     if (existing.isEmpty())
         return;
-    const QString text = existing.size() == 1
-                             ? QStringLiteral("child \"%1\" already exists").arg(existing.first())
-                             : QStringLiteral("\"%1\" already exist").arg(existing.join(QStringLiteral(", ")));
+    const QString text = existing.size() == 1 ? l10n::fillTokens(l10n::tr("manage_table_child_already_exists"),
+                                                                 {{"{number}", existing.first()}})
+                                              : l10n::fillTokens(l10n::tr("manage_table_numbers_already_exist"),
+                                                                 {{"{numbers}", existing.join(QStringLiteral(", "))}});
     failIn(modeError(), text);
 }
 
@@ -174,17 +177,17 @@ QStringList AddServiceProvider::numbersToAdd()
     if (m_tableType == QLatin1String("single")) {
         if (m_tableNo.isEmpty())
             failIn(m_tableNoError,
-                   QString::fromLatin1(info ? info->word : "Table") + QStringLiteral(" number is required"));
+                   l10n::fillTokens(l10n::tr("manage_table_word_number_required"), {{"{word}", serviceWord(info)}}));
         return {m_tableNo};
     }
     if (m_from.isEmpty() || m_to.isEmpty())
-        failIn(m_fromNoError, QStringLiteral("From and To fields are required"));
+        failIn(m_fromNoError, l10n::tr("manage_table_from_and_to_required"));
     const std::optional<qint64> from = wholeNumber(m_from);
     const std::optional<qint64> to = wholeNumber(m_to);
     if (!from || !to)
         throw OperationFailure(QStringLiteral("From and To are not whole numbers"));
     if (*to < *from)
-        failIn(m_fromNoError, QStringLiteral("From can't be bigger than To"));
+        failIn(m_fromNoError, l10n::tr("manage_table_from_bigger_than_to"));
     if (const std::optional<QString> tooLong = runCapError(*from, *to))
         failIn(m_fromNoError, *tooLong);
     QStringList numbers;
@@ -214,7 +217,8 @@ QCoro::Task<> AddServiceProvider::addTable(QString floorId)
     const ServiceTypeInfo *info = serviceTypeInfo(serviceType);
     const bool withSection = needsSection(serviceType);
     if (withSection && m_section.isEmpty())
-        failIn(m_sectionError, QString::fromLatin1(info->sectionWord) + QStringLiteral(" name is required"));
+        failIn(m_sectionError,
+               l10n::fillTokens(l10n::tr("manage_table_word_name_required"), {{"{word}", sectionWord(info)}}));
 
     const QStringList numbers = numbersToAdd();
     validateTableNumbers(numbers);
@@ -293,8 +297,8 @@ QCoro::Task<> AddServiceProvider::updateTable(QString childId, shop::ServiceMode
         const QString number = m_tableNo.trimmed();
         if (number.isEmpty()) {
             const ServiceTypeInfo *info = serviceTypeInfo(service.serviceType);
-            throw OperationFailure(QString::fromLatin1(info ? info->word : "Table")
-                                   + QStringLiteral(" number is required"));
+            throw OperationFailure(
+                l10n::fillTokens(l10n::tr("manage_table_word_number_required"), {{"{word}", serviceWord(info)}}));
         }
         validateTableNumbers({number}, table->id);
         const std::optional<int> persons = personCount(m_persons);
@@ -319,7 +323,7 @@ QCoro::Task<> AddServiceProvider::updateTable(QString childId, shop::ServiceMode
             resetFields();
         } else {
             const QString message = reply.is_object() ? textform::text(reply, "message") : QString();
-            throw OperationFailure(reply.is_null() ? QStringLiteral("Table update failed") : message);
+            throw OperationFailure(reply.is_null() ? l10n::tr("manage_table_table_update_failed") : message);
         }
     } catch (...) {
         failure = std::current_exception();

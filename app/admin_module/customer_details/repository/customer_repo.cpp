@@ -5,6 +5,7 @@
 #include "core/network/api_client.h"
 #include "core/prefs/app_pref.h"
 #include "core/utils/json_utils.h"
+#include "localization/app_keys.h"
 
 #include <QFileInfo>
 #include <QHttpMultiPart>
@@ -223,9 +224,11 @@ QCoro::Task<UploadResult> CustomerRepo::uploadCsv(QString path)
                     continue;
                 const auto number = row.find("row");
                 const auto reason = row.find("reason");
-                QString line = number != row.end() && number->is_number_integer()
-                                   ? QStringLiteral("Row %1").arg(number->get<qint64>())
-                                   : QStringLiteral("A row");
+                const QString where = number != row.end() && number->is_number_integer()
+                                          ? l10n::fillTokens(l10n::tr("customer_management_import_row"),
+                                                             {{"{number}", QString::number(number->get<qint64>())}})
+                                          : l10n::tr("customer_management_import_a_row");
+                QString line = where;
                 if (reason != row.end() && reason->is_string())
                     line += QStringLiteral(": ") + QString::fromStdString(reason->get<std::string>());
                 result.rejected.append(line);

@@ -25,6 +25,24 @@ QString somethingWentWrong()
     return l10n::tr("something_went_wrong_please_try_again");
 }
 
+}   // namespace
+
+namespace profiletexts {
+
+QString timeOut()
+{
+    return l10n::tr("restaurant_profile_time_out_please_retry_again");
+}
+
+QString noInternet()
+{
+    return l10n::tr("restaurant_profile_no_internet_available");
+}
+
+}   // namespace profiletexts
+
+namespace {
+
 // The editor's operation: its busy flag and notification, toasts of its own
 // texts (an empty one shows none), a debug line and no error report.
 Operation profileOperation(ProfileProvider *owner, bool *busy, QString logPrefix, OperationTexts texts)
@@ -39,7 +57,7 @@ Operation profileOperation(ProfileProvider *owner, bool *busy, QString logPrefix
 
 OperationTexts standardTexts()
 {
-    return {profiletexts::kNoInternet, profiletexts::kTimeOut, somethingWentWrong()};
+    return {profiletexts::noInternet(), profiletexts::timeOut(), somethingWentWrong()};
 }
 
 // A shared read's failure as the operation's.
@@ -152,7 +170,7 @@ QCoro::Task<> ProfileProvider::fetchConfigurationData()
     const QPointer<ProfileProvider> self(this);
     Operation operation =
         profileOperation(this, &m_isConfigurationLoading, QStringLiteral("Error fetching configuration data: "),
-                         {profiletexts::kNoInternet, profiletexts::kTimeOut, QString()});
+                         {profiletexts::noInternet(), profiletexts::timeOut(), QString()});
     auto running = runOperation(std::move(operation), [this, self]() -> QCoro::Task<> {
         // The three reads go out together; none is kept unless all three read.
         auto zonesTask = m_repository.getTimeZones();
@@ -437,7 +455,7 @@ QCoro::Task<> ProfileProvider::fetchFacilities()
 {
     const QPointer<ProfileProvider> self(this);
     Operation operation = profileOperation(this, &m_isFacilitiesLoading, QStringLiteral("Error fetching facilities: "),
-                                           {profiletexts::kNoInternet, profiletexts::kTimeOut, QString()});
+                                           {profiletexts::noInternet(), profiletexts::timeOut(), QString()});
     auto running = runOperation(std::move(operation), [this, self]() -> QCoro::Task<> {
         auto allTask = m_repository.getAllFacilities();
         auto shopTask = m_repository.getShopFacilities();
@@ -469,7 +487,7 @@ QCoro::Task<> ProfileProvider::toggleFacility(int facilityId, bool selected)
 {
     const QPointer<ProfileProvider> self(this);
     Operation operation = profileOperation(this, nullptr, QStringLiteral("Error toggling facility: "),
-                                           {profiletexts::kNoInternet, profiletexts::kTimeOut, QString()});
+                                           {profiletexts::noInternet(), profiletexts::timeOut(), QString()});
     operation.notify = {};
     auto running = runOperation(std::move(operation), [this, self, facilityId, selected]() -> QCoro::Task<> {
         auto changing =
@@ -490,7 +508,7 @@ QCoro::Task<bool> ProfileProvider::addFacilityRequest(QString text)
 {
     bool sent = false;
     Operation operation = profileOperation(this, nullptr, QStringLiteral("Error adding facility request: "),
-                                           {profiletexts::kNoInternet, profiletexts::kTimeOut, QString()});
+                                           {profiletexts::noInternet(), profiletexts::timeOut(), QString()});
     operation.notify = {};
     auto running = runOperation(std::move(operation), [this, text, &sent]() -> QCoro::Task<> {
         auto sending = m_repository.addShopFacilityRequest(text);
@@ -519,7 +537,7 @@ QCoro::Task<> ProfileProvider::fetchShopTimings()
     // The week shown is replaced only by a week read: a failed read keeps
     // it, and Save stays off until one read succeeded.
     Operation operation = profileOperation(this, &m_isTimingsLoading, QStringLiteral("Error fetching timings: "),
-                                           {profiletexts::kNoInternet, profiletexts::kTimeOut, QString()});
+                                           {profiletexts::noInternet(), profiletexts::timeOut(), QString()});
     auto running = runOperation(std::move(operation), [this, self]() -> QCoro::Task<> {
         auto reading = m_repository.getShopTimings();
         const QList<ProfileStoreTimingModel> days = co_await std::move(reading);
@@ -767,7 +785,7 @@ QCoro::Task<> ProfileProvider::uploadStoreImages(QStringList files, int imageFla
 {
     const QPointer<ProfileProvider> self(this);
     Operation operation = profileOperation(this, &m_isSaving, QStringLiteral("Error uploading store images: "),
-                                           {somethingWentWrong(), profiletexts::kTimeOut, somethingWentWrong()});
+                                           {somethingWentWrong(), profiletexts::timeOut(), somethingWentWrong()});
     auto running = runOperation(std::move(operation), [this, self, files, imageFlag, refused]() -> QCoro::Task<> {
         int stored = 0;
         QStringList notStored = refused;
@@ -805,7 +823,7 @@ QCoro::Task<> ProfileProvider::deleteStoreImage(int galleryId, int imageFlag)
 {
     const QPointer<ProfileProvider> self(this);
     Operation operation = profileOperation(this, &m_isSaving, QStringLiteral("Error deleting store image: "),
-                                           {somethingWentWrong(), profiletexts::kTimeOut, somethingWentWrong()});
+                                           {somethingWentWrong(), profiletexts::timeOut(), somethingWentWrong()});
     auto running = runOperation(std::move(operation), [this, self, galleryId, imageFlag]() -> QCoro::Task<> {
         auto deleting = m_repository.deleteStoreImage(galleryId);
         const bool deleted = co_await std::move(deleting);
@@ -828,7 +846,7 @@ QCoro::Task<> ProfileProvider::fetchShopStoryVideo()
 {
     const QPointer<ProfileProvider> self(this);
     Operation operation = profileOperation(this, &m_isStoryLoading, QStringLiteral("Error fetching story video: "),
-                                           {somethingWentWrong(), profiletexts::kTimeOut, somethingWentWrong()});
+                                           {somethingWentWrong(), profiletexts::timeOut(), somethingWentWrong()});
     auto running = runOperation(std::move(operation), [this, self]() -> QCoro::Task<> {
         auto reading = m_repository.getShopStoryVideo();
         const std::optional<QString> name = co_await std::move(reading);
@@ -872,7 +890,7 @@ QCoro::Task<bool> ProfileProvider::uploadStoryVideo()
     const QPointer<ProfileProvider> self(this);
     bool saved = false;
     Operation operation = profileOperation(this, &m_isSaving, QStringLiteral("Error uploading story video: "),
-                                           {somethingWentWrong(), profiletexts::kTimeOut, somethingWentWrong()});
+                                           {somethingWentWrong(), profiletexts::timeOut(), somethingWentWrong()});
     auto running = runOperation(std::move(operation), [this, self, &saved]() -> QCoro::Task<> {
         auto uploading = m_repository.addShopStoryVideo(*m_pickedStoryVideo, progressReporter());
         saved = co_await std::move(uploading);
@@ -895,7 +913,7 @@ QCoro::Task<bool> ProfileProvider::deleteStoryVideo()
     const QPointer<ProfileProvider> self(this);
     bool deleted = false;
     Operation operation = profileOperation(this, &m_isSaving, QStringLiteral("Error deleting story video: "),
-                                           {somethingWentWrong(), profiletexts::kTimeOut, somethingWentWrong()});
+                                           {somethingWentWrong(), profiletexts::timeOut(), somethingWentWrong()});
     auto running = runOperation(std::move(operation), [this, self, &deleted]() -> QCoro::Task<> {
         if (m_pickedStoryVideo) {
             // Only the pick goes; the stored video shows again.
@@ -920,7 +938,7 @@ QCoro::Task<> ProfileProvider::loadFssaiDetails()
 {
     const QPointer<ProfileProvider> self(this);
     Operation operation = profileOperation(this, &m_isFssaiLoading, QStringLiteral("Error loading FSSAI details: "),
-                                           {somethingWentWrong(), profiletexts::kTimeOut, somethingWentWrong()});
+                                           {somethingWentWrong(), profiletexts::timeOut(), somethingWentWrong()});
     auto running = runOperation(std::move(operation), [this, self]() -> QCoro::Task<> {
         auto reading = m_repository.getShopFssaiDetails();
         QList<ProfileFssaiModel> records = co_await std::move(reading);
@@ -968,7 +986,7 @@ QCoro::Task<> ProfileProvider::uploadFssaiDetails(QString number)
     }
     const QPointer<ProfileProvider> self(this);
     Operation operation = profileOperation(this, &m_isFssaiLoading, QStringLiteral("Error uploading FSSAI details: "),
-                                           {somethingWentWrong(), profiletexts::kTimeOut, somethingWentWrong()});
+                                           {somethingWentWrong(), profiletexts::timeOut(), somethingWentWrong()});
     auto running = runOperation(std::move(operation), [this, self, number]() -> QCoro::Task<> {
         auto uploading = m_repository.addShopFssaiDetails(*m_pickedFssaiFile, number, progressReporter());
         const bool saved = co_await std::move(uploading);

@@ -256,10 +256,10 @@ private:
     std::optional<double> m_uploadProgress;
 };
 
-// "Error ... : " lines and the editor's three failure toasts.
+// The editor's failure toasts, in the user's language.
 namespace profiletexts {
-inline const QString kTimeOut = QStringLiteral("Time Out Please Retry Again or Check Your Internet Connection");
-inline const QString kNoInternet = QStringLiteral("No Internet Available");
+QString timeOut();
+QString noInternet();
 }   // namespace profiletexts
 
 }   // namespace profile

@@ -5,6 +5,7 @@
 #include "core/prefs/app_pref.h"
 #include "shared/country/country_code_helper.h"
 #include "engine/channel_names.h"
+#include "localization/app_keys.h"
 #include "localization/app_localizations.h"
 #include "shared/app_bars/chrome_context.h"
 #include "shared/app_bars/custom_admin_appbar.h"
@@ -118,7 +119,8 @@ std::optional<QString> ProfileCustomInputField::validate()
         if (m_validator)
             message = m_validator(m_field->text());
         else if (m_field->text().trimmed().isEmpty())
-            message = QStringLiteral("Please enter ") + m_label.toLower();
+            message =
+                l10n::fillTokens(l10n::tr("restaurant_profile_please_enter_field"), {{"{field}", m_label.toLower()}});
     }
     m_error->setText(message.value_or(QString()));
     m_error->setVisible(message.has_value());

@@ -4,6 +4,7 @@
 #include "core/prefs/app_pref.h"
 #include "core/utils/app_clock.h"
 #include "core/utils/app_utils.h"
+#include "localization/app_keys.h"
 
 #include <memory>
 
@@ -179,7 +180,7 @@ QString ReportFilter::periodCaption() const
     if (m_reportPeriod == QLatin1String("Month Wise"))
         return m_selectedMonthName + QLatin1Char(' ') + QString::number(m_selectedYear);
     if (m_reportPeriod == QLatin1String("Year Wise"))
-        return QStringLiteral("Year ") + QString::number(m_selectedYear);
+        return l10n::fillTokens(l10n::tr("report_year_caption"), {{"{year}", QString::number(m_selectedYear)}});
     if (m_reportPeriod == QLatin1String("Custom"))
         return rangeCaption(m_startDate, m_endDate);
     return m_reportPeriod;

@@ -64,12 +64,12 @@ std::optional<QString> nameError(const QString &name)
 std::optional<QString> percentageError(const QString &percentage)
 {
     if (percentage.trimmed().isEmpty())
-        return QStringLiteral("Enter %*");
+        return l10n::tr("tax_enter_percentage_required");
     const std::optional<double> value = textform::decimalOfText(percentage);
     if (!value || *value < 0)
-        return QStringLiteral("Percentage can't be negative");
+        return l10n::tr("tax_percentage_cant_be_negative");
     if (*value >= 100)
-        return QStringLiteral("Percentage must be less than 100");
+        return l10n::tr("tax_percentage_must_be_less_than_100");
     return std::nullopt;
 }
 

@@ -105,7 +105,7 @@ public:
         stack->addWidget(m_errorLabel);
         stack->addWidget(m_preview);
         if (!m_camera) {
-            m_errorLabel->setText(QStringLiteral("No camera found"));
+            m_errorLabel->setText(noCameraText);
             return holder;
         }
         m_errorLabel->hide();

@@ -27,7 +27,7 @@ constexpr int kWideButtonWidth = 400;
 
 QString invalidCountText()
 {
-    return QStringLiteral("Enter Valid Amount*");
+    return l10n::tr("end_day_enter_valid_amount");
 }
 
 }   // namespace

@@ -77,17 +77,14 @@ std::optional<CreditGateWarning> creditGateWarning(CreditGateResult result)
 {
     switch (result) {
     case CreditGateResult::insufficientCredit:
-        return CreditGateWarning{QStringLiteral("Insufficient Credit"),
-                                 QStringLiteral("This customer doesn't have enough available credit to cover the "
-                                                "bill. Please choose a different payment method.")};
+        return CreditGateWarning{l10n::tr("order_detail_insufficient_credit"),
+                                 l10n::tr("order_detail_insufficient_credit_message")};
     case CreditGateResult::notCreditCustomer:
-        return CreditGateWarning{QStringLiteral("Not a Credit Customer"),
-                                 QStringLiteral("This customer doesn't have a credit account set up. Please choose "
-                                                "a different payment method.")};
+        return CreditGateWarning{l10n::tr("order_detail_not_a_credit_customer"),
+                                 l10n::tr("order_detail_not_a_credit_customer_message")};
     case CreditGateResult::offline:
-        return CreditGateWarning{QStringLiteral("Internet Required"),
-                                 QStringLiteral("Credit Account payments need an internet connection. Please "
-                                                "reconnect and try again.")};
+        return CreditGateWarning{l10n::tr("order_detail_internet_required"),
+                                 l10n::tr("order_detail_credit_needs_internet_message")};
     case CreditGateResult::ok:
     case CreditGateResult::none:
         break;

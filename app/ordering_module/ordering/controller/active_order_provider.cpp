@@ -560,18 +560,19 @@ QCoro::Task<bool> ActiveOrderProvider::runDeletion(settings::OrderPermission per
 
 QCoro::Task<bool> ActiveOrderProvider::deleteKot(QString kotId, QString orderId)
 {
-    auto deleting = runDeletion(settings::OrderPermission::deleteKot, QStringLiteral("Error in deleteKot: "),
-                                QStringLiteral("Failed to delete KOT."), orderId, [=, this]() -> QCoro::Task<bool> {
-                                    const std::optional<ActiveOrderModel> order = findActiveOrder(orderId);
-                                    const bool emptied =
-                                        order && order->kotList.size() == 1 && order->kotList.first().kotId == kotId;
-                                    OrderStoreError::check(m_repository->local().deleteKot(orderId, kotId));
-                                    co_await m_kitchen.voidKotAndItemForKDS(kotId, orderId);
-                                    co_await m_kitchen.notifyKdsOrderStatus(orderId, QStringLiteral("void order"));
-                                    if (emptied && order->orderDetails.deliveryMethodId == kDineInId)
-                                        co_await m_tables.freeTableIfNoOrdersRemain(order->orderDetails.tableNo);
-                                    co_return emptied;
-                                });
+    auto deleting =
+        runDeletion(settings::OrderPermission::deleteKot, QStringLiteral("Error in deleteKot: "),
+                    l10n::tr("order_detail_failed_to_delete_kot"), orderId, [=, this]() -> QCoro::Task<bool> {
+                        const std::optional<ActiveOrderModel> order = findActiveOrder(orderId);
+                        const bool emptied =
+                            order && order->kotList.size() == 1 && order->kotList.first().kotId == kotId;
+                        OrderStoreError::check(m_repository->local().deleteKot(orderId, kotId));
+                        co_await m_kitchen.voidKotAndItemForKDS(kotId, orderId);
+                        co_await m_kitchen.notifyKdsOrderStatus(orderId, QStringLiteral("void order"));
+                        if (emptied && order->orderDetails.deliveryMethodId == kDineInId)
+                            co_await m_tables.freeTableIfNoOrdersRemain(order->orderDetails.tableNo);
+                        co_return emptied;
+                    });
     co_return co_await std::move(deleting);
 }
 
@@ -600,7 +601,7 @@ QCoro::Task<bool> ActiveOrderProvider::deleteItemQuantityFromKot(int itemIndex, 
     };
     auto deleting =
         runDeletion(settings::OrderPermission::deleteItem, QStringLiteral("Error in deleteItemQuantityFromKot: "),
-                    QStringLiteral("Failed to delete item quantity."), orderId, work);
+                    l10n::tr("order_detail_failed_to_delete_item_quantity"), orderId, work);
     co_return co_await std::move(deleting);
 }
 
@@ -621,7 +622,7 @@ QCoro::Task<bool> ActiveOrderProvider::deleteDealQuantityFromKot(int dealIndex, 
     };
     auto deleting =
         runDeletion(settings::OrderPermission::deleteItem, QStringLiteral("Error in deleteDealQuantityFromKot: "),
-                    QStringLiteral("Failed to delete deal."), orderId, work);
+                    l10n::tr("order_detail_failed_to_delete_deal"), orderId, work);
     co_return co_await std::move(deleting);
 }
 

@@ -42,6 +42,36 @@ int typographyColumns(double width)
 
 namespace {
 
+// The field's name in the user's language; labelOf() stays the stored name.
+QString shownLabelOf(print::LabelContentField field)
+{
+    switch (field) {
+    case print::LabelContentField::outletName:
+        return l10n::tr("printer_setting_label_field_outlet_name");
+    case print::LabelContentField::kotOrderId:
+        return l10n::tr("printer_setting_label_field_kot_order_id");
+    case print::LabelContentField::dateTime:
+        return l10n::tr("printer_setting_label_field_date_time");
+    case print::LabelContentField::orderType:
+        return l10n::tr("printer_setting_label_field_order_type");
+    case print::LabelContentField::itemName:
+        return l10n::tr("printer_setting_label_field_item_name");
+    case print::LabelContentField::itemQuantity:
+        return l10n::tr("printer_setting_label_field_item_quantity");
+    case print::LabelContentField::itemPrice:
+        return l10n::tr("printer_setting_label_field_item_price");
+    case print::LabelContentField::itemSize:
+        return l10n::tr("printer_setting_label_field_item_size");
+    case print::LabelContentField::preferences:
+        return l10n::tr("printer_setting_label_field_preferences");
+    case print::LabelContentField::customizations:
+        return l10n::tr("printer_setting_label_field_customizations");
+    case print::LabelContentField::itemNotes:
+        return l10n::tr("printer_setting_label_field_item_notes");
+    }
+    return print::labelOf(field);
+}
+
 QLabel *designHeading(const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
@@ -143,7 +173,7 @@ LabelPrinterDesignScreen::LabelPrinterDesignScreen(PrinterProvider &provider, QW
     column->addWidget(phonePreview);
 
     // Size cards.
-    column->addWidget(designHeading(QStringLiteral("Label Size"), settings));
+    column->addWidget(designHeading(l10n::tr("printer_setting_label_size"), settings));
     m_sizeCards = new QWidget(settings);
     new QGridLayout(m_sizeCards);
     const QList<print::LabelSizeOption> &sizes = print::labelSizeOptions();
@@ -160,15 +190,15 @@ LabelPrinterDesignScreen::LabelPrinterDesignScreen(PrinterProvider &provider, QW
     auto *custom = new QHBoxLayout(m_customInputs);
     custom->setContentsMargins(0, 0, 0, 0);
     custom->addWidget(labelInputField(
-        QStringLiteral("Width"), QStringLiteral("customWidth"), design.customWidth, QStringLiteral("MM"),
-        [this](const QString &t) { m_provider.setLabelCustomWidth(t); }, m_customInputs));
+        l10n::tr("printer_setting_label_width"), QStringLiteral("customWidth"), design.customWidth,
+        QStringLiteral("MM"), [this](const QString &t) { m_provider.setLabelCustomWidth(t); }, m_customInputs));
     custom->addWidget(labelInputField(
-        QStringLiteral("Height"), QStringLiteral("customHeight"), design.customHeight, QStringLiteral("MM"),
-        [this](const QString &t) { m_provider.setLabelCustomHeight(t); }, m_customInputs));
+        l10n::tr("printer_setting_label_height"), QStringLiteral("customHeight"), design.customHeight,
+        QStringLiteral("MM"), [this](const QString &t) { m_provider.setLabelCustomHeight(t); }, m_customInputs));
     column->addWidget(m_customInputs);
 
     // Labels per row: the one roll width there is, and the feed after each label.
-    column->addWidget(designHeading(QStringLiteral("Labels Per Row"), settings));
+    column->addWidget(designHeading(l10n::tr("printer_setting_labels_per_row"), settings));
     auto *perRow = new QPushButton(QStringLiteral("▮\n") + l10n::tr("printer_setting_1_up"), settings);
     perRow->setObjectName(QStringLiteral("perRow0"));
     perRow->setCheckable(true);
@@ -180,19 +210,18 @@ LabelPrinterDesignScreen::LabelPrinterDesignScreen(PrinterProvider &provider, QW
     });
     column->addWidget(perRow);
     column->addWidget(labelInputField(
-        QStringLiteral("Vertical gap (between rows)"), QStringLiteral("verticalGap"), design.verticalGap,
+        l10n::tr("printer_setting_vertical_gap_between_rows"), QStringLiteral("verticalGap"), design.verticalGap,
         QStringLiteral("MM"), [this](const QString &t) { m_provider.setLabelVerticalGap(t); }, settings));
 
     // Content fields.
-    column->addWidget(designHeading(QStringLiteral("Content Fields"), settings));
+    column->addWidget(designHeading(l10n::tr("printer_setting_content_fields"), settings));
     m_fieldGrid = new QWidget(settings);
     new QGridLayout(m_fieldGrid);
     const QList<print::LabelContentField> &fields = print::labelContentFields();
     for (int i = 0; i < fields.size(); ++i) {
         const print::LabelContentField field = fields[i];
         // "&" would mark a shortcut letter instead of showing.
-        auto *card =
-            new QCheckBox(QString(print::labelOf(field)).replace(QLatin1Char('&'), QStringLiteral("&&")), m_fieldGrid);
+        auto *card = new QCheckBox(shownLabelOf(field).replace(QLatin1Char('&'), QStringLiteral("&&")), m_fieldGrid);
         card->setObjectName(print::labelOf(field));
         card->setProperty("order", i);
         connect(card, &QCheckBox::clicked, this,

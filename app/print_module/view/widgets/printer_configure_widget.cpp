@@ -52,7 +52,7 @@ PrinterConfigureWidget::PrinterConfigureWidget(QLineEdit *ipController, QLineEdi
         column->addWidget(title);
     }
 
-    column->addWidget(caption(QStringLiteral("Select Printer Brand"), this));
+    column->addWidget(caption(l10n::tr("printer_setting_select_printer_brand"), this));
     m_brand = new QComboBox(this);
     m_brand->setObjectName(QStringLiteral("brand"));
     for (print::PrinterBrand b :

@@ -153,9 +153,9 @@ void PrinterDetailsCard::refresh()
     if (print::isStarPrinter(c.brand) && m_provider.connectedStarIdentifier() == c.identifier
         && m_provider.starStatus()) {
         const print::StarStatus s = *m_provider.starStatus();
-        badge = !s.online      ? QStringLiteral("Offline")
-                : s.paperEmpty ? QStringLiteral("Paper Empty")
-                               : QStringLiteral("Online");
+        badge = !s.online      ? l10n::tr("printer_setting_printer_offline")
+                : s.paperEmpty ? l10n::tr("printer_setting_printer_paper_empty")
+                               : l10n::tr("printer_setting_printer_online");
     }
     m_badge->setText(badge);
     if (text == m_shown)

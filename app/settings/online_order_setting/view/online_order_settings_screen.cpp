@@ -147,7 +147,8 @@ void OnlineOrderSettingsScreen::refresh()
 
 void OnlineOrderSettingsScreen::rebuildSideBar()
 {
-    const QStringList labels = QStringList{QStringLiteral("General Setting")} + m_provider.orderTypeMenus();
+    const QStringList labels =
+        QStringList{l10n::tr("setting_online_order_general_setting")} + m_provider.orderTypeMenus();
     const int selected = m_provider.generalSettings() ? 0 : m_provider.selectedorderingMethodsIndex() + 1;
     const QString key = labels.join(QLatin1Char('\n')) + QString::number(selected) + (m_phone ? u'p' : u'd');
     if (key == m_sideKey)
@@ -224,7 +225,8 @@ void OnlineOrderSettingsScreen::rebuildContent()
 
 void OnlineOrderSettingsScreen::openPhonePage(int entry)
 {
-    const QStringList labels = QStringList{QStringLiteral("General Setting")} + m_provider.orderTypeMenus();
+    const QStringList labels =
+        QStringList{l10n::tr("setting_online_order_general_setting")} + m_provider.orderTypeMenus();
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("onlineOrderSettingsPhonePage"));
     page->setAutoFillBackground(true);

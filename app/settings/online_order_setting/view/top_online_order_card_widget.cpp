@@ -79,14 +79,14 @@ TopOnlineOrderCardWidget::TopOnlineOrderCardWidget(OnlineOrdersSettingsProvider 
         auto sending = m_provider.dailyOrderSummaryEmailUpdate(on);
         Q_UNUSED(sending);
     });
-    m_cards.append(switchCard(QStringLiteral("Daily order summary email"), m_dailyEmail, this));
+    m_cards.append(switchCard(l10n::tr("setting_daily_order_summary_email"), m_dailyEmail, this));
 
     m_login = new BusySwitch(QStringLiteral("loginRequiredSwitch"), this);
     connect(m_login, &BusySwitch::flipped, this, [this](bool on) {
         auto sending = m_provider.setLoginRequiredAPI(on);
         Q_UNUSED(sending);
     });
-    m_cards.append(switchCard(QStringLiteral("Required online order login"), m_login, this));
+    m_cards.append(switchCard(l10n::tr("setting_required_online_order_login"), m_login, this));
 
     // Tip: the switch, then the type while tips are on.
     QFrame *tipCard = whiteCard(this);

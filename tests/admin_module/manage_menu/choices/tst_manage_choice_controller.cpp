@@ -12,6 +12,7 @@
 #include "localization/app_localizations.h"
 #include "shared/operation/run_operation.h"
 #include "shared/toast/custom_toast.h"
+#include "support/english_texts.h"
 #include "support/manual_timers.h"
 
 #include <QCoro/QCoroTask>
@@ -162,6 +163,7 @@ private:
 
 void TestManageChoiceController::initTestCase()
 {
+    QVERIFY(tablorix_test::loadEnglishTexts());
     openBench();
 }
 

@@ -9,6 +9,7 @@
 #include "core/prefs/app_pref.h"
 #include "extra_fakes.h"
 #include "shared/toast/custom_toast.h"
+#include "support/english_texts.h"
 #include "support/manual_timers.h"
 
 #include <QCoro/QCoroTask>
@@ -96,6 +97,7 @@ private:
 
 void TestExtraState::initTestCase()
 {
+    QVERIFY(tablorix_test::loadEnglishTexts());
     menutest::hostToasts(m_window, QSize(800, 600));
     menutest::openPrefs(m_dir, QStringLiteral("1001"));
 }
@@ -179,9 +181,8 @@ void TestExtraState::loadFailures_data()
     QTest::addColumn<QString>("toast");
     QTest::addColumn<bool>("kept");
 
-    QTest::newRow("lost connection keeps the list")
-        << Reply::NoConnection << "fail:managemenu_no_internet_connection" << true;
-    QTest::newRow("other failure empties it") << Reply::Fail << "fail:managemenu_failed_to_get_extras" << false;
+    QTest::newRow("lost connection keeps the list") << Reply::NoConnection << "fail:No internet connection" << true;
+    QTest::newRow("other failure empties it") << Reply::Fail << "fail:Failed to get extras" << false;
 }
 
 void TestExtraState::loadFailures()
@@ -266,41 +267,41 @@ void TestExtraState::changes_data()
         "save 0 Sides 77|list 77");
     row("add category refused", addCategory, Reply::Refuse, false, "detail:Server says no", 0, unchanged,
         "save 0 Sides 77");
-    row("add category failed", addCategory, Reply::Fail, false, "fail:managemenu_failed_to_save_extra_category", 0,
-        unchanged, "save 0 Sides 77");
-    row("add category offline", addCategory, Reply::NoConnection, false, "fail:managemenu_no_internet_connection", 0,
-        unchanged, "save 0 Sides 77");
+    row("add category failed", addCategory, Reply::Fail, false, "fail:Failed to save extra category", 0, unchanged,
+        "save 0 Sides 77");
+    row("add category offline", addCategory, Reply::NoConnection, false, "fail:No internet connection", 0, unchanged,
+        "save 0 Sides 77");
     row("delete category", deleteCategory, Reply::Accept, true, "ok:Done", 1,
         "Toppings[Cheese,Olives,Jalapenos],Dips[Garlic Dip,Salsa]", "delete category 5");
     row("delete category refused", deleteCategory, Reply::Refuse, false, "detail:Server says no", 0, unchanged,
         "delete category 5");
     row("delete extra", deleteExtra, Reply::Accept, true, "ok:Done", 1,
         "Toppings[Cheese,Jalapenos],Sauces,Dips[Garlic Dip,Salsa]", "delete extra 92");
-    row("delete extra failed", deleteExtra, Reply::Fail, false, "fail:managemenu_failed_to_delete_extra", 0, unchanged,
+    row("delete extra failed", deleteExtra, Reply::Fail, false, "fail:Failed to delete extra", 0, unchanged,
         "delete extra 92");
     row("add extra", addExtra, Reply::Accept, true, "ok:Done", 1, unchanged, "add extra 3 Mayo 77|list 77");
     row("update extra", updateExtra, Reply::Accept, true, "ok:Done", 1, unchanged, "update extra 32|list 77");
     row("save extra refused", updateExtra, Reply::Refuse, false, "detail:Server says no", 0, unchanged,
         "update extra 32");
-    row("save extra failed", addExtra, Reply::Fail, false, "fail:managemenu_failed_to_save_extra", 0, unchanged,
+    row("save extra failed", addExtra, Reply::Fail, false, "fail:Failed to save extra", 0, unchanged,
         "add extra 3 Mayo 77");
     row("category off", categoryOff, Reply::Accept, true, "ok:Extra category disabled", 1,
         "Toppings[Cheese,Olives,Jalapenos],Sauces,Dips-[Garlic Dip,Salsa]", "category status 3 0");
-    row("status 2 counts as off: switched on", categoryStatus2On, Reply::Accept, true,
-        "ok:managemenu_extra_category_enabled", 1, unchanged, "category status 5 1");
-    row("category switch refused", categoryOff, Reply::Refuse, true, "fail:managemenu_failed_to_update_status", 0,
-        unchanged, "category status 3 0");
-    row("category switch offline", categoryOff, Reply::NoConnection, true, "fail:managemenu_no_internet_connection", 0,
-        unchanged, "category status 3 0");
+    row("status 2 counts as off: switched on", categoryStatus2On, Reply::Accept, true, "ok:Extra category enabled", 1,
+        unchanged, "category status 5 1");
+    row("category switch refused", categoryOff, Reply::Refuse, true, "fail:Failed to update status", 0, unchanged,
+        "category status 3 0");
+    row("category switch offline", categoryOff, Reply::NoConnection, true, "fail:No internet connection", 0, unchanged,
+        "category status 3 0");
     row("extra off", extraOff, Reply::Accept, true, "ok:Extra disabled", 1,
         "Toppings[Cheese,Olives,Jalapenos],Sauces,Dips[Garlic Dip-,Salsa]", "extra status 31 0");
-    row("extra switch failed", extraOff, Reply::Fail, true, "fail:managemenu_failed_to_update_status", 0, unchanged,
+    row("extra switch failed", extraOff, Reply::Fail, true, "fail:Failed to update status", 0, unchanged,
         "extra status 31 0");
-    row("sold out", soldOut, Reply::Accept, true, "ok:managemenu_extra_marked_as_sold_out", 1,
+    row("sold out", soldOut, Reply::Accept, true, "ok:Extra marked as Sold Out", 1,
         "Toppings[Cheese,Olives,Jalapenos],Sauces,Dips[Garlic Dip,Salsa!]", "sold out 1 32 77");
     row("flag 2 counts as sold out: made available", soldOut2Available, Reply::Accept, true,
         "ok:Extra marked as Available", 1, unchanged, "sold out 0 32 77");
-    row("sold out refused", soldOut, Reply::Refuse, true, "fail:managemenu_failed_to_update_stock_status", 0, unchanged,
+    row("sold out refused", soldOut, Reply::Refuse, true, "fail:Failed to update stock status", 0, unchanged,
         "sold out 1 32 77");
 }
 
@@ -336,7 +337,7 @@ void TestExtraState::savingUnderTheStoredNameSendsNothing()
 {
     load(seeded());
     QVERIFY(QCoro::waitFor(m_state->saveCategory(3, QStringLiteral(" Dips "))));
-    QCOMPARE(toasts(), QStringLiteral("ok:managemenu_no_changes_to_save"));
+    QCOMPARE(toasts(), QStringLiteral("ok:No changes to save"));
     QVERIFY(m_repository->calls.isEmpty());
     QCOMPARE(m_notices->sent, 0);
     // Letter case counts: a rename to "DIPS" is sent.
@@ -403,7 +404,7 @@ void TestExtraState::timeOutStopsWaitingOnly()
     QVERIFY(!deleting.isReady());
     m_timers.advance(std::chrono::seconds(1));
     QVERIFY(!QCoro::waitFor(std::move(deleting)));
-    QCOMPARE(toasts(), QStringLiteral("fail:managemenu_timeout__please_check_your_internet_connection"));
+    QCOMPARE(toasts(), QStringLiteral("fail:Timeout! Please check your internet connection"));
     QVERIFY(!m_state->isDeletingCategory(5));
     // The late answer is ignored: the category stays until a reload.
     m_repository->open();
@@ -454,7 +455,7 @@ void TestExtraState::sizesLoadOnce()
     init();
     m_sizesFail = true;
     QCoro::waitFor(m_state->loadSizesIfNeeded());
-    QCOMPARE(toasts(), QStringLiteral("fail:managemenu_failed_to_load_sizes"));
+    QCOMPARE(toasts(), QStringLiteral("fail:Failed to load sizes"));
     QVERIFY(m_state->sizes().isEmpty() && !m_state->isLoadingSizes());
     QCoro::waitFor(m_state->loadSizesIfNeeded());
     QCOMPARE(m_sizeLoads, 2);

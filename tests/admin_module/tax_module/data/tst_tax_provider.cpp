@@ -9,6 +9,8 @@
 #include "shared/operation/run_operation.h"
 #include "shared/toast/custom_toast.h"
 
+#include "support/english_texts.h"
+
 #include <QCoro/QCoroSignal>
 #include <QCoro/QCoroTask>
 #include <QTest>
@@ -210,6 +212,7 @@ private:
 
 void TestTaxProvider::initTestCase()
 {
+    QVERIFY(tablorix_test::loadEnglishTexts());
     m_client = std::make_unique<ApiClient>(ApiSettings());
     m_window.resize(800, 600);
     m_window.show();

@@ -1,6 +1,7 @@
 #include "ManageTable/service_management/view/editor/delete_dialog.h"
 
 #include "ManageTable/utils/service_type_info.h"
+#include "localization/app_keys.h"
 #include "localization/app_localizations.h"
 #include "shared/dialogs/dialog_waiter.h"
 #include "shared/svg_picture.h"
@@ -19,12 +20,12 @@ QString serviceWord(const QString &serviceType, bool plural)
     const ServiceTypeInfo *info = serviceTypeInfo(serviceType);
     if (!info)
         return {};
-    return QString::fromUtf8(plural ? info->plural : info->word);
+    return plural ? servicePlural(info) : managetable::serviceWord(info);
 }
 
 DeleteDialog::DeleteDialog(const QString &serviceType, bool isMultiple, QWidget *parent)
-    : DeleteDialog(parent, l10n::tr("manage_table_delete_table_confirmation") + QLatin1Char(' ')
-                               + serviceWord(serviceType, isMultiple) + QLatin1Char('?'))
+    : DeleteDialog(parent, l10n::fillTokens(l10n::tr("manage_table_delete_selected_question"),
+                                            {{"{word}", serviceWord(serviceType, isMultiple)}}))
 {
 }
 

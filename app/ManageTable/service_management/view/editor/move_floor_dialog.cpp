@@ -4,6 +4,7 @@
 #include "ManageTable/service_management/controllers/service_provider.h"
 #include "ManageTable/service_management/view/editor/delete_dialog.h"
 #include "core/utils/failure_text.h"
+#include "localization/app_keys.h"
 #include "localization/app_localizations.h"
 #include "shared/dialogs/dialog_waiter.h"
 #include "shared/responsive.h"
@@ -67,7 +68,7 @@ MoveFloorDialog::MoveFloorDialog(EditorContext context, QList<shop::OfflineFloor
     column->setSpacing(8);
 
     auto *header = new QHBoxLayout;
-    auto *title = new QLabel(l10n::tr("manage_table_move") + QLatin1Char(' ') + word + QLatin1Char('?'), this);
+    auto *title = new QLabel(l10n::fillTokens(l10n::tr("manage_table_move_word_question"), {{"{word}", word}}), this);
     title->setObjectName(QStringLiteral("title"));
     title->setProperty("role", "dialogTitleLarge");
     header->addWidget(title, 1);
@@ -136,7 +137,7 @@ MoveFloorDialog::MoveFloorDialog(EditorContext context, QList<shop::OfflineFloor
     boxColumn->addWidget(scroll);
     column->addWidget(box);
 
-    m_move = new QPushButton(l10n::tr("manage_table_move") + QLatin1Char(' ') + word, this);
+    m_move = new QPushButton(l10n::fillTokens(l10n::tr("manage_table_move_word"), {{"{word}", word}}), this);
     m_move->setObjectName(QStringLiteral("move"));
     m_move->setFixedSize(400, 50);
     m_move->setProperty("variant", "filledAction");

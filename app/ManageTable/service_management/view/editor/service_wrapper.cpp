@@ -8,6 +8,7 @@
 #include "ManageTable/service_management/view/editor/table_layout.h"
 #include "ManageTable/service_management/view/editor/table_layout_mobile.h"
 #include "ManageTable/service_management/view/forms/service_modals.h"
+#include "localization/app_keys.h"
 #include "shared/responsive.h"
 
 #include <QFrame>
@@ -71,8 +72,8 @@ QCoro::Task<> ServiceWrapper::handleDelete()
 QCoro::Task<> ServiceWrapper::handleMove()
 {
     co_await editoractions::moveSelected(m_context, this, m_service,
-                                         QStringLiteral("Please select  ") + serviceWord(m_service.serviceType, false)
-                                             + QStringLiteral(" to move"));
+                                         l10n::fillTokens(l10n::tr("manage_table_please_select_word_to_move"),
+                                                          {{"{word}", serviceWord(m_service.serviceType, false)}}));
 }
 
 }   // namespace managetable

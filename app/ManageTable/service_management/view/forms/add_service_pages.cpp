@@ -9,6 +9,7 @@
 #include "ManageTable/service_management/view/forms/pickup_counter_page.h"
 #include "ManageTable/service_management/view/forms/single_add.h"
 #include "ManageTable/service_management/view/forms/table_type_choice.h"
+#include "localization/app_keys.h"
 #include "localization/app_localizations.h"
 #include "shared/dialogs/dialog_parts.h"
 #include "shared/navigation/navigator.h"
@@ -233,10 +234,10 @@ void TableSelectionWidget::rebuild()
     auto *leftLayout = new QVBoxLayout(left);
     leftLayout->setSpacing(16);
     leftLayout->addWidget(formsstyle::titleLabel(
-        l10n::tr("manage_table_select_single_and_bulk") + QLatin1Char(' ') + words.plural, 12, left));
-    leftLayout->addWidget(
-        new TableTypeChoice(m_holder, phone, l10n::tr("manage_table_add_single") + QLatin1Char(' ') + words.word,
-                            l10n::tr("manage_table_add_bulk") + QLatin1Char(' ') + words.plural, left));
+        l10n::fillTokens(l10n::tr("manage_table_add_single_or_bulk_words"), {{"{words}", words.plural}}), 12, left));
+    leftLayout->addWidget(new TableTypeChoice(
+        m_holder, phone, l10n::fillTokens(l10n::tr("manage_table_add_single_word"), {{"{word}", words.word}}),
+        l10n::fillTokens(l10n::tr("manage_table_add_bulk_words"), {{"{words}", words.plural}}), left));
     leftLayout->addWidget(new DesignSection(m_holder, phone, left));
     leftLayout->addStretch(1);
     panels->addWidget(left, 1, Qt::AlignTop);

@@ -5,6 +5,7 @@
 #include "ManageTable/service_management/view/forms/forms_style.h"
 #include "ManageTable/service_management/view/forms/single_add.h"
 #include "ManageTable/service_management/view/forms/table_type_choice.h"
+#include "localization/app_keys.h"
 #include "localization/app_localizations.h"
 
 #include <QFrame>
@@ -29,11 +30,12 @@ BothAdd::BothAdd(MainPageProvider &editor, AddServiceProvider &holder, shop::Ser
     left->setProperty("role", "panel");
     auto *leftLayout = new QVBoxLayout(left);
     leftLayout->addWidget(formsstyle::titleLabel(
-        l10n::tr("manage_table_select_single_and_bulk") + QLatin1Char(' ') + words.plural, 12, left));
-    const QString single = l10n::tr(phone ? "manage_table_single" : "manage_table_add_single");
-    const QString bulk = l10n::tr(phone ? "manage_table_bulk" : "manage_table_add_bulk");
-    leftLayout->addWidget(new TableTypeChoice(holder, phone, single + QLatin1Char(' ') + words.word,
-                                              bulk + QLatin1Char(' ') + words.plural, left));
+        l10n::fillTokens(l10n::tr("manage_table_add_single_or_bulk_words"), {{"{words}", words.plural}}), 12, left));
+    const QString single = l10n::fillTokens(
+        l10n::tr(phone ? "manage_table_single_word" : "manage_table_add_single_word"), {{"{word}", words.word}});
+    const QString bulk = l10n::fillTokens(l10n::tr(phone ? "manage_table_bulk_words" : "manage_table_add_bulk_words"),
+                                          {{"{words}", words.plural}});
+    leftLayout->addWidget(new TableTypeChoice(holder, phone, single, bulk, left));
     column->addWidget(left);
 
     m_right = new QFrame(body);

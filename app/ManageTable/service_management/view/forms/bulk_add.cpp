@@ -5,6 +5,7 @@
 #include "ManageTable/service_management/view/forms/form_fields.h"
 #include "ManageTable/service_management/view/forms/forms_style.h"
 #include "ManageTable/service_management/view/forms/limited_text_field.h"
+#include "localization/app_keys.h"
 #include "localization/app_localizations.h"
 
 #include <QHBoxLayout>
@@ -66,7 +67,7 @@ BulkAdd::BulkAdd(MainPageProvider &editor, AddServiceProvider &holder, bool phon
     connect(m_prefixChoice, &QRadioButton::clicked, this, [this] { chooseAffix(QStringLiteral("pre")); });
     connect(m_postfixChoice, &QRadioButton::clicked, this, [this] { chooseAffix(QStringLiteral("post")); });
 
-    const QString rangeHint = QStringLiteral("Enter ") + words.word + QStringLiteral(" No");
+    const QString rangeHint = l10n::fillTokens(l10n::tr("manage_table_enter_word_no"), {{"{word}", words.word}});
     auto rangeField = [&](const char *label, TextBinding binding, const char *name) {
         LimitedTextField::Options options;
         options.label = l10n::tr(label);
@@ -94,7 +95,8 @@ BulkAdd::BulkAdd(MainPageProvider &editor, AddServiceProvider &holder, bool phon
     m_persons = formfields::personsField(holder, this);
     layout->addWidget(m_persons);
 
-    m_addButton = formfields::footButton(l10n::tr("add") + QLatin1Char(' ') + words.word, this);
+    m_addButton =
+        formfields::footButton(l10n::fillTokens(l10n::tr("manage_table_add_word"), {{"{word}", words.word}}), this);
     connect(m_addButton, &QPushButton::clicked, this, &BulkAdd::submit);
     layout->addWidget(m_addButton);
 

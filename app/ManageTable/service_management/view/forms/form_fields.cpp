@@ -4,6 +4,7 @@
 #include "ManageTable/service_management/controllers/main_page_provider.h"
 #include "ManageTable/service_management/view/forms/limited_text_field.h"
 #include "core/utils/failure_text.h"
+#include "localization/app_keys.h"
 #include "localization/app_localizations.h"
 
 #include <QDebug>
@@ -30,8 +31,8 @@ LimitedTextField *personsField(AddServiceProvider &holder, QWidget *parent)
 LimitedTextField *sectionField(AddServiceProvider &holder, const QString &sectionWord, QWidget *parent)
 {
     LimitedTextField::Options options;
-    options.label = sectionWord + QStringLiteral(" Name");
-    options.hint = l10n::tr("manage_table_enter") + QLatin1Char(' ') + sectionWord + QStringLiteral(" Name");
+    options.label = l10n::fillTokens(l10n::tr("manage_table_word_name"), {{"{word}", sectionWord}});
+    options.hint = l10n::fillTokens(l10n::tr("manage_table_enter_word_name"), {{"{word}", sectionWord}});
     options.maxLength = 30;
     options.errorText = holder.sectionError();
     auto *field = new LimitedTextField(

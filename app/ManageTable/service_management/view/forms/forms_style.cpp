@@ -13,11 +13,8 @@ namespace managetable::formsstyle {
 ServiceWords wordsFor(const std::optional<QString> &serviceType)
 {
     const ServiceTypeInfo *info = serviceTypeInfo(serviceType.value_or(QString()));
-    if (!info)
-        return {QStringLiteral("Table"), QStringLiteral("Tables"), {}, {}};
-    return {QString::fromLatin1(info->word), QString::fromLatin1(info->plural),
-            info->sectionWord ? QString::fromLatin1(info->sectionWord) : QString(),
-            info->icon ? QString::fromLatin1(info->icon) : QString()};
+    return {serviceWord(info), servicePlural(info), sectionWord(info),
+            info && info->icon ? QString::fromLatin1(info->icon) : QString()};
 }
 
 void closeHost(QWidget *form, bool result)

@@ -5,6 +5,7 @@
 #include "ManageTable/service_management/view/forms/form_fields.h"
 #include "ManageTable/service_management/view/forms/forms_style.h"
 #include "ManageTable/service_management/view/forms/limited_text_field.h"
+#include "localization/app_keys.h"
 #include "localization/app_localizations.h"
 #include "shared/dialogs/dialog_parts.h"
 
@@ -28,7 +29,9 @@ SingleAdd::SingleAdd(MainPageProvider &editor, AddServiceProvider &holder, bool 
     layout->setSpacing(16);
 
     auto *title = formsstyle::titleLabel(
-        l10n::tr(isEdit ? "manage_table_edit" : "manage_table_add_single") + QLatin1Char(' ') + words.word, 14, this);
+        l10n::fillTokens(l10n::tr(isEdit ? "manage_table_edit_word" : "manage_table_add_single_word"),
+                         {{"{word}", words.word}}),
+        14, this);
     title->setObjectName(QStringLiteral("formTitle"));
     if (phone) {
         auto *row = new QHBoxLayout;
@@ -53,8 +56,8 @@ SingleAdd::SingleAdd(MainPageProvider &editor, AddServiceProvider &holder, bool 
     }
 
     LimitedTextField::Options number;
-    number.label = words.word + QStringLiteral(" No");
-    number.hint = l10n::tr("manage_table_enter") + QLatin1Char(' ') + words.word + QStringLiteral(" No");
+    number.label = l10n::fillTokens(l10n::tr("manage_table_word_no"), {{"{word}", words.word}});
+    number.hint = l10n::fillTokens(l10n::tr("manage_table_enter_word_no"), {{"{word}", words.word}});
     number.maxLength = 30;
     number.errorText = holder.tableNoError();
     number.onChanged = [this](const QString &) { refresh(); };
@@ -70,7 +73,9 @@ SingleAdd::SingleAdd(MainPageProvider &editor, AddServiceProvider &holder, bool 
     layout->addLayout(pair);
 
     m_addButton =
-        formfields::footButton(l10n::tr(isEdit ? "manage_table_save" : "add") + QLatin1Char(' ') + words.word, this);
+        formfields::footButton(l10n::fillTokens(l10n::tr(isEdit ? "manage_table_save_word" : "manage_table_add_word"),
+                                                {{"{word}", words.word}}),
+                               this);
     connect(m_addButton, &QPushButton::clicked, this, &SingleAdd::submit);
     layout->addWidget(m_addButton);
 

@@ -134,7 +134,7 @@ QVariantMap shareArguments(const QString &text)
 
 QString failedToLaunch()
 {
-    return QStringLiteral("Failed to launch URL");
+    return l10n::tr("admin_dashboard_failed_to_launch_url");
 }
 
 }   // namespace

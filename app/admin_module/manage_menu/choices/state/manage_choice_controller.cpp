@@ -334,7 +334,7 @@ QCoro::Task<> ManageChoiceController::toggleChoiceStock(ManageChoiceModel group)
     if (!accepted || !self)
         co_return;
     replaceChoice(current(group).copyWith(std::nullopt, std::nullopt, std::nullopt, flag));
-    auto announcing = announce(wasSoldOut ? QStringLiteral("Choice marked as Available")
+    auto announcing = announce(wasSoldOut ? l10n::tr("managemenu_choice_marked_as_available")
                                           : l10n::tr("managemenu_choice_marked_as_sold_out"));
     co_await std::move(announcing);
 }
@@ -391,7 +391,7 @@ QCoro::Task<> ManageChoiceController::toggleOptionStock(ManageChoiceModel group,
             entry = entry.copyWith(flag);
     }
     replaceChoice(fresh.copyWith(std::nullopt, std::nullopt, options));
-    auto announcing = announce(wasSoldOut ? QStringLiteral("Option marked as Available")
+    auto announcing = announce(wasSoldOut ? l10n::tr("managemenu_option_marked_as_available")
                                           : l10n::tr("managemenu_option_marked_as_sold_out"));
     co_await std::move(announcing);
 }

@@ -1,6 +1,7 @@
 #include "admin_module/manage_menu/extras/state/extra_item_form_controller.h"
 
 #include "core/utils/text_form.h"
+#include "localization/app_keys.h"
 
 #include <QLocale>
 
@@ -77,21 +78,21 @@ std::variant<QString, ManageExtraItemModel> ExtraItemFormController::build() con
     ManageExtraItemModel record;
     record.ingredientName = name.trimmed();
     if (record.ingredientName.isEmpty())
-        return QStringLiteral("Please enter the extra name");
+        return l10n::tr("managemenu_please_enter_the_extra_name");
     record.ingredientId = m_item ? m_item->ingredientId : 0;
     record.isVeg = m_isVeg ? 1 : 0;
     record.status = m_item ? m_item->status : 1;
     record.soldOutFlag = m_item ? m_item->soldOutFlag : 0;
     if (m_hasSizes) {
         if (m_selectedSizeIds.isEmpty())
-            return QStringLiteral("Please select at least one size");
+            return l10n::tr("managemenu_please_select_at_least_one_size");
         // In the order offered; a ticked size no longer offered is left out.
         for (const ExtraSize &size : m_sizes) {
             if (!m_selectedSizeIds.contains(size.id))
                 continue;
             const std::optional<double> value = typedPrice(sizePrices.value(size.id));
             if (!value)
-                return QStringLiteral("Please enter a valid price for ") + size.name;
+                return l10n::fillTokens(l10n::tr("managemenu_extra_enter_valid_price_for"), {{"{size}", size.name}});
             ManageExtraItemSizeModel row;
             row.itemIngredientSizeId = m_sizeRowIds.value(size.id, 0);
             row.sizeId = size.id;
@@ -105,7 +106,7 @@ std::variant<QString, ManageExtraItemModel> ExtraItemFormController::build() con
     }
     const std::optional<double> value = typedPrice(price);
     if (!value)
-        return QStringLiteral("Please enter a valid price");
+        return l10n::tr("managemenu_extra_please_enter_a_valid_price");
     record.isSize = 0;
     record.price = *value;
     return record;

@@ -5,6 +5,7 @@
 #include "admin_module/reports_module/view/service/report_export_service.h"
 #include "admin_module/reports_module/view/widgets/report_filter_row.h"
 #include "core/utils/app_utils.h"
+#include "localization/app_keys.h"
 #include "localization/app_localizations.h"
 #include "shared/controls/custom_search_field.h"
 #include "shared/responsive.h"
@@ -196,7 +197,7 @@ struct Kind<SalesByItemModel> {
     static const QString &searchName(const Shown &row) { return row.itemName; }
     static QString noMatch(const QString &text)
     {
-        return QStringLiteral("No items found matching '") + text + QLatin1Char('\'');
+        return l10n::fillTokens(l10n::tr("report_no_items_found_matching_text"), {{"{text}", text}});
     }
     static QList<SalesColumn<Shown>> columns()
     {

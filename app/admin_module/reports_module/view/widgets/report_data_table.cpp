@@ -1,5 +1,6 @@
 #include "admin_module/reports_module/view/widgets/report_data_table.h"
 
+#include "localization/app_localizations.h"
 #include "shared/loader/common_loader.h"
 #include "shared/table/painted_delegate.h"
 #include "shared/theme/app_text_styles.h"
@@ -96,7 +97,7 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override
     {
         if (onePage && orientation == Qt::Horizontal && role == Qt::ToolTipRole)
-            return QStringLiteral("Sorts the rows of this page");
+            return l10n::tr("report_sorts_the_rows_of_this_page");
         return QSortFilterProxyModel::headerData(section, orientation, role);
     }
 };

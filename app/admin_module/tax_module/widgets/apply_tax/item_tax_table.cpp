@@ -2,6 +2,7 @@
 
 #include "admin_module/tax_module/provider/tax_provider.h"
 #include "core/utils/currency_formatter.h"
+#include "localization/app_keys.h"
 #include "localization/app_localizations.h"
 #include "shared/table/painted_delegate.h"
 #include "shared/table/painted_rows.h"
@@ -302,14 +303,14 @@ QString ItemTaxTable::captionText(int column) const
 {
     switch (column) {
     case 0:
-        return (m_dealMode ? QStringLiteral("Deals (") : QStringLiteral("Items (")) + QString::number(m_count)
-               + QLatin1Char(')');
+        return l10n::fillTokens(l10n::tr(m_dealMode ? "tax_deals_count" : "tax_items_count"),
+                                {{"{count}", QString::number(m_count)}});
     case 1:
-        return QStringLiteral("Base Price");
+        return l10n::tr("tax_base_price");
     case 2:
-        return QStringLiteral("Tax Amount");
+        return l10n::tr("tax_amount");
     case 3:
-        return QStringLiteral("Net Amount");
+        return l10n::tr("tax_net_amount");
     default:
         return {};
     }

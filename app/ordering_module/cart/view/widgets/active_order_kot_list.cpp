@@ -25,13 +25,12 @@ QString orderCaption(const orders::ActiveOrderModel &order)
 {
     const orders::OrderDetailsModel &d = order.orderDetails;
     if (d.deliveryMethodId != 2)
-        return QStringLiteral("Order ID: ") + order.orderId;
-    if (d.seatNo < 1) {
-        return QStringLiteral("Table No. ") + d.tableNo + QStringLiteral(" (")
-               + l10n::tr("real_time_offer_no_of_person") + QStringLiteral(": ") + QString::number(d.noOfPerson)
-               + QLatin1Char(')');
-    }
-    return QStringLiteral("Table No. ") + d.tableNo + QStringLiteral(" · Seat ") + QString::number(d.seatNo);
+        return l10n::fillTokens(l10n::tr("order_detail_order_id_caption"), {{"{id}", order.orderId}});
+    if (d.seatNo < 1)
+        return l10n::fillTokens(l10n::tr("order_detail_table_no_persons_caption"),
+                                {{"{table}", d.tableNo}, {"{count}", QString::number(d.noOfPerson)}});
+    return l10n::fillTokens(l10n::tr("order_detail_table_no_seat_caption"),
+                            {{"{table}", d.tableNo}, {"{seat}", QString::number(d.seatNo)}});
 }
 
 }   // namespace

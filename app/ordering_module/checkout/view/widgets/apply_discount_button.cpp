@@ -49,9 +49,9 @@ ApplyDiscountButton::ApplyDiscountButton(CheckOutProvider &checkout, CustomerOff
 QString ApplyDiscountButton::summaryTitle(const CheckOutProvider &checkout)
 {
     if (checkout.discount().selectedCustomerOffer())
-        return QStringLiteral("Happy Hour Discount");
+        return l10n::tr("order_detail_happy_hour_discount");
     const QString code = checkout.order() ? checkout.order()->orderDetails.couponCode : QString();
-    return code.isEmpty() ? QStringLiteral("Discount Applied") : code;
+    return code.isEmpty() ? l10n::tr("order_detail_discount_applied") : code;
 }
 
 QString ApplyDiscountButton::summaryLine(const CheckOutProvider &checkout)

@@ -44,8 +44,8 @@ QWidget *menuErrorView(std::function<void()> retry, QWidget *parent)
     icon->setAlignment(Qt::AlignCenter);
     icon->setProperty("role", "failureIcon");
     column->addWidget(icon);
-    for (const QString &text : {QStringLiteral("Failed to load menu"),
-                                QStringLiteral("Check your connection or local data and try again.")}) {
+    for (const QString &text :
+         {l10n::tr("menu_screen_failed_to_load_menu"), l10n::tr("menu_screen_check_your_connection_or_local_data")}) {
         auto *label = new QLabel(text, view);
         label->setAlignment(Qt::AlignCenter);
         label->setWordWrap(true);

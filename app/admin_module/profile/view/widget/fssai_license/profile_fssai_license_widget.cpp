@@ -72,7 +72,7 @@ ProfileFssaiLicenseWidget::ProfileFssaiLicenseWidget(ProfileProvider &provider, 
     formats->setAlignment(Qt::AlignCenter);
     formats->setStyleSheet(QStringLiteral("color:#757575;"));
     placeColumn->addWidget(formats);
-    auto *upload = new ProfileCustomButton(QStringLiteral("Upload license"), m_placeholder);
+    auto *upload = new ProfileCustomButton(l10n::tr("restaurant_profile_upload_license"), m_placeholder);
     upload->setObjectName(QStringLiteral("uploadLicenseButton"));
     upload->setFixedWidth(150);
     connect(upload, &QPushButton::clicked, this, &ProfileFssaiLicenseWidget::pickFile);

@@ -69,10 +69,10 @@ ProfilePersonInformationWidget::ProfilePersonInformationWidget(ProfileProvider &
 std::optional<QString> ProfilePersonInformationWidget::checkEmail(const QString &text)
 {
     if (text.trimmed().isEmpty())
-        return QStringLiteral("Please enter email address");
+        return l10n::tr("restaurant_profile_please_enter_email_address");
     static const QRegularExpression pattern(QStringLiteral("^[\\w\\-\\.]+@([\\w\\-]+\\.)+[\\w\\-]{2,4}$"));
     if (!pattern.match(text).hasMatch())
-        return QStringLiteral("Please enter a valid email address");
+        return l10n::tr("restaurant_profile_please_enter_a_valid_email_address");
     return std::nullopt;
 }
 

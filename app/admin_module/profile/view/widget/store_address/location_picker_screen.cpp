@@ -39,7 +39,7 @@ void ProfileLocationMap::paintOverlay(QPainter &painter)
         font.setPixelSize(15);
         font.setWeight(QFont::DemiBold);
         painter.setFont(font);
-        painter.drawText(rect(), Qt::AlignCenter, QStringLiteral("Location not set"));
+        painter.drawText(rect(), Qt::AlignCenter, l10n::tr("restaurant_profile_location_not_set"));
         return;
     }
     const QPointF at = toScreen({m_marker->latitude, m_marker->longitude});

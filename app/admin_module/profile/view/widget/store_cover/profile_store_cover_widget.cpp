@@ -402,9 +402,8 @@ void ProfileStoreCoverWidget::remove()
     }
     if (!provider().coverImageUrl())
         return;
-    if (!ProfileDeleteConfirmationDialog::confirm(
-            this, QStringLiteral("Remove Image?"),
-            QStringLiteral("Are you sure you want to remove the current cover image from your profile?")))
+    if (!ProfileDeleteConfirmationDialog::confirm(this, QStringLiteral("Remove Image?"),
+                                                  l10n::tr("restaurant_profile_remove_cover_image_question")))
         return;
     const QPointer<ProfileStoreCoverWidget> self(this);
     QCoro::connect(provider().deleteShopCoverImage(), this, [self](bool deleted) {

@@ -147,9 +147,8 @@ void ProfileStoreImageSection::refresh()
                                              "none;padding:0;font-size:18px;font-weight:bold;}"));
         const int id = image.id;
         connect(remove, &QPushButton::clicked, this, [this, id] {
-            if (!ProfileDeleteConfirmationDialog::confirm(
-                    this, QStringLiteral("Delete Image?"),
-                    QStringLiteral("Are you sure you want to delete this image from your profile?")))
+            if (!ProfileDeleteConfirmationDialog::confirm(this, QStringLiteral("Delete Image?"),
+                                                          l10n::tr("restaurant_profile_delete_image_question")))
                 return;
             QCoro::connect(m_provider.deleteStoreImage(id, m_imageFlag), this, [] {});
         });

@@ -352,14 +352,14 @@ void ProfileStoreInfoMationWidget::refreshChoices()
     setTriggerText(m_cuisines, l10n::tr("restaurant_profile_select_cuisines"));
     m_cuisineChips->setVisible(!chosen.isEmpty());
 
-    QString business = QStringLiteral("Select Business Type");
+    QString business = l10n::tr("restaurant_profile_select_business_type");
     if (p.shopConfiguration())
         for (const ProfielCommonModel &type : p.shopConfiguration()->shopBusinessTypes)
             if (type.id == p.selectedBusinessTypeId())
                 business = type.name;
     setTriggerText(m_business, business);
 
-    QString currency = QStringLiteral("Select Currency");
+    QString currency = l10n::tr("restaurant_profile_select_currency");
     for (const ProfileCurrencyModel &entry : p.currencies())
         if (entry.id == p.selectedCurrencyId())
             currency = entry.label();
@@ -426,7 +426,7 @@ void ProfileStoreInfoMationWidget::openCurrencyDialog()
     QList<QVariant> selected;
     if (provider().selectedCurrencyId())
         selected.append(*provider().selectedCurrencyId());
-    CommonSelectionDialog dialog(QStringLiteral("Select Currency"), items, selected, false, this);
+    CommonSelectionDialog dialog(l10n::tr("restaurant_profile_select_currency"), items, selected, false, this);
     if (dialog.exec() == QDialog::Accepted && !dialog.chosen().isEmpty())
         provider().updateCurrency(dialog.chosen().first().toInt());
 }

@@ -247,7 +247,7 @@ void ShareOfferDialog::share(int channel)
         break;
     case 2: {
         QApplication::clipboard()->setText(text);
-        const QString copied = QStringLiteral("Message copied! Paste in Instagram.");
+        const QString copied = l10n::tr("real_time_offer_message_copied_paste_in_instagram");
         CustomToast::showCustomToast(copied);
         open(sharing::channelUrl("instagram", QStringLiteral("/direct/new/")));
         break;

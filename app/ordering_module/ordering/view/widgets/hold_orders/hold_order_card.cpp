@@ -1,6 +1,7 @@
 #include "ordering_module/ordering/view/widgets/hold_orders/hold_order_card.h"
 
 #include "ordering_module/ordering/view/widgets/hold_orders/hold_order_action_button.h"
+#include "localization/app_keys.h"
 #include "shared/theme/app_text_styles.h"
 #include "shared/theme/app_theme.h"
 
@@ -85,10 +86,14 @@ void HoldOrderCard::placeCards(int first, int last)
         line->setFrameShape(QFrame::HLine);
         line->setProperty("role", "hairline");
         column->addWidget(line);
-        auto *name = cardLabel(QStringLiteral("Customer Name : ") + shown.customer, card, AppTextStyles::semiBold(15));
+        auto *name =
+            cardLabel(l10n::fillTokens(l10n::tr("order_detail_hold_customer_name"), {{"{name}", shown.customer}}), card,
+                      AppTextStyles::semiBold(15));
         name->setObjectName(QStringLiteral("holdCustomer"));
         column->addWidget(name);
-        auto *mobile = cardLabel(QStringLiteral("Customer Mobile : ") + shown.mobile, card, AppTextStyles::body(13));
+        auto *mobile =
+            cardLabel(l10n::fillTokens(l10n::tr("order_detail_hold_customer_mobile"), {{"{mobile}", shown.mobile}}),
+                      card, AppTextStyles::body(13));
         mobile->setObjectName(QStringLiteral("holdMobile"));
         column->addWidget(mobile);
 

@@ -127,11 +127,12 @@ PlaceOrderDialog::PlaceOrderDialog(OrderDialogServices services, bool isHold, QW
         });
         return field;
     };
-    m_mobile = phoneField(services.orders.customers.mobileIsoCode(), QStringLiteral("Enter phone number"),
+    m_mobile = phoneField(services.orders.customers.mobileIsoCode(), l10n::tr("order_detail_enter_phone_number"),
                           "placeOrderMobile", &CustomerLookup::setMobileIsoCode);
     if (AppPref::getIsWhatsappField())
-        m_whatsapp = phoneField(services.orders.customers.whatsappIsoCode(), QStringLiteral("Enter whatsapp number"),
-                                "placeOrderWhatsapp", &CustomerLookup::setWhatsappIsoCode);
+        m_whatsapp =
+            phoneField(services.orders.customers.whatsappIsoCode(), l10n::tr("order_detail_enter_whatsapp_number"),
+                       "placeOrderWhatsapp", &CustomerLookup::setWhatsappIsoCode);
     m_notes = outlinedField(l10n::tr("order_detail_remarks"), body);
     m_notes->setObjectName(QStringLiteral("placeOrderNotes"));
     for (QWidget *w :
@@ -233,11 +234,11 @@ bool PlaceOrderDialog::validate()
 {
     bool ok = true;
     const bool nameOk = !m_name->text().trimmed().isEmpty();
-    showError(m_nameError, nameOk ? QString() : QStringLiteral("Name is required"));
+    showError(m_nameError, nameOk ? QString() : l10n::tr("order_detail_name_is_required"));
     ok = ok && nameOk;
     const QString email = m_email->text();
     const bool emailOk = email.isEmpty() || EmailValidator::isValid(email);
-    showError(m_emailError, emailOk ? QString() : QStringLiteral("Enter a valid email"));
+    showError(m_emailError, emailOk ? QString() : l10n::tr("order_detail_enter_a_valid_email"));
     ok = ok && emailOk;
     if (m_mobile->validate())
         ok = false;
