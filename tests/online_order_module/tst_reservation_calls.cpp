@@ -67,7 +67,7 @@ CannedReply allReply(const QList<int> &ids)
 QString failureText(const QString &named, const char *actionKey)
 {
     if (named == QLatin1String("couldn't"))
-        return l10n::tr("online_order_couldnt") + l10n::tr(actionKey);
+        return QStringLiteral("Couldn't ") + l10n::tr(actionKey);
     if (named == QLatin1String("offline"))
         return l10n::tr("online_order_no_internet_connection");
     return named;

@@ -2,6 +2,7 @@
 
 #include "core/utils/text_form.h"
 
+#include "localization/app_keys.h"
 #include "localization/app_localizations.h"
 #include "shared/toast/custom_toast.h"
 
@@ -145,7 +146,7 @@ QString OnlineOrderFeedback::failureMessage(const std::optional<ApiFailure> &fai
         return l10n::tr("online_order_request_timed_out");
     if (failure && failure->message && !failure->message->isEmpty())
         return *failure->message;
-    return l10n::tr("online_order_couldnt") + action;
+    return l10n::fillTokens(l10n::tr("online_order_couldnt_action"), {{"{action}", action}});
 }
 
 void OnlineOrderFeedback::showFailure(const std::optional<ApiFailure> &failure, const QString &action)

@@ -1,6 +1,7 @@
 #include "settings/manual_delivery_charge/manual_delivery_charge_screen.h"
 
 #include "core/prefs/app_pref.h"
+#include "localization/app_keys.h"
 #include "localization/app_localizations.h"
 #include "settings/manual_delivery_charge/manual_delivery_charge_provider.h"
 #include "settings/view/leave_guard.h"
@@ -186,9 +187,7 @@ QWidget *ManualDeliveryChargeScreen::buildSwitchCard(QWidget *parent)
     auto *title = new QLabel(l10n::tr("setting_enable_manual_delivery_charge"), card);
     AppTextStyles::semiBold(16).applyTo(title);
     texts->addWidget(title);
-    m_switchNote = new QLabel(l10n::tr("setting_allow_cashier") + QLatin1Char('/')
-                                  + l10n::tr("setting_waiter_to_add_delivery_charge_while_settling_order"),
-                              card);
+    m_switchNote = new QLabel(l10n::tr("setting_allow_cashier_waiter_to_add_delivery_charge"), card);
     m_switchNote->setWordWrap(true);
     texts->addWidget(m_switchNote);
     row->addLayout(texts, 1);

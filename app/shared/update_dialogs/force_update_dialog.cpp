@@ -2,6 +2,7 @@
 
 #include "core/di/service_registry.h"
 #include "core/update_checker/update_provider.h"
+#include "localization/app_keys.h"
 #include "localization/app_localizations.h"
 #include "shared/theme/app_text_styles.h"
 #include "shared/theme/app_theme.h"
@@ -36,9 +37,7 @@ ForceUpdateDialog::ForceUpdateDialog(const QString &latestVersion, UpdateProvide
     AppTextStyles::body(14).applyTo(version);
     column->addWidget(version);
 
-    auto *please = wrappedLabel(l10n::tr("order_detail_please") + QLatin1Char(' ')
-                                    + l10n::tr("order_detail_update_app_later_experince") + QLatin1Char('.'),
-                                this);
+    auto *please = wrappedLabel(l10n::tr("order_detail_please_update_app_experience"), this);
     AppTextStyles::body(14, theme::color(theme::kGrey500)).applyTo(please);
     column->addWidget(please);
 

@@ -3,6 +3,7 @@
 #include "core/di/service_registry.h"
 #include "core/prefs/app_pref.h"
 #include "core/update_checker/update_provider.h"
+#include "localization/app_keys.h"
 #include "localization/app_localizations.h"
 #include "shared/theme/app_text_styles.h"
 #include "shared/theme/app_theme.h"
@@ -22,11 +23,10 @@ SoftUpdateDialog::SoftUpdateDialog(const QString &latestVersion, UpdateProvider 
     AppTextStyles::semiBold(18).applyTo(title);
     column->addWidget(title);
 
-    auto *released = new QLabel(
-        l10n::tr("order_detail_we_have_released_new").toHtmlEscaped() + QLatin1Char(' ')
-            + highlighted(l10n::tr("order_detail_version") + QStringLiteral(": ") + latestVersion + QLatin1Char(' '))
-            + l10n::tr("order_detail_for_tablorix_pos_tap_to").toHtmlEscaped(),
-        this);
+    auto *released = new QLabel(l10n::fillTokens(l10n::tr("order_detail_we_have_released_version").toHtmlEscaped(),
+                                                 {{"{version}", highlighted(l10n::tr("order_detail_version")
+                                                                            + QStringLiteral(": ") + latestVersion)}}),
+                                this);
     released->setObjectName(QStringLiteral("versionLabel"));
     released->setTextFormat(Qt::RichText);
     released->setWordWrap(true);

@@ -51,13 +51,9 @@ UpdateSuccessDialog::UpdateSuccessDialog(std::optional<QString> file, InstallerV
     AppTextStyles::semiBold(18).applyTo(heading);
     layout->addWidget(heading);
 
-    auto *goTo = centredLabel(l10n::tr("order_detail_please_go_to_selected_path"), this);
+    auto *goTo = centredLabel(l10n::tr("order_detail_please_install_new_version"), this);
     AppTextStyles::body(14).applyTo(goTo);
     layout->addWidget(goTo);
-
-    auto *version = centredLabel(l10n::tr("order_detail_version_of_tablorix_pos") + QLatin1Char('.'), this);
-    AppTextStyles::body(14).applyTo(version);
-    layout->addWidget(version);
 
     if (m_file) {
         const QString caption = l10n::tr("order_detail_selected_path") + QStringLiteral(" : ");

@@ -365,7 +365,7 @@ void TestOrderReportScreens::periodLoadsItsRows()
     if (kind == Kind::Void) {
         auto *screen = static_cast<VoidOrderReportScreen *>(m_screen);
         QCOMPARE(screen->amountLine()->text(),
-                 l10n::tr("total_void_order_amount_of_this") + " " + periodText
+                 QStringLiteral("Total void order amount of this ") + periodText
                      + " ($) = " + AppUtils::formatPrice(provider().reports.voidOrders.state().totalAmount));
         QCOMPARE(screen->countLine()->text(), l10n::tr("total_void_order_count") + " = " + QString::number(records));
     } else if (kind == Kind::Discount) {

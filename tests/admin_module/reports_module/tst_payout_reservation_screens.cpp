@@ -144,7 +144,7 @@ void TestPayoutReservationScreens::payoutOpensOnTodayFromTheHub()
     QCOMPARE(provider().reports.razorpayPayout.state().rows.size(), std::min(today, 50));
     QCOMPARE(screen->table()->shownRowCount(), std::min(today, 50));
     QCOMPARE(screen->totalSalesLine()->text(),
-             l10n::tr("total_sales_of_this") + " " + l10n::tr("today")
+             QStringLiteral("Total sales of ") + l10n::tr("today")
                  + " (Rs.) = " + AppUtils::formatPrice(provider().reports.razorpayPayout.state().totalAmount));
     QCOMPARE(screen->orderCountLine()->text(), l10n::tr("total_order_count") + " = " + QString::number(today));
     QCOMPARE(screen->stateBuilder()->isEmptyShown(), today == 0);
@@ -197,7 +197,7 @@ void TestPayoutReservationScreens::payoutPeriodLoadsItsRows()
     const QString label =
         period == QLatin1String("Custom")
             ? l10n::tr("total_sales") + " (Rs.)"
-            : l10n::tr("total_sales_of_this") + " " + ReportFilterItem::forPeriod(period).label + " (Rs.)";
+            : QStringLiteral("Total sales of ") + ReportFilterItem::forPeriod(period).label + " (Rs.)";
     QCOMPARE(screen->totalSalesLine()->text(), label + " = " + AppUtils::formatPrice(state.totalAmount));
 }
 
@@ -265,10 +265,10 @@ void TestPayoutReservationScreens::payoutCellsAndExportRows()
     QCOMPARE(excel.at(5).value<reports::ExportAmount>().value, 12.5);
     QCOMPARE(RazorpayPayoutReportScreen::exportHeaders().at(1), QStringLiteral("Order ID "));
     // The PDF's figures are the exported rows'.
-    QCOMPARE(screen->summaryMetrics({full, bare, full}),
-             (SummaryMetrics{
-                 {l10n::tr("total_sales_of_this") + " " + l10n::tr("today") + " (Rs.)", AppUtils::formatPrice(500)},
-                 {l10n::tr("total_order_count"), "3"}}));
+    QCOMPARE(
+        screen->summaryMetrics({full, bare, full}),
+        (SummaryMetrics{{QStringLiteral("Total sales of ") + l10n::tr("today") + " (Rs.)", AppUtils::formatPrice(500)},
+                        {l10n::tr("total_order_count"), "3"}}));
     // Whole numbers keep one decimal at any size.
     QCOMPARE(RazorpayPayoutReportScreen::plainDecimal(1234567), QStringLiteral("1234567.0"));
     closeScreens();

@@ -346,7 +346,7 @@ void TestSessionAverageUserScreens::userPeriodLoadsItsRows()
     }
     const QString label = period == QLatin1String("Custom") ? QString() : TotalSalesReportScreen::periodLabel(period);
     QCOMPARE(screen->totalSalesLine()->text(),
-             l10n::tr("total_sales_of_this") + " " + label + " ($) = " + AppUtils::formatPrice(state.totalAmount));
+             QStringLiteral("Total sales of ") + label + " ($) = " + AppUtils::formatPrice(state.totalAmount));
     QCOMPARE(screen->orderCountLine()->text(),
              l10n::tr("total_order_count") + " = " + QString::number(state.totalRecords));
 }

@@ -219,7 +219,7 @@ void TestTotalSalesScreen::periodLoadsItsRows()
     QCOMPARE(m_screen->orderCountLine()->text(), l10n::tr("total_order_count") + " = " + QString::number(expected));
     const QString periodText = label.isEmpty() ? QString() : l10n::tr(label.toLatin1().constData());
     QCOMPARE(m_screen->totalSalesLine()->text(),
-             l10n::tr("total_sales_of_this") + " " + periodText + " ($) = " + AppUtils::formatPrice(state.totalAmount));
+             QStringLiteral("Total sales of ") + periodText + " ($) = " + AppUtils::formatPrice(state.totalAmount));
     QVERIFY(chip(ReportFilterItem::forPeriod(period).label)->isSelected());
     QCOMPARE(m_screen->pager() != nullptr, expected > 0);
 }

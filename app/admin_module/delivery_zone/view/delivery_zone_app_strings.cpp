@@ -1,5 +1,6 @@
 #include "admin_module/delivery_zone/view/delivery_zone_app_strings.h"
 
+#include "localization/app_keys.h"
 #include "localization/app_localizations.h"
 
 namespace deliveryzone {
@@ -46,9 +47,9 @@ QString DeliveryZoneAppStrings::zoneOverview()
     return tr("zoneOverview");
 }
 
-QString DeliveryZoneAppStrings::activeZones()
+QString DeliveryZoneAppStrings::activeZones(int count)
 {
-    return tr("activeZones");
+    return l10n::fillTokens(tr("activeZonesCount"), {{"{count}", QString::number(count)}});
 }
 
 QString DeliveryZoneAppStrings::deliveryFee()
@@ -281,14 +282,9 @@ QString DeliveryZoneAppStrings::editDeliveryZone()
     return tr("editDeliveryZone");
 }
 
-QString DeliveryZoneAppStrings::deliveryZonesOnMap()
+QString DeliveryZoneAppStrings::showingDeliveryZonesOnMap(int count)
 {
-    return tr("deliveryZonesOnMap");
-}
-
-QString DeliveryZoneAppStrings::showing()
-{
-    return tr("showing");
+    return l10n::fillTokens(tr("showingDeliveryZonesOnMap"), {{"{count}", QString::number(count)}});
 }
 
 QString DeliveryZoneAppStrings::dragToAdjustRadius()
@@ -326,9 +322,9 @@ QString DeliveryZoneAppStrings::btnAddZoneShape()
     return tr("btnAddZoneShape");
 }
 
-QString DeliveryZoneAppStrings::points()
+QString DeliveryZoneAppStrings::points(int count)
 {
-    return tr("points");
+    return l10n::fillTokens(tr("pointsCount"), {{"{count}", QString::number(count)}});
 }
 
 QString DeliveryZoneAppStrings::undo()

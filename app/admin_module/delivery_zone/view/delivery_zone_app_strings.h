@@ -17,7 +17,7 @@ public:
     static QString noDeliveryZonesTitle();
     static QString noDeliveryZonesSubtitle();
     static QString zoneOverview();
-    static QString activeZones();
+    static QString activeZones(int count);
     static QString deliveryFee();
     static QString minOrderAmount();
     static QString freeDelivery();
@@ -65,8 +65,7 @@ public:
     static QString shouldBeHigherThanMinimumOrderAmount();
     static QString createDeliveryZone();
     static QString editDeliveryZone();
-    static QString deliveryZonesOnMap();
-    static QString showing();
+    static QString showingDeliveryZonesOnMap(int count);
     static QString dragToAdjustRadius();
     static QString tapOnMapToPlacePolygonPoints();
     static QString radius();
@@ -74,7 +73,7 @@ public:
     static QString mapTileSatellite();
     static QString btnAddZoneCircle();
     static QString btnAddZoneShape();
-    static QString points();
+    static QString points(int count);
     static QString undo();
     static QString cleanShape();
     static QString deletePoint();

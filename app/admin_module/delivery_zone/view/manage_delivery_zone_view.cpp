@@ -276,8 +276,7 @@ void ManageDeliveryZoneView::rebuildZones()
         auto *tile = new QPushButton(m_zoneContent);
         tile->setObjectName(QStringLiteral("zoneOverviewTile"));
         tile->setText(QStringLiteral("🗺  ") + DeliveryZoneAppStrings::zoneOverview() + QLatin1Char('\n')
-                      + QString::number(zones.size()) + QLatin1Char(' ') + DeliveryZoneAppStrings::activeZones()
-                      + QStringLiteral("   ›"));
+                      + DeliveryZoneAppStrings::activeZones(int(zones.size())) + QStringLiteral("   ›"));
         tile->setStyleSheet(QStringLiteral("QPushButton{text-align:left;border:1px solid #E0E0E0;border-radius:10px;"
                                            "padding:12px;background:#F7FBFB;}"));
         connect(tile, &QPushButton::clicked, this, [this] { navigatorKey().push(new ZoneOverviewView(m_context)); });

@@ -6,6 +6,7 @@
 #include "admin_module/manage_menu/items/screens/item_image_picker.h"
 #include "core/di/service_registry.h"
 #include "core/utils/text_form.h"
+#include "localization/app_keys.h"
 #include "localization/app_localizations.h"
 #include "shared/app_bars/chrome_context.h"
 #include "shared/app_bars/custom_admin_appbar.h"
@@ -88,7 +89,7 @@ QLineEdit *textField(const QString &label, bool numeric, QWidget *parent)
             new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^\\d*\\.?\\d{0,2}$")), field));
         field->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     } else {
-        field->setPlaceholderText(l10n::tr("item_deal_enter") + QLatin1Char(' ') + label);
+        field->setPlaceholderText(l10n::fillTokens(l10n::tr("item_deal_enter_field"), {{"{field}", label}}));
     }
     return field;
 }
@@ -116,9 +117,9 @@ void markSelected(QPushButton *button, bool selected)
 
 QString countText(int count)
 {
-    return QString::number(count) + QLatin1Char(' ')
-           + l10n::tr(count > 1 ? QStringLiteral("item_deal_items_selected")
-                                : QStringLiteral("item_deal_item_selected"));
+    return l10n::fillTokens(count > 1 ? l10n::tr("item_deal_count_items_selected")
+                                      : l10n::tr("item_deal_count_item_selected"),
+                            {{"{count}", QString::number(count)}});
 }
 
 }   // namespace
@@ -184,8 +185,7 @@ AddItemDealScreen::AddItemDealScreen(DealScreensContext context, QWidget *parent
     m_name->setText(deals.dealName());
     detailColumn->addWidget(labelled(l10n::tr("item_deal_name"), true, m_name, details));
     m_description = new QPlainTextEdit(details);
-    m_description->setPlaceholderText(l10n::tr("item_deal_enter") + QLatin1Char(' ')
-                                      + l10n::tr("item_deal_description"));
+    m_description->setPlaceholderText(l10n::tr("item_deal_enter_description"));
     m_description->setFixedHeight(3 * m_description->fontMetrics().lineSpacing() + 16);
     m_description->setPlainText(deals.description());
     detailColumn->addWidget(labelled(l10n::tr("item_deal_description"), true, m_description, details));

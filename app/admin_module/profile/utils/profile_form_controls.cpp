@@ -77,7 +77,8 @@ ProfileCustomInputField::ProfileCustomInputField(const QString &label, bool isRe
     column->addWidget(m_caption);
     m_field = new QLineEdit(this);
     m_field->setObjectName(QStringLiteral("profileInputField"));
-    m_field->setPlaceholderText(l10n::tr("restaurant_profile_enter") + label.toLower());
+    m_field->setPlaceholderText(
+        l10n::fillTokens(l10n::tr("restaurant_profile_enter_field"), {{"{field}", label.toLower()}}));
     m_field->setMinimumHeight(40);
     m_field->setStyleSheet(QStringLiteral("QLineEdit{border:1px solid rgba(0,0,0,0.4);border-radius:6px;padding:0 10px;"
                                           "background:white;}QLineEdit[invalid=\"true\"]{border-color:#F44336;}"));

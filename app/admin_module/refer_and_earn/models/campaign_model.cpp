@@ -3,6 +3,7 @@
 #include "core/prefs/app_pref.h"
 #include "core/utils/app_clock.h"
 #include "core/utils/text_form.h"
+#include "localization/app_keys.h"
 #include "localization/app_localizations.h"
 
 #include <cmath>
@@ -130,7 +131,7 @@ QList<RewardTypeData> RewardTypeData::all()
     return {
         {RewardType::moneyOff, l10n::tr("refer_and_earn_money_off"), l10n::tr("refer_and_earn_money_off_subtitle")},
         {RewardType::percentageOff, l10n::tr("refer_and_earn_percentage_off"),
-         QStringLiteral("% ") + l10n::tr("refer_and_earn_percentage_off_subtitle")},
+         l10n::tr("refer_and_earn_percent_off_the_bill_for_both")},
         {RewardType::freeItem, l10n::tr("refer_and_earn_free_item"), l10n::tr("refer_and_earn_free_item_subtitle")},
     };
 }

@@ -1,5 +1,6 @@
 #include "online_order_module/view/widgets/not_found_widget.h"
 
+#include "localization/app_keys.h"
 #include "localization/app_localizations.h"
 #include "online_order_module/view/widgets/not_found_picture.h"
 
@@ -27,7 +28,7 @@ NotFoundWidget::NotFoundWidget(const QString &title, QWidget *parent) : QWidget(
 
 void NotFoundWidget::setTitle(const QString &title)
 {
-    m_text->setText(l10n::tr("no") + QLatin1Char(' ') + title + QLatin1Char(' ') + l10n::tr("found"));
+    m_text->setText(l10n::fillTokens(l10n::tr("online_order_no_title_found"), {{"{title}", title}}));
 }
 
 QString NotFoundWidget::text() const

@@ -190,7 +190,13 @@ void PrinterConfigureWidget::refresh()
                                         : type == QLatin1String("Bluetooth")
                                             ? "printer_setting_select_bluetooth_printer"
                                             : "printer_setting_select_network_printer"));
-    m_selector->setText(f.selectedPrinterName);
+    // The form keeps the English placeholder as its "nothing chosen yet" value; show it translated.
+    const QString &name = f.selectedPrinterName;
+    m_selector->setText(
+        name == QLatin1String("Select USB Printer")         ? l10n::tr("printer_setting_select_usb_printer")
+        : name == QLatin1String("Select Bluetooth Printer") ? l10n::tr("printer_setting_select_bluetooth_printer")
+        : name == QLatin1String("Select Network Printer")   ? l10n::tr("printer_setting_select_network_printer")
+                                                            : name);
     m_ipRow->setVisible(type == kLan);
     m_paper[0]->setChecked(f.selectedPaperSize != QLatin1String("80MM"));
     m_paper[1]->setChecked(f.selectedPaperSize == QLatin1String("80MM"));

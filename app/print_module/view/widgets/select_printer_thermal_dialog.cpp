@@ -1,5 +1,6 @@
 #include "print_module/view/widgets/select_printer_thermal_dialog.h"
 
+#include "localization/app_keys.h"
 #include "localization/app_localizations.h"
 #include "print_module/controller/printer_provider.h"
 #include "print_module/controller/star_printer_helper.h"
@@ -27,10 +28,10 @@ SelectPrinterThermalDialog::SelectPrinterThermalDialog(QString printerType, Prin
 
     auto *column = new QVBoxLayout(this);
     auto *header = new QHBoxLayout;
-    header->addWidget(new QLabel(l10n::tr("printer_setting_select") + QLatin1Char(' ') + m_printerType
-                                     + QLatin1Char(' ') + l10n::tr("printer_setting_printer"),
-                                 this),
-                      1);
+    header->addWidget(
+        new QLabel(l10n::fillTokens(l10n::tr("printer_setting_select_type_printer"), {{"{type}", m_printerType}}),
+                   this),
+        1);
     auto *close = new QPushButton(QStringLiteral("✕"), this);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     header->addWidget(close);
@@ -112,8 +113,8 @@ void SelectPrinterThermalDialog::refresh()
     if (scanning)
         m_status->setText(l10n::tr("printer_setting_scanning_for_printers"));
     else if (empty)
-        m_status->setText(l10n::tr("no") + QLatin1Char(' ') + m_printerType + QLatin1Char(' ')
-                          + l10n::tr("printer_setting_printers_found"));
+        m_status->setText(
+            l10n::fillTokens(l10n::tr("printer_setting_no_type_printers_found"), {{"{type}", m_printerType}}));
     else
         m_status->clear();
     m_hint->setVisible(!scanning && empty);

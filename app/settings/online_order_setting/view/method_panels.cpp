@@ -1,6 +1,7 @@
 #include "settings/online_order_setting/view/method_panels.h"
 
 #include "core/prefs/app_pref.h"
+#include "localization/app_keys.h"
 #include "localization/app_localizations.h"
 #include "settings/online_order_setting/provider/online_orders_settings_provider.h"
 #include "settings/online_order_setting/view/common_widgets.h"
@@ -70,11 +71,11 @@ QString PaymentMethodsWidget::labelFor(int position, int methodPosition)
     const QString method = Provider::getOrderTypeName(methodPosition);
     switch (position) {
     case 0:
-        return l10n::tr("setting_cash_at") + QLatin1Char(' ') + method;
+        return l10n::fillTokens(l10n::tr("setting_cash_at_method"), {{"{method}", method}});
     case 1:
-        return l10n::tr("setting_card_at") + QLatin1Char(' ') + method;
+        return l10n::fillTokens(l10n::tr("setting_card_at_method"), {{"{method}", method}});
     case 2:
-        return l10n::tr("setting_pay_online_at") + QLatin1Char(' ') + method;
+        return l10n::fillTokens(l10n::tr("setting_pay_online_at_method"), {{"{method}", method}});
     case 3:
         return methodPosition == Provider::kDineIn ? l10n::tr("setting_pay_at_counter") : QString();
     default:
@@ -141,11 +142,12 @@ CustomLabelWidget::CustomLabelWidget(Provider &provider, QWidget *parent) : QFra
     setObjectName(QStringLiteral("CustomLabelWidget"));
     const QString method = Provider::getOrderTypeName(m_provider.selectedorderingMethodsIndex());
     const bool phone = phoneFor(parent);
-    const QString title = phone ? l10n::tr("setting_enter_custom_label_for") + QStringLiteral(" : ") + method
-                                : l10n::tr("setting_custom_label_for") + QLatin1Char(' ') + method;
-    const QString subtitle = phone ? QString()
-                                   : l10n::tr("setting_customise_what_customers_see_for_the") + QLatin1Char(' ')
-                                         + method + QLatin1Char(' ') + l10n::tr("setting_option");
+    const QString title = l10n::fillTokens(phone ? l10n::tr("setting_enter_custom_label_for_method")
+                                                 : l10n::tr("setting_custom_label_for_method"),
+                                           {{"{method}", method}});
+    const QString subtitle =
+        phone ? QString()
+              : l10n::fillTokens(l10n::tr("setting_customise_what_customers_see_for_method"), {{"{method}", method}});
     auto *card = new SettingCard(title, subtitle, nullptr, this);
     outerColumn(this)->addWidget(card);
     auto *row = new QHBoxLayout;

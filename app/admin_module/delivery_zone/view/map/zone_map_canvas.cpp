@@ -484,9 +484,7 @@ void ZoneMapCanvas::refresh()
             button->setVisible(!isNarrow);
     } else {
         m_title->setText(l10n::tr("addedZonesSection"));
-        m_subtitle->setText(DeliveryZoneAppStrings::showing() + QLatin1Char(' ')
-                            + QString::number(m_zones.zones().size()) + QLatin1Char(' ')
-                            + DeliveryZoneAppStrings::deliveryZonesOnMap());
+        m_subtitle->setText(DeliveryZoneAppStrings::showingDeliveryZonesOnMap(int(m_zones.zones().size())));
     }
 
     const bool satellite = m_zones.useSatelliteTiles();
@@ -503,7 +501,7 @@ void ZoneMapCanvas::refresh()
 
     if (m_editMode) {
         const int corners = int(m_zones.polygonPoints().size());
-        m_pointCount->setText(QString::number(corners) + QLatin1Char(' ') + DeliveryZoneAppStrings::points());
+        m_pointCount->setText(DeliveryZoneAppStrings::points(int(corners)));
         m_undo->setText(DeliveryZoneAppStrings::undo());
         m_clean->setText(DeliveryZoneAppStrings::cleanShape());
         m_deletePoint->setText(DeliveryZoneAppStrings::deletePoint());

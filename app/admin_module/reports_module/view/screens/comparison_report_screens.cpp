@@ -6,6 +6,7 @@
 #include "admin_module/reports_module/view/widgets/export_report_button.h"
 #include "admin_module/reports_module/view/widgets/report_filter_row.h"
 #include "core/utils/app_utils.h"
+#include "localization/app_keys.h"
 #include "localization/app_localizations.h"
 #include "shared/responsive.h"
 #include "shared/theme/app_style.h"
@@ -80,12 +81,13 @@ RecordColumn<Row> figureColumn(Value Row::*figure, std::function<QString(Value)>
 }
 
 // "Previous Week", "Current Month Quantity", ...
-QString composed(const char *side, const QString &wordKey, const char *tail = nullptr)
+QString composed(const char *side, const QString &wordKey, bool quantity = false)
 {
-    QString text = l10n::tr(side) + QLatin1Char(' ') + l10n::tr(wordKey);
-    if (tail)
-        text += QLatin1Char(' ') + l10n::tr(tail);
-    return text;
+    const bool previous = qstrcmp(side, "previous") == 0;
+    const QString key =
+        quantity ? (previous ? QStringLiteral("previous_period_quantity") : QStringLiteral("current_period_quantity"))
+                 : (previous ? QStringLiteral("previous_period") : QStringLiteral("current_period"));
+    return l10n::fillTokens(l10n::tr(key), {{"{period}", l10n::tr(wordKey)}});
 }
 
 // The export button on a line of its own, at the left.
@@ -390,8 +392,8 @@ QString ComparisonProductReportScreen::periodWordKey(const QString &period)
 QStringList ComparisonProductReportScreen::headers(const QString &period)
 {
     const QString word = periodWordKey(period);
-    return {l10n::tr("item_name"), comparison_parts::composed("previous", word, "quantity"),
-            comparison_parts::composed("current", word, "quantity")};
+    return {l10n::tr("item_name"), comparison_parts::composed("previous", word, true),
+            comparison_parts::composed("current", word, true)};
 }
 
 QStringList ComparisonProductReportScreen::pdfRow(const ComparisionProductModel &row)

@@ -7,6 +7,7 @@
 #include "admin_module/reports_module/view/screens/total_sales_report_screen.h"
 #include "admin_module/reports_module/view/service/report_export_service.h"
 #include "core/utils/app_utils.h"
+#include "localization/app_keys.h"
 #include "localization/app_localizations.h"
 #include "shared/theme/app_text_styles.h"
 #include "shared/theme/app_theme.h"
@@ -158,10 +159,10 @@ QString RazorpayPayoutReportScreen::plainDecimal(double value)
 QString RazorpayPayoutReportScreen::salesLabel(const QString &filter)
 {
     const QString label = TotalSalesReportScreen::periodLabel(filter);
-    const QString currency = QStringLiteral(" (") + payout_parts::currencyText() + QLatin1Char(')');
     if (label.isEmpty())
-        return l10n::tr("total_sales") + currency;
-    return l10n::tr("total_sales_of_this") + QLatin1Char(' ') + label + currency;
+        return l10n::tr("total_sales") + QStringLiteral(" (") + payout_parts::currencyText() + QLatin1Char(')');
+    return l10n::fillTokens(l10n::tr("total_sales_of_period"),
+                            {{"{period}", label}, {"{currency}", payout_parts::currencyText()}});
 }
 
 QStringList RazorpayPayoutReportScreen::exportHeaders()

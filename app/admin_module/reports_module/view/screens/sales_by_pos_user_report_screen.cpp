@@ -9,6 +9,7 @@
 #include "admin_module/reports_module/view/widgets/pos_user_dropdown.h"
 #include "admin_module/reports_module/view/widgets/report_filter_row.h"
 #include "core/utils/app_utils.h"
+#include "localization/app_keys.h"
 #include "localization/app_localizations.h"
 #include "shared/responsive.h"
 #include "shared/theme/app_text_styles.h"
@@ -46,8 +47,9 @@ QString paymentOf(const Row &row)
 
 QString salesCaption(const QString &period)
 {
-    return l10n::tr("total_sales_of_this") + QLatin1Char(' ') + TotalSalesReportScreen::periodLabel(period)
-           + QStringLiteral(" (") + orderreport::currencyText() + QLatin1Char(')');
+    return l10n::fillTokens(
+        l10n::tr("total_sales_of_period"),
+        {{"{period}", TotalSalesReportScreen::periodLabel(period)}, {"{currency}", orderreport::currencyText()}});
 }
 
 QList<RecordColumn<Row>> columns()

@@ -6,6 +6,7 @@
 #include "admin_module/reports_module/view/screens/report_table_export.h"
 #include "admin_module/reports_module/view/service/report_export_service.h"
 #include "core/utils/app_utils.h"
+#include "localization/app_keys.h"
 #include "localization/app_localizations.h"
 
 #include <QLabel>
@@ -129,9 +130,9 @@ QVariantList TotalSalesReportScreen::excelRow(const TotalSalesModel &row)
 SummaryMetrics TotalSalesReportScreen::summaryMetrics() const
 {
     const ReportState<TotalSalesModel> &state = holders().reports.totalSales.state();
-    const QString sales = l10n::tr("total_sales_of_this") + QLatin1Char(' ')
-                          + periodLabel(holders().filter.reportPeriod()) + QStringLiteral(" (")
-                          + orderreport::currencyText() + QLatin1Char(')');
+    const QString sales =
+        l10n::fillTokens(l10n::tr("total_sales_of_period"), {{"{period}", periodLabel(holders().filter.reportPeriod())},
+                                                             {"{currency}", orderreport::currencyText()}});
     return {{sales, AppUtils::formatPrice(state.totalAmount)},
             {l10n::tr("total_order_count"), QString::number(state.totalRecords)}};
 }
@@ -154,10 +155,10 @@ QCoro::Task<> TotalSalesReportScreen::exportTotalSales(bool excel)
 void TotalSalesReportScreen::refreshReport()
 {
     const ReportState<TotalSalesModel> &state = holders().reports.totalSales.state();
-    m_totalSales->setText(l10n::tr("total_sales_of_this") + QLatin1Char(' ')
-                          + periodLabel(holders().filter.reportPeriod()) + QStringLiteral(" (")
-                          + orderreport::currencyText() + QStringLiteral(") = ")
-                          + AppUtils::formatPrice(state.totalAmount));
+    m_totalSales->setText(
+        l10n::fillTokens(l10n::tr("total_sales_of_period"), {{"{period}", periodLabel(holders().filter.reportPeriod())},
+                                                             {"{currency}", orderreport::currencyText()}})
+        + QStringLiteral(" = ") + AppUtils::formatPrice(state.totalAmount));
     m_orderCount->setText(l10n::tr("total_order_count") + QStringLiteral(" = ") + QString::number(state.totalRecords));
     m_table->setRows(state.rows);
 }

@@ -4,6 +4,7 @@
 #include "admin_module/restaurant_refer/view/widget/claim_reward_dialog.h"
 #include "admin_module/restaurant_refer/view/widget/restaurant_refer_controls.h"
 #include "admin_module/restaurant_refer/view/widget/restaurant_refer_timeline.h"
+#include "localization/app_keys.h"
 #include "localization/app_localizations.h"
 #include "localization/asset_loader.h"
 #include "shared/controls/wrap_layout.h"
@@ -342,11 +343,9 @@ ReferralDetailsScreen::ReferralDetailsScreen(RestaurantReferProvider &provider, 
                                       l10n::tr("restaurant_refer_starts_an_annual_plan"),
                                       l10n::tr("restaurant_refer_reward_releases_annual"), std::nullopt, paths));
     paths->body()->addSpacing(14);
-    const QString pathB = l10n::tr("restaurant_refer_theyre_on_monthly_now") + QLatin1Char(' ')
-                          + QString::number(referral.ordersDone) + QLatin1Char(' ')
-                          + l10n::tr("restaurant_refer_of_text") + QLatin1Char(' ')
-                          + QString::number(referral.ordersTarget) + QLatin1Char(' ')
-                          + l10n::tr("restaurant_refer_orders_processed") + QLatin1Char('.');
+    const QString pathB = l10n::fillTokens(
+        l10n::tr("restaurant_refer_monthly_orders_progress"),
+        {{"{done}", QString::number(referral.ordersDone)}, {"{target}", QString::number(referral.ordersTarget)}});
     paths->body()->addWidget(pathCard(l10n::tr("restaurant_refer_path_b"),
                                       l10n::tr("restaurant_refer_three_real_orders_monthly"), pathB,
                                       QPair<int, int>(referral.ordersDone, referral.ordersTarget), paths));

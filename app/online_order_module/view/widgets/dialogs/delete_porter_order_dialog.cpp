@@ -1,5 +1,6 @@
 #include "online_order_module/view/widgets/dialogs/delete_porter_order_dialog.h"
 
+#include "localization/app_keys.h"
 #include "localization/app_localizations.h"
 #include "online_order_module/provider/online_order_provider.h"
 #include "shared/controls/busy_button.h"
@@ -38,9 +39,9 @@ DeletePorterOrderDialog::DeletePorterOrderDialog(QString courierOrderId, QString
     title->setAlignment(Qt::AlignCenter);
     AppTextStyles::semiBold(18).applyTo(title);
     layout->addWidget(title);
-    auto *message = new QLabel(l10n::tr("online_order_confirm") + QLatin1Char(' ') + m_deliveryPartner
-                                   + QLatin1Char(' ') + l10n::tr("online_order_delivery_cancellation_message"),
-                               this);
+    auto *message = new QLabel(
+        l10n::fillTokens(l10n::tr("online_order_confirm_cancel_partner_delivery"), {{"{partner}", m_deliveryPartner}}),
+        this);
     message->setObjectName(QStringLiteral("message"));
     message->setAlignment(Qt::AlignCenter);
     message->setWordWrap(true);

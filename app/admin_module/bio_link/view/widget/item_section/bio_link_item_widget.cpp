@@ -18,6 +18,23 @@
 #include <QScrollArea>
 #include <QTimer>
 #include <QToolButton>
+
+namespace {
+
+// The list type is the English wire value; these are what the owner reads.
+QString listTitle(const QString &listType)
+{
+    return biolink::BioLinkItemProvider::isBestSelling(listType) ? l10n::tr("bio_link_best_selling")
+                                                                 : l10n::tr("bio_link_recommend");
+}
+
+QString listHeading(const QString &listType)
+{
+    return biolink::BioLinkItemProvider::isBestSelling(listType) ? l10n::tr("bio_link_best_selling_items")
+                                                                 : l10n::tr("bio_link_recommend_list_items");
+}
+
+}   // namespace
 #include <QVBoxLayout>
 
 namespace biolink {
@@ -27,7 +44,7 @@ BioLinkAllItemWidget::BioLinkAllItemWidget(BioLinkItemProvider &provider, const 
 {
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(heading(listType + l10n::tr("bio_link_items"), this));
+    column->addWidget(heading(listHeading(listType), this));
     m_count = new QLabel(this);
     m_count->setStyleSheet(QStringLiteral("color:#E53935;"));
     column->addWidget(m_count);
@@ -93,7 +110,7 @@ void BioLinkAllItemWidget::refresh()
 }
 
 BioLinkItemWidget::BioLinkItemWidget(BioLinkItemProvider &provider, QString listType, QWidget *parent)
-    : BioLinkPage(listType, parent), m_provider(provider), m_listType(std::move(listType))
+    : BioLinkPage(listTitle(listType), parent), m_provider(provider), m_listType(std::move(listType))
 {
     connect(&m_provider, &BioLinkItemProvider::changed, this, [this] { update(); });
     refresh();
