@@ -5,6 +5,7 @@
 #include "admin_module/real_time_offer/utils/real_time_offer_date_service.h"
 
 #include "core/prefs/app_pref.h"
+#include "support/english_texts.h"
 #include "support/guarded_test_main.h"
 
 #include <QTemporaryDir>
@@ -86,6 +87,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
+        QVERIFY(tablorix_test::loadEnglishTexts());
         AppPref::setStoreFile(m_dir.filePath(QStringLiteral("prefs.json")));
         QCoro::waitFor(AppPref::init());
         QCoro::waitFor(AppPref::setShopDateFormat(QStringLiteral("DD/MM/YYYY")));

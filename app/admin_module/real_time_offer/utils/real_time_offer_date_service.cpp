@@ -4,6 +4,8 @@
 #include "core/utils/app_clock.h"
 #include "core/utils/app_utils.h"
 #include "core/utils/date_text.h"
+#include "localization/app_keys.h"
+#include "localization/app_localizations.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -368,10 +370,12 @@ QString getOfferCountdownMessage(const DateArg &startDate, const TimeArg &startT
     if (!start || !end)
         return {};
     if (now < *start)
-        return QStringLiteral("Start in: ") + formatDuration(now.msecsTo(*start));
+        return l10n::fillTokens(l10n::tr("real_time_offer_start_in_duration"),
+                                {{"{duration}", formatDuration(now.msecsTo(*start))}});
     if (now < *end)
-        return QStringLiteral("End in: ") + formatDuration(now.msecsTo(*end));
-    return QStringLiteral("Offer ended");
+        return l10n::fillTokens(l10n::tr("real_time_offer_end_in_duration"),
+                                {{"{duration}", formatDuration(now.msecsTo(*end))}});
+    return l10n::tr("real_time_offer_offer_ended");
 }
 
 QString getOfferTimeMessageFromOffer(const RealTimeOfferModel &offer, const QDateTime &now)
@@ -383,7 +387,7 @@ QString formatDuration(qint64 milliseconds)
 {
     const qint64 days = milliseconds / 86400000;
     if (days > 0)
-        return QString::number(days) + QStringLiteral(" day ");
+        return l10n::fillTokens(l10n::tr("real_time_offer_duration_days"), {{"{count}", QString::number(days)}});
     const qint64 seconds = milliseconds / 1000;
     return padded((seconds / 3600) % 24) + QLatin1Char(':') + padded((seconds / 60) % 60) + QLatin1Char(':')
            + padded(seconds % 60);

@@ -81,12 +81,15 @@ QString derivedDescription(const QString &type, double friendReward, double refe
     const QString lower = type.toLower();
     const QString currency = AppPref::getShopCurrency().value_or(QString());
     if (lower.contains(QLatin1String("money")))
-        return QStringLiteral("Friend Get ") + currency + QLatin1Char(' ') + wholeNumber(friendReward)
-               + QStringLiteral(", Referrer Get ") + currency + QLatin1Char(' ') + wholeNumber(referrerReward);
+        return l10n::fillTokens(l10n::tr("refer_and_earn_friend_get_referrer_get"),
+                                {{"{currency}", currency},
+                                 {"{friend}", wholeNumber(friendReward)},
+                                 {"{referrer}", wholeNumber(referrerReward)}});
     if (lower.contains(QLatin1String("free")))
-        return QStringLiteral("You Both Get a Free Item");
+        return l10n::tr("refer_and_earn_you_both_get_free_item");
     if (lower.contains(QLatin1String("percent")))
-        return QStringLiteral("You Both Get ") + wholeNumber(percentage) + QStringLiteral("% Off");
+        return l10n::fillTokens(l10n::tr("refer_and_earn_you_both_get_percent_off"),
+                                {{"{percent}", wholeNumber(percentage)}});
     return QString();
 }
 

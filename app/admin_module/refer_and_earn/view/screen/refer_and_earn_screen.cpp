@@ -6,6 +6,7 @@
 #include "admin_module/refer_and_earn/view/screen/qr_standee_screen.h"
 #include "admin_module/refer_and_earn/view/widget/refer_and_earn/refer_and_earn_widgets.h"
 #include "core/select_item/select_item_provider.h"
+#include "localization/app_keys.h"
 #include "localization/app_localizations.h"
 #include "shared/controls/custom_pagination.h"
 #include "shared/controls/toggle_switch.h"
@@ -31,6 +32,18 @@
 namespace referearn {
 
 namespace {
+
+// A campaign's stored reward type, as the owner reads it.
+QString rewardTypeText(const QString &stored)
+{
+    if (stored == QLatin1String("Money Off"))
+        return l10n::tr("refer_and_earn_money_off");
+    if (stored == QLatin1String("Percentage Off"))
+        return l10n::tr("refer_and_earn_percentage_off");
+    if (stored == QLatin1String("Free Item"))
+        return l10n::tr("refer_and_earn_free_item");
+    return stored;
+}
 
 QCoro::Task<> openingLoads(ReferAndEarnContext context)
 {
@@ -264,7 +277,7 @@ QWidget *ReferAndEarnScreen::makeRow(const CampaignModel &campaign)
     auto *line = new QHBoxLayout(row);
     line->setContentsMargins(12, 6, 12, 6);
     line->addWidget(cell(campaign.campaignName, false, row), 2);
-    line->addWidget(cell(campaign.rewardType, false, row), 1);
+    line->addWidget(cell(rewardTypeText(campaign.rewardType), false, row), 1);
     line->addWidget(cell(campaign.rewardDescription, false, row), 2);
     auto *qr = new QWidget(row);
     auto *qrLine = new QHBoxLayout(qr);

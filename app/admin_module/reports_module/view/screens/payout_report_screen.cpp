@@ -133,10 +133,9 @@ RazorpayPayoutReportScreen::RazorpayPayoutReportScreen(const ReportHolders &hold
 
     m_table = new ReportTable<RazorpayPayoutModel>(payout_parts::columns(), {});
     m_table->setObjectName(QStringLiteral("payoutTable"));
-    // The two statuses' captions are shown as written.
     ColumnCaptions::apply(m_table, {{payout_parts::kCommissionColumn, currencyCaption("commission")},
-                                    {payout_parts::kOrderStatusColumn, QStringLiteral("Order Status")},
-                                    {payout_parts::kGatewayStatusColumn, QStringLiteral("Payment Gateway Status")}});
+                                    {payout_parts::kOrderStatusColumn, l10n::tr("order_status")},
+                                    {payout_parts::kGatewayStatusColumn, l10n::tr("payment_gateway_status")}});
     m_table->setCellControl(
         payout_parts::kOrderIdColumn,
         [](const RazorpayPayoutModel &row) -> QWidget * { return payout_parts::orderIdLabel(row); },
@@ -167,10 +166,15 @@ QString RazorpayPayoutReportScreen::salesLabel(const QString &filter)
 
 QStringList RazorpayPayoutReportScreen::exportHeaders()
 {
-    return {
-        QStringLiteral("Date & Time"), QStringLiteral("Order ID "),           QStringLiteral("Customer Name"),
-        QStringLiteral("Amount"),      QStringLiteral("Payment Gateway Fee"), QStringLiteral("Commission"),
-        QStringLiteral("Payout"),      QStringLiteral("Order Status"),        QStringLiteral("Payment Gateway Status")};
+    return {l10n::tr("date_time"),
+            l10n::tr("order_id") + QLatin1Char(' '),
+            l10n::tr("customer_name"),
+            l10n::tr("amount"),
+            l10n::tr("payment_gateway_fee"),
+            l10n::tr("commission"),
+            l10n::tr("payout"),
+            l10n::tr("order_status"),
+            l10n::tr("payment_gateway_status")};
 }
 
 QStringList RazorpayPayoutReportScreen::pdfRow(const RazorpayPayoutModel &row)

@@ -6,6 +6,7 @@
 #include "admin_module/reports_module/view/screens/report_table_export.h"
 #include "admin_module/reports_module/view/service/report_export_service.h"
 #include "core/utils/app_utils.h"
+#include "localization/app_keys.h"
 #include "localization/app_localizations.h"
 #include "shared/controls/elided_label.h"
 #include "shared/responsive.h"
@@ -182,8 +183,8 @@ SummaryMetrics SalesBySessionReportScreen::summaryMetrics(const QList<SalesBySes
     double sum = 0;
     for (const SalesBySessionModel &row : rows)
         sum += row.totalAmount;
-    return {{QStringLiteral("Total Sessions"), QString::number(rows.size())},
-            {QStringLiteral("Total Amount (") + orderreport::currencyText() + QLatin1Char(')'),
+    return {{l10n::tr("total_sessions"), QString::number(rows.size())},
+            {l10n::fillTokens(l10n::tr("total_amount_currency"), {{"{currency}", orderreport::currencyText()}}),
              orderreport::plainAmount(sum)}};
 }
 
@@ -264,8 +265,8 @@ WeightedAverageTransactionReportScreen::summaryMetrics(const QList<WeightedAvera
         orders += row.totalOrders;
         amount += row.totalAmount;
     }
-    return {{QStringLiteral("Total Orders"), QString::number(orders)},
-            {QStringLiteral("Total Amount (") + orderreport::currencyText() + QLatin1Char(')'),
+    return {{l10n::tr("total_orders"), QString::number(orders)},
+            {l10n::fillTokens(l10n::tr("total_amount_currency"), {{"{currency}", orderreport::currencyText()}}),
              orderreport::plainAmount(amount)}};
 }
 

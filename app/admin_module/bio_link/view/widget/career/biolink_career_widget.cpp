@@ -30,9 +30,36 @@ namespace {
 
 QString experienceLabel(int flag)
 {
-    return flag == 0   ? QStringLiteral("Fresher And Experienced")
-           : flag == 1 ? QStringLiteral("Fresher Only")
+    return flag == 0   ? l10n::tr("bio_link_fresher_and_experienced")
+           : flag == 1 ? l10n::tr("bio_link_fresher_only")
                        : l10n::tr("bio_link_experience_only");
+}
+
+// The provider keeps its choices as English values; these are what the owner reads.
+QString choiceText(const QString &choice)
+{
+    if (choice == QLatin1String("Both"))
+        return l10n::tr("bio_link_experience_both");
+    if (choice == QLatin1String("Fresher Only"))
+        return l10n::tr("bio_link_fresher_only");
+    if (choice == QLatin1String("Experienced Only"))
+        return l10n::tr("bio_link_experienced_only");
+    if (choice == CareerProvider::resumeRequired())
+        return l10n::tr("bio_link_resume_required");
+    if (choice == CareerProvider::coverLetterRequired())
+        return l10n::tr("bio_link_cover_letter_required");
+    if (choice == CareerProvider::uploadCoverLetter())
+        return l10n::tr("bio_link_upload_cover_letter_file");
+    if (choice == CareerProvider::writeCoverLetter())
+        return l10n::tr("bio_link_write_cover_letter");
+    return choice;
+}
+
+QRadioButton *choiceRadio(const QString &choice, QWidget *parent)
+{
+    auto *radio = new QRadioButton(choiceText(choice), parent);
+    radio->setProperty("choice", choice);
+    return radio;
 }
 
 QFrame *sectionCard(const QString &title, QWidget *parent, QVBoxLayout **column)
@@ -212,7 +239,7 @@ BiolinkAddCareerDialog::BiolinkAddCareerDialog(CareerProvider &provider, std::op
     auto *experience = new WrapLayout(8, 8, experienceRow);
     QList<QRadioButton *> experienceButtons;
     for (const QString &choice : CareerProvider::experienceChoices()) {
-        auto *radio = new QRadioButton(choice, experienceRow);
+        auto *radio = choiceRadio(choice, experienceRow);
         connect(radio, &QRadioButton::clicked, this, [this, choice] { m_provider.setExperience(choice); });
         experience->addWidget(radio);
         experienceButtons.append(radio);
@@ -246,7 +273,7 @@ BiolinkAddCareerDialog::BiolinkAddCareerDialog(CareerProvider &provider, std::op
         {CareerProvider::coverLetterRequired(), l10n::tr("bio_link_candidates_must_upload_cover_letter")}};
     for (const auto &choice : documentChoices) {
         const QString text = choice.first;
-        auto *check = new QCheckBox(text + QStringLiteral("\n") + choice.second, inner);
+        auto *check = new QCheckBox(choiceText(text) + QStringLiteral("\n") + choice.second, inner);
         connect(check, &QCheckBox::clicked, this, [this, text] { m_provider.setDocuments(text); });
         documentRow->addWidget(check, 1);
         documentChecks.append(check);
@@ -256,7 +283,7 @@ BiolinkAddCareerDialog::BiolinkAddCareerDialog(CareerProvider &provider, std::op
     auto *letter = new WrapLayout(8, 8, letterRow);
     QList<QRadioButton *> letterButtons;
     for (const QString &choice : {CareerProvider::uploadCoverLetter(), CareerProvider::writeCoverLetter()}) {
-        auto *radio = new QRadioButton(choice, letterRow);
+        auto *radio = choiceRadio(choice, letterRow);
         connect(radio, &QRadioButton::clicked, this, [this, choice] { m_provider.setCvOption(choice); });
         letter->addWidget(radio);
         letterButtons.append(radio);
@@ -279,13 +306,13 @@ BiolinkAddCareerDialog::BiolinkAddCareerDialog(CareerProvider &provider, std::op
 
     const auto follow = [this, experienceButtons, documentChecks, letterButtons, letterRow, submitButton] {
         for (QRadioButton *radio : experienceButtons)
-            radio->setChecked(radio->text() == m_provider.selectedExperience());
+            radio->setChecked(radio->property("choice").toString() == m_provider.selectedExperience());
         documentChecks[0]->setChecked(m_provider.selectedDocuments().contains(CareerProvider::resumeRequired()));
         const bool letterAsked = m_provider.selectedDocuments().contains(CareerProvider::coverLetterRequired());
         documentChecks[1]->setChecked(letterAsked);
         letterRow->setVisible(letterAsked);
         for (QRadioButton *radio : letterButtons)
-            radio->setChecked(radio->text() == m_provider.cvOption());
+            radio->setChecked(radio->property("choice").toString() == m_provider.cvOption());
         submitButton->setBusy(m_provider.isSaving());
     };
     connect(&m_provider, &CareerProvider::changed, this, follow);
