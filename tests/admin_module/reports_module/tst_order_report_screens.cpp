@@ -371,7 +371,7 @@ void TestOrderReportScreens::periodLoadsItsRows()
     } else if (kind == Kind::Discount) {
         auto *screen = static_cast<DiscountOrderReportScreen *>(m_screen);
         QCOMPARE(screen->amountLine()->text(),
-                 l10n::tr("total_discount_order_amount_of_this") + " " + periodText
+                 QStringLiteral("Total discount order amount of this ") + periodText
                      + " ($) = " + AppUtils::formatPrice(provider().reports.discountOrders.state().totalAmount));
         QCOMPARE(screen->countLine()->text(), l10n::tr("total_order_count") + " = " + QString::number(records));
     }

@@ -6,6 +6,7 @@
 #include "admin_module/reports_module/view/screens/report_screen_parts.h"
 #include "admin_module/reports_module/view/screens/report_table_export.h"
 #include "admin_module/reports_module/view/service/report_export_service.h"
+#include "localization/app_keys.h"
 #include "localization/app_localizations.h"
 
 #include <QLabel>
@@ -38,9 +39,9 @@ QList<RecordColumn<Row>> columns()
 
 QString amountLabel(const ReportHolders &holders)
 {
-    return l10n::tr("total_discount_order_amount_of_this") + QLatin1Char(' ')
-           + shortPeriodLabel(holders.filter.reportPeriod()) + QStringLiteral(" (") + orderreport::currencyText()
-           + QLatin1Char(')');
+    return l10n::fillTokens(
+        l10n::tr("total_discount_order_amount_of_period"),
+        {{"{period}", shortPeriodLabel(holders.filter.reportPeriod())}, {"{currency}", orderreport::currencyText()}});
 }
 
 // The PDF marks a missing coupon with a dash; the spreadsheet leaves it empty.

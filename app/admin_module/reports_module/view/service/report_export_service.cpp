@@ -107,7 +107,7 @@ QCoro::Task<> ReportExportService::exportPdfRows(QWidget *context, std::function
         return ReportExportHelper::exportRowsToPdf(rows(), safeExportFileName(title), headers, title, summaryMetrics,
                                                    progress);
     };
-    return runExport(context, permission, std::move(write), QStringLiteral("PDF file exported successfully!"),
+    return runExport(context, permission, std::move(write), l10n::tr("report_pdf_exported_successfully"),
                      QStringLiteral("ReportExportService.exportPdf failed: "));
 }
 
@@ -120,7 +120,7 @@ QCoro::Task<> ReportExportService::exportExcelRows(QWidget *context, std::functi
                     sheetName = std::move(sheetName)](ExportProgress *progress) {
         return ReportExportHelper::exportRowsToExcel(rows(), safeExportFileName(title), headers, sheetName, progress);
     };
-    return runExport(context, permission, std::move(write), QStringLiteral("Excel file exported successfully!"),
+    return runExport(context, permission, std::move(write), l10n::tr("report_excel_exported_successfully"),
                      QStringLiteral("ReportExportService.exportExcel failed: "));
 }
 
@@ -133,7 +133,7 @@ QCoro::Task<> ReportExportService::exportTablesToPdf(QWidget *context,
                     period = std::move(period)](ExportProgress *progress) {
         return ReportExportHelper::exportMultipleTablesToPdf(summaryMetrics, tables, progress, period);
     };
-    return runExport(context, permission, std::move(write), QStringLiteral("PDF file exported successfully!"),
+    return runExport(context, permission, std::move(write), l10n::tr("report_pdf_exported_successfully"),
                      QStringLiteral("ReportExportService.exportTablesToPdf failed: "));
 }
 
@@ -144,7 +144,7 @@ QCoro::Task<> ReportExportService::exportTablesToExcel(QWidget *context,
     Writer write = [tables = std::move(tables), period = std::move(period)](ExportProgress *progress) {
         return ReportExportHelper::exportMultipleTablesToExcel(tables, progress, period);
     };
-    return runExport(context, permission, std::move(write), QStringLiteral("Excel file exported successfully!"),
+    return runExport(context, permission, std::move(write), l10n::tr("report_excel_exported_successfully"),
                      QStringLiteral("ReportExportService.exportTablesToExcel failed: "));
 }
 

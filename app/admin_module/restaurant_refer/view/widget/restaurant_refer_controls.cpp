@@ -205,7 +205,7 @@ std::optional<QString> RestaurantReferTextField::validate()
 {
     std::optional<QString> error;
     if (m_input->text().isEmpty())
-        error = QStringLiteral("Please enter a email");
+        error = l10n::tr("restaurant_refer_please_enter_a_email");
     m_error->setText(error.value_or(QString()));
     m_error->setVisible(bool(error));
     m_input->setProperty("invalid", bool(error));
