@@ -52,22 +52,22 @@ double grossOf(const QList<Daily> &reports)
 
 QStringList dailyHeaders(const QStringList &labels, const QString &currency, bool onScreen)
 {
-    QStringList headers{QStringLiteral("Report No."), QStringLiteral("Date"), QStringLiteral("Sales Start"),
-                        QStringLiteral("Sales End")};
+    QStringList headers{l10n::tr("fiscal_report_no"), l10n::tr("date"), l10n::tr("fiscal_sales_start"),
+                        l10n::tr("fiscal_sales_end")};
     // The screen names the net sales column "Sales in A"; the files name it "A".
     for (const QString &label : labels)
-        headers.append(onScreen ? QStringLiteral("Sales in ") + label : label);
+        headers.append(onScreen ? l10n::fillTokens(l10n::tr("fiscal_sales_in_label"), {{"{label}", label}}) : label);
     for (const QString &label : labels)
-        headers.append(label + QStringLiteral(" Tax"));
-    headers.append(bracketed(QStringLiteral("Total Tax"), currency));
-    headers.append(bracketed(QStringLiteral("Gross Sales"), currency));
+        headers.append(l10n::fillTokens(l10n::tr("fiscal_label_tax"), {{"{label}", label}}));
+    headers.append(bracketed(l10n::tr("fiscal_total_tax"), currency));
+    headers.append(bracketed(l10n::tr("fiscal_gross_sales"), currency));
     return headers;
 }
 
 QStringList monthlyHeaders(const QString &currency)
 {
-    return {QStringLiteral("Tax"), bracketed(QStringLiteral("Net Sales"), currency),
-            bracketed(QStringLiteral("Tax Amount"), currency)};
+    return {l10n::tr("tax"), bracketed(l10n::tr("fiscal_net_sales"), currency),
+            bracketed(l10n::tr("tax_amount"), currency)};
 }
 
 template<typename Row>
