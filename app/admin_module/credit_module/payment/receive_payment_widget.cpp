@@ -142,9 +142,11 @@ ReceivePaymentSuccessView::ReceivePaymentSuccessView(bool isMobile, int customer
     title->setAlignment(Qt::AlignCenter);
     column->addWidget(title);
     const QString name = customerName.isEmpty() ? l10n::tr("credit_customer_guest") : customerName;
-    m_line = textLabel(CurrencyFormatter::toCurrency(amount) + QStringLiteral(" received from ") + name
-                           + QStringLiteral(" via ") + paymentMethodName,
-                       14, false, theme::kGrey500, this);
+    m_line = textLabel(
+        l10n::fillTokens(
+            l10n::tr("credit_customer_amount_received_from_via"),
+            {{"{amount}", CurrencyFormatter::toCurrency(amount)}, {"{name}", name}, {"{method}", paymentMethodName}}),
+        14, false, theme::kGrey500, this);
     m_line->setObjectName(QStringLiteral("receivePaymentSuccessLine"));
     m_line->setAlignment(Qt::AlignCenter);
     m_line->setWordWrap(true);

@@ -165,7 +165,7 @@ QString ReportFilter::dayCaption(const std::optional<QDate> &date)
 
 QString ReportFilter::rangeCaption(const std::optional<QDate> &from, const std::optional<QDate> &to)
 {
-    return dayCaption(from) + QStringLiteral(" to ") + dayCaption(to);
+    return l10n::fillTokens(l10n::tr("report_date_range"), {{"{from}", dayCaption(from)}, {"{to}", dayCaption(to)}});
 }
 
 QString ReportFilter::periodCaption() const
