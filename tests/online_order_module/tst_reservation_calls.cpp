@@ -8,6 +8,7 @@
 #include "online_order_module/api/online_order_api_client.h"
 #include "online_order_module/reservation/reservation_provider.h"
 #include "shared/toast/custom_toast.h"
+#include "support/english_texts.h"
 #include "support/fake_http_server.h"
 #include "support/stand_in.h"
 
@@ -91,6 +92,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
+        QVERIFY(tablorix_test::loadEnglishTexts());
         AppPref::setStoreFile(m_dir.filePath(QStringLiteral("prefs.json")));
         QCoro::waitFor(AppPref::init());
         QCoro::waitFor(AppPref::setShopId(QStringLiteral("1001")));
