@@ -71,7 +71,8 @@ void setup()
     registry.provide<nav::Id::OnlineOrders>([]() -> QWidget * { return new OnlineOrderScreen(false); });
     registry.provide<nav::Id::OnlineOrdersStandalone>([]() -> QWidget * { return new OnlineOrderScreen(true); });
     registry.provide<nav::Id::TableReservations>([]() -> QWidget * { return new ReservationScreen(true); });
-    registry.provide<nav::Id::OpenOnlineOrders>([] { chrome::openOnTop(new OnlineOrderScreen(false)); });
+    registry.provide<nav::Id::OpenOnlineOrders>(
+        [] { chrome::openOnTop([]() -> QWidget * { return new OnlineOrderScreen(false); }); });
     // The ordering screen's online-orders button shows the New tab's count.
     registry.provide<nav::Id::NewOnlineOrderCount>(
         [] { return getIt().get<OnlineOrderProvider>().orderCount().newOrdersCount; });

@@ -12,6 +12,8 @@
 #include "startup/network_sync_wiring.h"
 #include "startup/process_start.h"
 #include "startup/root_shell.h"
+#include "shared/language/screens_follow_language.h"
+#include "shared/navigation/navigator.h"
 #include "shared/theme/app_style.h"
 #include "shared/toast/custom_toast.h"
 
@@ -31,8 +33,7 @@ QCoro::Task<> followLanguage()
     if (!getIt().isRegistered<LanguageProvider>())
         co_return;
     auto &language = getIt().get<LanguageProvider>();
-    auto reload = [&language] { l10n::AppLocalizationsDelegate::load(language.locale()); };
-    QObject::connect(&language, &LanguageProvider::changed, &language, reload);
+    l10n::followLanguageOnScreens(language, navigatorKey());
     l10n::followLayoutDirection(language);
     auto first = l10n::AppLocalizationsDelegate::load(language.locale());
     co_await std::move(first);

@@ -10,10 +10,13 @@
 #include "shared/language/language_card.h"
 #include "shared/language/language_picker_button.h"
 #include "shared/language/language_selection_screen.h"
+#include "shared/language/screens_follow_language.h"
+#include "shared/app_bars/chrome_pictures.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 
 using namespace chrometest;
 
@@ -29,6 +32,7 @@ private slots:
     void columns();
     void cardWidth();
     void tapChangesTheLanguageInPlace();
+    void screensUnderItReadTheNewLanguage();
     void searchAndNoMatch_data();
     void searchAndNoMatch();
     void everyOpeningStartsWithAllCards();
@@ -130,6 +134,55 @@ void TestLanguageScreens::tapChangesTheLanguageInPlace()
     QVERIFY(!screen.visibleCards().first()->isSelected());
     QCOMPARE(screen.selectedTitle(), QStringLiteral("German - Deutsch"));
     QVERIFY(screen.isVisible());
+}
+
+// As from the drawer: a screen opened from its builder, one pushed as it
+// is, and the language screen on top. Choosing German reaches the first
+// one under it; the language screen itself stays the same one.
+void TestLanguageScreens::screensUnderItReadTheNewLanguage()
+{
+    const ChromeContext chrome = context();
+    l10n::followLanguageOnScreens(*m_language, navigatorKey());
+    auto reportsScreen = [] {
+        auto *screen = new QLabel(l10n::tr("total_amount"));
+        screen->setObjectName(QStringLiteral("reports"));
+        return screen;
+    };
+    chrome::openOnTop(reportsScreen);
+    auto *kept = new QLabel(l10n::tr("total_amount"));
+    chrome::openOnTop(kept);
+    chrome::openOnTop([chrome]() -> QWidget * { return new LanguageSelectionScreen(false, chrome); });
+    auto *screen = qobject_cast<LanguageSelectionScreen *>(navigatorKey().current());
+    QVERIFY(screen);
+    QCOMPARE(navigatorKey().depth(), 4);
+
+    LanguageCard *german = nullptr;
+    for (LanguageCard *card : screen->visibleCards())
+        if (card->text() == QLatin1String("German - Deutsch"))
+            german = card;
+    QVERIFY(german);
+    QSignalSpy rebuilt(&navigatorKey(), &Navigator::changed);
+    QTest::mouseClick(german, Qt::LeftButton, {}, german->rect().center());
+    QTRY_COMPARE_WITH_TIMEOUT(rebuilt.count(), 1, 5000);
+    QCOMPARE(l10n::tr("total_amount"), QStringLiteral("Gesamtbetrag"));
+    QTRY_VERIFY_WITH_TIMEOUT(german->isSelected(), 5000);
+    QCOMPARE(navigatorKey().current(), screen);
+
+    QVERIFY(navigatorKey().pop());
+    QCOMPARE(kept->text(), QStringLiteral("Total Amount"));   // pushed as it was: no way to make it again
+    QVERIFY(navigatorKey().pop());
+    auto *reports = qobject_cast<QLabel *>(navigatorKey().current());
+    QVERIFY(reports);
+    QCOMPARE(reports->objectName(), QStringLiteral("reports"));
+    QCOMPARE(reports->text(), QStringLiteral("Gesamtbetrag"));
+
+    // Back to English the same way, from a fresh language screen.
+    chrome::openOnTop([chrome]() -> QWidget * { return new LanguageSelectionScreen(false, chrome); });
+    rebuilt.clear();
+    QCoro::waitFor(m_language->changeLanguage(l10n::Locale{QStringLiteral("en"), QStringLiteral("US")}));
+    QTRY_COMPARE_WITH_TIMEOUT(rebuilt.count(), 1, 5000);
+    QVERIFY(navigatorKey().pop());
+    QCOMPARE(qobject_cast<QLabel *>(navigatorKey().current())->text(), QStringLiteral("Total Amount"));
 }
 
 void TestLanguageScreens::searchAndNoMatch_data()

@@ -62,6 +62,18 @@ void openAlone(QWidget *screen)
         navigatorKey().pushAndRemoveAll(screen);
 }
 
+void openOnTop(const std::function<QWidget *()> &make)
+{
+    if (make)
+        navigatorKey().push(make);
+}
+
+void openAlone(const std::function<QWidget *()> &make)
+{
+    if (make)
+        navigatorKey().pushAndRemoveAll(make);
+}
+
 QWidget *newOrderEntry(OnlineOrderStatus *orders, int size, BlinkingNewOrderIcon *&icon, QWidget *parent)
 {
     auto *entry = new QWidget(parent);

@@ -6,6 +6,7 @@
 
 #include "shared/navigation/app_registry.h"
 
+#include <functional>
 #include <optional>
 
 class BlinkingNewOrderIcon;
@@ -34,20 +35,22 @@ void applyPrimaryLook(QPushButton *button);
 void openOnTop(QWidget *screen);
 // Replaces the whole navigation stack with the screen.
 void openAlone(QWidget *screen);
+// The same with the screen `make` makes; the navigator keeps `make` to make
+// the screen again when the language changes.
+void openOnTop(const std::function<QWidget *()> &make);
+void openAlone(const std::function<QWidget *()> &make);
 
 // The same with the screen of a registry entry, looked up at the tap; an
 // entry no longer offered opens nothing.
 template<nav::Id id>
 void openOnTop()
 {
-    if (const auto make = nav::registry().get<id>())
-        openOnTop(make());
+    openOnTop(nav::registry().get<id>());
 }
 template<nav::Id id>
 void openAlone()
 {
-    if (const auto make = nav::registry().get<id>())
-        openAlone(make());
+    openAlone(nav::registry().get<id>());
 }
 
 // The "New Order" entry of the back-office bars: its icon blinks while the

@@ -409,8 +409,7 @@ void CommonDrawer::closeThenOpen(const std::function<QWidget *()> &opener)
 {
     const auto build = opener;
     emit closeRequested();
-    if (build)
-        chrome::openOnTop(build());
+    chrome::openOnTop(build);
 }
 
 void CommonDrawer::closeThenRun(const std::function<void(QWidget *)> &dialog)

@@ -12,6 +12,7 @@
 #include "shared/responsive.h"
 #include "shared/theme/app_text_styles.h"
 #include "shared/theme/app_theme.h"
+#include "shared/navigation/navigator.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -55,6 +56,7 @@ LanguageSelectionScreen::LanguageSelectionScreen(bool isInitialSetup, const Chro
     : QWidget(parent), m_initialSetup(isInitialSetup), m_context(context)
 {
     setObjectName(QStringLiteral("languageSelectionScreen"));
+    markFollowsLanguage(this);
     setAutoFillBackground(true);
     m_root = new QVBoxLayout(this);
     m_root->setContentsMargins(0, 0, 0, 0);

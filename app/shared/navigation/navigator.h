@@ -5,6 +5,8 @@
 #include <QStackedWidget>
 #include <QVector>
 
+#include <functional>
+
 class QWidget;
 
 // The one stack of screens on the main window. Screens are owned by the
@@ -14,6 +16,10 @@ class Navigator : public QObject {
     Q_OBJECT
 
 public:
+    // Makes a screen; kept with the screens pushed from one, so that they can
+    // be made again in a newly chosen language.
+    using Build = std::function<QWidget *()>;
+
     explicit Navigator(QObject *parent = nullptr);
     ~Navigator() override;
 
@@ -23,10 +29,18 @@ public:
     QStackedWidget *host() const { return m_host; }
 
     void push(QWidget *screen);
+    void push(const Build &build);
     // Replaces the top screen (or pushes on an empty stack).
     void pushReplacement(QWidget *screen);
     // Clears the stack and shows only this screen.
     void pushAndRemoveAll(QWidget *screen);
+    void pushAndRemoveAll(const Build &build);
+
+    // Makes every screen that was pushed from its builder again, in place, so
+    // that it reads the texts of the language now chosen; screens marked with
+    // `markFollowsLanguage` rebuild themselves and are left. Returns how many
+    // were made again.
+    int rebuildForLanguage();
     // False when only the first screen (or none) is left.
     bool pop();
     // Pops until `screen` is on top; false when it is not on the stack.
@@ -47,12 +61,23 @@ signals:
     void changed();
 
 private:
+    struct Entry {
+        QPointer<QWidget> screen;
+        Build build;
+    };
+
+    void pushEntry(QWidget *screen, Build build);
+    void replaceAll(QWidget *screen, Build build);
     void show(QWidget *screen);
     void discard(QWidget *screen);
 
     QPointer<QStackedWidget> m_host;
-    QVector<QPointer<QWidget>> m_stack;
+    QVector<Entry> m_stack;
 };
+
+// For a screen that follows the language state itself (it listens and builds
+// its contents again), so that the navigator does not replace it.
+void markFollowsLanguage(QWidget *screen);
 
 // The root navigator, created on first use and never replaced.
 Navigator &navigatorKey();

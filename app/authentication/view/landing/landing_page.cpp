@@ -9,6 +9,7 @@
 #include "core/prefs/app_pref.h"
 #include "localization/language_provider.h"
 #include "shared/responsive.h"
+#include "shared/navigation/navigator.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -31,6 +32,7 @@ LandingPage::LandingPage(QWidget *parent) : ResponsiveScreen(parent)
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    markFollowsLanguage(this);
     if (LanguageProvider *language = loginview::languageProvider()) {
         connect(language, &LanguageProvider::changed, this, [this, language] {
             if (m_locale && *m_locale == language->locale())

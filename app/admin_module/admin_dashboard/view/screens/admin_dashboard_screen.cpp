@@ -15,6 +15,7 @@
 #include "shared/svg_picture.h"
 #include "shared/theme/app_text_styles.h"
 #include "shared/theme/app_theme.h"
+#include "shared/navigation/navigator.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -47,6 +48,7 @@ AdminDashboardScreen::AdminDashboardScreen(AdminDashboardContext context, QWidge
     : QWidget(parent), m_context(std::move(context)), m_linkSettings(RestaurantLinkSettings::fromEnvironment())
 {
     setObjectName(QStringLiteral("adminDashboardScreen"));
+    markFollowsLanguage(this);
     setFocusPolicy(Qt::StrongFocus);
     // The links are fixed for the life of this screen.
     m_links =

@@ -236,7 +236,7 @@ std::function<void()> AdminDashboardOptions::navTo(const std::function<QWidget *
 {
     if (!opener)
         return {};
-    return [opener] { chrome::openOnTop(opener()); };
+    return [opener] { chrome::openOnTop(opener); };
 }
 
 std::function<void()> AdminDashboardOptions::onlineNav(const std::function<QWidget *()> &opener) const
@@ -245,7 +245,7 @@ std::function<void()> AdminDashboardOptions::onlineNav(const std::function<QWidg
         return {};
     return [this, opener] {
         if (isInternetAvailable())
-            chrome::openOnTop(opener());
+            chrome::openOnTop(opener);
     };
 }
 
@@ -269,7 +269,7 @@ std::optional<AdminDashboardOptions::Card> AdminDashboardOptions::firstCard() co
                     picture,
                     [reset = o.get<nav::Id::ResetCart>(), opener = o.get<nav::Id::OrderingScreen>()] {
                         reset();
-                        chrome::openAlone(opener());
+                        chrome::openAlone(opener);
                     },
                     {}};
     }
@@ -278,7 +278,7 @@ std::optional<AdminDashboardOptions::Card> AdminDashboardOptions::firstCard() co
     return Card{QStringLiteral("online_order_online_order"),
                 {},
                 picture,
-                [opener = o.get<nav::Id::OnlineOrdersStandalone>()] { chrome::openAlone(opener()); },
+                [opener = o.get<nav::Id::OnlineOrdersStandalone>()] { chrome::openAlone(opener); },
                 {}};
 }
 
