@@ -11,6 +11,11 @@
 #include "ordering_module/cart/cart_provider.h"
 #include "settings/view/setting_screen.h"
 #include "shared/drawer/common_drawer.h"
+#include "shared/language/language_card.h"
+#include "shared/language/language_selection_screen.h"
+#include "shared/language/screens_follow_language.h"
+#include "localization/language_provider.h"
+#include "shared/app_bars/chrome_pictures.h"
 #include "shared/navigation/app_registry.h"
 
 #include <QAbstractButton>
@@ -497,6 +502,8 @@ private slots:
     void hiddenForThatUser_data();
     void hiddenForThatUser();
     void partnerSignsInToTheirRestaurants();
+    void languageReachesTheScreensUnderIt_data();
+    void languageReachesTheScreensUnderIt();
 
 private:
     void closeEverythingNew(const QList<QPointer<QWidget>> &before);
@@ -746,6 +753,82 @@ void TestEveryControl::partnerSignsInToTheirRestaurants()
     ShownClasses seen;
     click(form->findChild<QWidget *>(QStringLiteral("loginButton")));
     QTRY_VERIFY_WITH_TIMEOUT(seen.classes.contains(QStringLiteral("PartnerRestaurantListScreen")), 10000);
+}
+
+// German chosen from the drawer: once back from the language screen, the
+// screen the drawer was opened on reads German. The back-office cards open
+// both screens alone, as here.
+void TestEveryControl::languageReachesTheScreensUnderIt_data()
+{
+    QTest::addColumn<int>("user");
+    QTest::addColumn<QString>("screenClass");
+    QTest::addColumn<QString>("drawerButton");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("key");
+    QTest::newRow("cashier: ordering screen") << int(User::Staff) << "OrderingScreen"
+                                              << "drawerButton"
+                                              << "newOrderButton"
+                                              << "order_detail_new_order";
+    QTest::newRow("administrator: online orders") << int(User::Admin) << "OnlineOrderScreen"
+                                                  << "deskDrawerButton"
+                                                  << ""
+                                                  << "online_order_online_order";
+}
+
+void TestEveryControl::languageReachesTheScreensUnderIt()
+{
+    QFETCH(int, user);
+    QFETCH(QString, screenClass);
+    QFETCH(QString, drawerButton);
+    QFETCH(QString, control);
+    QFETCH(QString, key);
+    const auto restore = restoreAfterRow();
+    auto &language = getIt().get<LanguageProvider>();
+    // As the program's start wires its root.
+    static const bool followed = [&language] {
+        l10n::followLanguageOnScreens(language, navigatorKey());
+        return true;
+    }();
+    Q_UNUSED(followed);
+    const QString english = l10n::tr(key);
+    const auto backToEnglish = qScopeGuard([&language] {
+        QCoro::waitFor(language.changeLanguage(l10n::Locale{QStringLiteral("en"), QStringLiteral("US")}));
+        QTRY_COMPARE(l10n::AppLocalizations::current()->locale().languageCode, QStringLiteral("en"));
+    });
+
+    logInAs(User(user));
+    if (screenClass == QLatin1String("OrderingScreen"))
+        chrome::openAlone<Id::OrderingScreen>();
+    else
+        chrome::openAlone<Id::OnlineOrdersStandalone>();
+    QCoreApplication::processEvents();
+    QPointer<QWidget> before = navigatorKey().current();
+    QVERIFY(before && sameClass(QString::fromLatin1(before->metaObject()->className()), screenClass));
+    click(before->findChild<QAbstractButton *>(drawerButton));
+    CommonDrawer *drawer = shown<CommonDrawer>();
+    QVERIFY(drawer);
+    click(drawer->entry(QStringLiteral("Languages")));
+    QTRY_VERIFY(qobject_cast<LanguageSelectionScreen *>(navigatorKey().current()));
+    auto *languages = qobject_cast<LanguageSelectionScreen *>(navigatorKey().current());
+    LanguageCard *german = nullptr;
+    for (LanguageCard *card : languages->visibleCards())
+        if (card->text() == QLatin1String("German - Deutsch"))
+            german = card;
+    QVERIFY(german);
+    click(german);
+    QTRY_VERIFY_WITH_TIMEOUT(before.isNull(), 10000);
+    QVERIFY(l10n::tr(key) != english);
+
+    QVERIFY(navigatorKey().pop());
+    QWidget *after = navigatorKey().current();
+    QVERIFY(after && sameClass(QString::fromLatin1(after->metaObject()->className()), screenClass));
+    QStringList texts;
+    if (!control.isEmpty())
+        texts << after->findChild<QWidget *>(control)->toolTip();
+    for (const QLabel *label : after->findChildren<QLabel *>())
+        texts << label->text();
+    QVERIFY2(texts.contains(l10n::tr(key)), qPrintable(texts.join(u'|')));
+    QVERIFY(!texts.contains(english));
 }
 
 QTEST_MAIN(TestEveryControl)

@@ -7,6 +7,7 @@
 #include "authentication/view/login_view_support.h"
 #include "shared/navigation/app_registry.h"
 #include "core/prefs/app_pref.h"
+#include "localization/app_localizations.h"
 #include "localization/language_provider.h"
 #include "shared/responsive.h"
 #include "shared/navigation/navigator.h"
@@ -36,6 +37,11 @@ LandingPage::LandingPage(QWidget *parent) : ResponsiveScreen(parent)
     if (LanguageProvider *language = loginview::languageProvider()) {
         connect(language, &LanguageProvider::changed, this, [this, language] {
             if (m_locale && *m_locale == language->locale())
+                return;
+            // Not before the new language's texts have loaded: its last
+            // notification follows that load.
+            const auto texts = l10n::AppLocalizations::current();
+            if (!texts || !(texts->locale() == language->locale()))
                 return;
             // After the holder's other listeners (the translations) had their turn.
             QTimer::singleShot(0, this, [this] {
