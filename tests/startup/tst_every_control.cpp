@@ -2,8 +2,8 @@
 // than the one that provides it, and the screens each kind of user opens come
 // up from the control that user presses: the cards of the back-office home and
 // of the settings hub, the entries of the ordering screen's drawer, the
-// counter's and the waiter's buttons, the partner's and the new restaurant's
-// way in. Run after a demo login against the back end's stand-in on
+// counter's and the waiter's buttons, the table map's and the banners'
+// buttons, the partner's and the new restaurant's way in. Run after a demo login against the back end's stand-in on
 // 127.0.0.1; the sources are read from the checkout.
 #include "demo_session.h"
 #include "admin_module/admin_dashboard/view/widgets/admin_dashboard_options.h"
@@ -28,6 +28,7 @@
 #include <QScopeGuard>
 #include <QSet>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <functional>
@@ -272,6 +273,27 @@ void pressOn(QWidget *where, const QString &name)
     click(where ? where->findChild<QAbstractButton *>(name) : nullptr);
 }
 
+// The back office's banner over the ordering menu, made after the login
+// flags that choose which banner it is.
+QWidget *bannerPage(bool sampleMenu)
+{
+    QCoro::waitFor(AppPref::setIsAdminLogin(true));
+    QCoro::waitFor(AppPref::setIsDummyData(sampleMenu));
+    QCoro::waitFor(AppPref::setQuestionCompleted(false));
+    auto *page = new QWidget;
+    (new QVBoxLayout(page))->addWidget(nav::registry().call<Id::OrderingBanner>(page));
+    navigatorKey().push(page);
+    return page;
+}
+
+void pressOnChooser(const QString &card)
+{
+    pressOn(bannerPage(true), QStringLiteral("addRealMenuButton"));
+    if (QTest::currentTestFailed())
+        return;
+    pressOn(shownNamed(QStringLiteral("addRealMenuDialog")), card);
+}
+
 // ---- the rows ----
 
 struct Row {
@@ -479,6 +501,28 @@ QList<Row> rows()
                 [] { pressOn(orderingWithAnItem(User::Admin), QStringLiteral("homeButton")); },
                 screenOf<Id::AdminDashboard>()});
 
+    // The table map's way to the reservations.
+    all.append({QStringLiteral("table map's reservations"), [] { nav::registry().call<Id::OpenTableMap>(false); },
+                [] { pressOn(navigatorKey().current(), QStringLiteral("reservations")); },
+                dialog("#reservationScreen")});
+    // The banners over the back office's ordering menu. While the sample menu
+    // is there, either way of adding the real one first asks to clear it.
+    all.append({QStringLiteral("administrator: sample-menu banner's add the real menu"), [] {},
+                [] { pressOn(bannerPage(true), QStringLiteral("addRealMenuButton")); }, dialog("#addRealMenuDialog")});
+    all.append({QStringLiteral("administrator: sample-menu chooser's upload"), [] {},
+                [] { pressOnChooser(QStringLiteral("uploadMenuCard")); }, dialog("#clearDummyDataDialog")});
+    all.append({QStringLiteral("administrator: sample-menu chooser's type it in"), [] {},
+                [] { pressOnChooser(QStringLiteral("manualMenuCard")); }, dialog("#clearDummyDataDialog")});
+    all.append({QStringLiteral("administrator: promotion banner's start taking orders"), [] {},
+                [] { pressOn(bannerPage(false), QStringLiteral("startTakingOrdersButton")); },
+                dialog("#onboardingQuestionsScreen")});
+    all.append({QStringLiteral("ordering screen's back asks to exit"), [] {},
+                [] {
+                    navigatorKey().push(nav::registry().call<Id::OrderingScreen>());
+                    QTest::keyClick(navigatorKey().current(), Qt::Key_Escape);
+                },
+                dialog("#exitConfirmationDialog")});
+
     // The ways in before anyone is signed in.
     all.append({QStringLiteral("new restaurant: welcome screen's get started"),
                 [] { navigatorKey().push(nav::registry().call<Id::WelcomeDashboard>()); },
@@ -549,22 +593,27 @@ QScopeGuard<std::function<void()>> TestEveryControl::restoreAfterRow()
     const std::optional<bool> demo = AppPref::getIsDemoMode();
     const bool userLogin = AppPref::getIsUserLogin();
     const bool askPayment = AppPref::getIsPaymentMethodQuickSettle();
+    const bool sampleMenu = AppPref::getIsDummyData();
+    const bool questionsDone = AppPref::getQuestionCompleted();
     const orders::OrderMethod method =
         getIt().get<CartProvider>().selectedMethod().value_or(orders::OrderMethod::TakeAway);
     QList<QPointer<QWidget>> before;
     for (QWidget *window : QApplication::topLevelWidgets())
         before.append(window);
-    return qScopeGuard(std::function<void()>([this, admin, demo, userLogin, askPayment, method, before] {
-        closeEverythingNew(before);
-        navigatorKey().pushAndRemoveAll(new QWidget);
-        getIt().get<CartProvider>().clearCart();
-        QCoro::waitFor(getIt().get<CartProvider>().setSelectedMethod(method));
-        QCoro::waitFor(AppPref::setIsAdminLogin(admin));
-        QCoro::waitFor(AppPref::setIsDemoMode(demo.value_or(false)));
-        QCoro::waitFor(AppPref::setIsUserLogin(userLogin));
-        QCoro::waitFor(AppPref::setIsPaymentMethodQuickSettle(askPayment));
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }));
+    return qScopeGuard(
+        std::function<void()>([this, admin, demo, userLogin, askPayment, sampleMenu, questionsDone, method, before] {
+            closeEverythingNew(before);
+            navigatorKey().pushAndRemoveAll(new QWidget);
+            getIt().get<CartProvider>().clearCart();
+            QCoro::waitFor(getIt().get<CartProvider>().setSelectedMethod(method));
+            QCoro::waitFor(AppPref::setIsAdminLogin(admin));
+            QCoro::waitFor(AppPref::setIsDemoMode(demo.value_or(false)));
+            QCoro::waitFor(AppPref::setIsUserLogin(userLogin));
+            QCoro::waitFor(AppPref::setIsPaymentMethodQuickSettle(askPayment));
+            QCoro::waitFor(AppPref::setIsDummyData(sampleMenu));
+            QCoro::waitFor(AppPref::setQuestionCompleted(questionsDone));
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }));
 }
 
 void TestEveryControl::everyEntryIsAskedForElsewhere()

@@ -389,85 +389,6 @@ QList<Row> rows()
     return all;
 }
 
-// A control as a user reaches it, and the object name of what its press opens.
-struct ControlRow {
-    QString name;
-    std::function<void()> press;
-    QString opens;
-};
-
-QAbstractButton *buttonOn(QWidget *where, const QString &name)
-{
-    return where ? where->findChild<QAbstractButton *>(name) : nullptr;
-}
-
-// The back office's banner over the ordering menu, made after the login
-// flags that choose which banner it is.
-QWidget *bannerPage(bool sampleMenu)
-{
-    QCoro::waitFor(AppPref::setIsAdminLogin(true));
-    QCoro::waitFor(AppPref::setIsDummyData(sampleMenu));
-    QCoro::waitFor(AppPref::setQuestionCompleted(false));
-    auto *page = new QWidget;
-    (new QVBoxLayout(page))->addWidget(nav::registry().call<nav::Id::OrderingBanner>(page));
-    navigatorKey().push(page);
-    return page;
-}
-
-void pressOn(QWidget *where, const QString &button)
-{
-    QAbstractButton *control = buttonOn(where, button);
-    QVERIFY2(control, qPrintable(button + QStringLiteral(" is not there")));
-    QVERIFY2(control->isVisible() && control->isEnabled(), qPrintable(button + QStringLiteral(" cannot be pressed")));
-    control->click();
-}
-
-QWidget *shownNamed(const QString &name)
-{
-    for (QWidget *widget : QApplication::allWidgets()) {
-        if (widget->objectName() == name && widget->isVisible())
-            return widget;
-    }
-    return nullptr;
-}
-
-void pressOnChooser(const QString &card)
-{
-    pressOn(bannerPage(true), QStringLiteral("addRealMenuButton"));
-    if (QTest::currentTestFailed())
-        return;
-    pressOn(shownNamed(QStringLiteral("addRealMenuDialog")), card);
-}
-
-QList<ControlRow> controlRows()
-{
-    using nav::Id;
-    return {
-        {QStringLiteral("table map: reservations"),
-         [] {
-             nav::registry().call<Id::OpenTableMap>(false);
-             pressOn(navigatorKey().current(), QStringLiteral("reservations"));
-         },
-         QStringLiteral("reservationScreen")},
-        {QStringLiteral("sample-menu banner: add the real menu"),
-         [] { pressOn(bannerPage(true), QStringLiteral("addRealMenuButton")); }, QStringLiteral("addRealMenuDialog")},
-        // While the sample menu is there, either way first asks to clear it.
-        {QStringLiteral("sample-menu chooser: upload"), [] { pressOnChooser(QStringLiteral("uploadMenuCard")); },
-         QStringLiteral("clearDummyDataDialog")},
-        {QStringLiteral("sample-menu chooser: type it in"), [] { pressOnChooser(QStringLiteral("manualMenuCard")); },
-         QStringLiteral("clearDummyDataDialog")},
-        {QStringLiteral("promotion banner: start taking orders"),
-         [] { pressOn(bannerPage(false), QStringLiteral("startTakingOrdersButton")); },
-         QStringLiteral("onboardingQuestionsScreen")},
-        {QStringLiteral("ordering screen: back asks to exit"),
-         [] {
-             navigatorKey().push(nav::registry().call<Id::OrderingScreen>());
-             QTest::keyClick(navigatorKey().current(), Qt::Key_Escape);
-         },
-         QStringLiteral("exitConfirmationDialog")},
-    };
-}
-
 QString rowName(const Row &row)
 {
     return row.variant.isEmpty() ? nav::idName(row.id)
@@ -634,8 +555,6 @@ private slots:
     void everyOfferedScreenHasARow();
     void everyScreen_data();
     void everyScreen();
-    void controlOpensItsScreen_data();
-    void controlOpensItsScreen();
 
 private:
     void closeEverythingNew(const QList<QPointer<QWidget>> &before);
@@ -829,41 +748,6 @@ void TestEveryScreen::everyScreen()
     navigatorKey().pushAndRemoveAll(new QWidget);
     problems.removeDuplicates();
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("\n"))));
-}
-
-void TestEveryScreen::controlOpensItsScreen_data()
-{
-    QTest::addColumn<int>("row");
-    const QList<ControlRow> all = controlRows();
-    for (int i = 0; i < all.size(); ++i)
-        QTest::newRow(qPrintable(all[i].name)) << i;
-}
-
-void TestEveryScreen::controlOpensItsScreen()
-{
-    QFETCH(int, row);
-    const ControlRow control = controlRows().at(row);
-    const bool admin = AppPref::getIsAdminLogin();
-    const bool sampleMenu = AppPref::getIsDummyData();
-    const bool questionsDone = AppPref::getQuestionCompleted();
-    navigatorKey().pushAndRemoveAll(new QWidget);
-    QList<QPointer<QWidget>> before;
-    for (QWidget *window : QApplication::topLevelWidgets())
-        before.append(window);
-    // What the row opened goes and the login's flags come back, pass or fail.
-    const auto restore = qScopeGuard([&] {
-        closeEverythingNew(before);
-        navigatorKey().pushAndRemoveAll(new QWidget);
-        QCoro::waitFor(AppPref::setIsAdminLogin(admin));
-        QCoro::waitFor(AppPref::setIsDummyData(sampleMenu));
-        QCoro::waitFor(AppPref::setQuestionCompleted(questionsDone));
-    });
-
-    control.press();
-    if (QTest::currentTestFailed())
-        return;
-    QTRY_VERIFY2_WITH_TIMEOUT(shownNamed(control.opens), qPrintable(control.opens + QStringLiteral(" did not open")),
-                              10000);
 }
 
 QTEST_MAIN(TestEveryScreen)
