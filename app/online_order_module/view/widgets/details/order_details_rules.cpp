@@ -147,7 +147,7 @@ QList<TotalRow> totalRows(const OrderDetailsModel &order)
         rows.append({tax.taxName, AppUtils::formatPrice(tax.taxAmount)});
     const double tip = order.tipAmountN.value_or(order.tipAmount.value_or(0));
     if (tip > 0)
-        rows.append({QStringLiteral("Tip"), CurrencyFormatter::toCurrency(tip)});
+        rows.append({l10n::tr("online_order_tip"), CurrencyFormatter::toCurrency(tip)});
     rows.append({l10n::tr("online_order_sub_total"), CurrencyFormatter::toCurrency(payableAmount(order))});
     return rows;
 }
