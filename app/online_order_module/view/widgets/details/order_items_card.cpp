@@ -134,7 +134,9 @@ void OrderItemsCard::addDealsList(QVBoxLayout *column, const QList<NewOrderDeal>
             const NewOrderItem &item = deal.orderItemList.at(n);
             lines->addWidget(lineText(QString::number(n + 1) + QStringLiteral(". ") + item.itemName, plain, this));
             if (!item.sizeName.isEmpty())
-                lines->addWidget(lineText(QStringLiteral("Variant: ") + item.sizeName, grey, this));
+                lines->addWidget(
+                    lineText(l10n::fillTokens(l10n::tr("online_order_variant_line"), {{"{variant}", item.sizeName}}),
+                             grey, this));
             for (const QString &line : item.formattedCombineList())
                 lines->addWidget(lineText(line, grey, this));
         }

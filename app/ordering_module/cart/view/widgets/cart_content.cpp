@@ -244,7 +244,7 @@ public:
                 title += QStringLiteral("+") + money(item.extraPrice);
             rows << new CartDetailRow(QString(), title);
             if (!item.sizeName.isEmpty())
-                rows << new CartDetailRow(QStringLiteral("Variant: "), item.sizeName);
+                rows << new CartDetailRow(l10n::tr("menu_screen_variant_label"), item.sizeName);
             for (const orders::OrderCustomDescModel &desc : item.customDesc)
                 rows << new CartDetailRow(desc.itemCustCategory + QStringLiteral(": "), desc.itemCustValues);
             for (const QString &piece : item.preferenceNames.split(QLatin1Char(','))) {
