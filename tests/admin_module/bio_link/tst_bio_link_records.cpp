@@ -314,5 +314,5 @@ private slots:
     }
 };
 
-QTEST_APPLESS_MAIN(TestBioLinkRecords)
+QTEST_GUILESS_MAIN(TestBioLinkRecords)
 #include "tst_bio_link_records.moc"
