@@ -4,6 +4,8 @@
 #include "ManageTable/live_map/table_layout_calculator.h"
 #include "ManageTable/live_map/table_shape_widget.h"
 
+#include "support/english_texts.h"
+
 #include <QTest>
 
 using namespace managetable;
@@ -74,6 +76,9 @@ class TestLiveMapLogic : public QObject {
     Q_OBJECT
 
 private slots:
+    // The table's state lines are shipped texts.
+    void initTestCase() { QVERIFY(tablorix_test::loadEnglishTexts()); }
+
     void tableStatus_data()
     {
         QTest::addColumn<QString>("recordStatus");

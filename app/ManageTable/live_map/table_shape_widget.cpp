@@ -2,6 +2,7 @@
 
 #include "core/utils/currency_formatter.h"
 #include "local_database_source/models/active_order_model.h"
+#include "localization/app_localizations.h"
 #include "shared/svg_picture.h"
 
 #include <QFontMetricsF>
@@ -151,13 +152,13 @@ TableDetailLines TableDetailLines::of(const TableShapeSpec &spec)
     TableDetailLines lines;
     const TableShapeDetails &d = spec.details;
     if (d.onHold)
-        lines.details.append(QStringLiteral("Hold Order"));
+        lines.details.append(l10n::tr("manage_table_hold_order"));
     if (d.amountText)
         lines.details.append(*d.amountText);
     if (d.orderTaker && !d.orderTaker->isEmpty())
         lines.details.append(QStringLiteral("#") + *d.orderTaker);
     if (d.billPrinted)
-        lines.details.append(QStringLiteral("Bill Printed"));
+        lines.details.append(l10n::tr("manage_table_bill_printed"));
     if (spec.seatCount) {
         lines.seatInline = !lines.details.isEmpty() && !spec.hasMergedLabel;
         lines.seatOwnLine = !lines.seatInline;

@@ -45,7 +45,7 @@ ForceUpdateDialog::ForceUpdateDialog(const QString &latestVersion, UpdateProvide
     auto *buttonRow = new QHBoxLayout(buttons);
     buttonRow->setContentsMargins(0, 0, 0, 0);
     buttonRow->addWidget(updateButton());
-    addActions(buttons, QStringLiteral("This update is required to continue using the app."));
+    addActions(buttons, l10n::tr("order_detail_update_required_to_continue"));
 }
 
 ForceUpdateDialog *ForceUpdateDialog::show(QWidget *context, const QString &latestVersion, UpdateProvider &provider)

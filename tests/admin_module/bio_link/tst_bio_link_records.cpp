@@ -6,6 +6,8 @@
 #include "admin_module/bio_link/model/faq_model.h"
 #include "admin_module/bio_link/repository/bio_link_file_download.h"
 
+#include "support/english_texts.h"
+
 #include <nlohmann/json.hpp>
 
 #include <QDir>
@@ -33,6 +35,9 @@ class TestBioLinkRecords : public QObject {
     Q_OBJECT
 
 private slots:
+    // The fallback candidate name is a shipped text.
+    void initTestCase() { QVERIFY(tablorix_test::loadEnglishTexts()); }
+
     void sectionReading_data()
     {
         QTest::addColumn<QString>("change");   // key=value (JSON) replacing one of the full row's
@@ -309,5 +314,5 @@ private slots:
     }
 };
 
-QTEST_APPLESS_MAIN(TestBioLinkRecords)
+QTEST_GUILESS_MAIN(TestBioLinkRecords)
 #include "tst_bio_link_records.moc"

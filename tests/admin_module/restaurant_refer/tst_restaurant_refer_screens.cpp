@@ -433,6 +433,84 @@ private slots:
         QVERIFY(!page->styleChips().at(0)->property("selected").toBool());
     }
 
+    void namedSentence_data()
+    {
+        QTest::addColumn<QString>("sentence");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("nameStart");
+        QTest::newRow("name inside") << "An intro from {name}, a Tablorix restaurant"
+                                     << "Blue Door"
+                                     << "An intro from Blue Door, a Tablorix restaurant" << 14;
+        QTest::newRow("name first") << "{name} stellt Ihnen Tablorix vor"
+                                    << "Blue Door"
+                                    << "Blue Door stellt Ihnen Tablorix vor" << 0;
+        QTest::newRow("name holding the token") << "Von {name}"
+                                                << "{name} & Co"
+                                                << "Von {name} & Co" << 4;
+        QTest::newRow("no name in the sentence") << "Scan to try Tablorix"
+                                                 << "Blue Door"
+                                                 << "Scan to try Tablorix" << -1;
+    }
+
+    // The name is found where the translated sentence puts it, so it is set
+    // apart in any word order.
+    void namedSentence()
+    {
+        QFETCH(QString, sentence);
+        QFETCH(QString, name);
+        const NamedSentence filled = fillName(sentence, name);
+        QTEST(filled.text, "text");
+        QTEST(int(filled.nameStart), "nameStart");
+    }
+
+    void shareMessagePieces_data()
+    {
+        QTest::addColumn<QString>("sentence");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("code twice") << "Use {code} for {free_period} at {price}: {link}, or enter {code}"
+                                    << "Use <b>X</b> for F at P: L, or enter X";
+        QTest::newRow("link before the code") << "{link} \u2014 {code}"
+                                              << "L \u2014 <b>X</b>";
+    }
+
+    // Only the code's first mention is set apart, wherever it stands.
+    void shareMessagePieces()
+    {
+        QFETCH(QString, sentence);
+        QTEST(fillShareMessage(sentence, {QStringLiteral("<b>X</b>"), QStringLiteral("X"), QStringLiteral("F"),
+                                          QStringLiteral("P"), QStringLiteral("L")}),
+              "text");
+    }
+
+    // The message on the card is the one sent, marked up: paragraphs kept,
+    // the code's first mention and the offer in bold.
+    void shownShareMessage()
+    {
+        Fixture f;
+        QVERIFY(f.started);
+        f.server.reply("GET", QStringLiteral("/api/referral/profile"),
+                       testsupport::CannedReply::json(ok({{"referral_code", "TB<9>"},
+                                                          {"referral_link", "https://join.test/r/TB9"},
+                                                          {"restaurant_name", "Demo Kitchen"}})));
+        QCoro::waitFor(f.provider.fetchProfile());
+        RestaurantReferIntroShareCard card(f.provider, QString(), QString());
+        // A code with markup characters is shown as text.
+        const QString code = QStringLiteral("TB&lt;9&gt;");
+        QString shown;
+        for (QLabel *label : card.findChildren<QLabel *>())
+            if (label->text().contains(QStringLiteral("Hi! I run my restaurant")))
+                shown = label->text();
+        const QString bold = QStringLiteral("<b style=\"color:black\">%1</b>");
+        QVERIFY2(shown.contains(QStringLiteral("Thought of you.<br><br>Use my referral code ") + bold.arg(code)
+                                + QStringLiteral(" to get ") + bold.arg(QStringLiteral("30 days free"))
+                                + QStringLiteral(", then plans from just ") + bold.arg(QStringLiteral("$10/month"))),
+                 qPrintable(shown));
+        QVERIFY2(shown.endsWith(QStringLiteral(" (code applies automatically, or enter ") + code
+                                + QStringLiteral(" at signup)</div>")),
+                 qPrintable(shown));
+    }
+
     void resendCard_data()
     {
         QTest::addColumn<QString>("number");

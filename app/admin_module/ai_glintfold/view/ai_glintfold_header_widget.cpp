@@ -80,7 +80,7 @@ void AiGlintfoldHeaderWidget::setNarrow(bool narrow)
 
 AiGlintfoldHeaderWidget::Entries AiGlintfoldHeaderWidget::entries() const
 {
-    Entries list{{QStringLiteral("All Categories"), QStringLiteral("0")}};
+    Entries list{{l10n::tr("managemenu_all_categories"), QStringLiteral("0")}};
     for (const Json &category : m_tool.categoryList()) {
         const QString id = textform::text(category, "id");
         const QString name = textform::text(category, "cate_name");

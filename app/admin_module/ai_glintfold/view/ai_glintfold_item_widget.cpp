@@ -6,6 +6,7 @@
 #include "admin_module/manage_menu/items/view/item_thumbnail.h"
 #include "admin_module/manage_menu/shared/manage_menu_controls.h"
 #include "core/utils/text_form.h"
+#include "localization/app_localizations.h"
 #include "shared/theme/app_text_styles.h"
 #include "shared/theme/app_theme.h"
 
@@ -104,7 +105,7 @@ AiGlintfoldItemWidget::AiGlintfoldItemWidget(GlintfoldServices services, nlohman
     managemenu::ManageMenuButton::Look look;
     look.height = 36;
     look.fontSize = 13;
-    m_upload = new managemenu::ManageMenuButton(QStringLiteral("Upload"), {}, look, this);
+    m_upload = new managemenu::ManageMenuButton(l10n::tr("managemenu_upload"), {}, look, this);
     m_upload->setObjectName(QStringLiteral("aiGlintfoldUpload"));
     row->addWidget(m_upload, 0, Qt::AlignVCenter);
     connect(m_upload, &QPushButton::clicked, this, [this] {

@@ -78,7 +78,7 @@ QCoro::Task<> AiGlintfoldProcessWidget::_startProcessing(QPointer<AiGlintfoldPro
         break;
     }
     case GlintfoldState::error: {
-        const QString message = tool.errorMessage().value_or(QStringLiteral("Processing failed"));
+        const QString message = tool.errorMessage().value_or(l10n::tr("managemenu_processing_failed"));
         views::closeView(view);
         CustomToast::showFailedCustomToast(message);
         break;

@@ -165,7 +165,7 @@ AiGlintfoldResultWidget::AiGlintfoldResultWidget(GlintfoldServices services, Gli
     managemenu::ManageMenuButton::Look look;
     look.fullWidth = true;
     look.height = theme::kFullWidthButtonHeight;
-    m_use = new managemenu::ManageMenuButton(QStringLiteral("Use Enhanced Image"), {}, look, this);
+    m_use = new managemenu::ManageMenuButton(l10n::tr("managemenu_use_enhanced_image"), {}, look, this);
     m_use->setObjectName(QStringLiteral("aiGlintfoldUseImage"));
     column->addWidget(m_use);
     connect(m_use, &QPushButton::clicked, this, [this] {
@@ -274,7 +274,7 @@ QCoro::Task<> AiGlintfoldResultWidget::save(QPointer<AiGlintfoldResultWidget> vi
         if (!views::isShown(view))
             co_return;
         CustomToast::showFailedCustomToast(
-            services.tool->errorMessage().value_or(QStringLiteral("Failed to update image")));
+            services.tool->errorMessage().value_or(l10n::tr("managemenu_failed_to_update_image")));
         views::closeView(view);
         co_return;
     }

@@ -3,6 +3,7 @@
 #include "core/utils/json_utils.h"
 #include "admin_module/bio_link/model/bio_link_json.h"
 #include "core/utils/text_form.h"
+#include "localization/app_localizations.h"
 
 #include <nlohmann/json.hpp>
 
@@ -119,7 +120,7 @@ BioLinkJobApplicationModel BioLinkJobApplicationModel::fromJson(const Json &json
     const QString first = anyTextAt(json, "name").trimmed();
     const QString last = anyTextAt(json, "last_name").trimmed();
     QString name = last.isEmpty() ? first : (first + QLatin1Char(' ') + last).trimmed();
-    application.candidateName = name.isEmpty() ? QStringLiteral("Candidate") : name;
+    application.candidateName = name.isEmpty() ? l10n::tr("bio_link_candidate") : name;
     application.mobileNo = anyTextAt(json, "mobile_no");
     application.emailId = anyTextAt(json, "email_id");
     application.positionName = anyTextAt(json, "position_name");

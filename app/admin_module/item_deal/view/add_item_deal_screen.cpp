@@ -224,9 +224,9 @@ AddItemDealScreen::AddItemDealScreen(DealScreensContext context, QWidget *parent
     choiceTurn->addWidget(labelled(l10n::tr("item_deal_order_types"), false, types, choices), 1);
     detailColumn->addWidget(choices);
     basicTurn->addWidget(details, 1);
-    auto *picture = context.images
-                        ? new manageitem::AddItemImagePicker(*context.images, 210, QStringLiteral("Deal Photo"), basic)
-                        : nullptr;
+    auto *picture = context.images ? new manageitem::AddItemImagePicker(*context.images, 210,
+                                                                        l10n::tr("item_deal_deal_photo"), basic)
+                                   : nullptr;
     if (picture) {
         m_picture = picture;
         basicTurn->addWidget(picture, 0, Qt::AlignTop);

@@ -1,5 +1,7 @@
 #include "admin_module/manage_staff/view/staff_rules.h"
 
+#include "localization/app_localizations.h"
+
 #include <QRegularExpression>
 
 namespace managestaff::rules {
@@ -63,16 +65,16 @@ bool isUserNameTaken(const QList<StaffUserModel> &staff, const QString &typed, s
 QString listRoleName(const StaffUserModel &account)
 {
     if (isAdminAccount(account))
-        return QStringLiteral("Admin");
+        return l10n::tr("manage_staff_admin");
     switch (account.userType) {
     case 1:
-        return QStringLiteral("Cashier");
+        return l10n::tr("manage_staff_cashier");
     case 2:
-        return QStringLiteral("Waiter");
+        return l10n::tr("manage_staff_waiter");
     case 4:
-        return QStringLiteral("Driver");
+        return l10n::tr("manage_staff_driver");
     default:
-        return QStringLiteral("Unknown");
+        return l10n::tr("manage_staff_unknown_role");
     }
 }
 

@@ -174,9 +174,9 @@ OnlineOrderPayoutSettingScreen::OnlineOrderPayoutSettingScreen(OnlineOrderPayout
         m_fields[which]->setObjectName(QStringLiteral("payoutField%1").arg(int(which)));
         return m_fields[which];
     };
-    make(Field::BusinessName, l10n::tr("setting_customer_facing_business_name"), QStringLiteral("e.g. Pizza Palace"),
+    make(Field::BusinessName, l10n::tr("setting_customer_facing_business_name"), l10n::tr("setting_e_g_pizza_palace"),
          {});
-    make(Field::LegalName, l10n::tr("setting_legal_entity_name"), QStringLiteral("As registered with Govt."), {});
+    make(Field::LegalName, l10n::tr("setting_legal_entity_name"), l10n::tr("setting_as_registered_with_govt"), {});
     make(Field::Email, l10n::tr("setting_email_address"), l10n::tr("setting_enter_email_address"),
          {true, [](const QString &text) { return rules::email(text); }});
     make(Field::Phone, l10n::tr("setting_phone_number"), l10n::tr("setting_enter_phone_number"),

@@ -5,6 +5,7 @@
 #include "core/platform/method_channel.h"
 #include "core/utils/text_form.h"
 #include "engine/channel_names.h"
+#include "localization/app_keys.h"
 #include "localization/app_localizations.h"
 #include "shared/operation/run_operation.h"
 #include "shared/toast/custom_toast.h"
@@ -83,16 +84,26 @@ QString RestaurantReferProvider::whatsAppNumber() const
     return m_whatsAppPhoneNumber.trimmed().isEmpty() ? QString() : m_dialCode + m_whatsAppPhoneNumber;
 }
 
+QString fillShareMessage(const QString &sentence, const ShareMessagePieces &pieces)
+{
+    static const QString codeToken = QStringLiteral("{code}");
+    QString text = sentence;
+    const qsizetype first = text.indexOf(codeToken);
+    if (first >= 0)
+        text.replace(first, codeToken.size(), pieces.firstCode);
+    return l10n::fillTokens(text, {{"{code}", pieces.laterCode},
+                                   {"{free_period}", pieces.freePeriod},
+                                   {"{price}", pieces.price},
+                                   {"{link}", pieces.link}});
+}
+
 QString RestaurantReferProvider::shareMessage() const
 {
     const QString code = m_referralCode;
-    return QStringLiteral("Hi! I run my restaurant on Tablorix \u2014 POS, online orders and WhatsApp in one, no "
-                          "aggregator commission. Thought of you.\n\nUse my referral code ")
-           + code
-           + QStringLiteral(" to get 30 days free, then plans from just $10/month. Free setup \u2014 we move "
-                            "everything across for you.\n\nStart here: https://")
-           + referralLink() + QStringLiteral(" (code applies automatically, or enter ") + code
-           + QStringLiteral(" at signup)");
+    return fillShareMessage(l10n::tr("restaurant_refer_share_message"),
+                            {code, code, l10n::tr("restaurant_refer_thirty_days_free"),
+                             l10n::tr("restaurant_refer_ten_dollars_a_month"),
+                             QStringLiteral("https://") + referralLink()});
 }
 
 void RestaurantReferProvider::setSearchQuery(const QString &text)
@@ -321,7 +332,7 @@ QUrl RestaurantReferProvider::whatsAppLink(const QString &digits) const
 QUrl RestaurantReferProvider::emailLink(const QString &address) const
 {
     return QUrl(QStringLiteral("mailto:") + address + QStringLiteral("?subject=")
-                    + encoded(QStringLiteral("An intro to Tablorix")) + QStringLiteral("&body=")
+                    + encoded(l10n::tr("restaurant_refer_intro_email_subject")) + QStringLiteral("&body=")
                     + encoded(shareMessage()),
                 QUrl::StrictMode);
 }

@@ -20,6 +20,18 @@ class RestaurantReferRepository;
 // Opens a link in another application; true when the platform did.
 using LinkOpener = std::function<QCoro::Task<bool>(QUrl)>;
 
+// The pieces of the share message as they should appear, plain or marked up;
+// the code's first mention may be set apart from the later ones.
+struct ShareMessagePieces {
+    QString firstCode;
+    QString laterCode;
+    QString freePeriod;
+    QString price;
+    QString link;
+};
+// The translated share message with its tokens filled.
+QString fillShareMessage(const QString &sentence, const ShareMessagePieces &pieces);
+
 // The state of the restaurant referral programme: the shop's code and link,
 // the overview, the referrals with the shop's running plans, the open
 // details, the page shown, the contact being referred and the promo card.
@@ -132,7 +144,7 @@ private:
     bool m_isSharingUnlocked = false;
     PromoCardStyle m_promoStyle = PromoCardStyle::teal;
     QString m_promoRestaurantName;
-    QString m_promoHeadline = QStringLiteral("Run your restaurant on your own brand");
+    QString m_promoHeadline;
 };
 
 }   // namespace restaurantrefer

@@ -6,6 +6,7 @@
 #include "cfd/views/widgets/cfd_qr.h"
 #include "cfd/views/widgets/tablorix_badge.h"
 #include "localization/app_localizations.h"
+#include "localization/app_keys.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -30,9 +31,10 @@ ActionTexts textsFor(const QString &action, const QString &restaurantName)
 {
     if (action == QLatin1String("review") || action.isEmpty()) {
         return {l10n::tr("cfd_google_review_label"), true,
-                restaurantName.isEmpty() ? QStringLiteral("Did We Earn 5 Stars?")
-                                         : QStringLiteral("Review ") + restaurantName + QStringLiteral(" on Google"),
-                QStringLiteral("Scan with your camera to review"), l10n::tr("cfd_it_takes_10_seconds")};
+                restaurantName.isEmpty()
+                    ? l10n::tr("cfd_did_we_earn_5_stars")
+                    : l10n::fillTokens(l10n::tr("cfd_review_restaurant_on_google"), {{"{name}", restaurantName}}),
+                l10n::tr("cfd_scan_with_your_camera_to_review"), l10n::tr("cfd_it_takes_10_seconds")};
     }
     if (action == QLatin1String("loyalty"))
         return {

@@ -1,5 +1,6 @@
 #include "print_module/view/label_printer/label_preview.h"
 
+#include "localization/app_keys.h"
 #include "localization/app_localizations.h"
 #include "print_module/controller/label_layout.h"
 #include "print_module/controller/printer_provider.h"
@@ -81,7 +82,8 @@ QList<StickerLine> stickerLines(const print::LabelDesignSettings &design, const 
     for (const QString &preference : entries(LabelContentField::preferences, content.preferences))
         lines.append({LineRole::Preference, preference});
     if (present(LabelContentField::itemNotes, content.notes))
-        lines.append({LineRole::Note, QStringLiteral("Note: ") + content.notes});
+        lines.append({LineRole::Note,
+                      l10n::fillTokens(l10n::tr("printer_setting_label_note_line"), {{"{note}", content.notes}})});
     return lines;
 }
 

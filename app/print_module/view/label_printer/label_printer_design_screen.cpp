@@ -238,7 +238,7 @@ LabelPrinterDesignScreen::LabelPrinterDesignScreen(PrinterProvider &provider, QW
     separateNote->setWordWrap(true);
     column->addWidget(separateNote);
 
-    column->addWidget(designHeading(QStringLiteral("Typography"), settings));
+    column->addWidget(designHeading(l10n::tr("printer_setting_typography"), settings));
     m_typography = new QWidget(settings);
     new QGridLayout(m_typography);
     const struct {

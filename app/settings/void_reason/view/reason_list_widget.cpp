@@ -11,6 +11,7 @@
 #include "shared/table/record_table_model.h"
 #include "shared/theme/app_text_styles.h"
 #include "shared/theme/app_theme.h"
+#include "localization/app_keys.h"
 
 #include <QCoro/QCoroTask>
 #include <QHBoxLayout>
@@ -95,13 +96,15 @@ public:
             const QRect first(card.left() + 12, card.top() + 8, card.width() - 24, card.height() / 3);
             painter->drawText(
                 first, Qt::AlignLeft | Qt::AlignVCenter,
-                metrics.elidedText(QStringLiteral("Reason : ") + reason.reason, Qt::ElideRight, first.width()));
+                metrics.elidedText(l10n::fillTokens(l10n::tr("setting_reason_line"), {{"{reason}", reason.reason}}),
+                                   Qt::ElideRight, first.width()));
             const Controls controls = controlsOf(option.rect, true);
             const QRect second(card.left() + 12, controls.edit.top(), controls.edit.left() - card.left() - 20,
                                controls.edit.height());
-            painter->drawText(
-                second, Qt::AlignLeft | Qt::AlignVCenter,
-                metrics.elidedText(QStringLiteral("Type : ") + m_typeName(reason), Qt::ElideRight, second.width()));
+            painter->drawText(second, Qt::AlignLeft | Qt::AlignVCenter,
+                              metrics.elidedText(l10n::fillTokens(l10n::tr("setting_reason_type_line"),
+                                                                  {{"{type}", m_typeName(reason)}}),
+                                                 Qt::ElideRight, second.width()));
             paintControls(painter, controls, reason, ratio);
         } else if (index.column() == ActionColumn) {
             paintControls(painter, controlsOf(option.rect, false), reason, ratio);
@@ -164,7 +167,8 @@ ReasonListWidget::ReasonListWidget(VoidReasonProvider &reasons, QWidget *parent)
     m_narrowCaption = new QWidget(this);
     auto *narrowRow = new QHBoxLayout(m_narrowCaption);
     narrowRow->setContentsMargins(12, 10, 12, 10);
-    narrowRow->addWidget(caption(QStringLiteral("Reason List"), Qt::AlignLeft | Qt::AlignVCenter, m_narrowCaption), 1);
+    narrowRow->addWidget(caption(l10n::tr("setting_reason_list"), Qt::AlignLeft | Qt::AlignVCenter, m_narrowCaption),
+                         1);
     auto *add = new QPushButton(l10n::tr("setting_add"), m_narrowCaption);
     add->setObjectName(QStringLiteral("addReasonButton"));
     add->setProperty("variant", "primary");

@@ -145,7 +145,7 @@ void BulkAdd::validateFromTo()
     const qint64 first = from.toLongLong(&fromOk);
     const qint64 last = to.toLongLong(&toOk);
     if (!fromOk || !toOk)
-        m_holder.setFromNoError(QStringLiteral("Please enter valid numbers"));
+        m_holder.setFromNoError(l10n::tr("manage_table_please_enter_valid_numbers"));
     else if (last < first)
         m_holder.setFromNoError(QStringLiteral("From can't be bigger than To"));
     else

@@ -160,7 +160,7 @@ QWidget *EditFloorDialog::controls(const QString &floorId, const QString &name, 
     } else if (m_phone) {
         first = new QPushButton(
             QIcon(svgPixmap(QStringLiteral("assets/table/images/edit.svg"), QSize(18, 18), std::nullopt, 2.0)),
-            QStringLiteral("Edit"), box);
+            l10n::tr("manage_table_edit"), box);
         first->setProperty("variant", "outlined");
     } else {
         first = pictureButton(QStringLiteral("assets/table/images/edit.svg"), 32, 20, false, box);
@@ -171,7 +171,7 @@ QWidget *EditFloorDialog::controls(const QString &floorId, const QString &name, 
     }
     QPushButton *remove = m_phone ? new QPushButton(QIcon(svgPixmap(QStringLiteral("assets/table/images/delete.svg"),
                                                                     QSize(18, 18), Qt::white, 2.0)),
-                                                    QStringLiteral("Delete"), box)
+                                                    l10n::tr("manage_table_delete"), box)
                                   : pictureButton(QStringLiteral("assets/table/images/delete.svg"), 32, 20, true, box);
     if (m_phone)
         remove->setProperty("variant", "danger");

@@ -298,10 +298,12 @@ QCoro::Task<> CustomerDetailsDialog::save()
         if (!message.isEmpty())
             valid = false;
     };
-    mark(m_nameError, m_name->text().trimmed().isEmpty() ? QStringLiteral("Name is required") : QString());
+    mark(m_nameError,
+         m_name->text().trimmed().isEmpty() ? l10n::tr("customer_management_name_is_required") : QString());
     const QString email = m_email->text().trimmed();
-    mark(m_emailError,
-         !email.isEmpty() && !EmailValidator::isValid(email) ? QStringLiteral("Invalid email address") : QString());
+    mark(m_emailError, !email.isEmpty() && !EmailValidator::isValid(email)
+                           ? l10n::tr("customer_management_invalid_email_address")
+                           : QString());
     if (m_mobile->validate())
         valid = false;
     if (!m_whatsapp->text().isEmpty() && m_whatsapp->validate())

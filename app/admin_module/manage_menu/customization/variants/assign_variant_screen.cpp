@@ -345,7 +345,7 @@ QWidget *AssignVariantScreen::buildSections(bool phone)
         if (options.showOriginalPrice)
             headerLine->addWidget(
                 columnTitle(l10n::tr("managemenu_original_price"), kOriginalPriceWidth, Qt::AlignLeft, header));
-        headerLine->addWidget(columnTitle(QStringLiteral("Barcode"), kBarcodeWidth, Qt::AlignLeft, header));
+        headerLine->addWidget(columnTitle(l10n::tr("managemenu_barcode"), kBarcodeWidth, Qt::AlignLeft, header));
         if (options.requireDeductQty)
             headerLine->addWidget(columnTitle(l10n::tr("managemenu_deduct_qty"), kDeductWidth, Qt::AlignLeft, header));
         if (m_controller->canMarkSoldOut())

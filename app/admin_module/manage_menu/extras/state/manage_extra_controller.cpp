@@ -341,7 +341,7 @@ QCoro::Task<> ManageExtraController::toggleCategoryStatus(ManageExtraCategoryMod
     auto switching = switchOver(
         m_repository.updateCategoryStatus(id, status), "managemenu_failed_to_update_status",
         [&] { replaceCategory(current(category).copyWith(std::nullopt, status)); },
-        status == 1 ? l10n::tr("managemenu_extra_category_enabled") : QStringLiteral("Extra category disabled"));
+        status == 1 ? l10n::tr("managemenu_extra_category_enabled") : l10n::tr("managemenu_extra_category_disabled"));
     co_await std::move(switching);
     if (!self)
         co_return;
@@ -374,7 +374,7 @@ QCoro::Task<> ManageExtraController::toggleItemStatus(ManageExtraCategoryModel c
     auto switching = switchOver(
         m_repository.updateItemStatus(id, status), "managemenu_failed_to_update_status",
         [&] { replaceItem(category, currentItem(current(category), item).copyWith(std::nullopt, status)); },
-        status == 1 ? l10n::tr("managemenu_extra_enabled") : QStringLiteral("Extra disabled"));
+        status == 1 ? l10n::tr("managemenu_extra_enabled") : l10n::tr("managemenu_extra_disabled"));
     co_await std::move(switching);
     if (!self)
         co_return;
@@ -394,7 +394,7 @@ QCoro::Task<> ManageExtraController::toggleItemStock(ManageExtraCategoryModel ca
     auto switching = switchOver(
         m_repository.updateItemSoldOut(flag, id, outletId()), "managemenu_failed_to_update_stock_status",
         [&] { replaceItem(category, currentItem(current(category), item).copyWith(flag, std::nullopt)); },
-        flag == 1 ? l10n::tr("managemenu_extra_marked_as_sold_out") : QStringLiteral("Extra marked as Available"));
+        flag == 1 ? l10n::tr("managemenu_extra_marked_as_sold_out") : l10n::tr("managemenu_extra_marked_as_available"));
     co_await std::move(switching);
     if (!self)
         co_return;

@@ -26,14 +26,15 @@ QString messageHtml(const QString &code, const QString &link)
 {
     const QString c = code.toHtmlEscaped();
     const QString bold = QStringLiteral("<b style=\"color:black\">%1</b>");
-    return QStringLiteral("<div style=\"line-height:150%\">Hi! I run my restaurant on Tablorix \u2014 POS, online "
-                          "orders and WhatsApp in one, no aggregator commission. Thought of you.<br><br>"
-                          "Use my referral code ")
-           + bold.arg(c) + QStringLiteral(" to get ") + bold.arg(QStringLiteral("30 days free"))
-           + QStringLiteral(", then plans from just ") + bold.arg(QStringLiteral("$10/month"))
-           + QStringLiteral(". Free setup \u2014 we move everything across for you.<br><br>Start here: ")
-           + QStringLiteral("<span style=\"color:#0AA89E;font-weight:500\">%1</span>").arg(link.toHtmlEscaped())
-           + QStringLiteral(" (code applies automatically, or enter ") + c + QStringLiteral(" at signup)</div>");
+    const QString sentence =
+        l10n::tr("restaurant_refer_share_message").toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"));
+    return QStringLiteral("<div style=\"line-height:150%\">")
+           + fillShareMessage(
+               sentence,
+               {bold.arg(c), c, bold.arg(l10n::tr("restaurant_refer_thirty_days_free").toHtmlEscaped()),
+                bold.arg(l10n::tr("restaurant_refer_ten_dollars_a_month").toHtmlEscaped()),
+                QStringLiteral("<span style=\"color:#0AA89E;font-weight:500\">%1</span>").arg(link.toHtmlEscaped())})
+           + QStringLiteral("</div>");
 }
 
 }   // namespace

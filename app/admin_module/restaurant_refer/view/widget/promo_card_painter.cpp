@@ -1,6 +1,7 @@
 #include "admin_module/restaurant_refer/view/widget/promo_card_painter.h"
 
 #include "admin_module/download_qr/export/standee_painter.h"
+#include "localization/app_localizations.h"
 #include "shared/svg_picture.h"
 
 #include <QBuffer>
@@ -102,15 +103,15 @@ qreal layoutCard(QPainter *painter, qreal width, const PromoCardContent &content
 {
     const qreal inner = std::max<qreal>(0, width - 40);
     const QString name = content.restaurantName;
-    const Paragraph recommended{QStringLiteral("Recommended by ") + name, fontOf(12.5, QFont::Medium), 1.3};
+    const Paragraph recommended{fillName(l10n::tr("restaurant_refer_recommended_by"), name).text,
+                                fontOf(12.5, QFont::Medium), 1.3};
     const Paragraph headline{content.headline.toUpper(), fontOf(19, QFont::Bold), 1.25};
-    const Paragraph sales{QStringLiteral("POS, online orders and WhatsApp in one \u2014 no aggregator commission. "
-                                         "Free setup."),
-                          fontOf(13, QFont::Medium), 1.4};
+    const Paragraph sales{l10n::tr("restaurant_refer_promo_card_sales_line"), fontOf(13, QFont::Medium), 1.4};
     const qreal upper = 18 + 32 + 16 + paragraphHeight(recommended, inner) + 8 + paragraphHeight(headline, inner) + 8
                         + paragraphHeight(sales, inner) + 22;
     const QFont introFont = fontOf(13, QFont::Normal);
-    const QString intro = QStringLiteral("An intro from ") + name + QStringLiteral(", a Tablorix restaurant");
+    const NamedSentence introSentence = fillName(l10n::tr("restaurant_refer_an_intro_from"), name);
+    const QString &intro = introSentence.text;
     const Paragraph introLine{intro, introFont, 1.35};
     const qreal introHeight = paragraphHeight(introLine, inner);
     const qreal lower = 22 + kQrSide + 24 + 14 + 20 + 4 + 1 + 14 + introHeight + 14;
@@ -172,21 +173,26 @@ qreal layoutCard(QPainter *painter, qreal width, const PromoCardContent &content
     painter->setFont(fontOf(15, QFont::DemiBold));
     painter->setPen(Qt::black);
     painter->drawText(QRectF(20, y, inner, 20), Qt::AlignHCenter | Qt::AlignVCenter,
-                      QStringLiteral("Scan to try Tablorix"));
+                      l10n::tr("restaurant_refer_scan_to_try_tablorix"));
     y += 20 + 4;
     painter->fillRect(QRectF(20, y, inner, 1), QColor::fromRgba(0xFFE9EFEF));
     y += 1 + 14;
-    // "An intro from <name>, a Tablorix restaurant", the name in black.
+    // The intro sentence muted, the name in it in black.
     QTextLayout layout(intro, introFont);
     QTextCharFormat strong;
     strong.setFontWeight(QFont::DemiBold);
     strong.setForeground(Qt::black);
     QTextCharFormat muted;
     muted.setForeground(QColor::fromRgba(0xFF808895));
-    const int nameStart = int(QStringLiteral("An intro from ").size());
-    layout.setFormats({{0, nameStart, muted},
-                       {nameStart, int(name.size()), strong},
-                       {nameStart + int(name.size()), int(intro.size()) - nameStart - int(name.size()), muted}});
+    if (introSentence.nameStart < 0) {
+        layout.setFormats({{0, int(intro.size()), muted}});
+    } else {
+        const int nameStart = int(introSentence.nameStart);
+        const int nameEnd = nameStart + int(name.size());
+        layout.setFormats({{0, nameStart, muted},
+                           {nameStart, int(name.size()), strong},
+                           {nameEnd, int(intro.size()) - nameEnd, muted}});
+    }
     QTextOption centred(Qt::AlignHCenter);
     centred.setWrapMode(QTextOption::WordWrap);
     layout.setTextOption(centred);
@@ -208,6 +214,15 @@ qreal layoutCard(QPainter *painter, qreal width, const PromoCardContent &content
 }
 
 }   // namespace
+
+NamedSentence fillName(const QString &sentence, const QString &name)
+{
+    static const QString token = QStringLiteral("{name}");
+    NamedSentence filled{sentence, sentence.indexOf(token)};
+    if (filled.nameStart >= 0)
+        filled.text.replace(filled.nameStart, token.size(), name);
+    return filled;
+}
 
 QString promoStyleLabelKey(PromoCardStyle style)
 {

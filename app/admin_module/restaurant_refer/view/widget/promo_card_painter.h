@@ -24,6 +24,15 @@ struct PromoCardContent {
 QString promoStyleLabelKey(PromoCardStyle style);
 QPair<QColor, QColor> promoStyleGradient(PromoCardStyle style);
 
+// A sentence with `{name}` filled in, and where the name begins in it (-1
+// when the sentence has no `{name}`), so the name can be set apart in any
+// word order.
+struct NamedSentence {
+    QString text;
+    qsizetype nameStart = -1;
+};
+NamedSentence fillName(const QString &sentence, const QString &name);
+
 // The card drawn `width` logical pixels wide from (0, 0); its height.
 qreal paintPromoCard(QPainter &painter, qreal width, const PromoCardContent &content);
 qreal promoCardHeight(qreal width, const PromoCardContent &content);

@@ -109,8 +109,8 @@ QString AlertDialogWidget::titleText() const
 QString AlertDialogWidget::messageText() const
 {
     if (m_isDeal)
-        return isApplyTax() ? QStringLiteral("Are you sure you want to apply tax on all deals?")
-                            : QStringLiteral("Are you sure you want to remove tax from applied deals?");
+        return l10n::tr(isApplyTax() ? "are_you_sure_you_want_to_apply_tax_on_all_deals"
+                                     : "are_you_sure_you_want_to_remove_tax_from_applied_deals");
     return l10n::tr(isApplyTax() ? "are_you_sure_you_want_to_apply_tax_on_all_items"
                                  : "are_you_sure_you_want_to_remove_tax_from_applied_items");
 }

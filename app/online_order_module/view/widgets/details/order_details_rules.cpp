@@ -142,12 +142,12 @@ QList<TotalRow> totalRows(const OrderDetailsModel &order)
     if (order.paymentfees > 0)
         rows.append({order.extraChargeLabel, CurrencyFormatter::toCurrency(order.paymentfees)});
     if (order.deliveryMethod == QLatin1String("Home Delivery") && order.charges > 0)
-        rows.append({QStringLiteral("Delivery Charges :"), CurrencyFormatter::toCurrency(order.charges)});
+        rows.append({l10n::tr("online_order_delivery_charges_caption"), CurrencyFormatter::toCurrency(order.charges)});
     for (const FoodTax &tax : order.foodTaxList)
         rows.append({tax.taxName, AppUtils::formatPrice(tax.taxAmount)});
     const double tip = order.tipAmountN.value_or(order.tipAmount.value_or(0));
     if (tip > 0)
-        rows.append({QStringLiteral("Tip"), CurrencyFormatter::toCurrency(tip)});
+        rows.append({l10n::tr("online_order_tip"), CurrencyFormatter::toCurrency(tip)});
     rows.append({l10n::tr("online_order_sub_total"), CurrencyFormatter::toCurrency(payableAmount(order))});
     return rows;
 }

@@ -1,6 +1,7 @@
 #include "online_order_module/view/widgets/details/order_items_card.h"
 
 #include "core/utils/app_utils.h"
+#include "localization/app_keys.h"
 #include "localization/app_localizations.h"
 #include "online_order_module/view/widgets/details/order_details_rules.h"
 #include "online_order_module/view/widgets/details/order_totals_section.h"
@@ -106,7 +107,8 @@ void OrderItemsCard::addItemsList(QVBoxLayout *column, const QList<NewOrderItem>
         extras->setContentsMargins(12, 0, 12, 6);
         extras->setSpacing(2);
         if (!item.note.isEmpty())
-            extras->addWidget(lineText(QStringLiteral("Item Note: ") + item.note, grey, this));
+            extras->addWidget(lineText(
+                l10n::fillTokens(l10n::tr("online_order_item_note_line"), {{"{note}", item.note}}), grey, this));
         if (!item.combineList.isEmpty())
             for (const QString &line : item.formattedCombineList())
                 extras->addWidget(lineText(line, AppTextStyles::body(m_isMobile ? 12 : 13), this));
@@ -132,7 +134,9 @@ void OrderItemsCard::addDealsList(QVBoxLayout *column, const QList<NewOrderDeal>
             const NewOrderItem &item = deal.orderItemList.at(n);
             lines->addWidget(lineText(QString::number(n + 1) + QStringLiteral(". ") + item.itemName, plain, this));
             if (!item.sizeName.isEmpty())
-                lines->addWidget(lineText(QStringLiteral("Variant: ") + item.sizeName, grey, this));
+                lines->addWidget(
+                    lineText(l10n::fillTokens(l10n::tr("online_order_variant_line"), {{"{variant}", item.sizeName}}),
+                             grey, this));
             for (const QString &line : item.formattedCombineList())
                 lines->addWidget(lineText(line, grey, this));
         }

@@ -79,11 +79,12 @@ void ActiveOrderKotList::setOrder(const std::optional<orders::ActiveOrderModel> 
                            + amount;
             QList<CartDetailRow *> rows;
             if (!item.itemNotes.isEmpty())
-                rows << new CartDetailRow(QStringLiteral("Notes: "), item.itemNotes);
+                rows << new CartDetailRow(l10n::tr("menu_screen_notes_label"), item.itemNotes);
             if (!item.orderSize.isEmpty())
-                rows << new CartDetailRow(QStringLiteral("Variant: "), item.orderSize);
+                rows << new CartDetailRow(l10n::tr("menu_screen_variant_label"), item.orderSize);
             if (!item.weight.isEmpty() && !item.unit.isEmpty())
-                rows << new CartDetailRow(QStringLiteral("Weight: "), item.weight + QLatin1Char(' ') + item.unit);
+                rows << new CartDetailRow(l10n::tr("menu_screen_weight_label"),
+                                          item.weight + QLatin1Char(' ') + item.unit);
             for (const QString &text : item.formattedCustomizations() + item.formattedPreferences()) {
                 const auto [label, value] = splitDetailRow(text);
                 rows << new CartDetailRow(label, value);

@@ -120,7 +120,7 @@ void CartCalculationSummary::refresh()
 
     setRow(m_cartTotal, l10n::tr("menu_screen_cart_total"), money(m_cart.subTotal()));
     m_cartTotal->setVisible(m_cart.subTotal() != 0);
-    setRow(m_dealsTotal, QStringLiteral("Deals Total"), money(m_cart.dealSubTotal()));
+    setRow(m_dealsTotal, l10n::tr("menu_screen_deals_total"), money(m_cart.dealSubTotal()));
     m_dealsTotal->setVisible(m_cart.dealSubTotal() != 0);
     setRow(m_serviceCharge, m_cart.serviceChargeLabel(), money(m_cart.serviceCharge()));
     m_serviceCharge->setVisible(m_cart.serviceCharge() != 0);

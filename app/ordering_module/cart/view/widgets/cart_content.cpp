@@ -145,13 +145,13 @@ public:
 
         QList<Detail> rows;
         if (!line.itemNotes.isEmpty()) {
-            rows << Detail{QStringLiteral("Note: "), line.itemNotes, std::nullopt,
+            rows << Detail{l10n::tr("menu_screen_note_label"), line.itemNotes, std::nullopt,
                            [this, cart] { cart->updateItemNoteByIndex(m_index, QString()); }};
         }
         if (!line.weight.isEmpty() && !line.unit.isEmpty())
-            rows << Detail{QStringLiteral("Weight: "), line.weight + QLatin1Char(' ') + line.unit, {}, {}};
+            rows << Detail{l10n::tr("menu_screen_weight_label"), line.weight + QLatin1Char(' ') + line.unit, {}, {}};
         if (!line.orderSize.isEmpty()) {
-            rows << Detail{QStringLiteral("Variant: "),
+            rows << Detail{l10n::tr("menu_screen_variant_label"),
                            line.orderSize,
                            QLatin1Char('(') + money(line.orderItemPrice) + QLatin1Char(')'),
                            {}};
@@ -244,7 +244,7 @@ public:
                 title += QStringLiteral("+") + money(item.extraPrice);
             rows << new CartDetailRow(QString(), title);
             if (!item.sizeName.isEmpty())
-                rows << new CartDetailRow(QStringLiteral("Variant: "), item.sizeName);
+                rows << new CartDetailRow(l10n::tr("menu_screen_variant_label"), item.sizeName);
             for (const orders::OrderCustomDescModel &desc : item.customDesc)
                 rows << new CartDetailRow(desc.itemCustCategory + QStringLiteral(": "), desc.itemCustValues);
             for (const QString &piece : item.preferenceNames.split(QLatin1Char(','))) {

@@ -91,7 +91,7 @@ ItemNoteDialog::ItemNoteDialog(const QString &note, std::function<void(const QSt
     buttons->addStretch();
     auto *cancel = new QPushButton(l10n::tr("order_detail_cancel"), this);
     cancel->setFlat(true);
-    auto *save = tealButton(QStringLiteral("Save Note"), this);
+    auto *save = tealButton(l10n::tr("order_detail_save_note"), this);
     save->setObjectName(QStringLiteral("saveNoteButton"));
     buttons->addWidget(cancel);
     buttons->addWidget(save);

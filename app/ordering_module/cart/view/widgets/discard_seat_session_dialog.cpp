@@ -17,7 +17,8 @@ namespace {
 
 QString bucketLabel(const SeatSession::Key &seat)
 {
-    return seat ? QStringLiteral("Seat ") + QString::number(*seat) : QStringLiteral("Full Table");
+    return seat ? l10n::fillTokens(l10n::tr("order_detail_seat_number"), {{"{number}", QString::number(*seat)}})
+                : l10n::tr("order_detail_full_table");
 }
 
 }   // namespace
@@ -27,7 +28,7 @@ DiscardSeatSessionDialog::DiscardSeatSessionDialog(const QString &currentTable, 
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("discardSeatSessionDialog"));
-    m_title = QStringLiteral("Table ") + currentTable + QStringLiteral(" has un-placed items");
+    m_title = l10n::fillTokens(l10n::tr("order_detail_table_has_unplaced_items"), {{"{table}", currentTable}});
     setWindowTitle(m_title);
     auto *column = new QVBoxLayout(this);
     auto *titleRow = new QHBoxLayout;

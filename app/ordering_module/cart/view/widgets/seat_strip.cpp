@@ -81,12 +81,12 @@ void SeatStrip::rebuild()
     };
 
     if (m_cart.isFullTableOffered()) {
-        addChip(QStringLiteral("Full Table"), m_cart.seatTotalItemCount(std::nullopt), m_cart.isFullTableSelected(),
-                m_cart.isSeatPlaced(std::nullopt), m_cart.isSeatSettled(std::nullopt), false,
-                [this] { select(std::nullopt); }, {});
+        addChip(l10n::tr("order_detail_full_table"), m_cart.seatTotalItemCount(std::nullopt),
+                m_cart.isFullTableSelected(), m_cart.isSeatPlaced(std::nullopt), m_cart.isSeatSettled(std::nullopt),
+                false, [this] { select(std::nullopt); }, {});
     }
     if (m_cart.areSeatsOffered()) {
-        addChip(QStringLiteral("Seat"), 0, false, false, false, true, [this] { m_cart.addSeat(); }, {});
+        addChip(l10n::tr("order_detail_seat"), 0, false, false, false, true, [this] { m_cart.addSeat(); }, {});
         const std::optional<int> active = m_cart.activeSeat();
         for (int seat : m_cart.seats()) {
             const bool settled = m_cart.isSeatSettled(seat);
@@ -94,9 +94,9 @@ void SeatStrip::rebuild()
             if (seat > m_cart.seatCount())
                 onRemove = [this, seat] { removeSeat(seat); };
             addChip(
-                QStringLiteral("Seat ") + QString::number(seat), m_cart.seatTotalItemCount(seat), active == seat,
-                m_cart.isSeatPlaced(seat) && !settled, settled, false, [this, seat] { select(seat); },
-                std::move(onRemove));
+                l10n::fillTokens(l10n::tr("order_detail_seat_number"), {{"{number}", QString::number(seat)}}),
+                m_cart.seatTotalItemCount(seat), active == seat, m_cart.isSeatPlaced(seat) && !settled, settled, false,
+                [this, seat] { select(seat); }, std::move(onRemove));
         }
     }
     m_row->addStretch();

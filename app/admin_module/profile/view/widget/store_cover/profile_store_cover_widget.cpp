@@ -402,7 +402,7 @@ void ProfileStoreCoverWidget::remove()
     }
     if (!provider().coverImageUrl())
         return;
-    if (!ProfileDeleteConfirmationDialog::confirm(this, QStringLiteral("Remove Image?"),
+    if (!ProfileDeleteConfirmationDialog::confirm(this, l10n::tr("restaurant_profile_remove_image_title"),
                                                   l10n::tr("restaurant_profile_remove_cover_image_question")))
         return;
     const QPointer<ProfileStoreCoverWidget> self(this);

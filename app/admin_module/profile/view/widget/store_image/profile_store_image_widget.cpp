@@ -147,7 +147,7 @@ void ProfileStoreImageSection::refresh()
                                              "none;padding:0;font-size:18px;font-weight:bold;}"));
         const int id = image.id;
         connect(remove, &QPushButton::clicked, this, [this, id] {
-            if (!ProfileDeleteConfirmationDialog::confirm(this, QStringLiteral("Delete Image?"),
+            if (!ProfileDeleteConfirmationDialog::confirm(this, l10n::tr("restaurant_profile_delete_image_title"),
                                                           l10n::tr("restaurant_profile_delete_image_question")))
                 return;
             QCoro::connect(m_provider.deleteStoreImage(id, m_imageFlag), this, [] {});

@@ -235,7 +235,7 @@ ProfileStoreInfoMationWidget::ProfileStoreInfoMationWidget(ProfileProvider &prov
 
     m_currency = dialogTrigger(this, "currencyTrigger");
     connect(m_currency, &QPushButton::clicked, this, &ProfileStoreInfoMationWidget::openCurrencyDialog);
-    addRow(captioned(QStringLiteral("Currency"), true, m_currency), nullptr);
+    addRow(captioned(l10n::tr("restaurant_profile_currency"), true, m_currency), nullptr);
 
     auto *urlCard = new QWidget;
     urlCard->setObjectName(QStringLiteral("storeUrlCard"));
@@ -243,7 +243,7 @@ ProfileStoreInfoMationWidget::ProfileStoreInfoMationWidget(ProfileProvider &prov
     urlCard->setStyleSheet(QStringLiteral("#storeUrlCard{border:1px solid #E0E0E0;border-radius:8px;}"));
     auto *urlColumn = new QVBoxLayout(urlCard);
     urlColumn->addWidget(new QLabel(publicSiteRoot(), urlCard));
-    m_subdomain = new ProfileCustomInputField(QStringLiteral("Subdomain"), false, urlCard);
+    m_subdomain = new ProfileCustomInputField(l10n::tr("restaurant_profile_subdomain"), false, urlCard);
     m_subdomain->setShowLabel(false);
     m_subdomain->setReadOnly(true);
     urlColumn->addWidget(m_subdomain);
@@ -334,7 +334,7 @@ void ProfileStoreInfoMationWidget::refreshChoices()
     clearFlow(m_cuisineFlow);
     const QList<int> chosen = p.selectedCuisineIds();
     for (int position = 0; position < chosen.size(); ++position) {
-        QString label = QStringLiteral("Unknown");
+        QString label = l10n::tr("restaurant_profile_unknown_cuisine");
         for (const ProfielCommonModel &cuisine : cuisines)
             if (cuisine.id == chosen[position])
                 label = cuisine.name;

@@ -13,7 +13,7 @@ namespace ordering {
 
 DeleteHoldOrderDialog::DeleteHoldOrderDialog(QWidget *parent) : QDialog(parent)
 {
-    const QString title = QStringLiteral("Delete Hold Order");
+    const QString title = l10n::tr("order_detail_delete_hold_order");
     setWindowTitle(title);
     auto *layout = new QVBoxLayout(this);
     auto *heading = new QLabel(title, this);

@@ -4,6 +4,7 @@
 #include "localization/app_keys.h"
 #include "shared/theme/app_text_styles.h"
 #include "shared/theme/app_theme.h"
+#include "localization/app_localizations.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -102,7 +103,7 @@ void HoldOrderCard::placeCards(int first, int last)
         total->setObjectName(QStringLiteral("holdTotal"));
         bottom->addWidget(total, 1);
         bottom->addWidget(holdOrderActionPair(
-            QStringLiteral("Recall"), QStringLiteral("Delete"),
+            l10n::tr("order_detail_recall"), l10n::tr("order_detail_delete"),
             [this, cell] { return cell.isValid() ? m_model->record(cell.row()).index : -1; },
             [this](int index) { emit recallRequested(index); }, [this](int index) { emit deleteRequested(index); },
             card));
