@@ -29,7 +29,7 @@ QCoro::Task<> CreditLedgerExportService::exportPdf(QWidget *context, CustomerLed
             QStringLiteral("Customer Ledger Statement"), &ledgerPdfRow, ledgerSummaryMetrics(ledger));
         const std::optional<QString> path = co_await std::move(writing);
         if (path && screen && screen->isVisible())
-            reports::ExportedFileDialog::show(screen, *path, QStringLiteral("Ledger exported successfully!"));
+            reports::ExportedFileDialog::show(screen, *path, l10n::tr("credit_customer_ledger_exported_successfully"));
     } catch (...) {
         failure = std::current_exception();
     }

@@ -313,8 +313,8 @@ QCoro::Task<> ManageChoiceController::toggleChoiceStatus(ManageChoiceModel group
     if (!accepted || !self)
         co_return;
     replaceChoice(current(group).copyWith(std::nullopt, status));
-    auto announcing =
-        announce(status == 0 ? QStringLiteral("Choice status disabled") : l10n::tr("managemenu_choice_status_enabled"));
+    auto announcing = announce(status == 0 ? l10n::tr("managemenu_choice_status_disabled")
+                                           : l10n::tr("managemenu_choice_status_enabled"));
     co_await std::move(announcing);
 }
 

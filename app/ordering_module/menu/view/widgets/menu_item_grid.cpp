@@ -375,7 +375,7 @@ void MenuItemGridView::rebuild(const Key &key)
         m_layout->addSpacing(12);
     }
     if (!subCategories.isEmpty()) {
-        m_layout->addWidget(menuSectionHeader(QStringLiteral("Categories"), this));
+        m_layout->addWidget(menuSectionHeader(l10n::tr("menu_screen_categories"), this));
         QList<QWidget *> cards;
         MenuProvider *menu = &m_menu;
         for (const MenuCategoryModel &category : subCategories) {
@@ -411,7 +411,7 @@ void MenuItemGridView::rebuild(const Key &key)
     placeCards(sources, key.columns, display, false);
     if (!items.isEmpty()) {
         if (!subCategories.isEmpty() || open)
-            m_layout->addWidget(menuSectionHeader(QStringLiteral("Items"), this));
+            m_layout->addWidget(menuSectionHeader(l10n::tr("menu_screen_items"), this));
         m_layout->addWidget(m_cardGrid);
         m_cardGrid->show();
     }
