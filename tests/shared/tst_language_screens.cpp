@@ -33,6 +33,7 @@ private slots:
     void cardWidth();
     void tapChangesTheLanguageInPlace();
     void screensUnderItReadTheNewLanguage();
+    void aSecondChoiceBeforeTheFirstLoadedWins();
     void searchAndNoMatch_data();
     void searchAndNoMatch();
     void everyOpeningStartsWithAllCards();
@@ -183,6 +184,27 @@ void TestLanguageScreens::screensUnderItReadTheNewLanguage()
     QTRY_COMPARE_WITH_TIMEOUT(rebuilt.count(), 1, 5000);
     QVERIFY(navigatorKey().pop());
     QCOMPARE(qobject_cast<QLabel *>(navigatorKey().current())->text(), QStringLiteral("Total Amount"));
+}
+
+// German, then Japanese before German's texts have loaded: the screens end
+// up in Japanese, whichever load finishes last.
+void TestLanguageScreens::aSecondChoiceBeforeTheFirstLoadedWins()
+{
+    const ChromeContext chrome = context();
+    l10n::followLanguageOnScreens(*m_language, navigatorKey());
+    chrome::openOnTop([] { return new QLabel(l10n::tr("total_amount")); });
+    chrome::openOnTop([chrome]() -> QWidget * { return new LanguageSelectionScreen(false, chrome); });
+    auto german = m_language->changeLanguage(l10n::Locale{QStringLiteral("de"), QStringLiteral("DE")});
+    auto japanese = m_language->changeLanguage(l10n::Locale{QStringLiteral("ja"), QStringLiteral("JP")});
+    QCoro::waitFor(std::move(german));
+    QCoro::waitFor(std::move(japanese));
+    QTRY_COMPARE_WITH_TIMEOUT(l10n::tr("total_amount"), QStringLiteral("合計金額"), 5000);
+    QVERIFY(navigatorKey().pop());
+    QTRY_COMPARE_WITH_TIMEOUT(qobject_cast<QLabel *>(navigatorKey().current())->text(), QStringLiteral("合計金額"),
+                              5000);
+    QCoro::waitFor(m_language->changeLanguage(l10n::Locale{QStringLiteral("en"), QStringLiteral("US")}));
+    QTRY_COMPARE_WITH_TIMEOUT(qobject_cast<QLabel *>(navigatorKey().current())->text(), QStringLiteral("Total Amount"),
+                              5000);
 }
 
 void TestLanguageScreens::searchAndNoMatch_data()
