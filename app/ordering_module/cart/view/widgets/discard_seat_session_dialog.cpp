@@ -40,8 +40,10 @@ DiscardSeatSessionDialog::DiscardSeatSessionDialog(const QString &currentTable, 
     titleRow->addWidget(title, 1);
     column->addLayout(titleRow);
     for (const auto &[seat, count] : counts) {
-        const QString line = bucketLabel(seat) + QStringLiteral(" · ") + QString::number(count)
-                             + QStringLiteral(" item") + (count == 1 ? QString() : QStringLiteral("s"));
+        const QString items =
+            l10n::fillTokens(l10n::tr(count == 1 ? "order_detail_count_item" : "order_detail_count_items"),
+                             {{"{count}", QString::number(count)}});
+        const QString line = bucketLabel(seat) + QStringLiteral(" · ") + items;
         m_lines << line;
         column->addWidget(new QLabel(line, this));
     }
