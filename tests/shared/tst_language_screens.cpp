@@ -168,6 +168,13 @@ void TestLanguageScreens::screensUnderItReadTheNewLanguage()
     QCOMPARE(l10n::tr("total_amount"), QStringLiteral("Gesamtbetrag"));
     QTRY_VERIFY_WITH_TIMEOUT(german->isSelected(), 5000);
     QCOMPARE(navigatorKey().current(), screen);
+    // The language screen stays, in the new language.
+    QCOMPARE(screen->searchField()->placeholderText(), QStringLiteral("Sprachen suchen"));
+    QStringList texts;
+    for (const QLabel *label : screen->findChildren<QLabel *>())
+        texts << label->text();
+    QVERIFY2(texts.contains(QStringLiteral("Gewählte Sprache")) && texts.contains(QStringLiteral("Sprachen")),
+             qPrintable(texts.join(u'|')));
 
     QVERIFY(navigatorKey().pop());
     QCOMPARE(kept->text(), QStringLiteral("Total Amount"));   // pushed as it was: no way to make it again

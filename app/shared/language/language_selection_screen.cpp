@@ -68,14 +68,14 @@ LanguageSelectionScreen::LanguageSelectionScreen(bool isInitialSetup, const Chro
     m_root->addWidget(m_body, 1);
 
     if (m_initialSetup) {
-        m_heading = new QLabel(l10n::tr("select_your_language"), m_body);
+        m_heading = new QLabel(m_body);
         m_heading->setAlignment(Qt::AlignCenter);
         body->addWidget(m_heading);
-        auto *line = new QLabel(l10n::tr("choose_your_preferred_language_to_get_started"), m_body);
-        line->setAlignment(Qt::AlignCenter);
-        line->setWordWrap(true);
-        AppTextStyles::light(15, theme::color(theme::kGrey500)).applyTo(line);
-        body->addWidget(line);
+        m_intro = new QLabel(m_body);
+        m_intro->setAlignment(Qt::AlignCenter);
+        m_intro->setWordWrap(true);
+        AppTextStyles::light(15, theme::color(theme::kGrey500)).applyTo(m_intro);
+        body->addWidget(m_intro);
         auto *locationRow = new QHBoxLayout;
         locationRow->addStretch(1);
         locationRow->addWidget(
@@ -90,7 +90,7 @@ LanguageSelectionScreen::LanguageSelectionScreen(bool isInitialSetup, const Chro
     }
 
     m_search = new CustomSearchField(
-        l10n::tr("language_selection_search_languages"),
+        QString(),
         [this](const QString &text) {
             if (m_context.language)
                 m_context.language->setSearchQuery(text);
@@ -107,9 +107,9 @@ LanguageSelectionScreen::LanguageSelectionScreen(bool isInitialSetup, const Chro
     selectedRow->addWidget(chrome::pictureLabel(QStringLiteral("check_circle"), 26, std::nullopt, selectedBox));
     auto *selectedText = new QVBoxLayout;
     selectedText->setSpacing(2);
-    auto *caption = new QLabel(l10n::tr("selected_language"), selectedBox);
-    AppTextStyles::body(13, theme::color(theme::kGrey500)).applyTo(caption);
-    selectedText->addWidget(caption);
+    m_caption = new QLabel(selectedBox);
+    AppTextStyles::body(13, theme::color(theme::kGrey500)).applyTo(m_caption);
+    selectedText->addWidget(m_caption);
     m_selected = new AutoSizeText(QString(), AppTextStyles::semiBold(18).font, 12, 1, selectedBox);
     m_selected->setObjectName(QStringLiteral("selectedLanguage"));
     m_selected->setColor(theme::color(theme::kBlack));
@@ -137,13 +137,13 @@ LanguageSelectionScreen::LanguageSelectionScreen(bool isInitialSetup, const Chro
         });
         m_cards.append(card);
     }
-    m_empty = new QLabel(l10n::tr("no_language_found"), m_grid);
+    m_empty = new QLabel(m_grid);
     m_empty->setObjectName(QStringLiteral("noLanguageFound"));
     m_empty->setAlignment(Qt::AlignCenter);
     AppTextStyles::body(16, theme::color(theme::kGrey500)).applyTo(m_empty);
 
     if (m_initialSetup && nav::registry().offers(nav::Id::LandingPage)) {
-        m_continue = new QPushButton(l10n::tr("manage_table_continue"), m_body);
+        m_continue = new QPushButton(m_body);
         m_continue->setObjectName(QStringLiteral("continueButton"));
         m_continue->setFixedHeight(theme::kFullWidthButtonHeight);
         AppTextStyles::semiBold(16, theme::color(theme::kWhite)).applyTo(m_continue);
@@ -152,10 +152,28 @@ LanguageSelectionScreen::LanguageSelectionScreen(bool isInitialSetup, const Chro
         body->addWidget(m_continue);
     }
 
+    applyTexts();
     if (m_context.language)
         connect(m_context.language, &LanguageProvider::changed, this, &LanguageSelectionScreen::refresh);
     refresh();
     applyWidth();
+}
+
+void LanguageSelectionScreen::applyTexts()
+{
+    if (const auto texts = l10n::AppLocalizations::current())
+        m_textsLocale = texts->locale().name();
+    if (m_heading)
+        m_heading->setText(l10n::tr("select_your_language"));
+    if (m_intro)
+        m_intro->setText(l10n::tr("choose_your_preferred_language_to_get_started"));
+    m_search->setPlaceholderText(l10n::tr("language_selection_search_languages"));
+    m_caption->setText(l10n::tr("selected_language"));
+    m_empty->setText(l10n::tr("no_language_found"));
+    if (m_continue)
+        m_continue->setText(l10n::tr("manage_table_continue"));
+    if (m_phone)
+        rebuildHeader(*m_phone);
 }
 
 QList<LanguageCard *> LanguageSelectionScreen::visibleCards() const
@@ -206,6 +224,10 @@ bool LanguageSelectionScreen::eventFilter(QObject *watched, QEvent *event)
 
 void LanguageSelectionScreen::refresh()
 {
+    // The screen stays open through a change of language: once the new
+    // language's texts are loaded, its own texts follow.
+    if (const auto texts = l10n::AppLocalizations::current(); texts && texts->locale().name() != m_textsLocale)
+        applyTexts();
     LanguageProvider *provider = m_context.language;
     const l10n::Locale current =
         provider ? provider->locale() : l10n::Locale{QStringLiteral("en"), QStringLiteral("US")};

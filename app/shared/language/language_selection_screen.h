@@ -3,6 +3,7 @@
 #include "shared/app_bars/chrome_context.h"
 
 #include <QList>
+#include <QString>
 #include <QWidget>
 
 #include <optional>
@@ -49,6 +50,7 @@ private:
     void refresh();
     void applyWidth();
     void rebuildHeader(bool phone);
+    void applyTexts();
     void layoutGrid();
 
     bool m_initialSetup;
@@ -59,6 +61,10 @@ private:
     QWidget *m_header = nullptr;
     QLabel *m_heading = nullptr;
     QLabel *m_location = nullptr;
+    QLabel *m_intro = nullptr;
+    QLabel *m_caption = nullptr;
+    // The language the screen's own texts were last set in.
+    QString m_textsLocale;
     CustomSearchField *m_search = nullptr;
     AutoSizeText *m_selected = nullptr;
     QScrollArea *m_scroll = nullptr;
