@@ -158,7 +158,10 @@ private slots:
 
         auto *otp = qobject_cast<OtpEntryStep *>(wizard->page(5));
         QCOMPARE(wizard->shownPage(), 5);
-        QTRY_VERIFY_WITH_TIMEOUT(!m_stubLog.isEmpty(), kWait);
+        // Typed once the program has the send's answer, not only once the back end logged the code.
+        QTRY_VERIFY_WITH_TIMEOUT(getIt().get<OnboardingSignupProvider>().hasSentOtp()
+                                     && !testsupport::lastSignupCode(m_stubLog).isEmpty(),
+                                 kWait);
         const QString code = testsupport::lastSignupCode(m_stubLog);
         QCOMPARE(code.size(), 6);
         QVERIFY(otp->targetLine()->text().contains(QStringLiteral("+91") + phone));

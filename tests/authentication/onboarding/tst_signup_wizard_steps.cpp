@@ -183,7 +183,6 @@ private slots:
         fillDetails();
         reachTheCodePage();
         auto *otp = qobject_cast<OtpEntryStep *>(m_wizard->page(5));
-        QTRY_VERIFY(!m_stubLog.isEmpty());
         const QString code = testsupport::lastSignupCode(m_stubLog);
         QVERIFY(otp->countdown()->text().startsWith(QStringLiteral("Resend code in 0")));
         QVERIFY(otp->resendButton()->isHidden());
@@ -209,7 +208,6 @@ private slots:
         fillDetails();
         reachTheCodePage();
         auto *otp = qobject_cast<OtpEntryStep *>(m_wizard->page(5));
-        QTRY_VERIFY(!m_stubLog.isEmpty());
         const QString code = testsupport::lastSignupCode(m_stubLog);
         const QString wrong = code == QLatin1String("111111") ? QStringLiteral("222222") : QStringLiteral("111111");
         for (int attempt = 0; attempt < 5; ++attempt) {
@@ -308,7 +306,6 @@ private slots:
         fillDetails();
         reachTheCodePage();
         auto *otp = qobject_cast<OtpEntryStep *>(m_wizard->page(5));
-        QTRY_VERIFY(!m_stubLog.isEmpty());
         typeCode(otp->codeField(), testsupport::lastSignupCode(m_stubLog));
         QTRY_COMPARE(m_wizard->shownPage(), 6);
         auto *step = qobject_cast<PasswordStep *>(m_wizard->page(6));
@@ -347,6 +344,9 @@ private:
             m_wizard->goToPage(page);
         m_signup->confirmVerificationMethod(VerificationMethod::mobileOtp);
         m_wizard->goToPage(5);
+        // A code typed before the send's answer is back is refused without
+        // asking: wait for the answer, not only for the back end's log line.
+        QTRY_VERIFY(m_signup->hasSentOtp() && !testsupport::lastSignupCode(m_stubLog).isEmpty());
     }
 
     testsupport::SettingsScreenHost m_host;
