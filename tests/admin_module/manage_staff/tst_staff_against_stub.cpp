@@ -6,6 +6,7 @@
 #include "authentication/data/login_repository.h"
 #include "authentication/login_test_store.h"
 #include "admin_module/manage_staff/staff_steps.h"
+#include "admin_module/manage_staff/view/staff_rules.h"
 #include "authentication/provider/login_steps.h"
 #include "settings/settings_steps.h"
 #include "shared/navigation/app_registry.h"
@@ -128,6 +129,8 @@ void TestStaffAgainstStub::cashierLoginBringsRulesAndStaff()
 
     QCOMPARE(m_staff->staffList().size(), 2);
     QCOMPARE(m_staff->staffList().first().userType, 3);   // the administrator leads
+    // The seeded owner is the administrator the list's rule knows, not "Unknown".
+    QCOMPARE(managestaff::rules::listRoleName(m_staff->staffList().first()), QStringLiteral("Admin"));
     QCOMPARE(m_staff->userType().size(), 4);
     QCOMPARE(m_store->box<shop::OfflineStaffDetails>(QString::fromLatin1(shop::kStaffBox)).size(), 2);
 }

@@ -220,7 +220,7 @@ QString TestSearchCustomerScreen::adminPassword() const
 {
     // The stand-in's own account, as its seed holds it.
     for (const json &user : m_reports.stub->seed()["login"].value("users", json::array()))
-        if (user.value("user_name", "") == "Admin" && user.value("shop_id", 0) == 1001)
+        if (user.value("user_name", "") == "admin" && user.value("shop_id", 0) == 1001)
             return QString::fromStdString(user.value("password", ""));
     return {};
 }
