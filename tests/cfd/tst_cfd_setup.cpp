@@ -56,13 +56,7 @@ private:
 
 void TstCfdSetup::initTestCase()
 {
-    AppPref::setStoreFile(m_dir.filePath(QStringLiteral("prefs.json")));
-    QCoro::waitFor(AppPref::init());
-    localdb::LocalStore &store = getIt().registerInstance(std::make_unique<localdb::LocalStore>());
-    store.init(m_dir.path());
-    shop::registerCustomerDisplayAdapters(store.adapters());
-    QVERIFY(store.openBox(QString::fromLatin1(shop::kCustomerDisplaySettingsBox)).ok());
-    platform::bindChannels(&m_channels);
+    QVERIFY(prepareCustomerDisplay(m_dir.path(), &m_channels));
 
     registerFeedHolders(getIt());
     cfd::setup();

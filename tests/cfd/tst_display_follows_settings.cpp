@@ -142,13 +142,7 @@ void TstDisplayFollowsSettings::initTestCase()
     m_window.resize(1280, 800);
     m_window.show();
     CustomToast::setHost(&m_window);
-    AppPref::setStoreFile(m_dir.filePath(QStringLiteral("prefs.json")));
-    QCoro::waitFor(AppPref::init());
-    localdb::LocalStore &store = getIt().registerInstance(std::make_unique<localdb::LocalStore>());
-    store.init(m_dir.path());
-    shop::registerCustomerDisplayAdapters(store.adapters());
-    QVERIFY(store.openBox(QString::fromLatin1(shop::kCustomerDisplaySettingsBox)).ok());
-    platform::bindChannels(&m_channels);
+    QVERIFY(prepareCustomerDisplay(m_dir.path(), &m_channels));
     m_picker = std::make_unique<ImagePickerService>();
 
     registerFeedHolders(getIt());
