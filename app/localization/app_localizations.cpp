@@ -282,6 +282,12 @@ QString tr(const char *key)
     return tr(QString::fromUtf8(key));
 }
 
+bool textsAreFor(const Locale &locale)
+{
+    const AppLocalizations *current = g_current.get();
+    return current && current->locale() == locale;
+}
+
 QStringList missingKeys()
 {
     QMutexLocker lock(&g_missingMutex);

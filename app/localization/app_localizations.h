@@ -79,6 +79,9 @@ public:
 QString tr(const QString &key);
 QString tr(const char *key);
 
+// True when the current translations are those of `locale`.
+bool textsAreFor(const Locale &locale);
+
 // The keys asked for since the start (or the last clear) that had no text in
 // the loaded language nor in English, and so were shown as they are.
 QStringList missingKeys();

@@ -19,17 +19,19 @@ QCoro::Task<> reloadThenRebuild(QPointer<LanguageProvider> language, QPointer<Na
                                 std::shared_ptr<Locale> built)
 {
     const Locale wanted = language->locale();
-    try {
-        auto loading = AppLocalizationsDelegate::load(wanted);
-        co_await std::move(loading);
-    } catch (const std::exception &error) {
-        qWarning() << "Translations not loaded:" << error.what();
+    // Most notifications (a search letter, the holder's own load finishing)
+    // find the texts already loaded; only a language not loaded yet is read.
+    if (!textsAreFor(wanted)) {
+        try {
+            auto loading = AppLocalizationsDelegate::load(wanted);
+            co_await std::move(loading);
+        } catch (const std::exception &error) {
+            qWarning() << "Translations not loaded:" << error.what();
+        }
     }
     // Only once the chosen language's texts are the current ones: a load that
     // lost the race to a later one leaves the rebuild to that one.
-    const auto current = AppLocalizations::current();
-    if (!navigator || !language || !current || !(current->locale() == wanted) || !(language->locale() == wanted)
-        || wanted == *built)
+    if (!navigator || !language || !textsAreFor(wanted) || !(language->locale() == wanted) || wanted == *built)
         co_return;
     *built = wanted;
     navigator->rebuildForLanguage();

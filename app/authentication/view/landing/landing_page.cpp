@@ -40,8 +40,7 @@ LandingPage::LandingPage(QWidget *parent) : ResponsiveScreen(parent)
                 return;
             // Not before the new language's texts have loaded: its last
             // notification follows that load.
-            const auto texts = l10n::AppLocalizations::current();
-            if (!texts || !(texts->locale() == language->locale()))
+            if (!l10n::textsAreFor(language->locale()))
                 return;
             // After the holder's other listeners (the translations) had their turn.
             QTimer::singleShot(0, this, [this] {
