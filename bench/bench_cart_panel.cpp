@@ -15,6 +15,7 @@
 #include "shared/navigation/app_registry.h"
 
 #include "core/prefs/app_pref.h"
+#include "localization/asset_loader.h"
 
 #include <QApplication>
 #include <QCoro/QCoroTask>
@@ -51,6 +52,8 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const int lines = argc > 1 ? std::max(1, atoi(argv[1])) : 50;
     const int rounds = argc > 2 ? std::max(1, atoi(argv[2])) : 200;
+    // The panel's pictures, from the program's data folder.
+    assets::setRoot(QStringLiteral(TABLORIX_DATA_DIR "/assets"));
 
     QTemporaryDir dir;
     AppPref::setStoreFile(dir.filePath(QStringLiteral("prefs.json")));

@@ -74,9 +74,9 @@ void run(const char *title, const QVariantMap &message, QLocalSocket &counter, Q
     std::printf("%s: frame of %lld bytes\n", title, static_cast<long long>(bytes.size()));
 
     bench::measure(
-        "  encode", 2000, [&] { (void)encodeFrame(frame); }, [] {});
+        "  encode", bench::sized(2000, 20), [&] { (void)encodeFrame(frame); }, [] {});
     bench::measure(
-        "  decode", 2000,
+        "  decode", bench::sized(2000, 20),
         [&] {
             FrameDecoder decoder;
             QList<Frame> frames;
@@ -87,7 +87,7 @@ void run(const char *title, const QVariantMap &message, QLocalSocket &counter, Q
     FrameDecoder decoder;
     QList<Frame> frames;
     bench::measure(
-        "  encode + send + decode", 2000,
+        "  encode + send + decode", bench::sized(2000, 20),
         [&] {
             counter.write(encodeFrame(frame).bytes);
             while (frames.isEmpty()) {

@@ -212,7 +212,7 @@ int main(int argc, char **argv)
     ordering::OrderRepository repository(
         &client, &local, &customers,
         store.box<shop::OfflinePaymentMethodDataModel>(QString::fromLatin1(shop::kPaymentMethodBox)));
-    netsync::PosNetworkProvider network;   // no peer: events reach nobody
+    netsync::PosNetworkProvider network(nullptr, &store);   // no peer: events reach nobody
     testsupport::OrderStoreParts orders(&repository, &network);
     CartProvider cart;
     PrinterProvider printers;

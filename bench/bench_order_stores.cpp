@@ -5,6 +5,7 @@
 //
 //   bench_order_stores [rounds, default 20]
 
+#include "bench_timing.h"
 #include "core/local_db/local_store.h"
 #include "core/prefs/app_pref.h"
 #include "local_database_source/models/order_adapters.h"
@@ -27,7 +28,8 @@
 
 namespace {
 
-constexpr int kPastOrders = 10000;
+// The short round keeps a tenth of the past orders.
+const int kPastOrders = bench::sized(10000, 1000);
 constexpr int kPastToday = 200;
 constexpr int kActiveOrders = 200;
 

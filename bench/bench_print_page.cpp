@@ -2,6 +2,7 @@
 // (billDocument), laid out and drawn at 576 dots, rasterised and cut into
 // raster bands. Goal: at most 50 ms on one core (taskset -c 0). The way
 // through a PDF (buildBillPdf, rendered) is timed beside it, for the preview.
+#include "bench_timing.h"
 #include "core/prefs/app_pref.h"
 #include "print_module/controller/bill_layout.h"
 #include "print_module/helper/printing_method_helper.h"
@@ -91,7 +92,7 @@ int main(int argc, char **argv)
     QCoro::waitFor(AppPref::init());
     const print::BillInputs bill = billOf60Lines();
 
-    constexpr int runs = 30;
+    const int runs = bench::sized(30, 2);
     QList<double> total, totalCpu;
     // The steps one by one, to show where the time goes.
     QList<double> build, draw, raster, viaPdf;

@@ -12,6 +12,19 @@
 
 namespace bench {
 
+// The short round the test command runs (TABLORIX_BENCH_SHORT=1): a few
+// rounds on small data, to show that the bench runs and prints its figures.
+inline bool isShort()
+{
+    return qEnvironmentVariableIntValue("TABLORIX_BENCH_SHORT") == 1;
+}
+
+// `full` normally, `brief` in the short round.
+inline int sized(int full, int brief)
+{
+    return isShort() ? brief : full;
+}
+
 // Posted work done: layouts, and the deletions a change left behind.
 inline void settle()
 {

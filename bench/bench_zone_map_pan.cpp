@@ -13,6 +13,7 @@
 #include "backend_stub.h"
 #include "core/network/api_client.h"
 #include "core/prefs/app_pref.h"
+#include "localization/asset_loader.h"
 
 #include <QApplication>
 #include <QCoro/QCoroTask>
@@ -30,6 +31,8 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int frames = argc > 1 ? std::max(2, atoi(argv[1])) : 60;
+    // The map's pictures (markers, controls), from the program's data folder.
+    assets::setRoot(QStringLiteral(TABLORIX_DATA_DIR "/assets"));
 
     QTemporaryDir dir;
     AppPref::setStoreFile(dir.filePath(QStringLiteral("prefs.json")));

@@ -3,6 +3,7 @@
 // worker thread and saved under its free name. Goal: under 2 s each on one
 // core (taskset -c 0). The files go to a temporary documents folder, or to
 // the folder given as the first argument (to look at them).
+#include "bench_timing.h"
 #include "admin_module/reports_module/helper/report_export_helper.h"
 #include "core/prefs/app_pref.h"
 
@@ -81,11 +82,11 @@ int main(int argc, char **argv)
     qunsetenv("XDG_CONFIG_HOME");
     AppPref::setStoreFile(home.filePath(QStringLiteral("prefs.json")));
     QCoro::waitFor(AppPref::init());
-    const QList<SaleRow> rows = salesOf(5000);
+    const QList<SaleRow> rows = salesOf(bench::sized(5000, 200));
     const reports::SummaryMetrics summary{{QStringLiteral("Total Orders"), QStringLiteral("5000")},
                                           {QStringLiteral("Total Sales"), QStringLiteral("17131850.00")}};
 
-    constexpr int runs = 5;
+    const int runs = bench::sized(5, 1);
     QList<double> pdfTimes, sheetTimes;
     QString pdfPath, sheetPath;
     for (int i = 0; i < runs + 1; ++i) {

@@ -57,7 +57,7 @@ QList<reports::TotalSalesModel> ordersOf(int count)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    constexpr int kRows = 5000;
+    const int kRows = bench::sized(5000, 200);
     // The shop's decimals and date pattern, from a store of its own.
     QTemporaryDir home;
     AppPref::setStoreFile(home.filePath(QStringLiteral("prefs.json")));

@@ -6,12 +6,18 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QSocketNotifier>
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
 
 #if defined(_WIN32)
 #include <windows.h>
+#else
+#include <csignal>
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #endif
 
 namespace {
@@ -24,6 +30,39 @@ QStringList argumentList(const std::vector<std::string> &arguments)
         list << QString::fromUtf8(argument.data(), qsizetype(argument.size()));
     return list;
 }
+
+#if !defined(_WIN32)
+// A termination request (SIGTERM from a logout or a service manager, SIGINT
+// from the terminal) closes the main window as its close button would, so
+// the app's own exit runs instead of the process being cut off. The handler
+// only writes a byte; the loop does the rest.
+int terminationPipe[2] = {-1, -1};
+
+void onTerminationSignal(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(terminationPipe[1], &byte, 1);
+}
+
+void closeOnTermination(QWidget *window)
+{
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, terminationPipe) != 0)
+        return;
+    ::fcntl(terminationPipe[1], F_SETFL, O_NONBLOCK);
+    auto *notifier = new QSocketNotifier(terminationPipe[0], QSocketNotifier::Read, window);
+    QObject::connect(notifier, &QSocketNotifier::activated, window, [window] {
+        char byte = 0;
+        [[maybe_unused]] const ssize_t read = ::read(terminationPipe[0], &byte, 1);
+        window->close();
+    });
+    struct sigaction action = {};
+    action.sa_handler = onTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGTERM, &action, nullptr);
+    ::sigaction(SIGINT, &action, nullptr);
+}
+#endif
 
 // Steps of the start shared by every platform, from the project to the loop.
 int runHost(std::vector<std::string> arguments, const QElapsedTimer &sinceStart)
@@ -49,6 +88,9 @@ int runHost(std::vector<std::string> arguments, const QElapsedTimer &sinceStart)
     if (!window.Create(L"tablorix_pos", WindowPoint{10, 10}, WindowSize{1280, 720}))
         return 1;
     window.SetQuitOnClose(true);
+#if !defined(_WIN32)
+    closeOnTermination(window.GetHandle());
+#endif
     return QApplication::exec();
 }
 

@@ -4,6 +4,7 @@
 #include "core/di/service_registry.h"
 #include "core/network/api_client.h"
 #include "core/socket/socket_manager.h"
+#include "core/utils/json_utils.h"
 #include "customization/notification/pos_notification_provider.h"
 #include "customization/provider/customization_provider.h"
 #include "customization/round_off/round_off_repository.h"
@@ -42,8 +43,7 @@ void rebuildOrderingScreen(bool changed)
 // as the login's own connection check would.
 QCoro::Task<nav::StepResult> registerDevice(nav::StepInput input)
 {
-    const nlohmann::ordered_json details =
-        nlohmann::ordered_json::parse(input.deviceDetails.toStdString(), nullptr, false, false);
+    const nlohmann::ordered_json details = jsonutil::parseOrDiscarded(input.deviceDetails);
     auto registering = getIt().get<PosNotificationProvider>().addPosNotificationSetting(
         details.is_object() ? details : nlohmann::ordered_json::object(), input.shopId.toLongLong(),
         input.userId.toLongLong(), input.userName);

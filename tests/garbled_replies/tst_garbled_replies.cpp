@@ -247,10 +247,11 @@ Run judged(Call call, Outcome (*judge)(bool))
 }
 
 // Adds, under `owner`, calls on a fresh `Service` that judge their own result.
+// `add` is kept by value: a caller's lambda becomes a temporary AddDriver here.
 template<typename Service>
-auto serviceCalls(const AddDriver &add, const char *owner)
+auto serviceCalls(AddDriver add, const char *owner)
 {
-    return [&add, owner](const char *path, std::function<QCoro::Task<Outcome>(Service &)> call) {
+    return [add = std::move(add), owner](const char *path, std::function<QCoro::Task<Outcome>(Service &)> call) {
         add(path, owner, [call](World &world) {
             return callOnService<Service>(world, call, [](Outcome outcome) { return outcome; });
         });

@@ -174,11 +174,14 @@ private slots:
         bool first = true;
         bool second = false;
         auto stuck = provider.enqueuePrint([&]() -> QCoro::Task<> {
-            first =
-                co_await provider.dispatchToHardware(longPage, lanPrinter(silent.port(), QStringLiteral("Bar")), {});
+            auto dispatching = provider.dispatchToHardware(longPage, lanPrinter(silent.port(), QStringLiteral("Bar")),
+                                                           PrinterProvider::DispatchOptions());
+            first = co_await std::move(dispatching);
         });
         auto next = provider.enqueuePrint([&]() -> QCoro::Task<> {
-            second = co_await provider.dispatchToHardware(page, lanPrinter(working.port()), {});
+            auto dispatching =
+                provider.dispatchToHardware(page, lanPrinter(working.port()), PrinterProvider::DispatchOptions());
+            second = co_await std::move(dispatching);
         });
         QCOMPARE(QCoro::waitFor(failureOf(std::move(stuck))), QString());
         QCOMPARE(QCoro::waitFor(failureOf(std::move(next))), QString());
@@ -295,7 +298,9 @@ private slots:
         std::optional<bool> printed;
         // A named lambda: its captures must live as long as the coroutine.
         const auto send = [&]() -> QCoro::Task<> {
-            printed = co_await provider.dispatchToHardware(samplePage(1), lanPrinter(refusing.port()), {});
+            auto dispatching = provider.dispatchToHardware(samplePage(1), lanPrinter(refusing.port()),
+                                                           PrinterProvider::DispatchOptions());
+            printed = co_await std::move(dispatching);
         };
         auto sending = send();
         Q_UNUSED(sending);

@@ -99,11 +99,12 @@ struct ReadBill {
 };
 
 // The order numbers of the day are a device's "T<n>-" and three digits; the
-// OCR reads a bold "T" before a "1" as "7" on some bills, and no order
-// number starts with a digit.
+// OCR reads a bold "T" before a "1" as "7" or "1" on some bills (which of
+// them depends on the page's last grey pixels), and no order number starts
+// with a digit.
 QString invoiceAsPrinted(QString read)
 {
-    static const QRegularExpression misreadDevice(QStringLiteral("^7(\\d+-\\d{3})$"));
+    static const QRegularExpression misreadDevice(QStringLiteral("^[71](\\d+-\\d{3})$"));
     if (const QRegularExpressionMatch match = misreadDevice.match(read); match.hasMatch())
         return u'T' + match.captured(1);
     return read;

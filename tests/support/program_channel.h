@@ -148,7 +148,7 @@ public:
         m_process.setProcessEnvironment(env);
         m_process.setProcessChannelMode(QProcess::MergedChannels);
         m_process.setStandardOutputFile(home.filePath(QStringLiteral("output.txt")));
-        m_process.start(testsupport::programPath(), {});
+        m_process.start(testsupport::channelProgramPath(), {});
         // The channel opens early in the start; the socket is retried until then.
         return QTest::qWaitFor(
                    [this] {

@@ -9,9 +9,17 @@
 // Tests that start the real program and read its probe lines.
 namespace testsupport {
 
+// The users' program, as the run command builds it.
 inline QString programPath()
 {
     return QDir(qEnvironmentVariable("TABLORIX_BUILD_DIR")).filePath(QStringLiteral("tablorix_pos"));
+}
+
+// The same program with the test command channel (test_control/, built with
+// TABLORIX_TEST_CONTROL), for the tests that drive it from outside.
+inline QString channelProgramPath()
+{
+    return QDir(qEnvironmentVariable("TABLORIX_BUILD_DIR")).filePath(QStringLiteral("test_control/tablorix_pos"));
 }
 
 // Waits for a line of standard output that starts with `prefix`; false when

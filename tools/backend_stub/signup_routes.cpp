@@ -117,11 +117,19 @@ void BackendStub::log(const QString &line)
 
 const json *BackendStub::signedUpShopDetails(const std::string &shopId) const
 {
-    const json &shops = m_seed.value("signup", json::object()).value("shops", json::object());
-    const auto found = shops.find(shopId);
-    if (found == shops.end() || !found->is_object() || !found->contains("details"))
+    // By reference into the store: value() would hand back copies, and the
+    // pointer would outlive them.
+    const auto signup = m_seed.find("signup");
+    if (signup == m_seed.end() || !signup->is_object())
         return nullptr;
-    return &(*found)["details"];
+    const auto shops = signup->find("shops");
+    if (shops == signup->end() || !shops->is_object())
+        return nullptr;
+    const auto found = shops->find(shopId);
+    if (found == shops->end() || !found->is_object())
+        return nullptr;
+    const auto details = found->find("details");
+    return details == found->end() ? nullptr : &*details;
 }
 
 json *BackendStub::signedUpShop(const std::string &shopId)

@@ -187,8 +187,10 @@ QCoro::Task<bool> PrefStore::flush()
 
 QCoro::Task<bool> PrefStore::waitForSave(quint64 generation)
 {
-    if (m_savedGeneration >= generation)
-        co_return m_lastSaveOk;
+    if (m_savedGeneration >= generation) {
+        const bool ok = m_lastSaveOk;
+        co_return ok;
+    }
     for (;;) {
         auto signal = qCoro(this, &PrefStore::saved);
         const auto result = co_await std::move(signal);

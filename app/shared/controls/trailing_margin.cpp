@@ -15,7 +15,11 @@ void applyMargin(QLineEdit *field, int pixels)
 
 class DirectionWatch : public QObject {
 public:
-    DirectionWatch(QLineEdit *field, int pixels) : QObject(field), m_pixels(pixels) {}
+    DirectionWatch(QLineEdit *field, int pixels) : QObject(field), m_pixels(pixels) { setObjectName(kName); }
+
+    // Found by this name: the class has no meta-object of its own, so
+    // findChild<DirectionWatch *> would hand back any child object.
+    static constexpr const char *kName = "tablorix_trailing_margin_watch";
 
     int m_pixels;
 
@@ -32,7 +36,8 @@ protected:
 
 void setTrailingTextMargin(QLineEdit *field, int pixels)
 {
-    auto *watch = field->findChild<DirectionWatch *>(QString(), Qt::FindDirectChildrenOnly);
+    auto *watch = static_cast<DirectionWatch *>(
+        field->findChild<QObject *>(QLatin1String(DirectionWatch::kName), Qt::FindDirectChildrenOnly));
     if (!watch) {
         watch = new DirectionWatch(field, pixels);
         field->installEventFilter(watch);

@@ -311,8 +311,11 @@ public:
         auto closing = [](Answer scripted)
             -> QCoro::Task<std::pair<reports::PaginatedResponseModel<reports::DailyClosingOrder>,
                                      reports::PaginatedResponseModel<reports::DailyClosingPayment>>> {
-            auto orders = co_await pageFor<reports::DailyClosingOrder>(scripted, {});
-            auto payments = co_await pageFor<reports::DailyClosingPayment>(Answer{scripted.rows + 1}, {});
+            auto ordersPage = pageFor<reports::DailyClosingOrder>(scripted, QList<reports::DailyClosingOrder>());
+            auto orders = co_await std::move(ordersPage);
+            const Answer second{scripted.rows + 1};
+            auto paymentsPage = pageFor<reports::DailyClosingPayment>(second, QList<reports::DailyClosingPayment>());
+            auto payments = co_await std::move(paymentsPage);
             co_return std::make_pair(orders, payments);
         };
         return closing(answer);

@@ -189,14 +189,16 @@ ZoneFormFields::ZoneFormFields(DeliveryZoneController &zones, QWidget *parent) :
 
     const QString nameLabel = DeliveryZoneAppStrings::zoneNameLabel();
     m_name = new ZoneCustomTextField(
-        nameLabel, DeliveryZoneAppStrings::zoneNameHint(), [this](const QString &text) { m_zones.setZoneName(text); },
+        nameLabel, DeliveryZoneAppStrings::zoneNameHint(), [&zones](const QString &text) { zones.setZoneName(text); },
         [nameLabel](const QString &text) { return validateRequired(text, nameLabel); }, false, this);
     m_name->edit()->setText(zones.zoneName());
     m_time = new DeliveryTimePicker(zones, this);
-    const auto amountField = [this](const QString &label, const QString &hint,
-                                    void (DeliveryZoneController::*set)(double)) {
+    // The fields' callbacks hold the controller, not this form: a field can
+    // report its text while the form is being taken down.
+    const auto amountField = [this, &zones](const QString &label, const QString &hint,
+                                            void (DeliveryZoneController::*set)(double)) {
         return new ZoneCustomTextField(
-            label, hint, [this, set](const QString &text) { (m_zones.*set)(finiteNumber(text).value_or(0)); },
+            label, hint, [&zones, set](const QString &text) { (zones.*set)(finiteNumber(text).value_or(0)); },
             [label](const QString &text) { return validateNumeric(text, label); }, true, this);
     };
     m_minOrder = amountField(DeliveryZoneAppStrings::minOrderAmountLabel(),
@@ -206,8 +208,8 @@ ZoneFormFields::ZoneFormFields(DeliveryZoneController &zones, QWidget *parent) :
     m_freeDelivery = new ZoneCustomTextField(
         DeliveryZoneAppStrings::minOrderAmountFreeDeliveryLabel(),
         DeliveryZoneAppStrings::minOrderAmountFreeDeliveryHint(),
-        [this](const QString &text) { m_zones.setFreeDeliveryMinOrderAmount(finiteNumber(text).value_or(0)); },
-        [this](const QString &text) { return validateFreeDeliveryMinOrder(text, m_zones.minOrderAmount()); }, true,
+        [&zones](const QString &text) { zones.setFreeDeliveryMinOrderAmount(finiteNumber(text).value_or(0)); },
+        [&zones](const QString &text) { return validateFreeDeliveryMinOrder(text, zones.minOrderAmount()); }, true,
         this);
     // Set before the change actions could store a rounded copy.
     const QSignalBlocker b1(m_minOrder->edit()), b2(m_fee->edit()), b3(m_freeDelivery->edit());

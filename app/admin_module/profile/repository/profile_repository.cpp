@@ -5,6 +5,7 @@
 #include "core/network/form_body.h"
 #include "core/operation/operation_failure.h"
 #include "core/prefs/app_pref.h"
+#include "core/utils/json_utils.h"
 #include "core/utils/text_form.h"
 
 #include <QDebug>
@@ -264,7 +265,7 @@ QCoro::Task<QList<ProfileTimezoneModel>> ProfileRepository::getTimeZones()
     const json &data = textform::at(*body, "data");
     if (!data.is_string())
         unreadable("the time-zone list is not a text");
-    const json list = json::parse(data.get<std::string>(), nullptr, false);
+    const json list = jsonutil::parseOrDiscarded(data.get<std::string>());
     if (list.is_discarded() || !list.is_array())
         unreadable("the time-zone text is not a JSON list");
     zones =
@@ -414,7 +415,7 @@ QCoro::Task<QList<ProfielCommonModel>> ProfileRepository::getStoreImages(int ima
     const QString data = textform::anyTextAt(response->body, "data").value_or(QString());
     if (data.isEmpty())
         co_return images;
-    const json list = json::parse(data.toStdString(), nullptr, false);
+    const json list = jsonutil::parseOrDiscarded(data.toUtf8());
     if (list.is_discarded() || !list.is_array())
         unreadable("the picture list is not a JSON list");
     images = reading(

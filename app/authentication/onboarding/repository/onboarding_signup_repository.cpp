@@ -1,6 +1,7 @@
 #include "authentication/onboarding/repository/onboarding_signup_repository.h"
 
 #include "core/network/api_client.h"
+#include "core/utils/json_utils.h"
 #include "core/utils/text_form.h"
 
 #include <QDebug>
@@ -33,7 +34,7 @@ void addQuery(ApiRequest &request, const char *key, const QString &value)
 QString replyText(const QByteArray &raw)
 {
     const QString text = QString::fromUtf8(raw).trimmed();
-    const json parsed = json::parse(raw.toStdString(), nullptr, false);
+    const json parsed = jsonutil::parseOrDiscarded(raw);
     if (!parsed.is_discarded() && parsed.is_string())
         return QString::fromStdString(parsed.get<std::string>()).trimmed();
     return text;
@@ -216,7 +217,7 @@ QCoro::Task<json> OnboardingSignupRepository::getShopDetails(QString shopId)
     const json &data = textform::at(result.value().body, "data");
     if (!data.is_string())
         co_return details;
-    json parsed = json::parse(data.get<std::string>(), nullptr, false);
+    json parsed = jsonutil::parseOrDiscarded(data.get<std::string>());
     if (parsed.is_object())
         details = std::move(parsed);
     co_return details;

@@ -56,7 +56,8 @@ public:
     QCoro::Task<bool> wait()
     {
         co_await *m_answer;
-        co_return m_ok;
+        const bool ok = m_ok;
+        co_return ok;
     }
 
 private:

@@ -570,7 +570,8 @@ private:
     {
         inputs.onLevelChange = [this](InventoryLevel level) -> QCoro::Task<bool> {
             m_asked << level;
-            co_return m_answer;
+            const bool answer = m_answer;
+            co_return answer;
         };
         inputs.variantPanel = [](QWidget *parent) -> QWidget * {
             auto *panel = new QLabel(QStringLiteral("Variants"), parent);

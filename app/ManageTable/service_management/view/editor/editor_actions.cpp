@@ -193,9 +193,10 @@ QCoro::Task<> downloadSelectedQr(EditorContext context, QWidget *where, shop::Se
             l10n::tr("manage_table_please_select_at_least_one_table_to_download_qr_code"));
         co_return;
     }
-    co_await context.qr.downloadQRCodes(
+    auto downloading = context.qr.downloadQRCodes(
         where, [] { CustomToast::showFailedCustomToast(l10n::tr("manage_table_error_downloading_qr_code")); },
         [] { CustomToast::showCustomToast(l10n::tr("manage_table_qr_code_downloaded_successfully")); }, tables);
+    co_await std::move(downloading);
 }
 
 void showMessageBar(QWidget *where, const QString &text)

@@ -71,9 +71,11 @@ QCoro::Task<> ServiceWrapper::handleDelete()
 
 QCoro::Task<> ServiceWrapper::handleMove()
 {
-    co_await editoractions::moveSelected(m_context, this, m_service,
-                                         l10n::fillTokens(l10n::tr("manage_table_please_select_word_to_move"),
-                                                          {{"{word}", serviceWord(m_service.serviceType, false)}}));
+    // The prompt is built before the await: GCC 12 refuses a braced list inside a co_await call.
+    const QString prompt = l10n::fillTokens(l10n::tr("manage_table_please_select_word_to_move"),
+                                            {{"{word}", serviceWord(m_service.serviceType, false)}});
+    auto moving = editoractions::moveSelected(m_context, this, m_service, prompt);
+    co_await std::move(moving);
 }
 
 }   // namespace managetable

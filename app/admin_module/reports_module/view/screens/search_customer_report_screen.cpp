@@ -9,6 +9,7 @@
 #include "admin_module/reports_module/view/widgets/online_refund_button.h"
 #include "admin_module/reports_module/view/widgets/report_state_builder.h"
 #include "core/utils/json_utils.h"
+#include "core/utils/json_variant.h"
 #include "localization/app_localizations.h"
 #include "shared/controls/custom_search_field.h"
 #include "shared/dialogs/dialog_parts.h"
@@ -23,8 +24,6 @@
 #include <QBoxLayout>
 #include <QDialog>
 #include <QFrame>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -441,7 +440,7 @@ QCoro::Task<> SearchCustomerReport::syncPaymentStatus()
         co_return;
     QList<QVariantMap> orders;
     for (const Json &order : updated)
-        orders.append(QJsonDocument::fromJson(jsonutil::dumpBytes(order)).object().toVariantMap());
+        orders.append(jsonutil::toVariant(order).toMap());
     auto *dialog = new SyncOrdersDialog(orders, self->window());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
