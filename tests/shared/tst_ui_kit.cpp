@@ -5,6 +5,7 @@
 #include "shared/controls/custom_pagination.h"
 #include "shared/controls/custom_search_field.h"
 #include "shared/controls/line_breaks.h"
+#include "shared/controls/trailing_margin.h"
 #include "shared/controls/wrap_layout.h"
 #include "shared/fx_button/fx_button.h"
 #include "shared/icons.h"
@@ -18,12 +19,14 @@
 #include "shared/theme/custom_colors.h"
 #include "shared/toast/custom_toast.h"
 
+#include <QAction>
 #include <QCoro/QCoroSignal>
 #include <QDir>
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -73,6 +76,7 @@ private slots:
     void wrapLayoutFillsRowsFromTheLeadingSide_data();
     void wrapLayoutFillsRowsFromTheLeadingSide();
     void backArrowTurnsWithTheDirection();
+    void trailingMarginFollowsTheDirectionBesideOtherChildren();
     void captionsBreakIntoLinesThatFit_data();
     void captionsBreakIntoLinesThatFit();
     void everyLanguagesScriptHasGlyphs_data();
@@ -249,6 +253,27 @@ void TestUiKit::backArrowTurnsWithTheDirection()
     QCOMPARE(back.text(), QStringLiteral("→ Back"));
     back.setLayoutDirection(Qt::LeftToRight);
     QCOMPARE(back.text(), QStringLiteral("← Back"));
+}
+
+// A password field's eye sits at its trailing end, beside the other objects a
+// field holds (its actions, a validator); the text keeps clear of it when
+// the direction turns, and a second call only changes the room.
+void TestUiKit::trailingMarginFollowsTheDirectionBesideOtherChildren()
+{
+    QLineEdit field;
+    field.addAction(new QAction(&field), QLineEdit::TrailingPosition);
+    new QObject(&field);
+    setTrailingTextMargin(&field, 30);
+    QCOMPARE(field.textMargins(), QMargins(0, 0, 30, 0));
+    field.setLayoutDirection(Qt::RightToLeft);
+    QCOMPARE(field.textMargins(), QMargins(30, 0, 0, 0));
+    setTrailingTextMargin(&field, 44);
+    field.setLayoutDirection(Qt::LeftToRight);
+    QCOMPARE(field.textMargins(), QMargins(0, 0, 44, 0));
+    // Still one watch: the other children were never taken for it.
+    QCOMPARE(field.findChildren<QObject *>(QStringLiteral("tablorix_trailing_margin_watch"), Qt::FindDirectChildrenOnly)
+                 .size(),
+             1);
 }
 
 void TestUiKit::captionsBreakIntoLinesThatFit_data()
