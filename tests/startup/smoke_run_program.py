@@ -18,8 +18,10 @@ import subprocess
 import sys
 import tempfile
 import time
+import zlib
 
 WIDTH, HEIGHT = 1280, 800
+TAB, SPACE = 0xff09, 0x0020   # X keysyms
 
 
 def free_port():
@@ -115,22 +117,23 @@ class Screen:
         rgb[2::3] = self.frame[0::4]
         return bytes(rgb)
 
+    def key(self, keysym):
+        for down in (1, 0):
+            self.sock.sendall(struct.pack('>BBxxI', 4, down, keysym))
+            time.sleep(0.05)
+
     def click(self, x, y):
         for mask in (0, 1, 0):
             self.sock.sendall(struct.pack('>BBHH', 5, mask, x, y))
             time.sleep(0.05)
 
 
-INVERT = bytes(range(255, -1, -1))
-
-
-def crop_twice_as_large(rgb, width, box):
-    """The pixels of `box` (left, top, right, bottom) at twice their size:
-    tesseract reads a small region's words far better so."""
-    left, top, right, bottom = box
+def twice_as_large(rgb, width, height):
+    """The picture at twice its size: tesseract reads a screen's words far
+    more reliably so (at its own size it drops whole buttons)."""
     rows = []
-    for y in range(top, bottom):
-        row = rgb[(y * width + left) * 3:(y * width + right) * 3]
+    for y in range(height):
+        row = rgb[y * width * 3:(y + 1) * width * 3]
         wide = bytearray(len(row) * 2)
         for channel in range(3):
             wide[channel::6] = row[channel::3]
@@ -139,32 +142,34 @@ def crop_twice_as_large(rgb, width, box):
     return b''.join(rows)
 
 
-def words(screen, folder, box=None):
-    """The words on the screen (or in `box`) with their middles in screen
-    pixels, as tesseract reads them; read again inverted, for the light words
-    on dark buttons."""
-    rgb = screen.grab()
-    left, top, scale = 0, 0, 1
-    width, height = screen.width, screen.height
-    if box:
-        box = (max(0, box[0]), max(0, box[1]), min(screen.width, box[2]), min(screen.height, box[3]))
-        left, top, scale = box[0], box[1], 2
-        rgb = crop_twice_as_large(rgb, screen.width, box)
-        width, height = (box[2] - box[0]) * 2, (box[3] - box[1]) * 2
+def words(screen, folder):
+    """The words on the screen with their middles, as tesseract reads them."""
+    image = os.path.join(folder, 'screen.ppm')
+    with open(image, 'wb') as out:
+        out.write(b'P6 %d %d 255\n' % (screen.width * 2, screen.height * 2)
+                  + twice_as_large(screen.grab(), screen.width, screen.height))
+    done = subprocess.run(['tesseract', image, 'stdout', 'tsv'], capture_output=True, text=True,
+                          env=dict(os.environ, OMP_THREAD_LIMIT='1'))
     found = []
-    for name, pixels in (('screen', rgb), ('inverted', rgb.translate(INVERT))):
-        image = os.path.join(folder, name + '.ppm')
-        with open(image, 'wb') as out:
-            out.write(b'P6 %d %d 255\n' % (width, height) + pixels)
-        done = subprocess.run(['tesseract', image, 'stdout', 'tsv'], capture_output=True, text=True,
-                              env=dict(os.environ, OMP_THREAD_LIMIT='1'))
-        for line in done.stdout.splitlines()[1:]:
-            cells = line.split('\t')
-            if len(cells) == 12 and cells[11].strip():
-                x, y, w, h = map(int, cells[6:10])
-                found.append((cells[11].strip(), left + (x + w // 2) // scale, top + (y + h // 2) // scale,
-                              (name,) + tuple(cells[1:5])))
+    for line in done.stdout.splitlines()[1:]:
+        cells = line.split('\t')
+        if len(cells) == 12 and cells[11].strip():
+            x, y, w, h = map(int, cells[6:10])
+            found.append((cells[11].strip(), (x + w // 2) // 2, (y + h // 2) // 2, tuple(cells[1:5])))
     return found
+
+
+def save_png(screen, path):
+    """The screen as a PNG, for a failed run's reader."""
+    rgb = screen.grab()
+    row = screen.width * 3
+    raw = b''.join(b'\x00' + rgb[y * row:(y + 1) * row] for y in range(screen.height))
+
+    def chunk(kind, data):
+        return struct.pack('>I', len(data)) + kind + data + struct.pack('>I', zlib.crc32(kind + data))
+    header = struct.pack('>IIBBBBB', screen.width, screen.height, 8, 2, 0, 0, 0)
+    with open(path, 'wb') as out:
+        out.write(b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', header) + chunk(b'IDAT', zlib.compress(raw)) + chunk(b'IEND', b''))
 
 
 def find_phrase(found, first, second):
@@ -188,6 +193,7 @@ def main(argv):
     stub = subprocess.Popen([stand_in, '--port', str(api), '--push-port', str(push), '--store',
                              os.path.join(home, 'stand-in.sqlite')], stdout=stub_log, stderr=subprocess.STDOUT)
     app = None
+    screen = None
     try:
         wait_for('the stand-in', lambda: open(stub_log.name).read().count('listening') > 0, 30)
         prefs = os.path.join(home, 'prefs.json')
@@ -207,18 +213,24 @@ def main(argv):
         assert app.poll() is None, 'the program ended at its start'
         screen = Screen(screen_port)
 
-        def signed_in():
+        def stored():
             try:
-                with open(prefs) as stored:
-                    values = json.load(stored)
+                with open(prefs) as values:
+                    return json.load(values)
             except (OSError, ValueError):
-                return False
+                return {}
+
+        def signed_in():
+            values = stored()
             return values.get('isDemoMode') is True and values.get('isUserLogin') is True
+
+        def role():
+            return stored().get('lan_role')
 
         # The first usable screen: the landing page with its "Watch demo" card.
         # A first start asks before anything else what this device is ("Set up
-        # this device"): the restaurant's main one, read in the question's box;
-        # then "Watch demo" is pressed again.
+        # this device"): the restaurant's main one; then "Watch demo" is pressed
+        # again.
         wait_for('"Watch demo" on the screen', lambda: find_phrase(words(screen, home), 'Watch', 'demo'), 90)
         deadline = time.monotonic() + 120
         pressed = 0.0
@@ -228,11 +240,14 @@ def main(argv):
             question = find_phrase(found, 'up', 'this')   # "Set up this device"
             demo = find_phrase(found, 'Watch', 'demo')
             if question:
-                x, y = question
-                main_device = find_phrase(words(screen, home, (x - 150, y - 40, x + 550, y + 200)), 'Main', 'device')
-                if main_device:
-                    print(f'smoke: "Main device" at {main_device}')
-                    screen.click(*main_device)
+                # Its buttons' light words on the accent colour do not read
+                # reliably, so the keyboard answers, as a user may: the focus
+                # starts on "POS terminal"; Tab moves it on to "Main device".
+                print('smoke: "Set up this device": Tab, Space')
+                screen.key(TAB)
+                screen.key(SPACE)
+                wait_for('the question to close', lambda: role() is not None, 30)
+                assert role() == 'main', f'the device was set up as "{role()}"'
             elif demo and time.monotonic() - pressed > 10:
                 print(f'smoke: "Watch demo" at {demo}')
                 screen.click(*demo)
@@ -248,6 +263,12 @@ def main(argv):
         print('smoke: the program closed cleanly')
         return 0
     except BaseException:
+        if screen:
+            try:
+                save_png(screen, os.path.join(home, 'last-screen.png'))
+                print(f'--- the last screen: {os.path.join(home, "last-screen.png")}')
+            except (OSError, AssertionError):
+                pass
         for name in ('program.log', 'stand-in.log'):
             path = os.path.join(home, name)
             if os.path.exists(path):
