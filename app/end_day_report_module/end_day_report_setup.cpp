@@ -7,7 +7,8 @@
 #include "end_day_report_module/print/end_day_summary_printer.h"
 #include "end_day_report_module/view/screens/end_day_screen.h"
 #include "end_day_report_module/view/widgets/open_balance_dialog.h"
-#include "ordering_module/ordering/repository/order_repository.h"
+#include "ordering_module/network_sync/pos_network_provider.h"
+#include "ordering_module/ordering/controller/past_order_sync.h"
 #include "print_module/controller/document_printer.h"
 #include "shared/navigation/app_registry.h"
 #include "shared/navigation/phase_steps.h"
@@ -19,15 +20,20 @@ namespace endday {
 
 void setup()
 {
-    getIt().registerLazySingleton<OrderStoreSettledSender>(
-        [] { return std::make_unique<OrderStoreSettledSender>(getIt().get<ordering::OrderRepository>()); });
+    getIt().registerLazySingleton<OrderStoreSettledSender>([] {
+        // The terminals tell the main device what they still hold.
+        std::function<QStringList()> terminals;
+        if (getIt().isRegistered<netsync::PosNetworkProvider>())
+            terminals = [] { return getIt().get<netsync::PosNetworkProvider>().terminalsHoldingSales(); };
+        return std::make_unique<OrderStoreSettledSender>(getIt().get<ordering::PastOrderSync>(), terminals);
+    });
     getIt().registerLazySingleton<EndDayReportProvider>([] {
         // The dialog is looked up when it is needed.
         auto provider = std::make_unique<EndDayReportProvider>(
             &getIt().get<ApiClient>(), &getIt().get<PrinterStatus>(),
             [](QWidget *parent) { nav::registry().callIfOffered<nav::Id::OpenBalanceDialog>(parent); });
         // The order store's settled orders reach the back end before its figures are asked for.
-        if (getIt().isRegistered<ordering::OrderRepository>())
+        if (getIt().isRegistered<ordering::PastOrderSync>())
             provider->setSettledOrderSender(&getIt().get<OrderStoreSettledSender>());
         return provider;
     });

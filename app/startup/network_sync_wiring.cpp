@@ -10,6 +10,7 @@
 #include "ManageTable/service_management/controllers/main_page_provider.h"
 #include "ordering_module/network_sync/pos_network_provider.h"
 #include "ordering_module/network_sync/view/lan_role_choice_dialog.h"
+#include "ordering_module/ordering/controller/past_order_sync.h"
 #include "ordering_module/ordering/controller/synced_order_store.h"
 #include "print_module/controller/order_printer.h"
 #include "print_module/controller/printing_obj.h"
@@ -55,6 +56,14 @@ void initNetworkSync()
                                      return printer.printKotNew(kotId, PrintingObj::fromActiveOrder(received, kotId));
                                  });
                          });
+    }
+    // The sales the back end lacks upload by themselves, and the peers hear
+    // how many wait here (the main device's end of day counts them).
+    if (getIt().isRegistered<ordering::PastOrderSync>()) {
+        auto &uploads = getIt().get<ordering::PastOrderSync>();
+        uploads.startRetrying();
+        network.setUnsentSalesSource(
+            [&uploads] { return std::pair<int, double>(uploads.unsentCount(), uploads.unsentAmount()); });
     }
     // Loads the stored role, peers and queue and starts; not waited for.
     network.load();

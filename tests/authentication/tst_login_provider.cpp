@@ -82,6 +82,8 @@ private slots:
     void restaurantLoginWithoutNetwork();
     void rememberedOnceWhateverTheCase();
     void registrationNotUpperCaseKeepsTheCounter();
+    void signInNeverLowersTheInvoiceCounter_data();
+    void signInNeverLowersTheInvoiceCounter();
 
     void userLogin_data();
     void userLogin();
@@ -422,6 +424,34 @@ void TestLoginProvider::registrationNotUpperCaseKeepsTheCounter()
     QCoro::waitFor(m_provider->getDeviceIdFromAPI());
     QCOMPARE(CustomToast::shown().size(), 1);
     QVERIFY(toastShown(QStringLiteral("Please check your internet connection.")));
+}
+
+void TestLoginProvider::signInNeverLowersTheInvoiceCounter_data()
+{
+    QTest::addColumn<QString>("stored");   // empty: a fresh home
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<QString>("counter");
+    const QByteArray uploaded = R"("[{\"small_id\":\"T1\",\"pos_order_id\":\"T1-009\"}]")";
+    QTest::newRow("new device, own sales") << "12" << QByteArray(R"("small_id:T1,pos_order_id:0")") << "12";
+    QTest::newRow("new device, fresh home") << "" << QByteArray(R"("small_id:T1,pos_order_id:0")") << "0";
+    QTest::newRow("reinstalled") << "" << uploaded << "9";
+    QTest::newRow("behind the back end") << "3" << uploaded << "9";
+    QTest::newRow("sales not uploaded yet") << "15" << uploaded << "15";
+}
+
+// A second sign-in (a shift change, a restart) or a reinstall never gives
+// the device a number it has issued before.
+void TestLoginProvider::signInNeverLowersTheInvoiceCounter()
+{
+    QFETCH(QString, stored);
+    QFETCH(QByteArray, data);
+    QFETCH(QString, counter);
+    if (!stored.isEmpty())
+        QVERIFY(QCoro::waitFor(AppPref::setInvoiceCount(stored)));
+    m_server.reply("GET", kDeviceId, CannedReply::json("{\"message\":\"SUCCESS\",\"data\":" + data + "}"));
+    QVERIFY(QCoro::waitFor(m_provider->restaurantLogin(QStringLiteral("owner@x.test"), kRestaurantPassword)));
+    QCOMPARE(AppPref::getDeviceSmallId(), QStringLiteral("T1"));
+    QCOMPARE(AppPref::getInvoiceCount(), std::optional<QString>(counter));
 }
 
 // ---- user login ----

@@ -4,6 +4,7 @@
 // paid at the counter all count, and the drawer's expected cash is right to
 // the cent. A settled order that cannot reach the back end stops the figures
 // and is named.
+#include "support/english_texts.h"
 #include "support/stand_in.h"
 #include "core/local_db/local_store.h"
 #include "core/network/api_client.h"
@@ -16,6 +17,8 @@
 #include "online_order_module/api/online_order_api_client.h"
 #include "online_order_module/repository/online_order_repository.h"
 #include "ordering_module/ordering/data_source/order_local_data_source.h"
+#include "ordering_module/ordering/controller/past_order_provider.h"
+#include "ordering_module/ordering/controller/past_order_sync.h"
 #include "ordering_module/ordering/repository/order_repository.h"
 #include "ordering_module/ordering/service/order_service.h"
 #include "shared/toast/custom_toast.h"
@@ -94,6 +97,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_prefs.isValid());
+        QVERIFY(tablorix_test::loadEnglishTexts());
         m_window.resize(800, 600);
         m_window.show();
         CustomToast::setHost(&m_window);
@@ -135,6 +139,8 @@ private slots:
     void cleanup()
     {
         m_provider.reset();
+        m_uploads.reset();
+        m_past.reset();
         m_repository.reset();
         m_orders.reset();
         m_store.reset();
@@ -166,7 +172,7 @@ private slots:
                     web.acceptSettleOrder(QStringLiteral("WEB-5102"), QStringLiteral("Cash"), QStringLiteral("12:30")))
                     .ok());
 
-        endday::OrderStoreSettledSender sender(orders);
+        endday::OrderStoreSettledSender sender(uploadsOver(orders));
         m_provider->setSettledOrderSender(&sender);
         QCoro::waitFor(m_provider->loadEndDayFigures());
         QVERIFY2(m_provider->hasFigures(), qPrintable(m_provider->loadFailure().value_or(QString())));
@@ -216,13 +222,17 @@ private slots:
             QStringLiteral("A-002"),
             ordering::OrderService::pastOrderOf(settledOrder(
                 QStringLiteral("A-002"), kTakeAwayId, QStringLiteral("Cash"), 12.50, QStringLiteral("Picked Up")))));
-        endday::OrderStoreSettledSender sender(orders);
+        endday::OrderStoreSettledSender sender(uploadsOver(orders),
+                                               [] { return QStringList{QStringLiteral("Counter 2 (127.0.0.3): 4")}; });
         m_provider->setSettledOrderSender(&sender);
         QCoro::waitFor(m_provider->loadEndDayFigures());
 
         QVERIFY(!m_provider->hasFigures());
         const QString failure = m_provider->loadFailure().value_or(QString());
-        QVERIFY2(failure.contains(QStringLiteral("A-001")) && failure.contains(QStringLiteral("A-002")),
+        // Which sales, for how much, and the terminal that holds sales of its own.
+        QVERIFY2(failure.contains(QStringLiteral("A-001")) && failure.contains(QStringLiteral("A-002"))
+                     && failure.contains(QStringLiteral("42.75"))
+                     && failure.contains(QStringLiteral("Counter 2 (127.0.0.3): 4")),
                  qPrintable(failure));
         QVERIFY(!QCoro::waitFor(
             m_provider->settleEndDayReport(QStringLiteral("100.00"), QStringLiteral("100"), QStringLiteral("0"))));
@@ -238,6 +248,13 @@ private:
         return *m_repository;
     }
 
+    ordering::PastOrderSync &uploadsOver(ordering::OrderRepository &orders)
+    {
+        m_past = std::make_unique<ordering::PastOrderProvider>(&orders);
+        m_uploads = std::make_unique<ordering::PastOrderSync>(&orders, *m_past);
+        return *m_uploads;
+    }
+
     QTemporaryDir m_prefs;
     QWidget m_window;
     std::unique_ptr<BackendStub> m_stub;
@@ -246,6 +263,8 @@ private:
     std::unique_ptr<localdb::LocalStore> m_store;
     std::unique_ptr<ordering::OrderLocalDataSource> m_orders;
     std::unique_ptr<ordering::OrderRepository> m_repository;
+    std::unique_ptr<ordering::PastOrderProvider> m_past;
+    std::unique_ptr<ordering::PastOrderSync> m_uploads;
     std::unique_ptr<endday::EndDayReportProvider> m_provider;
 };
 

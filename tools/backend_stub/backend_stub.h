@@ -188,6 +188,9 @@ private:
     // and back off it when voided or refunded ("Voided", "Refunded"): credit_routes.cpp;
     // any other order books nothing.
     void bookCreditSale(const nlohmann::ordered_json &order, const char *reversal = nullptr);
+    // The highest number among the orders a device of `shopId` uploaded
+    // under its short id ("T1-005" gives 5); 0 when it uploaded none.
+    long long highestUploadedNumber(const std::string &shopId, const std::string &smallId) const;
     // A payment received against what a customer owes, or the refusal.
     QHttpServerResponse recordPayment(const nlohmann::ordered_json &body);
     void registerPictureRoutes();          // picture_routes.cpp

@@ -11,6 +11,8 @@
 #include <QHttpServerResponse>
 #include <QUrlQuery>
 
+#include <cstdio>
+
 namespace {
 
 using json = nlohmann::ordered_json;
@@ -92,17 +94,26 @@ void BackendStub::registerLoginRoutes()
               return reply({{"message", "Success"}, {"data", json::array()}});
           });
 
-    // Each terminal gets the next short id once; its order counter starts at 0.
+    // Each terminal gets the next short id once. A device that has uploaded
+    // orders is told the highest of their numbers (as "T1-005"), so that a
+    // sign-in or a reinstall goes on from there; a new one hears 0.
     route(QStringLiteral("/api/tablorixWD/GetSetPosDeviceId"), QHttpServerRequest::Method::Get,
           [this](const QHttpServerRequest &request) {
-              const std::string key = queryValue(request, "shop_id") + "/" + queryValue(request, "device_id");
+              const std::string shopId = queryValue(request, "shop_id");
+              const std::string key = shopId + "/" + queryValue(request, "device_id");
               json &devices = m_loginState["devices"];
               if (!devices.is_object())
                   devices = json::object();
               if (!devices.contains(key))
                   devices[key] = "T" + std::to_string(devices.size() + 1);
-              return reply({{"message", "SUCCESS"},
-                            {"data", "small_id:" + devices[key].get<std::string>() + ",pos_order_id:0"}});
+              const std::string smallId = devices[key].get<std::string>();
+              const long long highest = highestUploadedNumber(shopId, smallId);
+              if (highest <= 0)
+                  return reply({{"message", "SUCCESS"}, {"data", "small_id:" + smallId + ",pos_order_id:0"}});
+              char number[32];
+              std::snprintf(number, sizeof number, "%03lld", highest);
+              const json device = json::array({{{"small_id", smallId}, {"pos_order_id", smallId + "-" + number}}});
+              return reply({{"message", "SUCCESS"}, {"data", device.dump()}});
           });
 
     route(QStringLiteral("/api/FoodUserMaster/GetPosUserDeviceRealtimeStatus"), QHttpServerRequest::Method::Get,

@@ -9,6 +9,8 @@
 #include "route_helpers.h"
 
 #include <QDateTime>
+
+#include <algorithm>
 #include <QHttpServer>
 #include <QHttpServerRequest>
 #include <QHttpServerResponse>
@@ -42,6 +44,28 @@ QHttpServerResponse badBody()
 }
 
 }   // namespace
+
+long long BackendStub::highestUploadedNumber(const std::string &shopId, const std::string &smallId) const
+{
+    const auto orders = m_orderState.find("orders");
+    if (orders == m_orderState.end() || !orders->is_object() || smallId.empty())
+        return 0;
+    const std::string prefix = smallId + "-";
+    long long highest = 0;
+    for (const auto &[id, order] : orders->items()) {
+        if (id.size() <= prefix.size() || id.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        // The demo's seeded orders and those of other shops carry their own shop.
+        const std::string shop = order.is_object() ? text(order.value("shop_id", json())) : std::string();
+        if (!shop.empty() && shop != shopId)
+            continue;
+        const std::string digits = id.substr(prefix.size());
+        if (digits.empty() || digits.size() > 15 || digits.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        highest = std::max(highest, std::stoll(digits));
+    }
+    return highest;
+}
 
 void BackendStub::registerOrderRoutes()
 {
@@ -78,6 +102,7 @@ void BackendStub::registerOrderRoutes()
               const QDateTime now = appclock::now();
               orders[id] = {{"object", text(body.value("pos_order_object", json()))},
                             {"order_id", text(body.value("order_id", json()))},
+                            {"shop_id", text(body.value("shop_id", json()))},
                             {"date", now.toString(QStringLiteral("yyyy-MM-dd")).toStdString()},
                             {"ms", now.toMSecsSinceEpoch()},
                             {"status", "Settled"},

@@ -23,6 +23,7 @@
 #include <QScopeGuard>
 #include <QVariant>
 
+#include <algorithm>
 #include <exception>
 #include <vector>
 
@@ -195,6 +196,18 @@ Operation loggedLoginOperation(QObject *owner, const char *logPrefix, std::optio
     return operation;
 }
 
+// The larger of the stored invoice counter and the back end's, as a text;
+// one that is no number counts as none.
+QString higherInvoiceCount(const std::optional<QString> &stored, const QString &backEnd)
+{
+    const auto numberOf = [](const QString &text) {
+        bool ok = false;
+        const qint64 number = text.trimmed().toLongLong(&ok);
+        return ok && number > 0 ? number : 0;
+    };
+    return QString::number(std::max(numberOf(stored.value_or(QString())), numberOf(backEnd)));
+}
+
 }   // namespace
 
 LoginProvider::LoginProvider(LoginRepository &repository, localdb::LocalStore &store,
@@ -364,7 +377,10 @@ QCoro::Task<> LoginProvider::getDeviceIdFromAPI()
         if (device) {
             auto smallId = AppPref::setDeviceSmallId(device->smallId);
             co_await std::move(smallId);
-            auto counter = AppPref::setInvoiceCount(device->posOrderId);
+            // The counter only moves up: the back end's is the highest number
+            // this device uploaded, and sales it has not got yet may be higher.
+            const QString ahead = higherInvoiceCount(AppPref::getInvoiceCount(), device->posOrderId);
+            auto counter = AppPref::setInvoiceCount(ahead);
             co_await std::move(counter);
         }
     };

@@ -5,8 +5,10 @@
 #include "core/network/api_client.h"
 #include "core/network/error_logger.h"
 #include "core/prefs/app_pref.h"
+#include "core/utils/app_utils.h"
 #include "core/utils/log_text.h"
 #include "core/utils/text_form.h"
+#include "localization/app_keys.h"
 #include "localization/app_localizations.h"
 #include "shared/operation/run_operation.h"
 #include "shared/status/holder_status.h"
@@ -311,12 +313,19 @@ QCoro::Task<> EndDayReportProvider::loadEndDayFigures()
     setFlag(m_figuresLoading, true);
     if (m_settledOrders) {
         auto sending = m_settledOrders->sendUnsent();
-        const QStringList unsent = co_await std::move(sending);
+        const UnsentSales unsent = co_await std::move(sending);
         if (!unsent.isEmpty()) {
             // Figures without them would under-report the drawer.
-            m_unsentFailure = QStringLiteral("Settled orders not yet on the server: %1. The day's figures would "
-                                             "leave them out; check the connection and retry.")
-                                  .arg(unsent.join(QStringLiteral(", ")));
+            QStringList why;
+            if (!unsent.ids.isEmpty())
+                why.append(l10n::fillTokens(l10n::tr("end_day_reports_sales_not_on_server"),
+                                            {{"{count}", QString::number(unsent.ids.size())},
+                                             {"{amount}", AppUtils::currency() + AppUtils::formatPrice(unsent.amount)},
+                                             {"{ids}", unsent.ids.join(QStringLiteral(", "))}}));
+            if (!unsent.terminals.isEmpty())
+                why.append(l10n::fillTokens(l10n::tr("end_day_reports_terminals_hold_sales"),
+                                            {{"{terminals}", unsent.terminals.join(QStringLiteral(", "))}}));
+            m_unsentFailure = why.join(QLatin1Char('\n'));
             setFlag(m_figuresLoading, false);
             co_return;
         }

@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <algorithm>
 #include <stdexcept>
 #include <utility>
 
@@ -68,6 +69,10 @@ PosNetworkProvider::PosNetworkProvider(PosNetworkService *service, localdb::Loca
         m_outbox.handBack(address, events);
     };
     m_service->onLog = [this](const QString &text) { log(text); };
+    m_service->heartbeatPayload = [this] { return heartbeatPayload(); };
+    m_service->onHeartbeat = [this](const QString &address, const jsonutil::Json &payload) {
+        onHeartbeat(address, payload);
+    };
     // Sign-ins come by many ways; while a link waits for one, the shop is
     // looked at again and again.
     m_shopTimer = new QTimer(this);
@@ -82,6 +87,59 @@ PosNetworkProvider::~PosNetworkProvider()
     m_service->onPeersChanged = nullptr;
     m_service->onRequeue = nullptr;
     m_service->onLog = nullptr;
+    m_service->heartbeatPayload = nullptr;
+    m_service->onHeartbeat = nullptr;
+}
+
+jsonutil::Json PosNetworkProvider::heartbeatPayload() const
+{
+    jsonutil::Json payload = jsonutil::Json::object();
+    if (m_unsentSales) {
+        const auto [count, amount] = m_unsentSales();
+        payload["unsentSales"] = count;
+        payload["unsentAmount"] = amount;
+    }
+    return payload;
+}
+
+void PosNetworkProvider::onHeartbeat(const QString &address, const jsonutil::Json &payload)
+{
+    // Only a device that was let in tells what it holds.
+    const DeviceHandshake *peer = m_links.accepted(address);
+    if (!peer)
+        return;
+    const auto count = payload.find("unsentSales");
+    if (count == payload.end() || !count->is_number_integer())
+        return;
+    const int sales = std::max(0, count->get<int>());
+    const auto amount = payload.find("unsentAmount");
+    const double total = amount != payload.end() && amount->is_number() ? amount->get<double>() : 0;
+    const UnsentAtPeer now{peer->deviceName, sales, total};
+    const auto held = m_peerUnsent.constFind(address);
+    if (held != m_peerUnsent.cend() && held->sales == now.sales && held->amount == now.amount)
+        return;
+    if (sales == 0)
+        m_peerUnsent.remove(address);
+    else
+        m_peerUnsent.insert(address, now);
+    emit changed();
+}
+
+QStringList PosNetworkProvider::terminalsHoldingSales() const
+{
+    QStringList out;
+    for (auto it = m_peerUnsent.cbegin(); it != m_peerUnsent.cend(); ++it)
+        out.append(it->deviceName + QStringLiteral(" (") + it.key() + QStringLiteral("): ")
+                   + QString::number(it->sales));
+    out.sort();
+    return out;
+}
+
+QStringList PosNetworkProvider::lostTerminals() const
+{
+    QStringList out(m_lostPeers.cbegin(), m_lostPeers.cend());
+    out.sort();
+    return out;
 }
 
 void PosNetworkProvider::log(const QString &text)
@@ -339,6 +397,8 @@ void PosNetworkProvider::internalRemovePeer(const QString &address, bool dropQue
     m_service->disconnect(address);
     m_links.forget(address);
     m_links.stopWaiting(address);
+    m_lostPeers.remove(address);
+    m_peerUnsent.remove(address);
     m_board.removeRows(address);
     m_outbox.forgetPeer(address);
     if (dropQueue)
@@ -366,6 +426,9 @@ void PosNetworkProvider::onPeersChanged(const QStringList &connected)
         m_outbox.clearInFlight(gone.key());
         if (gone.value().role == LanRole::captain)
             m_board.removeRows(gone.key());
+        // A terminal the main device was serving is missed until it is back.
+        else if (m_role == LanRole::main)
+            m_lostPeers.insert(gone.key());
     }
     m_board.showConnected(connected);
     for (const QString &address : connected) {
@@ -593,6 +656,7 @@ void PosNetworkProvider::onHandshake(const DeviceHandshake &handshake, const QSt
             m_duplicateMainIp.reset();
     }
     m_links.accept(address, handshake);
+    m_lostPeers.remove(address);
     m_board.setRow(PeerInfo{address, PeerStatus::connected, std::nullopt, handshake.deviceType, handshake.deviceName,
                             handshake.role, handshake.captainName});
     emit changed();

@@ -13,14 +13,19 @@
 #include "ordering_module/network_sync/sync_snapshots.h"
 #include "ordering_module/network_sync/synced_orders.h"
 
+#include <QHash>
 #include <QObject>
+#include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <QCoro/QCoroTask>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class QTimer;
 
@@ -89,6 +94,15 @@ public:
     void broadcast(PosNetworkEvent event, const QString &excludeIp = {});
     // Not owned; none detaches.
     void setSink(PosEventSink *sink) { m_relay.setSink(sink); }
+    // How many sales, and for how much, this device holds that the back end
+    // has not got: told to the peers with each heartbeat.
+    void setUnsentSalesSource(std::function<std::pair<int, double>()> source) { m_unsentSales = std::move(source); }
+    // The terminals that last told of sales the back end has not got, each
+    // as "name (address): count".
+    QStringList terminalsHoldingSales() const;
+    // On the main device: the terminals whose link was lost and that have
+    // not come back.
+    QStringList lostTerminals() const;
     // Events waiting in the stored queue, all targets together.
     int pendingEventCount() const { return m_outbox.pendingEventCount(); }
 
@@ -129,6 +143,8 @@ private:
     void onDuplicate(const PosNetworkEvent &event, const QString &address);
     void onPeersChanged(const QStringList &connected);
     void onHandshake(const DeviceHandshake &handshake, const QString &address);
+    jsonutil::Json heartbeatPayload() const;
+    void onHeartbeat(const QString &address, const jsonutil::Json &payload);
     void onCaptainSwitch(const QString &address, const PosNetworkEvent &event);
     void onAck(const PosNetworkEvent &event, const QString &address);
     // A peer will never take an event this device sent: it is recorded, and
@@ -177,6 +193,14 @@ private:
     std::optional<QString> m_duplicateMainIp;
     QString m_probeIp;
     QString m_lastShop;
+    struct UnsentAtPeer {
+        QString deviceName;
+        int sales = 0;
+        double amount = 0;
+    };
+    QHash<QString, UnsentAtPeer> m_peerUnsent;
+    QSet<QString> m_lostPeers;
+    std::function<std::pair<int, double>()> m_unsentSales;
 };
 
 }   // namespace netsync

@@ -62,11 +62,22 @@ void appendEvents(QList<PosNetworkEvent> &out, const std::deque<SentEvent> &sent
     }
 }
 
+qint64 steadyMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// The line that keeps a link known to be alive; it is not an event.
+constexpr char kHeartbeatKey[] = "heartbeat";
+
 }   // namespace
 
 struct PosNetworkService::Peer {
     QTcpSocket *socket = nullptr;
     QString ip;
+    // When this link last brought a byte (the steady clock).
+    qint64 lastHeardMs = steadyMs();
     PosLineReader reader;
     std::deque<SentEvent> recentSent;
     QSet<QString> recentIds;
@@ -157,6 +168,40 @@ PosNetworkOptions PosNetworkOptions::onLoopback(const QString &ip, quint16 port)
 PosNetworkService::PosNetworkService(PosNetworkOptions options, QObject *parent)
     : QObject(parent), m_options(std::move(options))
 {
+    m_heartbeat = new QTimer(this);
+    m_heartbeat->setInterval(m_options.heartbeatInterval);
+    connect(m_heartbeat, &QTimer::timeout, this, &PosNetworkService::beat);
+}
+
+void PosNetworkService::beat()
+{
+    if (m_peers.isEmpty()) {
+        m_heartbeat->stop();
+        return;
+    }
+    const qint64 at = steadyMs();
+    const qint64 limit = m_options.silenceLimit.count();
+    jsonutil::Json payload = heartbeatPayload ? heartbeatPayload() : jsonutil::Json::object();
+    if (!payload.is_object())
+        payload = jsonutil::Json::object();
+    jsonutil::Json map = jsonutil::Json::object();
+    map[kHeartbeatKey] = std::move(payload);
+    QByteArray line = QByteArray::fromStdString(map.dump());
+    line.append('\n');
+    // Dropping a peer changes the list: the silent ones are found first.
+    QList<std::shared_ptr<Peer>> silent;
+    for (const std::shared_ptr<Peer> &peer : std::as_const(m_peers)) {
+        if (at - peer->lastHeardMs > limit)
+            silent.append(peer);
+        else if (peer->socket)
+            peer->socket->write(line);
+    }
+    for (const std::shared_ptr<Peer> &peer : silent) {
+        if (m_peers.value(peer->ip) != peer)
+            continue;
+        log(QStringLiteral("Peer silent for %1 s, link dropped: ").arg((at - peer->lastHeardMs) / 1000) + peer->ip);
+        dropPeer(peer, true);
+    }
 }
 
 PosNetworkService::~PosNetworkService()
@@ -343,12 +388,15 @@ void PosNetworkService::registerSocket(QTcpSocket *socket, const QString &addres
     if (onPeersChanged)
         onPeersChanged(m_order);
     log(QStringLiteral("Peer registered: ") + address);
+    if (!m_heartbeat->isActive())
+        m_heartbeat->start();
 
     const std::weak_ptr<Peer> weak = peer;
     connect(socket, &QTcpSocket::readyRead, this, [this, weak, address] {
         const std::shared_ptr<Peer> self = weak.lock();
         if (!self || !self->socket)
             return;
+        self->lastHeardMs = steadyMs();
         for (const QByteArray &line : self->reader.feed(self->socket->readAll())) {
             handleLine(line, address);
             if (!weak.lock() || !self->socket)
@@ -454,6 +502,11 @@ void PosNetworkService::handleLine(const QByteArray &line, const QString &addres
             throw std::runtime_error(error.toStdString());
         if (!map->is_object())
             throw std::runtime_error("not an object");
+        if (const auto beat = map->find(kHeartbeatKey); beat != map->end()) {
+            if (onHeartbeat)
+                onHeartbeat(address, beat->is_object() ? *beat : jsonutil::Json::object());
+            return;
+        }
         const bool wireForm = !replaced && PosNetworkEvent::isWireForm(*map);
         event = PosNetworkEvent::fromJson(std::move(*map));
         if (wireForm && PosEventActionX::needsAck(event.action))

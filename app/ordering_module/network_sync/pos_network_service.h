@@ -11,12 +11,14 @@
 
 #include <QCoro/QCoroTask>
 
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <memory>
 
 class QTcpServer;
 class QTcpSocket;
+class QTimer;
 
 namespace netsync {
 
@@ -45,6 +47,11 @@ struct PosNetworkOptions {
     // This machine's LAN address; empty: the first listed one that is not
     // loopback.
     QString localIp;
+    // A link says it is alive this often; one that has said nothing for
+    // silenceLimit is dropped, as a cut that drops packets without a reset
+    // never ends the connection by itself.
+    std::chrono::milliseconds heartbeatInterval{5000};
+    std::chrono::milliseconds silenceLimit{20000};
 
     // A service that has `ip` of the loopback network as its only address,
     // so several of them run side by side on one machine.
@@ -108,6 +115,10 @@ public:
     std::function<void(const QStringList &)> onPeersChanged;
     std::function<void(const QString &, const QList<PosNetworkEvent> &)> onRequeue;
     std::function<void(const QString &)> onLog;
+    // What this device tells its peers with each heartbeat (an object), and
+    // what a peer told: the heartbeat's payload and its address.
+    std::function<jsonutil::Json()> heartbeatPayload;
+    std::function<void(const QString &, const jsonutil::Json &)> onHeartbeat;
 
     static QString normalizeIp(const QString &text);
 
@@ -124,6 +135,8 @@ private:
     void remember(Peer &peer, const PosNetworkEvent &event, const QByteArray &line);
     void addSeen(const QString &eventId, bool *wasNew);
     qint64 now() const;
+    // Each link hears a heartbeat; a silent one is dropped.
+    void beat();
 
     PosNetworkOptions m_options;
     QTcpServer *m_server = nullptr;
@@ -135,6 +148,7 @@ private:
     QString m_localIp;
     QSet<QString> m_ownAddresses;
     QString m_deviceId;
+    QTimer *m_heartbeat = nullptr;
 };
 
 }   // namespace netsync

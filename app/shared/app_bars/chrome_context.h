@@ -5,6 +5,7 @@ class ConnectivityProvider;
 class LanguageProvider;
 class OnlineOrderStatus;
 class PrinterStatus;
+class SyncStatus;
 
 // The shared state that the screen headers and the drawer read; the widgets
 // copy it. A missing holder leaves what depends on it out. What the bars and
@@ -16,4 +17,5 @@ struct ChromeContext {
     OnlineOrderStatus *onlineOrders = nullptr;
     ConnectivityProvider *connectivity = nullptr;
     LanguageProvider *language = nullptr;
+    SyncStatus *sync = nullptr;
 };

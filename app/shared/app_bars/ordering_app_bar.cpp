@@ -3,6 +3,8 @@
 
 #include "core/network/connectivity_provider.h"
 #include "core/prefs/app_pref.h"
+#include "core/utils/app_utils.h"
+#include "localization/app_keys.h"
 #include "core/sound/sound_player.h"
 #include "localization/app_localizations.h"
 #include "shared/app_bars/action_card.h"
@@ -183,6 +185,20 @@ OrderingAppBar::OrderingAppBar(const ChromeContext &context, QWidget *parent) : 
     m_internetCard->contentLayout()->addWidget(m_internetIcon);
     row->addWidget(m_internetCard);
 
+    // Shown only while something does not reach the back end or the other
+    // devices: the sales waiting for an upload, a link to the main device
+    // or to a terminal that is down.
+    m_syncCard = new ActionCard(false, this);
+    m_syncCard->setObjectName(QStringLiteral("syncStatusCard"));
+    m_syncCard->setCursor(Qt::ArrowCursor);
+    m_syncText = new ElidedLabel(m_syncCard);
+    m_syncText->setObjectName(QStringLiteral("syncStatusText"));
+    m_syncText->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_syncText->setMinimumWidth(24);
+    m_syncText->setMaximumWidth(180);
+    m_syncCard->contentLayout()->addWidget(m_syncText);
+    row->addWidget(m_syncCard);
+
     auto *version = new ActionCard(false, this);
     version->setObjectName(QStringLiteral("versionCard"));
     version->setCursor(Qt::ArrowCursor);
@@ -228,6 +244,9 @@ OrderingAppBar::OrderingAppBar(const ChromeContext &context, QWidget *parent) : 
         m_context.cart->onCartChanged(this, [this] { refreshCart(); });
     if (m_context.connectivity)
         connect(m_context.connectivity, &ConnectivityProvider::changed, this, &OrderingAppBar::refreshConnection);
+    if (m_context.sync)
+        m_context.sync->onSyncChanged(this, [this] { refreshSync(); });
+    refreshSync();
     refreshAlert();
     refreshPrinters();
     refreshCart();
@@ -290,6 +309,40 @@ void OrderingAppBar::refreshConnection()
             QStringLiteral("QToolTip { background: %1; color: white; border: none; padding: 6px; }")
                 .arg(colour.name()));
     }
+}
+
+void OrderingAppBar::refreshSync()
+{
+    const SyncStatus *sync = m_context.sync;
+    QStringList shown, told;
+    bool linkDown = false;
+    if (sync && sync->mainDeviceUnreachable()) {
+        linkDown = true;
+        shown.append(l10n::tr("order_detail_main_device_offline"));
+        told.append(l10n::tr("order_detail_main_device_unreachable"));
+    }
+    if (sync && !sync->lostTerminals().isEmpty()) {
+        const QStringList lost = sync->lostTerminals();
+        linkDown = true;
+        shown.append(
+            l10n::fillTokens(l10n::tr("order_detail_terminals_offline"), {{"{count}", QString::number(lost.size())}}));
+        told.append(l10n::fillTokens(l10n::tr("order_detail_terminals_unreachable"),
+                                     {{"{terminals}", lost.join(QStringLiteral(", "))}}));
+    }
+    m_unsentShown = sync ? sync->unsentSales() : 0;
+    if (m_unsentShown > 0) {
+        shown.append(
+            l10n::fillTokens(l10n::tr("order_detail_sales_not_synced"), {{"{count}", QString::number(m_unsentShown)}}));
+        told.append(
+            l10n::fillTokens(l10n::tr("order_detail_sales_not_synced_tooltip"),
+                             {{"{count}", QString::number(m_unsentShown)},
+                              {"{amount}", AppUtils::currency() + AppUtils::formatPrice(sync->unsentAmount())}}));
+    }
+    m_linkDownShown = linkDown;
+    m_syncCard->setVisible(!shown.isEmpty());
+    m_syncText->setText(shown.join(QStringLiteral(" · ")));
+    AppTextStyles::semiBold(13, theme::color(linkDown ? theme::kFailureRed : theme::kBrandOrange)).applyTo(m_syncText);
+    m_syncCard->setToolTip(told.join(QLatin1Char('\n')));
 }
 
 void OrderingAppBar::onNewOrderTapped()

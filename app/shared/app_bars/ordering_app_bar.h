@@ -7,6 +7,7 @@
 #include <QFrame>
 
 class ActionCard;
+class ElidedLabel;
 class BlinkingNewOrderIcon;
 class QLabel;
 class QPushButton;
@@ -31,6 +32,10 @@ public:
     // Online, but the push channel of online orders is off.
     bool showsPushChannelOff() const { return m_pushChannelOff; }
     bool estimatePrinting() const { return m_printing; }
+    // The sales shown as not yet on the back end, and whether a terminal
+    // link is shown down.
+    int showsUnsentSales() const { return m_unsentShown; }
+    bool showsLinkDown() const { return m_linkDownShown; }
     BlinkingNewOrderIcon *newOrderIcon() const { return m_newOrderIcon; }
 
     // The version card's text: read once per process, the first time a
@@ -45,6 +50,7 @@ private:
     void refreshPrinters();
     void refreshCart();
     void refreshConnection();
+    void refreshSync();
     void onNewOrderTapped();
     void onMuteTapped();
     QCoro::Task<> printEstimate();
@@ -59,6 +65,10 @@ private:
     ActionCard *m_cashDrawerButton = nullptr;
     QPushButton *m_helpButton = nullptr;
     QLabel *m_estimateText = nullptr;
+    ActionCard *m_syncCard = nullptr;
+    ElidedLabel *m_syncText = nullptr;
+    int m_unsentShown = 0;
+    bool m_linkDownShown = false;
 
     QColor m_printerColor;
     bool m_soundOn = false;

@@ -2,6 +2,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QMetaObject>
+#include <QStringList>
 
 #include <functional>
 
@@ -50,4 +51,20 @@ public:
 
 protected:
     ~OnlineOrderStatus() = default;
+};
+
+class SyncStatus {
+public:
+    // This device's settled sales the back end has not got yet.
+    virtual int unsentSales() const = 0;
+    virtual double unsentAmount() const = 0;
+    // A terminal whose link to its main device is down: what it makes does
+    // not reach the other devices.
+    virtual bool mainDeviceUnreachable() const = 0;
+    // On the main device: the terminals whose link was lost.
+    virtual QStringList lostTerminals() const = 0;
+    virtual QMetaObject::Connection onSyncChanged(QObject *receiver, std::function<void()> slot) = 0;
+
+protected:
+    ~SyncStatus() = default;
 };

@@ -5,6 +5,8 @@
 
 #include <QCoro/QCoroTask>
 #include <QLoggingCategory>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 
 using jsonutil::Json;
@@ -51,6 +53,45 @@ QCoro::Task<QString> connectError(PosNetworkService &service, QString address)
     co_return QString();
 }
 
+// Forwards a terminal's connection to the main device as a switch would;
+// cut, it drops every byte both ways and keeps both connections open, as a
+// pulled cable or a dead access point does (no reset reaches either end).
+class SilentRelay : public QObject {
+public:
+    SilentRelay(const QString &listenIp, const QString &fromIp, const QString &toIp) : m_from(fromIp), m_to(toIp)
+    {
+        m_server.listen(QHostAddress(listenIp), kPort);
+        connect(&m_server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *down = m_server.nextPendingConnection()) {
+                auto *up = new QTcpSocket(this);
+                up->bind(QHostAddress(m_from));
+                up->connectToHost(QHostAddress(m_to), kPort);
+                pipe(down, up);
+                pipe(up, down);
+            }
+        });
+    }
+    bool listening() const { return m_server.isListening(); }
+    bool cut = false;
+
+private:
+    void pipe(QTcpSocket *from, QTcpSocket *to)
+    {
+        connect(from, &QTcpSocket::readyRead, this, [this, from, to] {
+            if (to->state() != QAbstractSocket::ConnectedState)
+                return;
+            const QByteArray bytes = from->readAll();
+            if (!cut)
+                to->write(bytes);
+        });
+        // Bytes the terminal sends before the upstream link is up wait for it.
+        connect(to, &QTcpSocket::connected, from, [from] { emit from->readyRead(); });
+    }
+
+    QTcpServer m_server;
+    QString m_from, m_to;
+};
+
 }   // namespace
 
 class TestPosNetworkService : public QObject {
@@ -63,6 +104,7 @@ private slots:
     void seenIdsEvictOldest();
     void loopbackSendAndHandBack();
     void replacedConnectionHandsBackOnce();
+    void silentCutIsNoticedOnBothEnds();
 };
 
 void TestPosNetworkService::framing_data()
@@ -187,6 +229,53 @@ void TestPosNetworkService::replacedConnectionHandsBackOnce()
     main.disconnect("127.0.0.3");
     QCOMPARE(handedBack.size(), 1);
     QVERIFY(main.connectedIps().isEmpty());
+    QCoro::waitFor(main.stopServer());
+}
+
+// A link kept alive by heartbeats stays up however quiet it is; one that
+// goes silent without a reset is dropped at both ends, and what was not
+// confirmed comes back for the next link.
+void TestPosNetworkService::silentCutIsNoticedOnBothEnds()
+{
+    const auto quick = [](PosNetworkOptions options) {
+        options.heartbeatInterval = std::chrono::milliseconds(100);
+        options.silenceLimit = std::chrono::milliseconds(1000);
+        return options;
+    };
+    PosNetworkService main(quick(loopbackAs("127.0.0.1")));
+    PosNetworkService terminal(quick(loopbackAs("127.0.0.2")));
+    SilentRelay relay(QStringLiteral("127.0.0.4"), QStringLiteral("127.0.0.2"), QStringLiteral("127.0.0.1"));
+    QVERIFY(relay.listening());
+    Json told = Json::object();
+    main.onHeartbeat = [&](const QString &from, const Json &payload) {
+        if (from == QLatin1String("127.0.0.2"))
+            told = payload;
+    };
+    terminal.heartbeatPayload = [] {
+        Json payload = Json::object();
+        payload["unsentSales"] = 2;
+        return payload;
+    };
+    QStringList received;
+    main.onEvent = [&](const PosNetworkEvent &event, const QString &) { received.append(event.eventId); };
+    QList<PosNetworkEvent> handedBack;
+    terminal.onRequeue = [&](const QString &, const QList<PosNetworkEvent> &events) { handedBack += events; };
+    QCoro::waitFor(main.startServer());
+    QCoro::waitFor(terminal.connectTo("127.0.0.4"));
+    QTRY_COMPARE(main.connectedIps(), QStringList{"127.0.0.2"});
+    QTRY_COMPARE(told.value("unsentSales", 0), 2);
+
+    // Quiet for longer than the silence limit, yet alive.
+    QTest::qWait(1500);
+    QCOMPARE(main.connectedIps(), QStringList{"127.0.0.2"});
+    QCOMPARE(terminal.connectedIps(), QStringList{"127.0.0.4"});
+
+    relay.cut = true;
+    const PosNetworkEvent lost = upsertOf("A");
+    QVERIFY(terminal.sendTo("127.0.0.4", lost));   // written, never delivered
+    QTRY_VERIFY_WITH_TIMEOUT(terminal.connectedIps().isEmpty() && main.connectedIps().isEmpty(), 10000);
+    QVERIFY(received.isEmpty());
+    QCOMPARE(handedBack, QList<PosNetworkEvent>{lost});
     QCoro::waitFor(main.stopServer());
 }
 

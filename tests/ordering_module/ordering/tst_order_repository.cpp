@@ -266,6 +266,17 @@ void TestOrderRepository::pastOrdersDownload()
     QVERIFY(!m_store->orders().getPastOrderById(QStringLiteral("synced")));
     QVERIFY(m_store->orders().getPastOrderById(QStringLiteral("unsynced")));
 
+    // The server's sale of a number this device holds unsent is another
+    // sale: the local one stays, unsynced, and the server's is not taken.
+    m_server.reply("GET", kPast,
+                   CannedReply::json("{\"data\":[{\"pos_order_id\":\"unsynced\",\"order_id\":\"O-9\","
+                                     "\"order_object\":\"{}\"}]}"));
+    result = QCoro::waitFor(m_repository->getPastOrdersFromAPI(day));
+    QVERIFY(result.ok());
+    const std::optional<orders::PastOrderModel> kept = m_store->orders().getPastOrderById(QStringLiteral("unsynced"));
+    QVERIFY(kept && !kept->isSync);
+    QCOMPARE(kept->orderId, pastOrder(QStringLiteral("unsynced"), false).orderId);
+
     // A row that is not a map fails before anything is deleted.
     m_store->orders().insertIntoPastOrder(QStringLiteral("synced"), pastOrder(QStringLiteral("synced"), true));
     m_server.reply("GET", kPast, CannedReply::json("{\"data\":[7]}"));

@@ -44,6 +44,15 @@ public:
         uploaded.append(pastOrder.posOrderId);
         if (uploadFailure)
             co_return *uploadFailure;
+        if (refusedUploads > 0) {
+            --refusedUploads;
+            co_return OrderFailure{OrderFailure::Kind::NoConnection, QStringLiteral("cable out")};
+        }
+        // Stored on the back end, its answer lost to the time-out.
+        if (lateAnswers.remove(pastOrder.posOrderId)) {
+            server.insert(pastOrder.posOrderId, QLatin1Char('S'));
+            co_return OrderFailure{OrderFailure::Kind::Timeout, QStringLiteral("late")};
+        }
         if (server.value(pastOrder.posOrderId) != QLatin1Char('N'))
             co_return OrderFailure{OrderFailure::Kind::AlreadyExists,
                                    QString::fromLatin1(OrderFailure::kAlreadyExistsText)};
@@ -76,6 +85,8 @@ public:
     QHash<QString, QChar> server;
     std::optional<OrderFailure> verifyFailure;
     std::optional<OrderFailure> uploadFailure;
+    int refusedUploads = 0;
+    QSet<QString> lateAnswers;
     QList<int> slices;
     QStringList uploaded;
     int inFlight = 0;
@@ -114,6 +125,7 @@ private slots:
     void singleUploadOfKnownOrder();
     void backEndDownDuringSettleThenBack();
     void singleAndBulkUploadOnce();
+    void unsentSalesUploadByThemselves();
     void stubCopyOfUploadedOrderMatches();
     void searchAndOverlappingRefreshes();
     void pastOrderActions_data();
@@ -308,6 +320,48 @@ void TestPastOrderSync::singleAndBulkUploadOnce()
     QCoro::waitFor(std::move(single));
     QCOMPARE(s.repository.uploaded, QStringList{"T3-001"});
     QVERIFY(m_store->orders().getUnsyncedPastOrders().isEmpty());
+}
+
+// A failed upload is tried again by itself, at growing intervals; one whose
+// answer came after its time-out is asked for, and never sent twice.
+void TestPastOrderSync::unsentSalesUploadByThemselves()
+{
+    QVERIFY(QCoro::waitFor(AppPref::setShopId(QStringLiteral("77"))));
+    struct Intervals {
+        std::chrono::milliseconds first = ordering::PastOrderSync::firstRetry;
+        std::chrono::milliseconds last = ordering::PastOrderSync::lastRetry;
+        ~Intervals()
+        {
+            ordering::PastOrderSync::firstRetry = first;
+            ordering::PastOrderSync::lastRetry = last;
+        }
+    } restore;
+    ordering::PastOrderSync::firstRetry = std::chrono::milliseconds(10);
+    ordering::PastOrderSync::lastRetry = std::chrono::milliseconds(40);
+
+    Scripted s(*m_store, *m_client);
+    storeOrders(s, QStringLiteral("NNN"));
+    s.repository.lateAnswers = {QStringLiteral("T3-002")};
+    s.repository.refusedUploads = 2;
+    int shownMost = 0;
+    connect(&s.orders.uploads, &ordering::PastOrderSync::changed, this,
+            [&] { shownMost = std::max(shownMost, s.orders.uploads.unsentCount()); });
+    s.orders.uploads.startRetrying();
+    QCOMPARE(s.orders.uploads.unsentCount(), 3);
+    QCOMPARE(s.orders.uploads.unsentAmount(), 120.0);
+
+    QTRY_VERIFY_WITH_TIMEOUT(m_store->orders().getUnsyncedPastOrders().isEmpty(), 10000);
+    QTRY_COMPARE(s.orders.uploads.unsentCount(), 0);
+    QCOMPARE(shownMost, 3);
+    // Two refused rounds, then one upload each: the late one was looked up,
+    // not sent again.
+    QCOMPARE(s.repository.uploaded, (QStringList{"T3-001", "T3-001", "T3-001", "T3-002", "T3-003"}));
+    QCOMPARE(s.repository.slices, QList<int>{1});
+
+    // Nothing waits: no round uploads anything more.
+    const qsizetype uploads = s.repository.uploaded.size();
+    QTest::qWait(100);
+    QCOMPARE(s.repository.uploaded.size(), uploads);
 }
 
 void TestPastOrderSync::stubCopyOfUploadedOrderMatches()

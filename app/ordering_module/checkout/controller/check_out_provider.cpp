@@ -18,6 +18,7 @@
 #include "ordering_module/ordering/controller/kitchen_display_provider.h"
 #include "ordering_module/ordering/controller/payment_methods_provider.h"
 #include "ordering_module/ordering/controller/table_state_provider.h"
+#include "ordering_module/ordering/controller/past_order_sync.h"
 #include "ordering_module/ordering/service/order_service.h"
 #include "shared/country/country_code_helper.h"
 #include "shared/country/country_data.h"
@@ -471,6 +472,8 @@ QCoro::Task<> CheckOutProvider::processNewSettle(const std::optional<shop::Offli
         orders.tables.updateTablesOfText(order.orderDetails.tableNo, ordering::TableStatus::cooking, order.orderId);
     if (AppPref::getGenerateKotForSettle() || cart.selectedMethod() == orders::OrderMethod::HomeDelivery) {
         orders.kitchen.sendNewKotToKdsInBackground(order, QStringLiteral("place order"));
+        // Paid now: the back end hears of the sale while the kitchen works on it.
+        orders.uploads.syncPosOrderInBackground(OrderService::pastOrderOf(order));
     } else {
         co_await OrderService::moveActiveToPastOrder(order, m_network, orders);
         co_await orders.active.loadAllActiveOrders();

@@ -210,6 +210,13 @@ QCoro::Task<OrderResult<QList<orders::PastOrderModel>>> OrderRepository::getPast
         qWarning().noquote() << message;
         ErrorLogger::logError(message, QStringLiteral("getPastOrdersFromAPI-") + shopIdText());
     }
+    // A sale not yet on the back end stays as this device made it: a server
+    // row of the same number is another sale (the number was issued twice),
+    // and taking it would drop this one from the board and from every upload.
+    byId.removeIf([&](const auto &entry) {
+        const std::optional<orders::PastOrderModel> local = m_orders->getPastOrderById(entry.first);
+        return local && !local->isSync;
+    });
     if (const localdb::Status cleared = m_orders->clearSyncedPastOrdersByDate(date); !cleared)
         co_return fail(storeFailure(cleared));
     if (const localdb::Status stored = m_orders->insertAllPastOrders(byId); !stored)
