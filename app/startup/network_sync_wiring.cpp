@@ -8,6 +8,8 @@
 #include "core/prefs/app_pref.h"
 #include "core/utils/failure_text.h"
 #include "ManageTable/service_management/controllers/main_page_provider.h"
+#include "localization/app_localizations.h"
+#include "ordering_module/cart/cart_provider.h"
 #include "ordering_module/network_sync/pos_network_provider.h"
 #include "ordering_module/network_sync/view/lan_role_choice_dialog.h"
 #include "ordering_module/ordering/controller/past_order_sync.h"
@@ -15,6 +17,7 @@
 #include "print_module/controller/order_printer.h"
 #include "print_module/controller/printing_obj.h"
 #include "shared/navigation/navigator.h"
+#include "shared/toast/custom_toast.h"
 
 #include <QDebug>
 
@@ -55,6 +58,16 @@ void initNetworkSync()
                                  [&printer](const orders::ActiveOrderModel &received, const QString &kotId) {
                                      return printer.printKotNew(kotId, PrintingObj::fromActiveOrder(received, kotId));
                                  });
+                         });
+    }
+    // A cart still holding an order settled or removed elsewhere lets go of
+    // it, so that it is not settled a second time here.
+    if (getIt().isRegistered<CartProvider>()) {
+        auto &cart = getIt().get<CartProvider>();
+        QObject::connect(&orders, &ordering::SyncedOrderStore::orderClosedElsewhere, &cart,
+                         [&cart](const QString &orderId) {
+                             if (cart.letGoOfOrder(orderId))
+                                 CustomToast::showFailedCustomToast(l10n::tr("order_detail_order_closed_elsewhere"));
                          });
     }
     // The sales the back end lacks upload by themselves, and the peers hear

@@ -10,6 +10,7 @@
 #include "shared/app_bars/custom_mobile_app_bar.h"
 #include "shared/app_bars/home_screen_app_bar.h"
 #include "shared/app_bars/ordering_app_bar.h"
+#include "shared/status/holder_status.h"
 #include "shared/controls/blinking_new_order_icon.h"
 #include "shared/theme/app_theme.h"
 #include "shared/toast/custom_toast.h"
@@ -24,6 +25,38 @@ using namespace chrometest;
 namespace {
 
 const QString kPrinterJson = QStringLiteral("{\"printerName\":\"Kitchen\",\"printerIp\":\"127.0.0.1\"}");
+
+// What the uploads and the terminal links say, set by the test.
+class FakeSync : public QObject, public SyncStatus {
+    Q_OBJECT
+
+public:
+    int unsentSales() const override { return unsent; }
+    double unsentAmount() const override { return amount; }
+    bool mainDeviceUnreachable() const override { return mainDown; }
+    QStringList lostTerminals() const override { return lost; }
+    QMetaObject::Connection onSyncChanged(QObject *receiver, std::function<void()> slot) override
+    {
+        return connect(this, &FakeSync::changed, receiver, std::move(slot));
+    }
+    void set(int sales, double total, bool down, QStringList terminals)
+    {
+        unsent = sales;
+        amount = total;
+        mainDown = down;
+        lost = std::move(terminals);
+        emit changed();
+    }
+
+signals:
+    void changed();
+
+private:
+    int unsent = 0;
+    double amount = 0;
+    bool mainDown = false;
+    QStringList lost;
+};
 
 bool shown(const QWidget *bar, const char *name)
 {
@@ -53,6 +86,7 @@ private slots:
     void orderingBarHidesWhatIsNotOffered();
     void orderingBarFollowsItsSources();
     void orderingBarShowsThePushChannelOff();
+    void orderingBarShowsWhatHasNotArrived();
     void estimateEmptiesTheCartOnlyWhenPrinted_data();
     void estimateEmptiesTheCartOnlyWhenPrinted();
     void secondTapDuringAPrintIsIgnored();
@@ -225,6 +259,38 @@ void TestAppBars::orderingBarShowsThePushChannelOff()
     QVERIFY(tooltip().contains(QLatin1String("Internet not connected. You will not be able to print")));
     m_chrome->onlineOrders->setPushChannelOff(false);
     QVERIFY(!bar.showsOnline());
+}
+
+// Sales the back end lacks and a terminal link that is down are shown on
+// the till while they last, and the card goes once everything has arrived.
+void TestAppBars::orderingBarShowsWhatHasNotArrived()
+{
+    FakeSync sync;
+    ChromeContext context = m_chrome->context();
+    context.sync = &sync;
+    OrderingAppBar bar(context);
+    bar.show();
+    const auto card = [&bar] { return bar.findChild<QWidget *>(QStringLiteral("syncStatusCard")); };
+    QVERIFY(!shown(&bar, "syncStatusCard"));
+
+    sync.set(3, 42.5, false, {});
+    QVERIFY(shown(&bar, "syncStatusCard"));
+    QCOMPARE(bar.showsUnsentSales(), 3);
+    QVERIFY(!bar.showsLinkDown());
+    QVERIFY2(card()->toolTip().contains(QLatin1String("3 settled sales")) && card()->toolTip().contains("42.50"),
+             qPrintable(card()->toolTip()));
+
+    sync.set(3, 42.5, true, {});
+    QVERIFY(bar.showsLinkDown());
+    QVERIFY(card()->toolTip().contains(QLatin1String("cannot reach the main device")));
+
+    sync.set(0, 0, false, {QStringLiteral("Counter 2 (192.168.1.12)")});
+    QVERIFY(bar.showsLinkDown());
+    QVERIFY(card()->toolTip().contains(QLatin1String("Counter 2 (192.168.1.12)")));
+
+    sync.set(0, 0, false, {});
+    QVERIFY(!shown(&bar, "syncStatusCard"));
+    QCOMPARE(bar.showsUnsentSales(), 0);
 }
 
 void TestAppBars::estimateEmptiesTheCartOnlyWhenPrinted_data()

@@ -183,6 +183,15 @@ void CartProvider::setActiveOrderModel(const orders::ActiveOrderModel &order)
     emit changed();
 }
 
+bool CartProvider::letGoOfOrder(const QString &orderId)
+{
+    if (orderId.isEmpty() || !m_session.dropOrder(orderId))
+        return false;
+    updateTotals();
+    emit changed();
+    return true;
+}
+
 void CartProvider::restoreSeatSession(std::optional<int> seatCount, const QString &tableNo,
                                       const QList<orders::ActiveOrderModel> &orders)
 {

@@ -119,6 +119,10 @@ public:
     void clearPendingCustomerDetails();
     // Binds a placed order to the cart so that new lines become a new ticket of it.
     void setActiveOrderModel(const orders::ActiveOrderModel &order);
+    // The order was settled or removed elsewhere: the cart no longer holds
+    // it, and what was added but not placed stays. Notifies; false when the
+    // cart did not hold it.
+    bool letGoOfOrder(const QString &orderId);
     // Starts the table's seat session with its placed orders.
     void restoreSeatSession(std::optional<int> seatCount, const QString &tableNo,
                             const QList<orders::ActiveOrderModel> &orders);

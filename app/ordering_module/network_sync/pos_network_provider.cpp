@@ -529,6 +529,11 @@ void PosNetworkProvider::onEvent(PosNetworkEvent event, const QString &address)
     if (event.action == PosEventAction::snapshot) {
         // Decided on arrival: the acknowledgements that follow the snapshot
         // on the wire must not let it overwrite this device's newer copies.
+        if (m_role != LanRole::main && address == m_mainDeviceIp) {
+            const QHash<QString, qint64> versions = event.snapshotVersions();
+            for (auto it = versions.cbegin(); it != versions.cend(); ++it)
+                m_knownToMain.insert(it.key());
+        }
         m_chain.enqueueApply(m_snapshots.withoutOwnChanges(event, m_mainDeviceIp),
                              [this, event] { m_orderVersions.learn(event); });
         return;
@@ -552,6 +557,8 @@ void PosNetworkProvider::onEvent(PosNetworkEvent event, const QString &address)
             if (!outcome.applied)
                 co_return;
             m_orderVersions.learn(head);
+            if (m_role != LanRole::main && address == m_mainDeviceIp && head.orderId)
+                m_knownToMain.insert(*head.orderId);
             m_answers.acknowledgeWhenOnDisk(head, address);
         });
     }
@@ -567,6 +574,8 @@ void PosNetworkProvider::onDuplicate(const PosNetworkEvent &event, const QString
 void PosNetworkProvider::onAck(const PosNetworkEvent &event, const QString &address)
 {
     const QString acked = event.ackEventId();
+    if (m_role != LanRole::main && address == m_mainDeviceIp && event.orderId)
+        m_knownToMain.insert(*event.orderId);
     // Before the queue lets the event go: a refusal may need its order map.
     if (!event.refusalReason().isEmpty())
         onRefusal(event, address);

@@ -100,6 +100,9 @@ public:
     // The terminals that last told of sales the back end has not got, each
     // as "name (address): count".
     QStringList terminalsHoldingSales() const;
+    // On a terminal: the main device has had the order (it sent it, or
+    // confirmed a change of it) since this device started.
+    bool mainKnowsOrder(const QString &orderId) const { return m_knownToMain.contains(orderId); }
     // On the main device: the terminals whose link was lost and that have
     // not come back.
     QStringList lostTerminals() const;
@@ -200,6 +203,7 @@ private:
     };
     QHash<QString, UnsentAtPeer> m_peerUnsent;
     QSet<QString> m_lostPeers;
+    QSet<QString> m_knownToMain;
     std::function<std::pair<int, double>()> m_unsentSales;
 };
 

@@ -69,6 +69,7 @@ private slots:
     void discountBase_data();
     void discountBase();
     void secondSettlementRefused();
+    void orderClosedElsewhereIsNotSettledAgain();
     void customerSavedUnlessGuest_data();
     void customerSavedUnlessGuest();
 
@@ -470,6 +471,32 @@ void TestCheckOutSettlement::secondSettlementRefused()
     QVERIFY(QCoro::waitFor(std::move(first)));
     QVERIFY(f.life.store.orders().getPastOrderById(QStringLiteral("T3-001")));
     QVERIFY(!f.life.store.orders().getPastOrderById(QStringLiteral("T3-002")));
+}
+
+// The order was settled on another device (its delete removed it here)
+// while this cart still held it: no second paid bill, and the cart lets go
+// of it, keeping a line added since.
+void TestCheckOutSettlement::orderClosedElsewhereIsNotSettledAgain()
+{
+    CheckoutFixture &f = *m_f;
+    orders::ActiveOrderModel order = draft({line(1, 50, 2)}, 100.0);
+    order.orderId = QStringLiteral("T2-006");
+    order.kotId = QStringLiteral("K-3");
+    order.kotList[0].kotId = QStringLiteral("K-3");
+    QCoro::waitFor(f.life.orders.active.insertIntoActiveOrder(order));
+    f.life.cart.setActiveOrderModel(order);
+    f.life.cart.addToCart(ordertest::item(2, 5));
+    f.checkout.initOrder(order);
+    QVERIFY(f.life.store.orders().deleteActiveOrder(order.orderId));
+
+    QVERIFY(!QCoro::waitFor(
+        f.checkout.processSettlement(f.life.cart, true, f.life.orders, ordertest::paymentMethod(1, "Cash"), 100)));
+    QVERIFY(!f.life.store.orders().getPastOrderById(order.orderId));
+    QVERIFY(testsupport::toastTextsInOrder().contains(
+        QStringLiteral("This order was settled or removed on another device.")));
+    QVERIFY(!f.life.cart.activeOrderForCart());
+    QCOMPARE(f.life.cart.cartLineCount(), 1);
+    QVERIFY(!f.checkout.isSettling());
 }
 
 void TestCheckOutSettlement::customerSavedUnlessGuest_data()

@@ -193,6 +193,18 @@ void SeatSession::adoptOrder(const orders::ActiveOrderModel &order)
     m_buckets[Key(kParkedKey)].order = order;
 }
 
+bool SeatSession::dropOrder(const QString &orderId)
+{
+    bool dropped = false;
+    for (auto &[key, bucket] : m_buckets) {
+        if (bucket.order && bucket.order->orderId == orderId) {
+            bucket.order.reset();
+            dropped = true;
+        }
+    }
+    return dropped;
+}
+
 void SeatSession::park()
 {
     if (m_tableNo.isEmpty() || m_isParked)

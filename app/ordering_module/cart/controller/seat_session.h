@@ -80,6 +80,9 @@ public:
     void syncOrders(const QList<orders::ActiveOrderModel> &orders);
     // Binds a placed order to the bucket it belongs to.
     void adoptOrder(const orders::ActiveOrderModel &order);
+    // Unbinds the order from every bucket that holds it; its lines and
+    // deals not placed yet stay. False when no bucket held it.
+    bool dropOrder(const QString &orderId);
     // Remembers the active key and switches to an emptied parked bucket;
     // only with a table and when not parked already.
     void park();

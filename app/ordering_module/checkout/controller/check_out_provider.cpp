@@ -18,6 +18,7 @@
 #include "ordering_module/ordering/controller/kitchen_display_provider.h"
 #include "ordering_module/ordering/controller/payment_methods_provider.h"
 #include "ordering_module/ordering/controller/table_state_provider.h"
+#include "ordering_module/network_sync/pos_network_provider.h"
 #include "ordering_module/ordering/controller/past_order_sync.h"
 #include "ordering_module/ordering/service/order_service.h"
 #include "shared/country/country_code_helper.h"
@@ -377,6 +378,23 @@ QCoro::Task<bool> CheckOutProvider::processSettlement(CartProvider &cart, bool i
 {
     if (!m_order || m_isSettling)
         co_return false;
+    if (isPlacedOrder) {
+        // Settled or removed on another device since it was opened here:
+        // taking the money again would print a second paid bill.
+        if (!orders.active.isStored(m_order->orderId)) {
+            cart.letGoOfOrder(m_order->orderId);
+            CustomToast::showFailedCustomToast(l10n::tr("order_detail_order_closed_elsewhere"));
+            co_return false;
+        }
+        // A terminal cut off from its main device cannot know whether an
+        // order the main device has was settled there meanwhile; one made
+        // here during the cut is its own.
+        if (m_network && m_network->hasChosenRole() && m_network->role() != netsync::LanRole::main
+            && !m_network->isConnectedToMain() && m_network->mainKnowsOrder(m_order->orderId)) {
+            CustomToast::showFailedCustomToast(l10n::tr("order_detail_settle_needs_main_device"));
+            co_return false;
+        }
+    }
     m_isSettling = true;
     orders.active.setLoading(true);
     bool settled = false;

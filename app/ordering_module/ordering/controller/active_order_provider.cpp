@@ -403,6 +403,11 @@ std::optional<ActiveOrderModel> ActiveOrderProvider::getCombinedOrderForGroup(co
 
 // ---- changes ----
 
+bool ActiveOrderProvider::isStored(const QString &orderId) const
+{
+    return m_repository && m_repository->local().getActiveOrder(orderId).has_value();
+}
+
 std::optional<ActiveOrderModel> ActiveOrderProvider::findActiveOrder(const QString &orderId) const
 {
     const auto found = std::find_if(m_activeOrders.begin(), m_activeOrders.end(),

@@ -59,6 +59,9 @@ public:
     // One order standing for the merged tables; nothing is stored.
     std::optional<orders::ActiveOrderModel> getCombinedOrderForGroup(const QStringList &tableNumbers) const;
     std::optional<orders::ActiveOrderModel> findActiveOrder(const QString &orderId) const;
+    // Whether the order store holds the order now (a delete from another
+    // device removes it there before the list is read again).
+    bool isStored(const QString &orderId) const;
     // The one stored order put in place of the one held (added, or dropped
     // when it is gone or another shop's), and the board changed for it
     // alone: the lists a reload gives, without reading every order. Notifies.

@@ -102,6 +102,7 @@ QCoro::Task<> SyncedOrderStore::applyEvent(netsync::PosNetworkEvent event)
                 co_await m_parts.tables.freeTableIfNoOrdersRemain(known->orderDetails.tableNo);
             m_parts.active.applyStoredOrder(orderId);
             m_parts.past.reload();
+            emit orderClosedElsewhere(orderId);
             break;
         }
         case PosEventAction::snapshot:

@@ -68,6 +68,8 @@ signals:
     // Tickets of an order from another terminal, stored here for the first
     // time; the start-up wiring prints them.
     void remoteKotsReceived(const orders::ActiveOrderModel &order, const QStringList &kotIds);
+    // Another device settled or removed the order: a cart holding it lets go.
+    void orderClosedElsewhere(const QString &orderId);
 
 private:
     // Throws when the order is not stored (another shop's, or the write
