@@ -78,6 +78,9 @@ struct PosNetworkService::Peer {
     QString ip;
     // When this link last brought a byte (the steady clock).
     qint64 lastHeardMs = steadyMs();
+    // The peer sends heartbeats: only then does its silence mean a cut (a
+    // captain's device may not send any).
+    bool beats = false;
     PosLineReader reader;
     std::deque<SentEvent> recentSent;
     QSet<QString> recentIds;
@@ -191,7 +194,7 @@ void PosNetworkService::beat()
     // Dropping a peer changes the list: the silent ones are found first.
     QList<std::shared_ptr<Peer>> silent;
     for (const std::shared_ptr<Peer> &peer : std::as_const(m_peers)) {
-        if (at - peer->lastHeardMs > limit)
+        if (peer->beats && at - peer->lastHeardMs > limit)
             silent.append(peer);
         else if (peer->socket)
             peer->socket->write(line);
@@ -503,6 +506,8 @@ void PosNetworkService::handleLine(const QByteArray &line, const QString &addres
         if (!map->is_object())
             throw std::runtime_error("not an object");
         if (const auto beat = map->find(kHeartbeatKey); beat != map->end()) {
+            if (const std::shared_ptr<Peer> peer = m_peers.value(address))
+                peer->beats = true;
             if (onHeartbeat)
                 onHeartbeat(address, beat->is_object() ? *beat : jsonutil::Json::object());
             return;
