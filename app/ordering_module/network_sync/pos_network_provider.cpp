@@ -493,14 +493,21 @@ void PosNetworkProvider::onEvent(PosNetworkEvent event, const QString &address)
             m_chain.enqueue([this, received = std::move(event), address]() mutable -> QCoro::Task<> {
                 QPointer<PosNetworkProvider> self(this);
                 PosNetworkEvent event = std::move(received);
+                std::optional<PosNetworkEvent> joined;
                 if (std::optional<PosNetworkEvent> answer = refusalOf(event)) {
-                    // The terminal takes this device's copy; what its change
-                    // added that this device never had it keeps as a new order.
-                    if (answer->action != event.action || answer->action == PosEventAction::upsertOrder)
-                        m_relay.deliver(address, *answer);
-                    m_answers.refuse(event, address, QStringLiteral("olderCopy"),
-                                     m_orderVersions.of(event.orderId.value_or(QString())).kotIds);
-                    co_return;
+                    // Tickets added there to an order whose tickets only moved
+                    // on here: one order with both, not two.
+                    joined = joinedChange(event, *answer);
+                    if (!joined) {
+                        // The terminal takes this device's copy; what its change
+                        // added that this device never had it keeps as a new order.
+                        if (answer->action != event.action || answer->action == PosEventAction::upsertOrder)
+                            m_relay.deliver(address, *answer);
+                        m_answers.refuse(event, address, QStringLiteral("olderCopy"),
+                                         m_orderVersions.of(event.orderId.value_or(QString())).kotIds);
+                        co_return;
+                    }
+                    event = *joined;
                 }
                 const ApplyChain::Outcome outcome = co_await m_chain.applyDeferred(event);
                 if (!self)
@@ -516,6 +523,13 @@ void PosNetworkProvider::onEvent(PosNetworkEvent event, const QString &address)
                     m_orderVersions.record(*event.orderId, event.orderVersion().value_or(0),
                                            event.action == PosEventAction::deleteOrder, event.orderMap);
                     const PosNetworkEvent head = withoutOrderMap(event);
+                    // The terminal did not have this device's part of a joined
+                    // order: it gets the whole of it as every other peer does.
+                    if (joined) {
+                        PosNetworkEvent whole = PosNetworkEvent::upsert(localIp(), *event.orderMap);
+                        whole.setOrderVersion(event.orderVersion());
+                        m_relay.deliver(address, whole);
+                    }
                     broadcast(std::move(event), address);
                     event = head;
                 }
@@ -728,6 +742,36 @@ std::optional<PosNetworkEvent> PosNetworkProvider::refusalOf(PosNetworkEvent &ev
         copy ? PosNetworkEvent::upsert(localIp(), *copy) : PosNetworkEvent::remove(localIp(), orderId);
     answer.setOrderVersion(held->version);
     return answer;
+}
+
+std::optional<PosNetworkEvent> PosNetworkProvider::joinedChange(const PosNetworkEvent &event,
+                                                                const PosNetworkEvent &answer) const
+{
+    if (event.action != PosEventAction::upsertOrder || answer.action != PosEventAction::upsertOrder || !event.orderMap
+        || !answer.orderMap || !m_orders)
+        return std::nullopt;
+    const QString orderId = event.orderId.value_or(QString());
+    // Without the tickets this device has had, an added ticket cannot be
+    // told from one deleted here.
+    const std::optional<QStringList> known = m_orderVersions.of(orderId).kotIds;
+    if (!known)
+        return std::nullopt;
+    const QStringList theirs = PosNetworkEvent::kotIdsOf(*event.orderMap);
+    const QStringList ours = PosNetworkEvent::kotIdsOf(*answer.orderMap);
+    QStringList added, kept;
+    for (const QString &kotId : theirs)
+        (known->contains(kotId) ? kept : added).append(kotId);
+    if (added.isEmpty() || QSet<QString>(kept.cbegin(), kept.cend()) != QSet<QString>(ours.cbegin(), ours.cend()))
+        return std::nullopt;
+    std::optional<jsonutil::Json> joined = m_orders->joinAddedTickets(*event.orderMap, *answer.orderMap, added);
+    if (!joined)
+        return std::nullopt;
+    PosNetworkEvent out = PosNetworkEvent::make(event.action, event.sourceDeviceId, event.eventId, event.orderId,
+                                                std::move(*joined), event.payload, event.timestamp);
+    const qint64 version = answer.orderVersion().value_or(0);
+    out.setBaseVersion(version);
+    out.setOrderVersion(version + 1);
+    return out;
 }
 
 void PosNetworkProvider::reject(const QString &address, const QString &reason)

@@ -160,6 +160,11 @@ private:
     // The main device's answer to a change it refuses, none when it takes
     // it (the event then carries its new version). Runs in the apply chain.
     std::optional<PosNetworkEvent> refusalOf(PosNetworkEvent &event);
+    // The change of a terminal that only added tickets to an order whose
+    // tickets only moved on here, joined with this device's copy (`answer`,
+    // the refusal's copy) as a change on the current version; none when
+    // the two cannot be joined.
+    std::optional<PosNetworkEvent> joinedChange(const PosNetworkEvent &event, const PosNetworkEvent &answer) const;
     void onRejected(const QString &address, QString reason);
     // The user's removal also drops what waits for the peer; a removal the
     // peer asked for keeps it for when it is accepted again.

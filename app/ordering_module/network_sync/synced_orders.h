@@ -46,6 +46,21 @@ public:
     // a new order of this device marked as coming from the refused one; the
     // cashier is told. Gives the new order's map, none when nothing was
     // kept. An order side that places no orders keeps nothing.
+    // A change made on an out-of-date copy, `theirs`, that added the
+    // tickets `added` and nothing else, while this device changed no more
+    // of the order than its tickets' statuses (`ours`, this device's copy):
+    // the order with both, that is this device's copy with the added
+    // tickets and the totals they brought. None when the two cannot be
+    // joined; the change is then refused. An order side that places no
+    // orders joins nothing.
+    virtual std::optional<jsonutil::Json> joinAddedTickets(const jsonutil::Json &theirs, const jsonutil::Json &ours,
+                                                           const QStringList &added) const
+    {
+        Q_UNUSED(theirs);
+        Q_UNUSED(ours);
+        Q_UNUSED(added);
+        return std::nullopt;
+    }
     virtual QCoro::Task<std::optional<jsonutil::Json>> keepRefusedTickets(jsonutil::Json orderMap, QStringList kotIds)
     {
         Q_UNUSED(orderMap);

@@ -64,7 +64,8 @@ struct HeldSyncs {
 // An order side that keeps the order maps by id and writes down what it
 // applied, "upsertOrder A1" or "snapshot A1,B2". An order map naming
 // another shop is refused for good; kept tickets of a refused change become
-// orders "N1", "N2"...
+// orders "N1", "N2"...; tickets added to a copy whose tickets only moved on
+// here are joined to this device's copy.
 class MapOrders : public netsync::SyncedOrders {
 public:
     explicit MapOrders(QString shopId = QStringLiteral("S1")) : shop(std::move(shopId)) {}
@@ -103,6 +104,19 @@ public:
     QList<QStringList> mergeGroups() const override { return groups; }
     QStringList heldTables() const override { return held; }
     QString shopId() const override { return shop; }
+    // This device's copy with the added tickets appended.
+    std::optional<jsonutil::Json> joinAddedTickets(const jsonutil::Json &theirs, const jsonutil::Json &ours,
+                                                   const QStringList &added) const override
+    {
+        jsonutil::Json order = ours;
+        jsonutil::Json kots = ours.value("kot_list", jsonutil::Json::array());
+        for (const jsonutil::Json &kot : theirs.value("kot_list", jsonutil::Json::array())) {
+            if (added.contains(QString::fromStdString(kot.value("kot_id", std::string()))))
+                kots.push_back(kot);
+        }
+        order["kot_list"] = std::move(kots);
+        return order;
+    }
     QCoro::Task<std::optional<jsonutil::Json>> keepRefusedTickets(jsonutil::Json orderMap, QStringList kotIds) override
     {
         jsonutil::Json order = orderMap;

@@ -541,13 +541,16 @@ void TestPosNetworkProvider::refusedChangeKeepsItsTickets_data()
     QTest::newRow("ticket added on the main") << "add" << QStringList{"B1:K0,K1,K3", "N1:K2"} << QStringList{"N1<B1"};
     // The ticket deleted there does not come back with the kept one.
     QTest::newRow("ticket deleted on the main") << "delete" << QStringList{"B1:K1", "N1:K2"} << QStringList{"N1<B1"};
+    // Only the tickets' state moved on there: one order with every ticket.
+    QTest::newRow("tickets moved on, on the main") << "move" << QStringList{"B1:K0,K1,K2"} << QStringList{};
     QTest::newRow("unchanged on the main") << "" << QStringList{"B1:K0,K1,K2"} << QStringList{};
 }
 
 // A ticket added on a terminal that was away, to an order the main device
 // changed or settled meanwhile: the change is refused, and the tickets the
 // main device never had become a new order on the terminal that reaches the
-// main device as such.
+// main device as such. When the main device only moved the tickets on, the
+// two changes are joined into the one order.
 void TestPosNetworkProvider::refusedChangeKeepsItsTickets()
 {
     QFETCH(QString, onMain);
@@ -569,6 +572,8 @@ void TestPosNetworkProvider::refusedChangeKeepsItsTickets()
         main.changeTickets("B1", {"K0", "K1", "K3"});
     else if (onMain == QLatin1String("delete"))
         main.changeTickets("B1", {"K1"});
+    else if (onMain == QLatin1String("move"))
+        main.changeTickets("B1", {"K0", "K1"});
     terminal.changeTickets("B1", {"K0", "K1", "K2"});
 
     QCoro::waitFor(main.engine->startServer());

@@ -126,6 +126,8 @@ private slots:
     void inPlaceEqualsReload_data();
     void inPlaceEqualsReload();
     void refusedTicketsKeptAsOrder();
+    void addedTicketsJoinAStatusChange_data();
+    void addedTicketsJoinAStatusChange();
 };
 
 void TestNetworkSyncEvents::applyEvents_data()
@@ -415,6 +417,68 @@ void TestNetworkSyncEvents::refusedTicketsKeptAsOrder()
     // None of the tickets named: no order.
     QVERIFY(!QCoro::waitFor(f.orders.synced.keepRefusedTickets(refused.toMap(), QStringList{QStringLiteral("K9")})));
     QCOMPARE(f.store.orders().getAllActiveOrders().size(), 1);
+}
+
+void TestNetworkSyncEvents::addedTicketsJoinAStatusChange_data()
+{
+    QTest::addColumn<QString>("ours");     // this device's copy
+    QTest::addColumn<QString>("theirs");   // the terminal's, made on the older copy with K2 added
+    QTest::addColumn<QString>("joined");   // the tickets of the one order; empty: not joined
+    QTest::newRow("a ticket served here") << "T3-002:2:3:K1/Ready to Serve"
+                                          << "T3-002:2:3:K1/Cooking,K2/Cooking"
+                                          << "K1/Ready to Serve,K2/Cooking";
+    QTest::newRow("settled here") << "T3-002:2:3:K1/Served:settled"
+                                  << "T3-002:2:3:K1/Cooking,K2/Cooking"
+                                  << "";
+    QTest::newRow("its lines changed here") << "T3-002:2:3:K1/Cooking+"
+                                            << "T3-002:2:3:K1/Cooking,K2/Cooking"
+                                            << "";
+    QTest::newRow("a ticket dropped here") << "T3-002:2:3:K1/Cooking"
+                                           << "T3-002:2:3:K0/Cooking,K1/Cooking,K2/Cooking"
+                                           << "";
+}
+
+// Captain's table 3: a Pepperoni added on a terminal that was cut off,
+// while its first ticket was moved on here. One order with both tickets and
+// the whole bill, 11.21 + 10.62; a real conflict is not joined.
+void TestNetworkSyncEvents::addedTicketsJoinAStatusChange()
+{
+    QFETCH(QString, ours);
+    QFETCH(QString, theirs);
+    QFETCH(QString, joined);
+    const auto prefs = ordertest::freshPrefs();
+    LifecycleFixture f(testsupport::FakeHttpServer::closedBaseUrl());
+    const auto priced = [](QString spec, double total) {
+        const bool changedLines = spec.endsWith(QLatin1Char('+'));
+        if (changedLines)
+            spec.chop(1);
+        orders::ActiveOrderModel order = orderOf(spec);
+        for (orders::OrderKotModel &kot : order.kotList) {
+            orders::OrderItemModel line;
+            line.quantity = kot.kotId == QLatin1String("K1") && changedLines ? 2 : 1;
+            line.subTotal = kot.kotId == QLatin1String("K2") ? 10.62 : 11.21;
+            kot.itemList.append(line);
+        }
+        order.orderTotalAmount = total;
+        order.orderDetails.subtotalAmount = total;
+        order.orderDetails.totalAmount = total;
+        return order;
+    };
+    const orders::ActiveOrderModel our = priced(ours, 11.21);
+    const orders::ActiveOrderModel their = priced(theirs, 21.83);
+    const std::optional<jsonutil::Json> made =
+        f.orders.synced.joinAddedTickets(their.toMap(), our.toMap(), QStringList{QStringLiteral("K2")});
+    QCOMPARE(made.has_value(), !joined.isEmpty());
+    if (!made)
+        return;
+    const orders::ActiveOrderModel one = orders::ActiveOrderModel::fromMap(*made);
+    QStringList tickets;
+    for (const orders::OrderKotModel &kot : one.kotList)
+        tickets << kot.kotId + QLatin1Char('/') + kot.kotStatus;
+    QCOMPARE(tickets.join(QLatin1Char(',')), joined);
+    QCOMPARE(one.orderTotalAmount, 21.83);
+    QCOMPARE(one.orderDetails.totalAmount, 21.83);
+    QCOMPARE(one.orderDetails.tableNo, QStringLiteral("3"));
 }
 
 QTEST_MAIN(TestNetworkSyncEvents)

@@ -22,6 +22,8 @@
 
 #include <QDebug>
 
+#include <algorithm>
+
 namespace ordering {
 
 namespace {
@@ -178,6 +180,50 @@ QCoro::Task<QString> SyncedOrderStore::applyNetworkOrder(jsonutil::Json orderMap
                                     + " not updated: " + failureText(std::current_exception());
     }
     co_return order.orderId;
+}
+
+std::optional<jsonutil::Json> SyncedOrderStore::joinAddedTickets(const jsonutil::Json &theirs,
+                                                                 const jsonutil::Json &ours,
+                                                                 const QStringList &added) const
+{
+    orders::ActiveOrderModel their, our;
+    try {
+        their = orders::ActiveOrderModel::fromMap(theirs);
+        our = orders::ActiveOrderModel::fromMap(ours);
+    } catch (const std::exception &error) {
+        qWarning().noquote() << "joinAddedTickets: " + QString::fromUtf8(error.what());
+        return std::nullopt;
+    }
+    if (our.isOrderSettled || their.isOrderSettled || their.orderId != our.orderId || added.isEmpty())
+        return std::nullopt;
+    QList<orders::OrderKotModel> tickets = our.kotList;
+    for (const orders::OrderKotModel &mine : std::as_const(our.kotList)) {
+        const auto same = std::find_if(their.kotList.cbegin(), their.kotList.cend(),
+                                       [&](const orders::OrderKotModel &kot) { return kot.kotId == mine.kotId; });
+        // A ticket whose lines changed on either side is a real conflict.
+        if (same == their.kotList.cend() || same->itemList != mine.itemList || same->deals != mine.deals
+            || same->orderNotes != mine.orderNotes)
+            return std::nullopt;
+    }
+    for (const orders::OrderKotModel &kot : std::as_const(their.kotList)) {
+        if (added.contains(kot.kotId))
+            tickets.append(kot);
+        else if (std::none_of(our.kotList.cbegin(), our.kotList.cend(),
+                              [&](const orders::OrderKotModel &mine) { return mine.kotId == kot.kotId; }))
+            return std::nullopt;   // a ticket this device dropped
+    }
+    // The added tickets' money is what their copy added to the bill.
+    orders::OrderDetailsModel::Changes money;
+    money.subtotalAmount = their.orderDetails.subtotalAmount;
+    money.totalAmount = their.orderDetails.totalAmount;
+    money.serviceCharge = their.orderDetails.serviceCharge;
+    orders::ActiveOrderModel::Changes joined;
+    joined.kotList = tickets;
+    joined.kotId = their.kotId;
+    joined.taxList = their.taxList;
+    joined.orderTotalAmount = their.orderTotalAmount;
+    joined.orderDetails = our.orderDetails.copyWith(money);
+    return our.copyWith(joined).toMap();
 }
 
 QCoro::Task<std::optional<jsonutil::Json>> SyncedOrderStore::keepRefusedTickets(jsonutil::Json orderMap,

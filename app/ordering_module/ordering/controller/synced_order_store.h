@@ -63,6 +63,10 @@ public:
     // `splitOrderId` names the refused one; the cashier is told by a toast.
     // Gives the new order's map; none when no such ticket is in the map.
     QCoro::Task<std::optional<jsonutil::Json>> keepRefusedTickets(jsonutil::Json orderMap, QStringList kotIds) override;
+    // Joined only while this copy is unpaid and every ticket both hold has
+    // the same lines, deals and notes in each.
+    std::optional<jsonutil::Json> joinAddedTickets(const jsonutil::Json &theirs, const jsonutil::Json &ours,
+                                                   const QStringList &added) const override;
 
 signals:
     // Tickets of an order from another terminal, stored here for the first
