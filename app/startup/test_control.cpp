@@ -46,6 +46,7 @@
 #include "admin_module/dashboard/controller/dashboard_provider.h"
 #include "ordering_module/menu/controller/menu_provider.h"
 #include "ordering_module/network_sync/pos_network_provider.h"
+#include "ordering_module/ordering/controller/past_order_sync.h"
 #include "ordering_module/network_sync/view/pos_network_sections.h"
 #include "ordering_module/ordering/controller/active_order_provider.h"
 #include "ordering_module/ordering/controller/dine_in_selection.h"
@@ -1167,6 +1168,13 @@ private:
         for (const netsync::PeerInfo &peer : sync.peers())
             peers.push_back(Json{{"ip", jsonutil::toStd(peer.ip)}, {"status", peerStatusName(peer.status)}});
         body["peers"] = std::move(peers);
+        Json holding = Json::array();
+        for (const QString &terminal : sync.terminalsHoldingSales())
+            holding.push_back(jsonutil::toStd(terminal));
+        body["terminalsHoldingSales"] = std::move(holding);
+        body["lostTerminals"] = static_cast<qint64>(sync.lostTerminals().size());
+        if (getIt().isRegistered<ordering::PastOrderSync>())
+            body["unsentSales"] = getIt().get<ordering::PastOrderSync>().unsentCount();
         Json log = Json::array();
         for (const QString &line : sync.logLines())
             log.push_back(jsonutil::toStd(line));

@@ -43,6 +43,15 @@ constexpr int kOrders = 30;
 // The terminal is cut off from its main device for these orders.
 constexpr int kCutFrom = 12;
 constexpr int kCutTo = 18;
+// The back end is down while these orders are settled.
+constexpr int kBackEndDownFrom = 19;
+constexpr int kBackEndDownTo = 22;
+// The terminal's cashier signs in again (a change of shift) before this order.
+constexpr int kSignInAgainAt = 23;
+// The link goes silent for these orders (a pulled cable, no reset), and the
+// day goes on only once both devices noticed.
+constexpr int kSilentFrom = 24;
+constexpr int kSilentTo = 27;
 
 qint64 cents(const Json &body, const char *key)
 {
@@ -356,14 +365,49 @@ void TestServiceDay::aDayOfService()
     const QList<Order> day = serviceday::day(kOrders);
     serviceday::DayRun run(main, terminal);
     QList<Taken> taken;
+    const QString syncState = QStringLiteral("syncState");
+    const auto terminalLinkDown = [](const Json &state) {
+        for (const Json &peer : state.value("peers", Json::array()))
+            if (textform::text(peer, "ip") == testsupport::kTerminalIp)
+                return textform::text(peer, "status") != QLatin1String("connected");
+        return true;
+    };
+    QByteArray whyNot;
     const bool ran = run.takeAll(day, taken, [&](int i) {
         if (i == kCutFrom)
             m_link->cut();
         if (i == kCutTo)
             return m_link->restore();
+        if (i == kBackEndDownFrom)
+            m_stub->stopListening();
+        if (i == kBackEndDownTo && m_stub->listen(m_port) != m_port)
+            return false;
+        if (i == kSignInAgainAt) {
+            if (!terminal.ok(QStringLiteral("signIn"), serviceday::restaurantSignIn())
+                || !terminal.until(syncState, [](const Json &state) { return textform::flag(state, "ordering"); })) {
+                whyNot = terminal.why();
+                return false;
+            }
+        }
+        if (i == kSilentFrom)
+            m_link->silence();
+        if (i == kSilentTo) {
+            // Both ends see the cut by themselves, then the cable goes back in.
+            if (!terminal.until(syncState, [](const Json &state) { return !textform::flag(state, "connected"); })
+                || !main.until(syncState, terminalLinkDown)) {
+                whyNot = terminal.why() + main.why();
+                return false;
+            }
+            return m_link->speak();
+        }
         return true;
     });
-    QVERIFY2(ran, run.why());
+    QVERIFY2(ran, whyNot.isEmpty() ? run.why() : whyNot);
+    // No number was given twice, whatever the sign-ins and cuts.
+    QSet<QString> numbers;
+    for (const Taken &one : std::as_const(taken))
+        numbers.insert(one.orderId);
+    QCOMPARE(numbers.size(), taken.size());
     // The customer who claimed the offer comes to the main counter.
     const Order offered = serviceday::offerOrder();
     Taken offerTaken;
@@ -622,6 +666,16 @@ void TestServiceDay::aDayOfService()
     if (textform::integer(*dashboard, "voidOrders") != 1)
         wrong
             << QStringLiteral("dashboard: %1 void orders, expected 1").arg(textform::integer(*dashboard, "voidOrders"));
+
+    // Nothing waits for an upload on either device, and the main device has
+    // heard so from its terminal: the end of day is not refused.
+    for (Program *device : {&main, &terminal})
+        QVERIFY2(
+            device->until(syncState, [](const Json &state) { return textform::integer(state, "unsentSales") == 0; }),
+            device->why());
+    QVERIFY2(main.until(syncState,
+                        [](const Json &state) { return state.value("terminalsHoldingSales", Json::array()).empty(); }),
+             main.why());
 
     // The end of day: the drawer counted as the figures expect it.
     const qint64 expectedCash =

@@ -60,6 +60,23 @@ public:
         m_sockets.clear();
     }
     bool restore() { return m_server.listen(QHostAddress(kRelayIp), m_port); }
+    // Silenced, nothing goes through and no new connection is taken, yet
+    // both ends' connections stay open: a pulled cable, of which no reset
+    // tells either end. What was written waits in the link and goes on once
+    // it speaks again, as the peers' own resending would bring it.
+    void silence()
+    {
+        m_server.close();
+        m_silent = true;
+    }
+    bool speak()
+    {
+        m_silent = false;
+        for (const QPointer<QTcpSocket> &socket : std::as_const(m_sockets))
+            if (socket && socket->bytesAvailable() > 0)
+                QMetaObject::invokeMethod(socket, &QTcpSocket::readyRead, Qt::QueuedConnection);
+        return restore();
+    }
 
 private:
     void passOn()
@@ -74,11 +91,12 @@ private:
             outer->connectToHost(QHostAddress(kMainIp), m_port);
         }
     }
-    // Bytes go on once the far end is connected; an end closed closes the other.
-    static void pipe(QTcpSocket *from, QTcpSocket *to)
+    // Bytes go on once the far end is connected, unless the link is silent;
+    // an end closed closes the other.
+    void pipe(QTcpSocket *from, QTcpSocket *to)
     {
-        const auto move = [from, to] {
-            if (to->state() == QAbstractSocket::ConnectedState)
+        const auto move = [this, from, to] {
+            if (!m_silent && to->state() == QAbstractSocket::ConnectedState)
                 to->write(from->readAll());
         };
         connect(from, &QTcpSocket::readyRead, to, move);
@@ -89,6 +107,7 @@ private:
 
     QTcpServer m_server;
     quint16 m_port = 0;
+    bool m_silent = false;
     QList<QPointer<QTcpSocket>> m_sockets;
 };
 

@@ -10,6 +10,8 @@
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
 #include <QHttpServerResponse>
+#include <QTcpServer>
+#include <QTcpSocket>
 
 #include <cstdio>
 
@@ -220,6 +222,17 @@ void BackendStub::keepBeforeWrittenReply()
 quint16 BackendStub::listen(quint16 port)
 {
     return m_server->listen(QHostAddress::LocalHost, port);
+}
+
+void BackendStub::stopListening()
+{
+    for (QTcpServer *server : m_server->servers()) {
+        server->close();
+        server->deleteLater();
+    }
+    // The program's kept-alive connections go too.
+    for (QTcpSocket *socket : m_server->findChildren<QTcpSocket *>())
+        socket->abort();
 }
 
 void BackendStub::registerRoutes()

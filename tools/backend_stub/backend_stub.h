@@ -58,6 +58,9 @@ public:
 
     // 0 picks a free port. Returns the port, 0 on failure.
     quint16 listen(quint16 port);
+    // Takes no more connections and drops those it has, as a back end that
+    // went down; listen() on the same port brings it back with its state.
+    void stopListening();
 
     const nlohmann::ordered_json &seed() const { return m_seed; }
 

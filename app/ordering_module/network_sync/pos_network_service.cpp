@@ -79,8 +79,10 @@ struct PosNetworkService::Peer {
     // When this link last brought a byte (the steady clock).
     qint64 lastHeardMs = steadyMs();
     // The peer sends heartbeats: only then does its silence mean a cut (a
-    // captain's device may not send any).
+    // captain's device may not send any). A link that never brought a byte
+    // is dead from the start (a connection through a cable pulled since).
     bool beats = false;
+    bool heard = false;
     PosLineReader reader;
     std::deque<SentEvent> recentSent;
     QSet<QString> recentIds;
@@ -194,7 +196,7 @@ void PosNetworkService::beat()
     // Dropping a peer changes the list: the silent ones are found first.
     QList<std::shared_ptr<Peer>> silent;
     for (const std::shared_ptr<Peer> &peer : std::as_const(m_peers)) {
-        if (peer->beats && at - peer->lastHeardMs > limit)
+        if ((peer->beats || !peer->heard) && at - peer->lastHeardMs > limit)
             silent.append(peer);
         else if (peer->socket)
             peer->socket->write(line);
@@ -400,6 +402,7 @@ void PosNetworkService::registerSocket(QTcpSocket *socket, const QString &addres
         if (!self || !self->socket)
             return;
         self->lastHeardMs = steadyMs();
+        self->heard = true;
         for (const QByteArray &line : self->reader.feed(self->socket->readAll())) {
             handleLine(line, address);
             if (!weak.lock() || !self->socket)

@@ -47,9 +47,10 @@ struct PosNetworkOptions {
     // This machine's LAN address; empty: the first listed one that is not
     // loopback.
     QString localIp;
-    // A link says it is alive this often; one whose peer sends heartbeats
-    // and that has said nothing for silenceLimit is dropped, as a cut that
-    // drops packets without a reset never ends the connection by itself.
+    // A link says it is alive this often; one whose peer sends heartbeats,
+    // or that never brought a byte, and that has said nothing for
+    // silenceLimit is dropped, as a cut that drops packets without a reset
+    // never ends the connection by itself.
     std::chrono::milliseconds heartbeatInterval{5000};
     std::chrono::milliseconds silenceLimit{20000};
 
