@@ -288,6 +288,7 @@ private:
             {"placeOrder", [](Channel &c, Json r) { return c.placeOrder(std::move(r)); }},
             {"settleOrder", [](Channel &c, Json r) { return c.settleOrder(std::move(r)); }},
             {"deleteOrder", [](Channel &c, Json r) { return c.deleteOrder(std::move(r)); }},
+            {"moveTicket", [](Channel &c, Json r) { return c.moveTicket(std::move(r)); }},
             {"dataSync", [](Channel &c, Json) { return c.dataSync(); }},
             {"pastOrders", [](Channel &c, Json) { return answered(c.pastOrdersNow()); }},
             {"voidOrder", [](Channel &c, Json r) { return c.voidOrRefund(std::move(r), false); }},
@@ -800,6 +801,20 @@ private:
         co_return Json::object();
     }
 
+    // The kitchen moves the order's first ticket on to "status", as its
+    // board's button does.
+    QCoro::Task<Json> moveTicket(Json request)
+    {
+        requireOrderingStarted();
+        const orders::ActiveOrderModel order = requireActiveOrder(request);
+        if (order.kotList.isEmpty())
+            throw std::runtime_error("the order has no ticket");
+        auto moving = getIt().get<ordering::ActiveOrderProvider>().updateKotStatus(
+            order.kotList.first().kotId, textform::text(request, "status"), order.orderId);
+        co_await std::move(moving);
+        co_return Json::object();
+    }
+
     static orders::PastOrderModel requirePastOrder(const Json &request)
     {
         const QString orderId = textform::text(request, "orderId");
@@ -1132,6 +1147,8 @@ private:
             row["orderId"] = jsonutil::str(order.orderId);
             row["settled"] = order.isOrderSettled;
             row["tickets"] = order.kotList.size();
+            row["table"] = jsonutil::str(order.orderDetails.tableNo);
+            row["total"] = order.orderTotalAmount;
             // The order whose refused change it was made of.
             row["splitFrom"] = jsonutil::str(order.splitOrderId);
             active.push_back(std::move(row));

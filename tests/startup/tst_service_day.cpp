@@ -373,6 +373,31 @@ void TestServiceDay::aDayOfService()
         return true;
     };
     QByteArray whyNot;
+    const auto failOn = [&whyNot](const Program &device) {
+        whyNot = device.why();
+        return false;
+    };
+    // Table 4, served through the silent cut: the terminal places the first
+    // round, the main device's kitchen moves that ticket on while the cable
+    // is out, and the terminal adds a second round meanwhile. The table is
+    // then one order with both rounds, billed whole on the main device.
+    Order firstRound = serviceday::taken(Device::terminal, "dineIn", "4");
+    firstRound.lines = {serviceday::pizza(101, 950)};
+    Order secondRound = firstRound;
+    secondRound.lines = {serviceday::pizza(102, 1100)};
+    Order tableFour = serviceday::taken(Device::main, "dineIn", "4");
+    tableFour.lines = firstRound.lines + secondRound.lines;
+    tableFour.payments = {{QStringLiteral("Cash")}};
+    QString tableFourId;
+    const QString orders = QStringLiteral("orders");
+    const auto tableFourWhole = [&](const Json &boards) {
+        int onTable = 0, whole = 0;
+        for (const Json &row : boards.value("active", Json::array())) {
+            onTable += textform::text(row, "table") == QLatin1String("4");
+            whole += textform::text(row, "orderId") == tableFourId && textform::integer(row, "tickets") == 2;
+        }
+        return onTable == 1 && whole == 1;
+    };
     const bool ran = run.takeAll(day, taken, [&](int i) {
         if (i == kCutFrom)
             m_link->cut();
@@ -389,16 +414,53 @@ void TestServiceDay::aDayOfService()
                 return false;
             }
         }
-        if (i == kSilentFrom)
+        if (i == kSilentFrom) {
+            const std::optional<Json> placed = terminal.call(QStringLiteral("placeOrder"), firstRound.placeRequest());
+            if (!placed)
+                return failOn(terminal);
+            tableFourId = textform::text(*placed, "orderId");
+            if (!main.until(orders, [&](const Json &boards) {
+                    return countOf(boards.value("active", Json::array()), "orderId", tableFourId) == 1;
+                }))
+                return failOn(main);
             m_link->silence();
+            if (!main.ok(QStringLiteral("moveTicket"),
+                         Json{{"orderId", jsonutil::toStd(tableFourId)}, {"status", "Ready to Serve"}}))
+                return failOn(main);
+            Json another = secondRound.placeRequest();
+            another["orderId"] = jsonutil::toStd(tableFourId);
+            if (!terminal.ok(QStringLiteral("placeOrder"), another))
+                return failOn(terminal);
+        }
         if (i == kSilentTo) {
             // Both ends see the cut by themselves, then the cable goes back in.
-            if (!terminal.until(syncState, [](const Json &state) { return !textform::flag(state, "connected"); })
-                || !main.until(syncState, terminalLinkDown)) {
-                whyNot = terminal.why() + main.why();
+            if (!terminal.until(syncState, [](const Json &state) { return !textform::flag(state, "connected"); }))
+                return failOn(terminal);
+            if (!main.until(syncState, terminalLinkDown))
+                return failOn(main);
+            if (!m_link->speak())
                 return false;
-            }
-            return m_link->speak();
+            if (!terminal.until(syncState,
+                                [](const Json &state) {
+                                    return textform::flag(state, "connected")
+                                           && textform::integer(state, "pending") == 0;
+                                })
+                || !terminal.until(orders, tableFourWhole))
+                return failOn(terminal);
+            if (!main.until(orders, tableFourWhole))
+                return failOn(main);
+            // The guests of table 4 pay the whole table at the main counter.
+            Taken whole;
+            whole.order = &tableFour;
+            whole.orderId = tableFourId;
+            const std::optional<Json> settled =
+                main.call(QStringLiteral("settleOrder"), tableFour.settleRequest(tableFourId));
+            if (!settled)
+                return failOn(main);
+            whole.settledCents = cents(*settled, "total");
+            whole.placedCents = whole.settledCents;
+            whole.printed = textform::flag(*settled, "printed");
+            taken << whole;
         }
         return true;
     });

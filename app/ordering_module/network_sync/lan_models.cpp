@@ -45,6 +45,9 @@ Json DeviceHandshake::toMap() const
     map["captainUserId"] = jsonutil::str(captainUserId);
     map["captainName"] = jsonutil::str(captainName);
     map["protocolVersion"] = protocolVersion;
+    // Left off when false: the handshake reads as it always did.
+    if (heartbeats)
+        map["heartbeats"] = true;
     return map;
 }
 
@@ -62,6 +65,7 @@ DeviceHandshake DeviceHandshake::fromMap(const std::optional<Json> &map)
     bool ok = false;
     const int version = textform::text(source, "protocolVersion").toInt(&ok);
     out.protocolVersion = ok ? version : 1;
+    out.heartbeats = textform::flag(source, "heartbeats");
     return out;
 }
 

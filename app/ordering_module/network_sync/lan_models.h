@@ -26,6 +26,9 @@ struct DeviceHandshake {
     QString captainUserId;
     QString captainName;
     int protocolVersion = 1;
+    // The device says every few seconds that it is alive (this program
+    // does): its silence then means a cut link.
+    bool heartbeats = false;
 
     jsonutil::Json toMap() const;
     static DeviceHandshake fromMap(const std::optional<jsonutil::Json> &map);

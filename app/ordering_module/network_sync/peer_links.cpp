@@ -58,6 +58,7 @@ DeviceHandshake PeerLinks::own(LanRole role, const QString &shopId)
     own.shopId = shopId;
     own.role = role;
     own.protocolVersion = 2;
+    own.heartbeats = true;
     return own;
 }
 

@@ -679,6 +679,8 @@ void PosNetworkProvider::onHandshake(const DeviceHandshake &handshake, const QSt
             m_duplicateMainIp.reset();
     }
     m_links.accept(address, handshake);
+    if (handshake.heartbeats)
+        m_service->expectHeartbeats(address);
     m_lostPeers.remove(address);
     m_board.setRow(PeerInfo{address, PeerStatus::connected, std::nullopt, handshake.deviceType, handshake.deviceName,
                             handshake.role, handshake.captainName});

@@ -78,8 +78,8 @@ struct PosNetworkService::Peer {
     QString ip;
     // When this link last brought a byte (the steady clock).
     qint64 lastHeardMs = steadyMs();
-    // The peer sends heartbeats: only then does its silence mean a cut (a
-    // captain's device may not send any). A link that never brought a byte
+    // The peer sends heartbeats (it said so, or one came): only then does
+    // its silence mean a cut (a captain's device may not send any). A link that never brought a byte
     // is dead from the start (a connection through a cable pulled since).
     bool beats = false;
     bool heard = false;
@@ -482,6 +482,12 @@ void PosNetworkService::forgetSeen(const QString &eventId)
     const auto found = std::find(m_seenOrder.begin(), m_seenOrder.end(), eventId);
     if (found != m_seenOrder.end())
         m_seenOrder.erase(found);
+}
+
+void PosNetworkService::expectHeartbeats(const QString &address)
+{
+    if (const std::shared_ptr<Peer> peer = m_peers.value(address))
+        peer->beats = true;
 }
 
 void PosNetworkService::markSeen(const QString &eventId)

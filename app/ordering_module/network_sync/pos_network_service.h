@@ -90,6 +90,9 @@ public:
     // Without handing back the sent events.
     void disconnect(const QString &address);
     void markSeen(const QString &eventId);
+    // The peer at `address` said it sends heartbeats: from now on its
+    // silence drops the link, even before its first heartbeat came.
+    void expectHeartbeats(const QString &address);
     // The peer confirmed an order event: it need not be handed back any more.
     void acknowledge(const QString &address, const QString &eventId);
     void loadLocalIp();
