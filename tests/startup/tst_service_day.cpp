@@ -212,6 +212,7 @@ private slots:
     void cleanup();
     void aDayOfService();
     void demoBillsPrintFromTheirPreview();
+    void aReinstalledDeviceGoesOnFromItsNumbers();
 
 private:
     bool startBoth();
@@ -816,6 +817,51 @@ void TestServiceDay::demoBillsPrintFromTheirPreview()
         QVERIFY2(bill.totalCents == order.totalCents(), qPrintable(bill.text));
     }
     QCOMPARE(read, invoices);
+}
+
+// The counter's computer is set up again (a fresh home on the same
+// machine): signed in to the restaurant, its first sale takes the number
+// after the last one it issued before, and the back end holds every sale of
+// both installs once.
+void TestServiceDay::aReinstalledDeviceGoesOnFromItsNumbers()
+{
+    m_stub = std::make_unique<BackendStub>(m_seed);
+    m_stub->pushChannel().setPushInterval(std::chrono::milliseconds(0));
+    m_port = m_stub->listen(0);
+    const quint16 pushPort = m_stub->listenPush(0);
+    QVERIFY(m_port != 0 && pushPort != 0);
+    const QString backEnd = QStringLiteral("http://127.0.0.1:%1").arg(m_port);
+    const QString push = QStringLiteral("ws://127.0.0.1:%1").arg(pushPort);
+    const QString syncState = QStringLiteral("syncState");
+    const Order order = serviceday::kinds().first();
+    QStringList numbers;
+    // The first install sells twice; the second install once.
+    for (const int sales : {2, 1}) {
+        m_main = std::make_unique<Program>(QStringLiteral("counter"), testsupport::kMainIp);
+        Program &counter = *m_main;
+        QVERIFY2(counter.start(testsupport::freeLoopbackPort(), backEnd, push), counter.why());
+        QVERIFY2(counter.until(syncState, [](const Json &state) { return textform::flag(state, "ready"); }),
+                 counter.why());
+        QVERIFY2(counter.ok(QStringLiteral("signIn"), serviceday::restaurantSignIn()), counter.why());
+        QVERIFY2(counter.until(syncState, [](const Json &state) { return textform::flag(state, "ordering"); }),
+                 counter.why());
+        for (int i = 0; i < sales; ++i) {
+            const std::optional<Json> placed = counter.call(QStringLiteral("placeOrder"), order.placeRequest());
+            QVERIFY2(placed, counter.why());
+            numbers << textform::text(*placed, "orderId");
+            QVERIFY2(counter.ok(QStringLiteral("settleOrder"), order.settleRequest(numbers.last())), counter.why());
+        }
+        QVERIFY2(
+            counter.until(syncState, [](const Json &state) { return textform::integer(state, "unsentSales") == 0; }),
+            counter.why());
+    }
+    QCOMPARE(QSet<QString>(numbers.cbegin(), numbers.cend()).size(), numbers.size());
+    QCOMPARE(numbers.last().section(QLatin1Char('-'), 0, 0), numbers.first().section(QLatin1Char('-'), 0, 0));
+    QCOMPARE(numbers.last().section(QLatin1Char('-'), 1).toInt(), 3);
+    const std::optional<Json> backEndOrders = backEndPastOrders();
+    QVERIFY(backEndOrders);
+    for (const QString &number : std::as_const(numbers))
+        QCOMPARE(countOf(*backEndOrders, "pos_order_id", number), 1);
 }
 
 QTEST_GUILESS_MAIN(TestServiceDay)
