@@ -170,6 +170,11 @@ QString LocalServerKeys::localServerRefusedTicketsKept(const QString &orderId, c
     return filled("local_server_refused_tickets_kept", {{"{order}", orderId}, {"{kept}", keptOrderId}});
 }
 
+QString LocalServerKeys::localServerSplitOrderArrived(const QString &orderId, const QString &keptOrderId) const
+{
+    return filled("local_server_split_order_arrived", {{"{order}", orderId}, {"{kept}", keptOrderId}});
+}
+
 QString LocalServerKeys::localServerDuplicateMainWarning(const QString &ip) const
 {
     return filled("local_server_duplicate_main_warning", {{"{ip}", ip}});

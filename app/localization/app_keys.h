@@ -231,6 +231,7 @@ public:
     QString localServerTransferredTo(const QString &name) const;
     // Tickets of a change that the main device refused, kept as a new order.
     QString localServerRefusedTicketsKept(const QString &orderId, const QString &keptOrderId) const;
+    QString localServerSplitOrderArrived(const QString &orderId, const QString &keptOrderId) const;
     QString localServerDuplicateMainWarning(const QString &ip) const;
     QString localServerRemoveDeviceTitle(const QString &name) const;
     QString localServerPendingSyncMessage(int count) const;

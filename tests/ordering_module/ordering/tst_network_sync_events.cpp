@@ -126,6 +126,7 @@ private slots:
     void inPlaceEqualsReload_data();
     void inPlaceEqualsReload();
     void refusedTicketsKeptAsOrder();
+    void keptTicketsArriveWithAWord();
     void addedTicketsJoinAStatusChange_data();
     void addedTicketsJoinAStatusChange();
 };
@@ -417,6 +418,34 @@ void TestNetworkSyncEvents::refusedTicketsKeptAsOrder()
     // None of the tickets named: no order.
     QVERIFY(!QCoro::waitFor(f.orders.synced.keepRefusedTickets(refused.toMap(), QStringList{QStringLiteral("K9")})));
     QCOMPARE(f.store.orders().getAllActiveOrders().size(), 1);
+}
+
+// The order a cut-off device made of its refused tickets reaches this
+// device: the cashier who takes the table's bill hears that it has two.
+void TestNetworkSyncEvents::keptTicketsArriveWithAWord()
+{
+    const auto prefs = ordertest::freshPrefs();
+    LifecycleFixture f(testsupport::FakeHttpServer::closedBaseUrl());
+    f.store.box<shop::ServiceModel>(shop::kServiceBox).put(QStringLiteral("hall"), ordertest::hall({"3"}));
+    QWidget window;
+    window.show();
+    CustomToast::setHost(&window);
+    const auto unhost = qScopeGuard([] {
+        CustomToast::closeAll();
+        CustomToast::setHost(nullptr);
+    });
+    assets::setRoot(QStringLiteral(TABLORIX_SOURCE_DIR "/assets"));
+    QVERIFY(QCoro::waitFor(l10n::AppLocalizationsDelegate::load(l10n::Locale{QStringLiteral("en"), QString()})));
+    const auto english = qScopeGuard([] { l10n::AppLocalizations::resetCurrent(); });
+    orders::ActiveOrderModel kept = orderOf(QStringLiteral("T2-009:2:3:K5/Cooking"));
+    kept.splitOrderId = QStringLiteral("T3-002");
+    const QString word = QStringLiteral("Order T2-009 holds tickets another device added to order T3-002 while it "
+                                        "was cut off: bill both orders.");
+    QCoro::waitFor(f.orders.synced.applyEvent(netsync::PosNetworkEvent::upsert("127.0.0.2", kept.toMap())));
+    QCOMPARE(ordertest::toastTexts(), QStringList{word});
+    // Its later changes say nothing more.
+    QCoro::waitFor(f.orders.synced.applyEvent(netsync::PosNetworkEvent::upsert("127.0.0.2", kept.toMap())));
+    QCOMPARE(ordertest::toastTexts(), QStringList{word});
 }
 
 void TestNetworkSyncEvents::addedTicketsJoinAStatusChange_data()

@@ -168,6 +168,11 @@ QCoro::Task<QString> SyncedOrderStore::applyNetworkOrder(jsonutil::Json orderMap
     const OrderResult<QString> stored = m_parts.repository->insertIntoActiveOrder(order);
     if (!stored)
         throw OrderStoreError(stored.failure().message.toStdString());
+    // Tickets another device kept apart from an order that had moved on
+    // here: whoever takes the bill is told the table has two.
+    if (!previous && !order.splitOrderId.isEmpty())
+        CustomToast::show(CustomToast::Kind::Information,
+                          l10n::LocalServerKeys().localServerSplitOrderArrived(order.splitOrderId, order.orderId));
     if (!newKots.isEmpty()) {
         remoteKotPrints().add(order.orderId, newKots);
         emit remoteKotsReceived(order, newKots);
