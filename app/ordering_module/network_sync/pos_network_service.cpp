@@ -198,7 +198,9 @@ void PosNetworkService::beat()
     for (const std::shared_ptr<Peer> &peer : std::as_const(m_peers)) {
         if ((peer->beats || !peer->heard) && at - peer->lastHeardMs > limit)
             silent.append(peer);
-        else if (peer->socket)
+        // Only to a peer that reads them: another program's device (a
+        // captain's) never hears a line that is not one of its events.
+        else if (peer->socket && peer->beats)
             peer->socket->write(line);
     }
     for (const std::shared_ptr<Peer> &peer : silent) {

@@ -47,10 +47,10 @@ struct PosNetworkOptions {
     // This machine's LAN address; empty: the first listed one that is not
     // loopback.
     QString localIp;
-    // A link says it is alive this often; one whose peer sends heartbeats,
-    // or that never brought a byte, and that has said nothing for
-    // silenceLimit is dropped, as a cut that drops packets without a reset
-    // never ends the connection by itself.
+    // A link to a peer that takes heartbeats (expectHeartbeats) says it is
+    // alive this often; one of those, or one that never brought a byte,
+    // that has said nothing for silenceLimit is dropped, as a cut that drops
+    // packets without a reset never ends the connection by itself.
     std::chrono::milliseconds heartbeatInterval{5000};
     std::chrono::milliseconds silenceLimit{20000};
 
@@ -90,8 +90,9 @@ public:
     // Without handing back the sent events.
     void disconnect(const QString &address);
     void markSeen(const QString &eventId);
-    // The peer at `address` said it sends heartbeats: from now on its
-    // silence drops the link, even before its first heartbeat came.
+    // The peer at `address` said it sends and reads heartbeats: it gets
+    // them from now on, and its silence drops the link, even before its
+    // first heartbeat came.
     void expectHeartbeats(const QString &address);
     // The peer confirmed an order event: it need not be handed back any more.
     void acknowledge(const QString &address, const QString &eventId);

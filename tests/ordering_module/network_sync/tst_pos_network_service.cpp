@@ -234,7 +234,8 @@ void TestPosNetworkService::replacedConnectionHandsBackOnce()
 
 // A link kept alive by heartbeats stays up however quiet it is; one that
 // goes silent without a reset is dropped at both ends, and what was not
-// confirmed comes back for the next link.
+// confirmed comes back for the next link. A peer that takes no heartbeats
+// (a captain's device) hears none and keeps its quiet link.
 void TestPosNetworkService::silentCutIsNoticedOnBothEnds()
 {
     const auto quick = [](PosNetworkOptions options) {
@@ -263,17 +264,30 @@ void TestPosNetworkService::silentCutIsNoticedOnBothEnds()
     QCoro::waitFor(main.startServer());
     QCoro::waitFor(terminal.connectTo("127.0.0.4"));
     QTRY_COMPARE(main.connectedIps(), QStringList{"127.0.0.2"});
+    // What their handshakes tell each other.
+    main.expectHeartbeats("127.0.0.2");
+    terminal.expectHeartbeats("127.0.0.4");
     QTRY_COMPARE(told.value("unsentSales", 0), 2);
+
+    // A captain's device says something, then nothing more.
+    QTcpSocket captain;
+    QVERIFY(captain.bind(QHostAddress(QStringLiteral("127.0.0.5"))));
+    captain.connectToHost(QHostAddress(QStringLiteral("127.0.0.1")), kPort);
+    QVERIFY(captain.waitForConnected(5000));
+    captain.write("{\"hello\":1}\n");
+    QTRY_VERIFY(main.connectedIps().contains(QStringLiteral("127.0.0.5")));
 
     // Quiet for longer than the silence limit, yet alive.
     QTest::qWait(1500);
-    QCOMPARE(main.connectedIps(), QStringList{"127.0.0.2"});
+    QCOMPARE(main.connectedIps(), (QStringList{"127.0.0.2", "127.0.0.5"}));
     QCOMPARE(terminal.connectedIps(), QStringList{"127.0.0.4"});
+    QCOMPARE(captain.bytesAvailable(), qint64(0));
 
     relay.cut = true;
     const PosNetworkEvent lost = upsertOf("A");
     QVERIFY(terminal.sendTo("127.0.0.4", lost));   // written, never delivered
-    QTRY_VERIFY_WITH_TIMEOUT(terminal.connectedIps().isEmpty() && main.connectedIps().isEmpty(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        terminal.connectedIps().isEmpty() && main.connectedIps() == QStringList{QStringLiteral("127.0.0.5")}, 10000);
     QVERIFY(received.isEmpty());
     QCOMPARE(handedBack, QList<PosNetworkEvent>{lost});
     QCoro::waitFor(main.stopServer());
