@@ -2,6 +2,7 @@
 
 #include "ManageTable/live_map/new_table_home_page.h"
 #include "ManageTable/live_map/select_person_dialog.h"
+#include "ManageTable/live_map/table_order_choice_dialog.h"
 #include "ManageTable/service_management/controllers/main_page_provider.h"
 #include "core/di/service_registry.h"
 #include "core/local_db/local_store.h"
@@ -68,6 +69,10 @@ public:
     QCoro::Task<std::optional<int>> askGuests(QString tableNo) override
     {
         return SelectPersonDialog::showSelectPersonDialog(m_where, tableNo);
+    }
+    QCoro::Task<std::optional<QString>> chooseOrder(QString tableNo, QList<orders::ActiveOrderModel> list) override
+    {
+        return TableOrderChoiceDialog::choose(m_where, std::move(tableNo), std::move(list));
     }
     void toggleMergeSelection(const QString &tableNo) override { m_tables.toggleReadonlyTableSelection(tableNo); }
     void failureToast(const QString &message) override { CustomToast::showFailedCustomToast(message); }

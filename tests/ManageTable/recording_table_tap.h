@@ -11,6 +11,8 @@ struct RecordingTap final : managetable::TableTapTarget {
     bool seatWiseOn = false;
     bool allowOpen = true;
     std::optional<int> guests = 4;
+    // The order picked when a table has several; none closes the choice.
+    std::optional<QString> chosen;
     QList<orders::ActiveOrderModel> tableOrders;
     QStringList calls;
     int sessionSeats = 0;
@@ -40,6 +42,14 @@ struct RecordingTap final : managetable::TableTapTarget {
     {
         calls << "ask guests " + tableNo;
         co_return guests;
+    }
+    QCoro::Task<std::optional<QString>> chooseOrder(QString tableNo, QList<orders::ActiveOrderModel> list) override
+    {
+        QStringList ids;
+        for (const orders::ActiveOrderModel &order : list)
+            ids << order.orderId;
+        calls << "choose " + tableNo + " " + ids.join(QLatin1Char(','));
+        co_return chosen;
     }
     void toggleMergeSelection(const QString &tableNo) override { calls << "toggle " + tableNo; }
     void failureToast(const QString &message) override { calls << "fail: " + message; }

@@ -2,6 +2,8 @@
 // map redrawing only the tables that changed.
 #include "ManageTable/live_map/new_table_home_page.h"
 #include "ManageTable/live_map/select_person_dialog.h"
+#include "ManageTable/live_map/table_order_choice_dialog.h"
+#include "core/prefs/app_pref.h"
 #include "ManageTable/live_map/table_shape_widget.h"
 #include "ManageTable/live_map/table_tap.h"
 #include "recording_table_tap.h"
@@ -12,8 +14,10 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCoro/QCoroTask>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace managetable;
@@ -206,6 +210,60 @@ private slots:
         QCoro::waitFor(handleTableTap(tile("8", tablestatus::cooking, openOrder("o8", "8", "Cooking")), false, fakes));
         QVERIFY(fakes->calls.contains("restore 6 8 2"));
         QVERIFY(!fakes->calls.contains("adopt o8"));
+    }
+
+    // Table 3 holds two bills (tickets a cut-off terminal kept apart): the
+    // cashier sees both and opens the one chosen; a closed choice opens none.
+    void tableWithTwoOrdersShowsBoth_data()
+    {
+        QTest::addColumn<std::optional<QString>>("chosen");
+        QTest::addColumn<QStringList>("calls");
+        QTest::newRow("the kept tickets chosen")
+            << std::optional<QString>(QStringLiteral("T3-004"))
+            << QStringList{"choose 3 T3-002,T3-004", "adopt T3-004", "method 2", "table 3"};
+        QTest::newRow("choice closed") << std::optional<QString>() << QStringList{"choose 3 T3-002,T3-004"};
+    }
+    void tableWithTwoOrdersShowsBoth()
+    {
+        QFETCH(std::optional<QString>, chosen);
+        QFETCH(QStringList, calls);
+        auto fakes = std::make_shared<tabletest::RecordingTap>();
+        fakes->chosen = chosen;
+        const ActiveOrderModel first = openOrder("T3-002", "3", "Ready to Serve");
+        fakes->tableOrders = {first, openOrder("T3-004", "3", "Cooking")};
+        const TapOutcome outcome = QCoro::waitFor(handleTableTap(tile("3", tablestatus::cooking, first), false, fakes));
+        QCOMPARE(fakes->calls, calls);
+        QCOMPARE(outcome == TapOutcome::OpenOrdering, chosen.has_value());
+    }
+
+    void orderChoiceListsEveryBill()
+    {
+        QTemporaryDir home;
+        AppPref::setStoreFile(home.filePath(QStringLiteral("prefs.json")));
+        QCoro::waitFor(AppPref::init());
+        TableOrderChoiceDialog dialog(QStringLiteral("3"),
+                                      {openOrder("T3-002", "3", "Cooking"), openOrder("T3-004", "3", "Cooking")});
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Table 3 has 2 open orders"));
+        QCOMPARE(dialog.orderButtons().size(), 2);
+        QVERIFY(dialog.orderButtons().at(1)->text().startsWith(QLatin1String("T3-004")));
+        QVERIFY(dialog.findChild<QLabel *>(QStringLiteral("tableOrdersTotal"))->text().contains(QLatin1String("49")));
+        dialog.orderButtons().at(1)->click();
+        QCOMPARE(dialog.answer(), std::optional<QString>(QStringLiteral("T3-004")));
+    }
+
+    // The map's tile of such a table shows the money of both bills.
+    void tileCountsEveryOpenBill()
+    {
+        shop::ServiceModel service = hall(3);
+        const QList<ActiveOrderModel> active{openOrder("T3-002", "3", "Cooking"), openOrder("T3-004", "3", "Cooking")};
+        const QList<TableSectionData> sections =
+            ReadOnlyFloorData::build(active, {}, {}, {}, QStringLiteral("1"), {service});
+        QCOMPARE(sections.size(), 1);
+        const auto tableThree = std::find_if(sections.first().tiles.cbegin(), sections.first().tiles.cend(),
+                                             [](const TableTileData &t) { return t.table.tableNumber == "3"; });
+        QVERIFY(tableThree != sections.first().tiles.cend());
+        QCOMPARE(tableThree->openOrders, 2);
+        QCOMPARE(tableThree->openTotal, 49.0);
     }
 
     void statusChangeRepaintsOneTable()

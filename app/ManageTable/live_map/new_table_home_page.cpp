@@ -143,8 +143,9 @@ TableShapeDetails detailsFor(const TableTileData &tile, const LiveMapServices &s
         return TableShapeDetails::held();
     if (tile.status == tablestatus::available || !tile.order)
         return TableShapeDetails::none();
-    return {services.currency ? services.currency(tile.order->orderTotalAmount)
-                              : AppUtils::formatPrice(tile.order->orderTotalAmount, 2),
+    // Every open bill of the table counts, not only the one it names.
+    const double total = !tile.isMerged && tile.openOrders > 1 ? tile.openTotal : tile.order->orderTotalAmount;
+    return {services.currency ? services.currency(total) : AppUtils::formatPrice(total, 2),
             tile.order->orderDetails.orderPersonName, tile.order->isBillPrinted, false};
 }
 

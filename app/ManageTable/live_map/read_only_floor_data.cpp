@@ -222,6 +222,12 @@ QList<TableSectionData> ReadOnlyFloorData::build(const QList<ActiveOrderModel> &
                 tile.order = combinedOrder ? combinedOrder(tile.mergedTables) : std::nullopt;
             else
                 tile.order = openTableOrder(table, index, tableOrders);
+            for (const ActiveOrderModel &order : tableOrders) {
+                if (!order.isOrderSettled && order.orderDetails.seatNo <= 0) {
+                    ++tile.openOrders;
+                    tile.openTotal += order.orderTotalAmount;
+                }
+            }
             std::optional<QString> label = mergedLabelIn(mergedGroups, number);
             if (!label)
                 label = mergedLabelIn(pendingMergeGroups, number);

@@ -31,6 +31,10 @@ struct TableTileData {
     QString status;
     std::optional<orders::ActiveOrderModel> order;
     QList<orders::ActiveOrderModel> seatOrders;
+    // The table's open orders not on a seat, and their money together: more
+    // than one when a cut-off device kept tickets apart.
+    int openOrders = 0;
+    double openTotal = 0;
     bool isMerged = false;
     QStringList mergedTables;
 

@@ -68,9 +68,27 @@ QCoro::Task<TapOutcome> handleTableTap(TableTileData tile, bool mergeMode, std::
             tap.toast(l10n::tr("manage_table_order_is_already_settled"));
             co_return TapOutcome::StayOnMap;
         }
-        tap.adoptOrder(*tile.order);
-        tap.setSelectedMethod(int(tile.order->orderDetails.deliveryMethodId));
-        tap.setSelectedTable(tile.order->orderDetails.tableNo);
+        orders::ActiveOrderModel chosen = *tile.order;
+        // A table of one guest party with two bills: every one is shown,
+        // so that none is left unpaid.
+        QList<orders::ActiveOrderModel> open;
+        if (!tile.isMerged) {
+            for (const orders::ActiveOrderModel &order : tap.ordersForTable(number))
+                if (!order.isOrderSettled && order.orderDetails.seatNo <= 0)
+                    open.append(order);
+        }
+        if (open.size() > 1) {
+            auto asking = tap.chooseOrder(number, open);
+            const std::optional<QString> id = co_await std::move(asking);
+            const auto found = std::find_if(open.cbegin(), open.cend(),
+                                            [&](const orders::ActiveOrderModel &order) { return order.orderId == id; });
+            if (!id || found == open.cend())
+                co_return TapOutcome::StayOnMap;
+            chosen = *found;
+        }
+        tap.adoptOrder(chosen);
+        tap.setSelectedMethod(int(chosen.orderDetails.deliveryMethodId));
+        tap.setSelectedTable(chosen.orderDetails.tableNo);
     }
     co_return TapOutcome::OpenOrdering;
 }

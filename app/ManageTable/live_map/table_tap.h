@@ -30,6 +30,10 @@ public:
     virtual void resetCart() = 0;
     virtual void adoptOrder(const orders::ActiveOrderModel &order) = 0;
     virtual QCoro::Task<std::optional<int>> askGuests(QString tableNo) = 0;
+    // The table holds more than one open order (tickets a cut-off device
+    // kept apart): the one the cashier opens, none when the choice closed.
+    virtual QCoro::Task<std::optional<QString>> chooseOrder(QString tableNo,
+                                                            QList<orders::ActiveOrderModel> orders) = 0;
     virtual void toggleMergeSelection(const QString &tableNo) = 0;
     virtual void failureToast(const QString &message) = 0;
     virtual void toast(const QString &message) = 0;
