@@ -249,6 +249,12 @@ void TestTwoInstances::cutOffTerminalMeetsChangedOrder()
     Json target = Json::object();
     target["orderId"] = jsonutil::toStd(orderId);
     QVERIFY2(main.ok(change, target), main.why());
+    // The cut-off terminal cannot know that: it does not take the money for
+    // an order the main device has, and prints nothing.
+    Json settle = target;
+    settle["payment"] = "Cash";
+    QVERIFY(!terminal.ok(QStringLiteral("settleOrder"), settle));
+    QVERIFY2(terminal.why().contains("not settled"), terminal.why());
 
     // Back: the queued change is refused and the order stays gone, but the
     // ticket added meanwhile is an order of its own, on both devices.
