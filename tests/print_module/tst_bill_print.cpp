@@ -320,20 +320,24 @@ private slots:
     }
 
     // Each printer gets a page of its own paper width; a settled cash bill
-    // kicks the drawers of both bill printers after each print.
+    // kicks the drawers of both bill printers after each print, and a copy
+    // of an old bill kicks none.
     void jobPrintsEachWidthAndKicksDrawers_data()
     {
         QTest::addColumn<QString>("payment");
         QTest::addColumn<bool>("settled");
+        QTest::addColumn<bool>("reprint");
         QTest::addColumn<int>("kicksEach");
-        QTest::newRow("settled cash") << "Cash" << true << 2;
-        QTest::newRow("settled card") << "Card" << true << 0;
-        QTest::newRow("unsettled cash") << "Cash" << false << 0;
+        QTest::newRow("settled cash") << "Cash" << true << false << 2;
+        QTest::newRow("settled card") << "Card" << true << false << 0;
+        QTest::newRow("unsettled cash") << "Cash" << false << false << 0;
+        QTest::newRow("cash bill printed again") << "Cash" << true << true << 0;
     }
     void jobPrintsEachWidthAndKicksDrawers()
     {
         QFETCH(QString, payment);
         QFETCH(bool, settled);
+        QFETCH(bool, reprint);
         QFETCH(int, kicksEach);
         QCoro::waitFor(AppPref::setCashDrawerSetting(true));
         PrinterStub narrow(m_dir.filePath(QStringLiteral("narrow")));
@@ -346,8 +350,9 @@ private slots:
                                                 printerJson(kitchen.port(), true, false, true)}));
         PrinterProvider provider;
         int successes = 0;
-        QCoro::waitFor(
-            provider.printBillNew(QStringLiteral("501"), sampleOrder(payment), settled, [&] { ++successes; }));
+        PrintingObj order = sampleOrder(payment);
+        order.isReprint = reprint;
+        QCoro::waitFor(provider.printBillNew(QStringLiteral("501"), order, settled, [&] { ++successes; }));
         QCOMPARE(successes, 1);
         QVERIFY(!provider.isBillPrinting());
         QTRY_COMPARE_WITH_TIMEOUT(narrow.jobs().size(), 1 + kicksEach, kWait);
@@ -391,6 +396,21 @@ private slots:
         // "Print Bill" prints through the same printers.
         printAction();
         QTRY_VERIFY_WITH_TIMEOUT(!pagesIn(narrow).isEmpty(), kWait);
+    }
+
+    // A bill printed again says it is a copy; a new one does not.
+    void copySaysSo()
+    {
+        QCoro::waitFor(AppPref::setIsDemoMode(true));
+        PrinterProvider provider;
+        QByteArray previewed;
+        provider.setBillPreviewPresenter([&](QByteArray pdf, std::function<void()>) { previewed = pdf; });
+        PrintingObj order = sampleOrder();
+        QCoro::waitFor(provider.printBillNew(QStringLiteral("501"), order, true));
+        QVERIFY(!textOf(previewed).contains(QLatin1String("COPY")));
+        order.isReprint = true;
+        QCoro::waitFor(provider.printBillNew(QStringLiteral("501"), order, true));
+        QVERIFY(textOf(previewed).contains(QLatin1String("COPY")));
     }
 
     void demoPreviewWithoutPrintersSaysSo()

@@ -56,10 +56,11 @@ private slots:
                                                          "chinese_simplified",
                                                          "chinese_traditional",
                                                          "korean"}));
-        QCOMPARE(PrintLabels::fields().size(), 81);
+        QCOMPARE(PrintLabels::fields().size(), 82);
         const PrintLabels &english = printlabels::labelsFor(QStringLiteral("latin"));
         QCOMPARE(english.thankYou, QStringLiteral("Thank You"));
         QCOMPARE(english.readyBy, QStringLiteral("Ready By"));
+        QCOMPARE(english.copy, QStringLiteral("COPY"));
         for (const QString &key : printlabels::scriptKeys()) {
             const PrintLabels &record = printlabels::labelsFor(key);
             for (const PrintLabels::Selector field : PrintLabels::fields())
@@ -68,7 +69,7 @@ private slots:
             QCOMPARE(record.payment, record.endDayPayment);
             for (const PrintLabels::Selector field :
                  {&PrintLabels::tableReservation, &PrintLabels::time, &PrintLabels::people, &PrintLabels::mobile,
-                  &PrintLabels::comment, &PrintLabels::readyBy})
+                  &PrintLabels::comment, &PrintLabels::readyBy, &PrintLabels::copy})
                 QCOMPARE(record.*field, english.*field);
             // Translated, not copied: a word or two may match English.
             if (key != QLatin1String("latin"))

@@ -290,6 +290,10 @@ printpage::Document billDocument(const BillInputs &in)
         captionLine(order.isOrderSettled ? &PrintLabels::paid : &PrintLabels::unpaid, QString(), st.stamp);
         c << billDivider();
     }
+    if (order.isReprint) {
+        captionLine(&PrintLabels::copy, QString(), st.stamp);
+        c << billDivider();
+    }
     if (set.showPoweredBy)
         captionLine(&PrintLabels::poweredBy, QStringLiteral(" Tablorix"), st.bodyBold);
     if (set.showCustomFooter)

@@ -187,7 +187,9 @@ QCoro::Task<bool> BillPrinter::printOn(std::shared_ptr<const BillJob> job, Print
     auto sending = m_printers.dispatchToHardware(std::move(page), printer, DispatchOptions());
     if (!co_await std::move(sending))
         co_return false;
-    if (drawer && job->order.isOrderSettled && job->order.paymentType == QLatin1String("Cash")) {
+    // Only a new cash settlement opens the drawer, not a copy of an old bill.
+    if (drawer && job->order.isOrderSettled && !job->order.isReprint
+        && job->order.paymentType == QLatin1String("Cash")) {
         if (isStarPrinter(printer.brand))
             co_await m_transports.bounded(m_transports.starSdk().openCashDrawer(), "cash drawer");
         else

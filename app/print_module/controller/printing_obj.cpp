@@ -440,6 +440,7 @@ OrderInfo OrderInfo::of(const PrintingObj &data, const QString &orderId, bool is
     info.deliveryAddress = data.customer.userAddress;
     info.orderNote = data.orderNotes;
     info.isOrderSettled = isOrderSettled;
+    info.isReprint = data.isReprint;
     info.subTotal = header.subtotalAmount;
     info.total = header.totalAmount;
     info.discount = header.discountedAmount;

@@ -32,6 +32,9 @@ struct PrintingObj {
     QString readyTime;
     QString orderDeliveryTime;
     bool isPaid = false;
+    // A bill printed again from the past orders: it says it is a copy, and
+    // no cash drawer opens for it.
+    bool isReprint = false;
     double tipAmount = 0;
     orders::OrderCustomerModel customer;
     orders::OrderDetailsModel orderDetails;
@@ -92,6 +95,7 @@ struct OrderInfo {
     QString deliveryAddress;
     QString orderNote;
     bool isOrderSettled = false;
+    bool isReprint = false;
     double subTotal = 0;
     double total = 0;
     double discount = 0;

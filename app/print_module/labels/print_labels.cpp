@@ -17,7 +17,8 @@ struct Registry {
 const Registry &registry()
 {
     static const Registry built = [] {
-        static const char *const english[] = {"Table Reservation", "Time", "People", "Mobile", "Comment", "Ready By"};
+        static const char *const english[] = {"Table Reservation", "Time",     "People", "Mobile",
+                                              "Comment",           "Ready By", "COPY"};
         const QList<PrintLabels::Selector> &fields = PrintLabels::fields();
         Registry out;
         out.records.reserve(printlabels::kScriptCount);
@@ -51,7 +52,7 @@ const QList<PrintLabels::Selector> &PrintLabels::fields()
 
 namespace printlabels {
 
-static_assert(kTranslatedCount + 6 == PrintLabels::fieldCount);
+static_assert(kTranslatedCount + 7 == PrintLabels::fieldCount);
 
 const QStringList &scriptKeys()
 {

@@ -6,7 +6,7 @@
 #include <optional>
 
 // The fixed captions of printed documents, in field order. The first 75
-// follow the print script; the last six print in English in every script.
+// follow the print script; the last seven print in English in every script.
 // clang-format off
 #define TABLORIX_PRINT_LABEL_FIELDS(X) \
     X(thankYou) X(thankYouVisitAgain) X(poweredBy) X(amount) X(total) X(qty) X(item) X(rate) X(date) \
@@ -19,7 +19,7 @@
     X(actualCash) X(difference) X(endDayPayment) X(grandTotal) X(dailyFiscalReport) X(monthlyFiscalReport) \
     X(salesStart) X(salesEnd) X(salesAt) X(tax) X(grossSales) X(evidenceCurrency) X(summary) X(period) \
     X(reportsNo) X(from) X(to) X(reportDate) X(preOrder) X(takeAwayTime) X(deliveryTime) X(tableReservation) \
-    X(time) X(people) X(mobile) X(comment) X(readyBy)
+    X(time) X(people) X(mobile) X(comment) X(readyBy) X(copy)
 // clang-format on
 
 // The captions of one print script.
@@ -30,7 +30,7 @@ struct PrintLabels {
 
     // One caption of a record, the same field of whichever record it is applied to.
     using Selector = QString PrintLabels::*;
-    static constexpr int fieldCount = 81;
+    static constexpr int fieldCount = 82;
     // The fields in order, for walking a record.
     static const QList<Selector> &fields();
 

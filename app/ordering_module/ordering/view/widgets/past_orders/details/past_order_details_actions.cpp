@@ -130,7 +130,9 @@ QCoro::Task<> PastOrderDetailsActions::printBill()
     if (!m_services.printer || m_services.printer->isBillPrinting())
         co_return;
     const orders::PastOrderObjectModel object = m_order.orderObject;
-    co_await m_services.printer->printBillNew(object.posOrderId, PrintingObj::fromPastOrder(object), true);
+    PrintingObj copy = PrintingObj::fromPastOrder(object);
+    copy.isReprint = true;
+    co_await m_services.printer->printBillNew(object.posOrderId, std::move(copy), true);
 }
 
 }   // namespace ordering
