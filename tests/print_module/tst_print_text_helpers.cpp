@@ -86,8 +86,9 @@ private slots:
         QFETCH(QString, mode);
         QFETCH(double, total);
         setRoundOff(on, type, mode);
-        QTEST(PrintingMethodHelper::getRoundOffValue(total), "rounded");
-        QTEST(PrintingMethodHelper::getRoundOffText(), "text");
+        const double rounded = PrintingMethodHelper::getRoundOffValue(total);
+        QTEST(rounded, "rounded");
+        QTEST(PrintingMethodHelper::roundOffText(rounded - total), "text");
     }
 
     void taxRows_data()

@@ -268,7 +268,7 @@ printpage::Document billDocument(const BillInputs &in)
         c << fmt.detailRow(&PrintLabels::totalTax, money(totalTax), st.body);
     c << billDivider();
     if (set.showRoundOff)
-        c << fmt.detailRow(&PrintLabels::roundOff, PrintingMethodHelper::getRoundOffText(), st.body);
+        c << fmt.detailRow(&PrintLabels::roundOff, PrintingMethodHelper::roundOffText(in.roundOffDifference), st.body);
     c << fmt.detailRow(&PrintLabels::netTotal, money(in.netTotal), st.total, netSuffix);
     c << billDivider();
     if (order.paidAmount > 0) {

@@ -23,6 +23,8 @@ struct BillInputs {
     bool primaryRtl = false;
     bool secondaryRtl = false;
     double netTotal = 0;
+    // The net total less the total before rounding: the round-off row.
+    double roundOffDifference = 0;
     OrderInfo order;
     QList<orders::SplitPersonAmountModel> splitByPerson;
     PrintSettings settings;
@@ -35,9 +37,7 @@ struct BillInputs {
     printpage::Theme theme;
 };
 
-// The one page of the bill. The caller runs
-// PrintingMethodHelper::getRoundOffValue just before, for the round-off row.
-// Throws when an image does not decode.
+// The one page of the bill. Throws when an image does not decode.
 printpage::Document billDocument(const BillInputs &in);
 // That page written as a PDF: the preview's and the maker's kit's input.
 QByteArray buildBillPdf(const BillInputs &in);

@@ -52,6 +52,9 @@ BillInputs billInputsFor(const DocumentPrinter &printers, const BillPrinter::Bil
     in.primaryRtl = fmt.primaryRtl();
     in.secondaryRtl = fmt.secondaryRtl();
     in.netTotal = job.netTotal;
+    // Each bill's own round-off, whatever another bill rounded since (the
+    // demo preview prints later).
+    in.roundOffDifference = job.netTotal - job.order.total;
     in.order = job.order;
     in.splitByPerson = job.data.splitByPersomAmt;
     in.settings = PrintSettings::fromPrefs(paperSize);

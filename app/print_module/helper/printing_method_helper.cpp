@@ -29,14 +29,11 @@ void appendTo(PrintingMethodHelper::GroupedTexts &groups, const QString &key, co
 
 double PrintingMethodHelper::getRoundOffValue(double total)
 {
-    const double rounded = AppUtils::getRoundOffValue(total, AppUtils::roundOffRule());
-    s_roundOffDifference = rounded - total;
-    return rounded;
+    return AppUtils::getRoundOffValue(total, AppUtils::roundOffRule());
 }
 
-QString PrintingMethodHelper::getRoundOffText()
+QString PrintingMethodHelper::roundOffText(double difference)
 {
-    const double difference = s_roundOffDifference;
     return (difference > 0 ? QStringLiteral("+") : QStringLiteral(" "))
            + AppUtils::formatPrice(difference, AppUtils::decimalPoint());
 }

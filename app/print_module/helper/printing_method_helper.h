@@ -9,9 +9,7 @@
 #include <functional>
 #include <utility>
 
-// Text routines of the printed documents. The round-off difference of the
-// last getRoundOffValue() is remembered for getRoundOffText(), so a bill job
-// rounds and then builds its bill before anything rounds again.
+// Text routines of the printed documents.
 class PrintingMethodHelper {
 public:
     // Keys in the order first met, each with its values in order.
@@ -20,9 +18,8 @@ public:
 
     // The total rounded by the shop's round-off rule.
     static double getRoundOffValue(double total);
-    // "+" or a blank, then the remembered difference with the shop's decimals.
-    static QString getRoundOffText();
-    static double roundOffDifference() { return s_roundOffDifference; }
+    // "+" or a blank, then `difference` with the shop's decimals.
+    static QString roundOffText(double difference);
 
     // One call of `sink` per printed tax line, in list order.
     static void printTaxDetails(bool is80mm, const TaxRowSink &sink, const QList<orders::OrderTaxModel> &taxes);
@@ -53,7 +50,4 @@ public:
     // The digits of the text as epoch milliseconds, in the shop's date and
     // time form; throws std::invalid_argument when they are no instant.
     static QString formatCreatedDate(const QString &text);
-
-private:
-    static inline double s_roundOffDifference = 0;
 };

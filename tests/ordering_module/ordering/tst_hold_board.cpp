@@ -189,8 +189,9 @@ void TestHoldBoard::rowValues()
     f.orders.held.loadHoldOrders();
     QCoro::waitFor(ordering::OrderService::recallOrder(f.cart, f.orders.held.holdOrders().first(), 0, f.orders));
     QCOMPARE(CurrencyFormatter::toCurrency(f.cart.total()), row.total);
-    QCOMPARE(row.time, AppUtils::formatDateTime(hold.holdTime, QStringLiteral("HH:mm a")));
-    QVERIFY(row.time.endsWith(QLatin1String("14:05 PM")));
+    QCOMPARE(row.time, AppUtils::formatDateTime(hold.holdTime, QStringLiteral("hh:mm a")));
+    // A twelve-hour clock with its AM or PM, not "14:05 PM".
+    QVERIFY(row.time.endsWith(QLatin1String("02:05 PM")));
     QCOMPARE(row.orderType, QStringLiteral("Dine In"));
 }
 

@@ -13,7 +13,7 @@ HoldOrderTableRow HoldOrderTableRow::of(const orders::HoldOrderModel &order, int
 {
     HoldOrderTableRow row;
     row.index = index;
-    row.time = AppUtils::formatDateTime(order.holdTime, QStringLiteral("HH:mm a"));
+    row.time = AppUtils::formatDateTime(order.holdTime, QStringLiteral("hh:mm a"));
     row.customer = order.customerDetails.userName;
     row.mobile = order.customerDetails.userMobile.isEmpty() ? QStringLiteral("N/A") : order.customerDetails.userMobile;
     row.orderType = order.orderType;

@@ -23,7 +23,7 @@ QString orderMethodText(const orders::PastOrderObjectModel &object)
 
 QString dateText(const orders::PastOrderModel &order)
 {
-    return AppUtils::formatDateTime(order.transDate, QStringLiteral("HH:mm a"));
+    return AppUtils::formatDateTime(order.transDate, QStringLiteral("hh:mm a"));
 }
 
 QString totalText(const orders::PastOrderModel &order)
