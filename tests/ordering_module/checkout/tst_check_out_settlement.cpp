@@ -383,6 +383,10 @@ void TestCheckOutSettlement::creditSaleLowersStoredCredit()
     summary.customers = {creditCustomer(5, 150)};
     QVERIFY(shop::saveCreditSummary(f.box<shop::OfflineCreditCustomerModel>(shop::kCreditCustomerBox), summary));
     const shop::OfflinePaymentMethodDataModel account = ordertest::paymentMethod(-1, "Credit Account");
+    QVERIFY(f.life.store.box<shop::OfflinePaymentMethodDataModel>(shop::kPaymentMethodBox)
+                .put(1, ordertest::paymentMethod(1, "Cash")));
+    QCoro::waitFor(f.life.orders.payments.getPaymentMethods());
+    QVERIFY(!f.life.orders.payments.paymentMethods().isEmpty());
 
     QString orderId;
     for (int sale = 0; sale < 2; ++sale) {
@@ -396,8 +400,12 @@ void TestCheckOutSettlement::creditSaleLowersStoredCredit()
             break;
         }
         QCOMPARE(gate, CreditGateResult::ok);
+        f.life.orders.payments.setSelectedPaymentMethod(account);
         QVERIFY(QCoro::waitFor(f.checkout.processSettlement(f.life.cart, false, f.life.orders, account, 100)));
         QVERIFY(!f.checkout.creditCustomer());
+        // The next guest's settle starts from the shop's default method.
+        QCOMPARE(f.life.orders.payments.selectedPaymentMethod().value_or(account).paymentMethodName,
+                 QStringLiteral("Cash"));
         orderId = f.checkout.order()->orderId;
     }
     QCOMPARE(f.credit.getCreditCustomerById(5)->availableCredit, 50.0);

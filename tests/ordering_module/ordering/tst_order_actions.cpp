@@ -119,6 +119,7 @@ private slots:
     void counterBounds();
     void deletion_data();
     void deletion();
+    void refusedBeforeTheQuestion();
     void busyBlocksDeleteNotCancel();
     void captainsListed();
     void transferMovesTheOrder();
@@ -273,6 +274,25 @@ void TestOrderActions::deletion()
     if (!allowed)
         QCOMPARE(ordertest::toastTexts().value(ordertest::toastTexts().size() - 1),
                  QStringLiteral("You do not have access"));
+}
+
+// A cashier without the right is told so at once, not after "are you sure?".
+void TestOrderActions::refusedBeforeTheQuestion()
+{
+    ordertest::LifecycleFixture f(testsupport::FakeHttpServer::closedBaseUrl());
+    f.allowed = false;
+    store(f, storedOrder("A1-001", {1, 1}));
+    QWidget window;
+    QCOMPARE(OrderActionDialog::present(f.orders.active, requestFor(OrderActionType::deleteItem, 0, -1, 0), &window),
+             nullptr);
+    QCOMPARE(window.findChildren<OrderActionDialog *>().size(), 0);
+    QCOMPARE(ordertest::toastTexts().value(ordertest::toastTexts().size() - 1),
+             QStringLiteral("You do not have access"));
+    f.allowed = true;
+    OrderActionDialog *asked =
+        OrderActionDialog::present(f.orders.active, requestFor(OrderActionType::deleteItem, 0, -1, 0), &window);
+    QVERIFY(asked);
+    asked->close();
 }
 
 void TestOrderActions::busyBlocksDeleteNotCancel()

@@ -414,6 +414,9 @@ QCoro::Task<bool> CheckOutProvider::processSettlement(CartProvider &cart, bool i
         // The stored credit is charged at once; the back end hears of it on its own time.
         auto pushing = pushCreditHistoryIfActive();
         Q_UNUSED(pushing);
+        // The next guest starts from the shop's default, not from this
+        // guest's method (a sale on account has no customer chosen yet).
+        revertToDefaultPaymentMethod(orders.payments);
         settled = true;
     } catch (...) {
         qWarning().noquote() << "processSettlement ERROR ::: " + failureText(std::current_exception());

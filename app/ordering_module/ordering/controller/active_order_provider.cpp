@@ -403,6 +403,11 @@ std::optional<ActiveOrderModel> ActiveOrderProvider::getCombinedOrderForGroup(co
 
 // ---- changes ----
 
+bool ActiveOrderProvider::allows(settings::OrderPermission permission) const
+{
+    return m_permissions.allows(permission);
+}
+
 bool ActiveOrderProvider::isStored(const QString &orderId) const
 {
     return m_repository && m_repository->local().getActiveOrder(orderId).has_value();

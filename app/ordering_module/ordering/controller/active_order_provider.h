@@ -59,6 +59,8 @@ public:
     // One order standing for the merged tables; nothing is stored.
     std::optional<orders::ActiveOrderModel> getCombinedOrderForGroup(const QStringList &tableNumbers) const;
     std::optional<orders::ActiveOrderModel> findActiveOrder(const QString &orderId) const;
+    // Whether the signed-in user may do it now (asked before a question is put).
+    bool allows(settings::OrderPermission permission) const;
     // Whether the order store holds the order now (a delete from another
     // device removes it there before the list is read again).
     bool isStored(const QString &orderId) const;

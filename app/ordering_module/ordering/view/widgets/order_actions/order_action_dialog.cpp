@@ -7,6 +7,7 @@
 #include "ordering_module/ordering/controller/active_order_provider.h"
 #include "print_module/controller/order_printer.h"
 #include "shared/controls/busy_button.h"
+#include "shared/toast/custom_toast.h"
 #include "shared/theme/app_text_styles.h"
 
 #include <QHBoxLayout>
@@ -182,6 +183,14 @@ QCoro::Task<bool> OrderActionDialog::confirm()
 
 OrderActionDialog *OrderActionDialog::present(ActiveOrderProvider &orders, OrderActionRequest request, QWidget *parent)
 {
+    // No "are you sure?" for what the user may not do.
+    const settings::OrderPermission right = request.action == OrderActionType::deleteKot
+                                                ? settings::OrderPermission::deleteKot
+                                                : settings::OrderPermission::deleteItem;
+    if (!orders.allows(right)) {
+        CustomToast::showFailedCustomToast(l10n::tr("you_do_not_have_access"));
+        return nullptr;
+    }
     CartProvider *cart = getIt().find<CartProvider>();
     print::OrderPrinter *printer = getIt().find<print::OrderPrinter>();
     const bool dismissable = request.action != OrderActionType::deleteKot;

@@ -47,7 +47,8 @@ public:
                       OrderActionRequest request, QWidget *parent = nullptr);
 
     // Opens it over `parent`'s window with the registry's cart and printer; a
-    // ticket deletion is not closed by a tap outside.
+    // ticket deletion is not closed by a tap outside. A user without the
+    // right is told so and asked nothing: none then.
     static OrderActionDialog *present(ActiveOrderProvider &orders, OrderActionRequest request, QWidget *parent);
 
     // What the delete button runs; the dialog may be gone when it ends.
