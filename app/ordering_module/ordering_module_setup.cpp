@@ -146,8 +146,15 @@ void registerOrderStore(di::ServiceRegistry &services)
         });
         return active;
     });
-    services.registerLazySingleton<PastOrderProvider>(
-        [] { return std::make_unique<PastOrderProvider>(&getIt().get<OrderRepository>()); });
+    services.registerLazySingleton<PastOrderProvider>([] {
+        auto past = std::make_unique<PastOrderProvider>(&getIt().get<OrderRepository>());
+        // Looked up when a sale ends: the boards' holder is built after this one.
+        past->setOnSaleEnded([](QString posOrderId) -> QCoro::Task<> {
+            if (getIt().isRegistered<ActiveOrderProvider>())
+                co_await getIt().get<ActiveOrderProvider>().dropEndedOrder(std::move(posOrderId));
+        });
+        return past;
+    });
     services.registerLazySingleton<PastOrderSync>([] {
         return std::make_unique<PastOrderSync>(&getIt().get<OrderRepository>(), getIt().get<PastOrderProvider>());
     });

@@ -39,6 +39,8 @@ public:
         active.setCompletion([this, network](orders::ActiveOrderModel order) {
             return ordering::OrderService::evaluateOrderCompletion(network, std::move(order), parts());
         });
+        // As the module's set-up wires it.
+        past.setOnSaleEnded([this](QString posOrderId) { return active.dropEndedOrder(std::move(posOrderId)); });
     }
     OrderStoreParts(const OrderStoreParts &) = delete;
     OrderStoreParts &operator=(const OrderStoreParts &) = delete;

@@ -470,6 +470,14 @@ void TestPastOrderSync::pastOrderActions()
     const QString id = QStringLiteral("T3-001");
     const orders::PastOrderModel order = unsyncedOrder(id, appclock::now());
     QVERIFY(m_store->orders().insertIntoPastOrder(id, order));
+    // Paid and still cooking: the take-away is on the boards too.
+    orders::ActiveOrderModel cooking;
+    cooking.orderId = id;
+    cooking.shopId = QStringLiteral("77");
+    cooking.isOrderSettled = true;
+    cooking.orderDetails.deliveryMethodId = 1;
+    cooking.kotList = {orders::OrderKotModel{}};
+    QVERIFY(m_store->orders().saveActiveOrder(cooking));
 
     if (action == QLatin1String("refund")) {
         QCoro::waitFor(s.orders.past.refundPastOrder(QStringLiteral("9001"), id, QStringLiteral("cold")));
@@ -491,6 +499,10 @@ void TestPastOrderSync::pastOrderActions()
     QVERIFY(!s.orders.past.isUpdatingPaymentMethod(QStringLiteral("9001")));
     // The board shows the day as stored.
     QCOMPARE(s.orders.past.getPastOrderCount(), after ? 1 : 0);
+    // A refunded or voided sale leaves the boards and the kitchen; any other
+    // answer leaves it cooking.
+    const bool ended = stored == QLatin1String("Refunded") || stored == QLatin1String("gone");
+    QCOMPARE(m_store->orders().getActiveOrder(id).has_value(), !ended);
 }
 
 QTEST_MAIN(TestPastOrderSync)

@@ -636,6 +636,15 @@ QCoro::Task<bool> ActiveOrderProvider::deleteDealQuantityFromKot(int dealIndex, 
     co_return co_await std::move(deleting);
 }
 
+QCoro::Task<> ActiveOrderProvider::dropEndedOrder(QString orderId)
+{
+    const std::optional<ActiveOrderModel> stored = m_repository->local().getActiveOrder(orderId);
+    if (!stored)
+        co_return;
+    co_await deleteActiveOrder(orderId, stored->orderDetails.tableNo);
+    OrderService::broadcastDelete(orderId, m_network);
+}
+
 QCoro::Task<> ActiveOrderProvider::deleteActiveOrder(QString orderId, QString tableText)
 {
     const std::optional<ActiveOrderModel> order = findActiveOrder(orderId);

@@ -85,6 +85,10 @@ public:
     // The move to the past orders: deletes that order only, then frees each
     // of its tables that no order holds any more.
     QCoro::Task<> deleteActiveOrder(QString orderId, QString tableText);
+    // A sale refunded or voided while its order was still on the boards (a
+    // paid take-away cooking): it leaves the boards and the kitchen here and
+    // on the other devices. Nothing when no such order is on the boards.
+    QCoro::Task<> dropEndedOrder(QString orderId);
 
     QList<orders::ActiveOrderModel> activeOrders() const { return m_activeOrders; }
     QList<orders::ActiveOrderModel> filteredActiveOrders() const { return m_filteredActiveOrders; }

@@ -118,9 +118,11 @@ QCoro::Task<> PastOrderProvider::refundPastOrder(QString orderId, QString posOrd
     emit changed();
     auto refunding = m_repository->refundPastOrder(orderId, posOrderId, reason);
     const OrderResult<Done> result = co_await std::move(refunding);
-    if (result)
+    if (result) {
         CustomToast::showCustomToast(l10n::tr("order_detail_order_refunded_successfully"));
-    else
+        if (m_onSaleEnded)
+            co_await m_onSaleEnded(posOrderId);
+    } else
         showPastActionFailure(result.failure(), QStringLiteral("Error refunding past order: "));
     m_isRefunding = false;
     reload();
@@ -132,9 +134,11 @@ QCoro::Task<> PastOrderProvider::voidPastOrder(QString orderId, QString posOrder
     emit changed();
     auto voiding = m_repository->voidPastOrder(orderId, posOrderId);
     const OrderResult<Done> result = co_await std::move(voiding);
-    if (result)
+    if (result) {
         CustomToast::showCustomToast(l10n::tr("order_detail_order_voided_successfully"));
-    else
+        if (m_onSaleEnded)
+            co_await m_onSaleEnded(posOrderId);
+    } else
         showPastActionFailure(result.failure(), QStringLiteral("Error voiding past order: "));
     m_isVoiding = false;
     reload();

@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace ordering {
@@ -42,6 +43,9 @@ public:
     void cleanupOldSyncedOrders();
     // These three end in toasts and never throw.
     QCoro::Task<> refundPastOrder(QString orderId, QString posOrderId, QString reason);
+    // Told the POS order id of each sale refunded or voided here, so that
+    // its order leaves the boards if it is still on them.
+    void setOnSaleEnded(std::function<QCoro::Task<>(QString posOrderId)> ended) { m_onSaleEnded = std::move(ended); }
     QCoro::Task<> voidPastOrder(QString orderId, QString posOrderId);
     QCoro::Task<> updatePaymentMethod(orders::PastOrderModel pastOrder, QString orderId, QString posOrderId,
                                       QString methodName, qint64 methodId);
@@ -81,6 +85,7 @@ private:
     bool m_isRefunding = false;
     bool m_isPastOrdersLoading = false;
     RequestSequence m_pastOrdersRequests;
+    std::function<QCoro::Task<>(QString)> m_onSaleEnded;
 };
 
 }   // namespace ordering
