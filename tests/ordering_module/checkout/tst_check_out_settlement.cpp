@@ -153,6 +153,8 @@ void TestCheckOutSettlement::settlement()
         order.orderId = QStringLiteral("T3-042");
         order.kotId = QStringLiteral("K-7");
         order.kotList[0].kotId = QStringLiteral("K-7");
+        // Captain Bob took it; the cashier Asha settles it.
+        order.captainName = QStringLiteral("Bob");
         QCoro::waitFor(f.life.orders.active.insertIntoActiveOrder(order));
     }
     f.checkout.initOrder(order);
@@ -182,7 +184,7 @@ void TestCheckOutSettlement::settlement()
     QTEST(settled.orderDetails.paidAmount, "expectedPaid");
     QTEST(settled.orderDetails.paymentMethod, "expectedMethod");
     QCOMPARE(settled.splitPaymentDetails.size(), splits.size());
-    QCOMPARE(settled.captainName, QStringLiteral("Asha"));
+    QCOMPARE(settled.captainName, placed ? QStringLiteral("Bob") : QStringLiteral("Asha"));
     QCOMPARE(settled.orderDetails.currency, QStringLiteral("Rs"));
     if (placed) {
         QCOMPARE(settled.orderId, QStringLiteral("T3-042"));

@@ -655,6 +655,9 @@ void TestPastBoard::refundedOrderKeepsOnlyPrints()
     QVERIFY(!actions.refundButton()->isEnabled());
     QVERIFY(actions.printBillButton()->isEnabled());
     QVERIFY(actions.printKotButton()->isEnabled());
+    // Its row on the board says the money was given back.
+    QVERIFY2(ordering::pastrows::totalText(order).endsWith(QLatin1String("(Refunded)")),
+             qPrintable(ordering::pastrows::totalText(order)));
 }
 
 void TestPastBoard::voidAndRefundAsk_data()

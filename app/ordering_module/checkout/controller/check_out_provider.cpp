@@ -508,7 +508,9 @@ QCoro::Task<> CheckOutProvider::processFinalSettle(const std::optional<shop::Off
     ActiveOrderModel::Changes changes;
     changes.isOrderSettled = true;
     changes.orderTotalAmount = AppUtils::getRoundOffValue(header.totalAmount);
-    changes.captainName = prefText(AppPref::getUserName());
+    // The order stays its captain's; who settled it goes up with the upload.
+    if (m_order->captainName.trimmed().isEmpty())
+        changes.captainName = prefText(AppPref::getUserName());
     changes.orderDetails = header;
     m_order = m_order->copyWith(changes);
     co_await OrderService::moveActiveToPastOrder(*m_order, m_network, orders);

@@ -3,6 +3,7 @@
 #include "core/utils/app_utils.h"
 #include "core/utils/currency_formatter.h"
 #include "local_database_source/models/order_method.h"
+#include "localization/app_localizations.h"
 #include "shared/theme/app_theme.h"
 
 #include <QColor>
@@ -28,7 +29,11 @@ QString dateText(const orders::PastOrderModel &order)
 
 QString totalText(const orders::PastOrderModel &order)
 {
-    return CurrencyFormatter::toCurrency(order.orderObject.getBillNetTotal());
+    const QString total = CurrencyFormatter::toCurrency(order.orderObject.getBillNetTotal());
+    // Money given back: the row says so where the money stands.
+    if (order.orderStatus == QLatin1String("Refunded"))
+        return total + QStringLiteral(" (") + l10n::tr("report_refunded") + QLatin1Char(')');
+    return total;
 }
 
 QString paymentLabel(const orders::PastOrderModel &order)
