@@ -589,9 +589,15 @@ void TestLoginScreens::confirmationTakesTheLoginOver()
         if (qobject_cast<StartApp *>(navigatorKey().current()))
             m_fixture.events << QStringLiteral("start, updates sent: %1").arg(m_fixture.requestsTo(kStatusUpdate));
     });
+    QPointer<AlreadyLoggedInConfirmationDialog> asked(dialog);
     QTest::mouseClick(dialog->loginHereButton(), Qt::LeftButton);
     QTRY_VERIFY(qobject_cast<StartApp *>(navigatorKey().current()));
     disconnect(&navigatorKey(), &Navigator::changed, this, nullptr);
+    // Answered: the question is gone, and no further tap signs in again.
+    QVERIFY(asked);
+    QVERIFY(!asked->isVisible());
+    QCOMPARE(asked->result(), int(QDialog::Accepted));
+    QCOMPARE(m_fixture.requestsTo(kUserLogin), 1);
     QCOMPARE(m_fixture.events.filter(QStringLiteral("start")), QStringList{QStringLiteral("start, updates sent: 1")});
     QCOMPARE(AppPref::getLoggedInDeviceId(), kThisDevice);
     QCOMPARE(AppPref::getIsUserAlreadyLoggedIn(), true);

@@ -101,12 +101,16 @@ QCoro::Task<> AlreadyLoggedInConfirmationDialog::loginHere()
     // terminal's record any more.
     options.navigateOnSuccess = false;
     const QString password = m_password;
+    QPointer<AlreadyLoggedInConfirmationDialog> self(this);
     auto signingIn = provider.adminStaffLogin(password, options);
     const bool signedIn = co_await std::move(signingIn);
     if (!signedIn)
         co_return;
     auto moving = provider.updateUserLoginStatus();
     co_await std::move(moving);
+    // Answered: it goes, so that no further tap signs in a second time.
+    if (self)
+        self->accept();
     navigatorKey().pushAndRemoveAll(new StartApp);
 }
 
