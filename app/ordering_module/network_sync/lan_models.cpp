@@ -1,5 +1,6 @@
 #include "ordering_module/network_sync/lan_models.h"
 
+#include "core/utils/app_utils.h"
 #include "core/utils/text_form.h"
 
 #include <QRegularExpression>
@@ -140,7 +141,9 @@ Json TableSummary::toMap() const
         tables.push_back(jsonutil::str(no));
     map["tableNos"] = std::move(tables);
     map["status"] = jsonutil::str(status);
-    map["total"] = total;
+    // Money on the wire as money: a sum of lines is no 11.209999999999999.
+    // Three decimals hold every shop's amounts.
+    map["total"] = AppUtils::roundPrice(total, 3);
     map["ownerId"] = jsonutil::str(ownerId);
     map["ownerName"] = jsonutil::str(ownerName);
     return map;

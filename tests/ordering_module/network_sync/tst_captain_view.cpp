@@ -108,6 +108,10 @@ void TestCaptainView::snapshotOwnOrdersAndSummaries()
     const PosNetworkEvent nobody = CaptainView::snapshotFor("", "m", {}, {}, orders);
     QVERIFY(nobody.snapshotOrders().isEmpty());
     QCOMPARE(nobody.payload["summaries"].size(), std::size_t(2));
+    // A total summed from lines goes out as the money it is.
+    Json noisy = orderOf("D", "u2", 2, "6");
+    noisy["order_total_amount"] = 11.209999999999999;
+    QCOMPARE(jsonutil::dump(TableSummary::fromOrderMap(noisy)->toMap()["total"]), QStringLiteral("11.21"));
 }
 
 QTEST_GUILESS_MAIN(TestCaptainView)
