@@ -244,6 +244,17 @@ void TestSettleScreens::tenderedAndChange()
     QTest::mouseClick(pay.settleButton(), Qt::LeftButton);
     QCOMPARE(settled, QList<double>{120.0});
 
+    // The counter's keyboard types as the keypad does; Enter settles.
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(pay.tenderedField(), Qt::Key_Backspace);
+    QCOMPARE(pay.tenderedField()->text(), QString());
+    QTest::keyClicks(pay.tenderedField(), QStringLiteral("150.5"));
+    QCOMPARE(pay.tenderedField()->text(), QStringLiteral("150.5"));
+    QTest::keyClick(pay.tenderedField(), Qt::Key_Backspace);
+    QCOMPARE(pay.tenderedField()->text(), QStringLiteral("150."));
+    QTest::keyClick(pay.tenderedField(), Qt::Key_Return);
+    QCOMPARE(settled, (QList<double>{120.0, 150.0}));
+
     // A print anywhere makes the button busy.
     printer.setBillPrinting(true);
     QVERIFY(pay.settleButton()->isBusy());

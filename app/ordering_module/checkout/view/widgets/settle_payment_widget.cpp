@@ -15,6 +15,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -73,8 +74,10 @@ SettlePaymentWidget::SettlePaymentWidget(CheckOutProvider &checkout, const order
     m_tendered->setObjectName(QStringLiteral("tenderedField"));
     m_tendered->setPlaceholderText(QStringLiteral("0.00"));
     m_tendered->setMinimumHeight(44);
-    // The keypad is the only way in; the cursor stays visible.
+    // The keypad and the keyboard's digits go through the same keys; the
+    // cursor stays visible.
     m_tendered->setReadOnly(true);
+    m_tendered->installEventFilter(this);
     m_tendered->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^\\d*\\.?\\d*$")), m_tendered));
     column->addWidget(m_tendered);
@@ -124,6 +127,28 @@ SettlePaymentWidget::SettlePaymentWidget(CheckOutProvider &checkout, const order
     m_keypad = {AppUtils::formatPrice(m_checkout.roundedTotal()), true};
     m_tendered->setText(m_keypad.text);
     onTenderedChanged();
+}
+
+bool SettlePaymentWidget::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_tendered || event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    const auto *key = static_cast<QKeyEvent *>(event);
+    const QString text = key->text();
+    if (key->key() == Qt::Key_Backspace) {
+        pressKey(QStringLiteral("back"));
+        return true;
+    }
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+        if (m_settle->isEnabled())
+            m_settle->click();
+        return true;
+    }
+    if (text.size() == 1 && (text.front().isDigit() || text == QLatin1String("."))) {
+        pressKey(text);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void SettlePaymentWidget::pressKey(const QString &key)

@@ -47,6 +47,10 @@ public:
 
     void pressKey(const QString &key);
 
+protected:
+    // The counter's keyboard types the amount as the keypad does.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void onTenderedChanged();
     void refreshDue();
