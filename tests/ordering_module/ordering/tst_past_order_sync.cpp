@@ -344,15 +344,17 @@ void TestPastOrderSync::unsentSalesUploadByThemselves()
     s.repository.lateAnswers = {QStringLiteral("T3-002")};
     s.repository.refusedUploads = 2;
     int shownMost = 0;
-    connect(&s.orders.uploads, &ordering::PastOrderSync::changed, this,
-            [&] { shownMost = std::max(shownMost, s.orders.uploads.unsentCount()); });
+    double amountMost = 0;
+    connect(&s.orders.uploads, &ordering::PastOrderSync::changed, this, [&] {
+        shownMost = std::max(shownMost, s.orders.uploads.unsentCount());
+        amountMost = std::max(amountMost, s.orders.uploads.unsentAmount());
+    });
     s.orders.uploads.startRetrying();
-    QCOMPARE(s.orders.uploads.unsentCount(), 3);
-    QCOMPARE(s.orders.uploads.unsentAmount(), 120.0);
 
     QTRY_VERIFY_WITH_TIMEOUT(m_store->orders().getUnsyncedPastOrders().isEmpty(), 10000);
     QTRY_COMPARE(s.orders.uploads.unsentCount(), 0);
     QCOMPARE(shownMost, 3);
+    QCOMPARE(amountMost, 120.0);
     // Two refused rounds, then one upload each: the late one was looked up,
     // not sent again.
     QCOMPARE(s.repository.uploaded, (QStringList{"T3-001", "T3-001", "T3-001", "T3-002", "T3-003"}));

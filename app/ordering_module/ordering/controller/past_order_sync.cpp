@@ -242,7 +242,7 @@ void PastOrderSync::startRetrying()
     if (m_retrying)
         return;
     m_retrying = true;
-    loadUnsent();
+    // The store is read by the first round, not during the start.
     m_retryTimer = new QTimer(this);
     m_retryTimer->setSingleShot(true);
     connect(m_retryTimer, &QTimer::timeout, this, [this] {
