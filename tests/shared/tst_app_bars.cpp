@@ -20,6 +20,8 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include <algorithm>
+
 using namespace chrometest;
 
 namespace {
@@ -87,6 +89,7 @@ private slots:
     void orderingBarFollowsItsSources();
     void orderingBarShowsThePushChannelOff();
     void orderingBarShowsWhatHasNotArrived();
+    void userChipKeepsACashierWithOpenOrders();
     void estimateEmptiesTheCartOnlyWhenPrinted_data();
     void estimateEmptiesTheCartOnlyWhenPrinted();
     void secondTapDuringAPrintIsIgnored();
@@ -291,6 +294,28 @@ void TestAppBars::orderingBarShowsWhatHasNotArrived()
     sync.set(0, 0, false, {});
     QVERIFY(!shown(&bar, "syncStatusCard"));
     QCOMPARE(bar.showsUnsentSales(), 0);
+}
+
+// The user chip lets another cashier sign in, which signs this one out:
+// refused, as the drawer's Logout refuses, while this one has open orders.
+void TestAppBars::userChipKeepsACashierWithOpenOrders()
+{
+    bool openOrders = true;
+    nav::registry().clear();
+    offer<nav::Id::CashierLogin>([]() -> QWidget * { return new QWidget; });
+    offer<nav::Id::HasActiveOrdersForUser>([&openOrders](const QString &, const QString &) { return openOrders; });
+    OrderingAppBar bar(m_chrome->context());
+    bar.show();
+    navigatorKey().pushAndRemoveAll(new QWidget);
+    tap(&bar, "userProfileButton");
+    QCOMPARE(navigatorKey().depth(), 1);
+    const auto toasts = CustomToast::shown();
+    QVERIFY(std::any_of(toasts.cbegin(), toasts.cend(), [](const auto &toast) {
+        return toast.message == QLatin1String("Please settle your active orders before logging out.");
+    }));
+    openOrders = false;
+    tap(&bar, "userProfileButton");
+    QCOMPARE(navigatorKey().depth(), 2);
 }
 
 void TestAppBars::estimateEmptiesTheCartOnlyWhenPrinted_data()

@@ -14,6 +14,7 @@
 #include "shared/status/holder_status.h"
 #include "shared/theme/app_text_styles.h"
 #include "shared/theme/app_theme.h"
+#include "shared/toast/custom_toast.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -227,7 +228,17 @@ OrderingAppBar::OrderingAppBar(const ChromeContext &context, QWidget *parent) : 
     user->contentLayout()->addWidget(userName);
     user->contentLayout()->addWidget(chrome::pictureLabel(QStringLiteral("change_user"), 20, black, user));
     if (open.offers(nav::Id::CashierLogin))
-        connect(user, &QAbstractButton::clicked, this, [] { chrome::openOnTop<nav::Id::CashierLogin>(); });
+        connect(user, &QAbstractButton::clicked, this, [] {
+            // Another cashier signing in here signs this one out: as the
+            // drawer's Logout, not while this one has orders open.
+            const auto hasOrders = nav::registry().get<nav::Id::HasActiveOrdersForUser>();
+            if (hasOrders
+                && hasOrders(AppPref::getShopId().value_or(QString()), AppPref::getUserId().value_or(QString()))) {
+                CustomToast::showFailedCustomToast(l10n::tr("settle_active_orders_before_logout"));
+                return;
+            }
+            chrome::openOnTop<nav::Id::CashierLogin>();
+        });
     else
         user->setCursor(Qt::ArrowCursor);
     row->addWidget(user);
