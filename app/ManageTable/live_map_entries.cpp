@@ -14,6 +14,7 @@
 #include "ordering_module/ordering/controller/active_order_provider.h"
 #include "ordering_module/ordering/controller/dine_in_selection.h"
 #include "ordering_module/ordering/controller/hold_order_provider.h"
+#include "ordering_module/ordering/controller/table_state_provider.h"
 #include "shared/navigation/app_registry.h"
 #include "shared/navigation/navigator.h"
 #include "shared/responsive.h"
@@ -48,6 +49,13 @@ public:
     QList<orders::ActiveOrderModel> ordersForTable(const QString &tableNo) const override
     {
         return m_orders.getOrdersForTable(tableNo);
+    }
+    bool holdsCartHere(const QString &tableNo) const override
+    {
+        for (const orders::HoldOrderModel &held : getIt().get<ordering::HoldOrderProvider>().holdOrders())
+            if (ordering::TableStateProvider::splitTableNumbers(held.tableNo.value_or(QString())).contains(tableNo))
+                return true;
+        return false;
     }
     void restoreSeatSession(std::optional<int> seats, const QString &tableNo,
                             const QList<orders::ActiveOrderModel> &list) override

@@ -24,6 +24,8 @@ struct RecordingTap final : managetable::TableTapTarget {
         co_return allowOpen;
     }
     QList<orders::ActiveOrderModel> ordersForTable(const QString &) const override { return tableOrders; }
+    bool heldHere = true;
+    bool holdsCartHere(const QString &) const override { return heldHere; }
     void restoreSeatSession(std::optional<int> seats, const QString &tableNo,
                             const QList<orders::ActiveOrderModel> &list) override
     {

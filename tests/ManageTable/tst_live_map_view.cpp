@@ -155,6 +155,11 @@ private slots:
                                     << QStringList{"fail: Please Recall Your Order From Hold Order"} << false;
         QTest::newRow("hold stays seat-wise") << true << false << tile("3", tablestatus::hold) << std::optional<int>(4)
                                               << QStringList{"fail: Please Recall Your Order From Hold Order"} << false;
+        // Held on another device: the cashier is told where to recall it.
+        QTest::newRow("held elsewhere") << false << false << tile("7", tablestatus::hold) << std::optional<int>(4)
+                                        << QStringList{"fail: Table 7 is held on another device: recall its order "
+                                                       "there."}
+                                        << false;
         QTest::newRow("cooking adopts its order")
             << false << false << tile("9", tablestatus::cooking, cooking) << std::optional<int>(4)
             << QStringList{"adopt o9", "method 2", "table 9"} << true;
@@ -187,6 +192,7 @@ private slots:
         auto fakes = std::make_shared<tabletest::RecordingTap>();
         fakes->seatWiseOn = seatWise;
         fakes->guests = guests;
+        fakes->heldHere = tile.table.tableNumber != QLatin1String("7");
         const TapOutcome outcome = QCoro::waitFor(handleTableTap(tile, mergeMode, fakes));
         QCOMPARE(fakes->calls, calls);
         QCOMPARE(outcome == TapOutcome::OpenOrdering, leaves);

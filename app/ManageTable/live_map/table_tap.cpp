@@ -1,5 +1,6 @@
 #include "ManageTable/live_map/table_tap.h"
 
+#include "localization/app_keys.h"
 #include "localization/app_localizations.h"
 
 #include <algorithm>
@@ -10,6 +11,14 @@ namespace {
 
 constexpr int kDineIn = 2;
 
+// Where the held cart is to be recalled: here, or on the device that holds it.
+QString heldMessage(const TableTapTarget &tap, const QString &tableNo)
+{
+    if (tap.holdsCartHere(tableNo))
+        return l10n::tr("manage_table_recall_order_from_hold");
+    return l10n::fillTokens(l10n::tr("manage_table_table_held_on_another_device"), {{"{table}", tableNo}});
+}
+
 }   // namespace
 
 QCoro::Task<TapOutcome> handleTableTap(TableTileData tile, bool mergeMode, std::shared_ptr<TableTapTarget> target)
@@ -18,7 +27,7 @@ QCoro::Task<TapOutcome> handleTableTap(TableTileData tile, bool mergeMode, std::
     const QString number = tile.table.tableNumber;
     if (tap.seatWise()) {
         if (tile.status == tablestatus::hold) {
-            tap.failureToast(l10n::tr("manage_table_recall_order_from_hold"));
+            tap.failureToast(heldMessage(tap, number));
             co_return TapOutcome::StayOnMap;
         }
         if (!co_await tap.mayOpenTable(number))
@@ -50,7 +59,7 @@ QCoro::Task<TapOutcome> handleTableTap(TableTileData tile, bool mergeMode, std::
         co_return TapOutcome::StayOnMap;
     }
     if (tile.status == tablestatus::hold) {
-        tap.failureToast(l10n::tr("manage_table_recall_order_from_hold"));
+        tap.failureToast(heldMessage(tap, number));
         co_return TapOutcome::StayOnMap;
     }
     if (tile.status == tablestatus::available) {

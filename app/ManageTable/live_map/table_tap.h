@@ -19,6 +19,8 @@ public:
     // False keeps the current seat session (the discard question declined).
     virtual QCoro::Task<bool> mayOpenTable(QString tableNo) = 0;
     virtual QList<orders::ActiveOrderModel> ordersForTable(const QString &tableNo) const = 0;
+    // A held cart of this device is on the table (else another device holds it).
+    virtual bool holdsCartHere(const QString &tableNo) const = 0;
     virtual void restoreSeatSession(std::optional<int> seatCount, const QString &tableNo,
                                     const QList<orders::ActiveOrderModel> &orders) = 0;
     virtual int sessionSeatCount() const = 0;
