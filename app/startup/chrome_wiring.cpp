@@ -22,11 +22,7 @@ public:
 
     int unsentSales() const override { return m_uploads ? m_uploads->unsentCount() : 0; }
     double unsentAmount() const override { return m_uploads ? m_uploads->unsentAmount() : 0; }
-    bool mainDeviceUnreachable() const override
-    {
-        return m_network && m_network->hasChosenRole() && m_network->role() != netsync::LanRole::main
-               && !m_network->isConnectedToMain();
-    }
+    bool mainDeviceUnreachable() const override { return m_network && m_network->isTerminalWithoutMain(); }
     QStringList lostTerminals() const override
     {
         return m_network && m_network->role() == netsync::LanRole::main ? m_network->lostTerminals() : QStringList();

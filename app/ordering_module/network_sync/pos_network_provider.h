@@ -119,6 +119,9 @@ public:
     std::optional<QString> rejectionReason() const { return m_rejectionReason; }
     std::optional<QString> duplicateMainIp() const { return m_duplicateMainIp; }
     bool isConnectedToMain() const { return m_role != LanRole::main && m_links.isAccepted(m_mainDeviceIp); }
+    // A terminal (its role chosen) whose link to the main device is down:
+    // what it makes does not reach the other devices.
+    bool isTerminalWithoutMain() const { return m_hasChosenRole && m_role != LanRole::main && !isConnectedToMain(); }
     bool isRunning() const;
     QString shopId() const;
     PosNetworkService &service() const { return *m_service; }

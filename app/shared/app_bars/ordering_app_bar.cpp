@@ -196,7 +196,7 @@ OrderingAppBar::OrderingAppBar(const ChromeContext &context, QWidget *parent) : 
     m_syncText->setObjectName(QStringLiteral("syncStatusText"));
     m_syncText->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_syncText->setMinimumWidth(24);
-    m_syncText->setMaximumWidth(180);
+    m_syncText->setMaximumWidth(280);
     m_syncCard->contentLayout()->addWidget(m_syncText);
     row->addWidget(m_syncCard);
 

@@ -389,8 +389,7 @@ QCoro::Task<bool> CheckOutProvider::processSettlement(CartProvider &cart, bool i
         // A terminal cut off from its main device cannot know whether an
         // order the main device has was settled there meanwhile; one made
         // here during the cut is its own.
-        if (m_network && m_network->hasChosenRole() && m_network->role() != netsync::LanRole::main
-            && !m_network->isConnectedToMain() && m_network->mainKnowsOrder(m_order->orderId)) {
+        if (m_network && m_network->isTerminalWithoutMain() && m_network->mainKnowsOrder(m_order->orderId)) {
             CustomToast::showFailedCustomToast(l10n::tr("order_detail_settle_needs_main_device"));
             co_return false;
         }

@@ -50,7 +50,6 @@ public:
     // store once, then kept as sales are settled and uploaded.
     int unsentCount() const { return int(m_unsent.size()); }
     double unsentAmount() const;
-    QStringList unsentIds() const { return m_unsent.keys(); }
     // One upload of every unsent sale, stopping at the first lost
     // connection or time-out; the ids still unsent after it. Never throws.
     QCoro::Task<QStringList> uploadUnsent();
